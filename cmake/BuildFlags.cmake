@@ -1,0 +1,27 @@
+# One interface target carries the warnings and Qt's strictness defines for every target.
+add_library(fb_build_flags INTERFACE)
+target_compile_options(fb_build_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(FAREBOARD_WERROR)
+  target_compile_options(fb_build_flags INTERFACE -Werror)
+endif()
+target_compile_definitions(fb_build_flags INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_FOREACH)
+if(FAREBOARD_SANITIZE)
+  target_compile_options(fb_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(fb_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# fb_add_gtest(name SOURCES ... LIBS ...): one test executable registered with CTest.
+# Discovery runs before each test (PRE_TEST), so the build never starts a test binary.
+function(fb_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE fb_build_flags ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT ARG_SOURCES MATCHES "main")
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FAREBOARD_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs everything fareboard needs to build, run and test on Debian 12.
+# Idempotent: when every package is already present it only checks and returns.
+set -euo pipefail
+
+PKGS=(
+  # toolchain and build
+  build-essential cmake ninja-build git pkg-config ca-certificates python3
+  # tests, benchmarks, fuzzing
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # Qt and the program's libraries
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
+  qt6-multimedia-dev
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
+  libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
+  libzint-dev
+  # fonts: seven-segment faces, Japanese faces, a fallback
+  fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
+  # running under a virtual display, screenshots, a sound server for tests
+  xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils
+)
+
+missing=()
+for p in "${PKGS[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+echo "install-deps: installing ${#missing[@]} package(s): ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

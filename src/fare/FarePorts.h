@@ -1,0 +1,54 @@
+#pragma once
+// The narrow interfaces through which route setting, stepping and DispData act on the rest of
+// the program. The windows (or test fakes) implement them; the fare logic never sees a widget.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+// The display panel as the fare logic drives it: Form1.Degit(1..12) and Form1.ChimeiCtl.
+class IFarePanel {
+public:
+    virtual ~IFarePanel() = default;
+    // Value of fare window slot (1..12). A number is an int (16-bit range) or a double, a text a
+    // QString; an invalid QVariant is the unset value.
+    virtual void setDegitValue(int slot, const QVariant& value) = 0;
+    virtual void resetDegit(int slot, bool allOn) = 0;
+    virtual qint16 tsugiwaMode() const = 0;
+    virtual void setTsugiwaMode(qint16 mode) = 0;
+    // Returns when a scroll it starts has been replaced (see the sign); may run events.
+    virtual void setChimei(const QString& name) = 0;
+};
+
+// The console's controls that the fare logic reads or switches.
+class IConsolePort {
+public:
+    virtual ~IConsolePort() = default;
+    // Enable Command2(0), Command2(1) and Check1 after a successful route setting.
+    virtual void enableSteppingControls() = 0;
+    // frmCtl.Check2 ("深夜料金") is checked.
+    virtual bool lateNight() const = 0;
+    // Selected index of the console's company list frmCtl.Combo1, -1 for none.
+    virtual qint16 companyIndex() const = 0;
+};
+
+// The ticket preview box frmCtl.picSeirikenPrev and the plug-in drawing into it.
+class ITicketPort {
+public:
+    virtual ~ITicketPort() = default;
+    virtual void clearPreview() = 0;
+    // ZE4_DrawSeiriken into the preview's image; the texts are CP932 byte strings.
+    virtual void drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
+                            const QByteArray& time, qint32 keito, qint16 seiriNum, qint16 stopPos,
+                            qint16 corpIndex)
+        = 0;
+    // Make the drawing visible.
+    virtual void refreshPreview() = 0;
+};
+
+// Modal message boxes of route setting: OK only, no icon, the application's default title.
+class IMessenger {
+public:
+    virtual ~IMessenger() = default;
+    virtual void showMessage(const QString& text) = 0;
+};

@@ -1,0 +1,8 @@
+#include "CompanionLib.h"
+
+#include <QSysInfo>
+
+QString GetOsInfo()
+{
+    return QSysInfo::prettyProductName();
+}

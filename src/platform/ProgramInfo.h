@@ -1,0 +1,20 @@
+#pragma once
+// Facts about the running program: its folder and base name, used for the settings file name,
+// the sound channel aliases and captions.
+
+#include <QString>
+
+namespace programinfo {
+
+// The executable's file name without folder and extension, e.g. "fareboard".
+QString baseName();
+// The folder of the executable, without a trailing separator.
+QString folder();
+
+} // namespace programinfo
+
+// Twips: 15 per pixel at 96 dpi. Window positions and sizes are kept in twips where the
+// settings file stores them.
+constexpr int kTwipsPerPixel = 15;
+constexpr int twipsToPx(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel; }
+constexpr int pxToTwips(int px) { return px * kTwipsPerPixel; }

@@ -1,0 +1,23 @@
+#pragma once
+// What the rest of the program asks of the sound and announcement modules.
+
+#include <QString>
+
+// The sound player with its four channels "S1" to "S4" (mdlSndAPI).
+class ISndPlayer {
+public:
+    virtual ~ISndPlayer() = default;
+    // file: full path; alias: "S1".."S4"; sync non-zero (the callers pass -1) plays to the end
+    // before returning, then sleeps wait ms.
+    virtual void PlaySnd(const QString& file, const QString& alias, qint16 sync, qint16 wait) = 0;
+    virtual void CloseAllSnd() = 0;
+};
+
+// Loading a route's announcement file (mdlQ_Tape.LoadTape), as route setting calls it.
+class ITapeLoader {
+public:
+    virtual ~ITapeLoader() = default;
+    // folder ends in a separator or is empty; routeName is the route number without leading
+    // zeros. Handles its own failures.
+    virtual void LoadTape(const QString& folder, const QString& routeName) = 0;
+};
