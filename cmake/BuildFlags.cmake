@@ -13,13 +13,16 @@ if(FAREBOARD_SANITIZE)
   target_link_options(fb_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
-# fb_add_gtest(name SOURCES ... LIBS ...): one test executable registered with CTest.
+# fb_add_gtest(name [QT] SOURCES ... LIBS ...): one test executable registered with CTest.
+# QT: the test needs a QApplication (offscreen platform unless a display is chosen).
 # Discovery runs before each test (PRE_TEST), so the build never starts a test binary.
 function(fb_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE fb_build_flags ${ARG_LIBS} GTest::gtest GTest::gmock)
-  if(NOT ARG_SOURCES MATCHES "main")
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE fb_qt_test_main)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite (unit, integration,
+# end-to-end under Xvfb, fuzz corpus replay).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+
+# A sound server for the integration tests of the real audio and speech path.
+sound_started=""
+if [ -x scripts/sound-server.sh ]; then
+  if scripts/sound-server.sh start; then sound_started=1; fi
+fi
+cleanup() { if [ -n "$sound_started" ]; then scripts/sound-server.sh stop || true; fi; }
+trap cleanup EXIT
+
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+
+# Fuzz targets: built with clang in their own tree; CI replays each seed corpus.
+if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DFAREBOARD_FUZZ=ON -DFAREBOARD_TESTS=OFF -DFAREBOARD_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$(nproc)"
+  ctest --test-dir build-fuzz --output-on-failure -j "$(nproc)" || status=$?
+fi
+exit $status
