@@ -10,6 +10,10 @@ namespace programinfo {
 QString baseName();
 // The folder of the executable, without a trailing separator.
 QString folder();
+// The settings file: beside the executable (base name + ".in4") when that folder may be
+// written, otherwise the same file name in the user's configuration folder (an installed
+// program usually cannot write beside itself).
+QString settingsPath();
 
 } // namespace programinfo
 
