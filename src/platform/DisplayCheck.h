@@ -1,0 +1,14 @@
+#pragma once
+// Whether the program can open windows at all, asked before the application object exists so
+// that a machine without a display gets one plain sentence instead of the toolkit's trace.
+
+#include <QString>
+
+namespace displaycheck {
+
+// True when a window system is reachable (or a platform was chosen explicitly). Otherwise
+// false, and *advice (when given) holds a one-line explanation with the way to run the
+// program under a virtual display.
+bool displayAvailable(QString* advice = nullptr);
+
+} // namespace displaycheck

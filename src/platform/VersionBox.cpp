@@ -1,0 +1,55 @@
+// The version box of the companion library: a small modal box over its owner showing the text
+// the caller built, with one OK button.
+#include "CompanionLib.h"
+#include "Cp932.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+qint32 Call_dlg110(QWidget* owner, qint32 kind, const QByteArray& textCp932)
+{
+    Q_UNUSED(kind); // the only kind the program asks for is the version box
+    QDialog box(owner);
+    box.setObjectName(QStringLiteral("dlg110"));
+    box.setWindowTitle(QStringLiteral("バージョン情報"));
+    box.setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setModal(true);
+
+    // The caller's lines end with CR LF; a label wants plain line feeds.
+    QString text = cp932::decode(textCp932);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+
+    auto* icon = new QLabel(&box);
+    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    auto* label = new QLabel(text, &box);
+    label->setObjectName(QStringLiteral("versionText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAccessibleName(QStringLiteral("バージョン情報"));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addSpacing(8);
+    row->addWidget(label, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    box.exec();
+    return 1;
+}
