@@ -1,0 +1,132 @@
+#pragma once
+// The stop-name sign of the display panel: each character of a name is rendered into a 14 x 14
+// scratch image and every black pixel becomes a 2 x 2 dot on a 3-pixel grid of the strip; the strip
+// is moved inside the 390-pixel frame to scroll names too long for it. Optionally "次は" (the
+// prefix) is drawn first, in its own colour and font.
+//
+// Three separate images: the strip (the dots, width per name, 40 rows), the frame (390 x 40,
+// BackColor where the strip does not cover it; the strip lies at y = -1 in it, so the control's
+// 39 rows show strip rows 1 to 39) and the scratch. The sign always renders at 96 dpi and is
+// scaled by whole pixels on high-density screens.
+//
+// Colours are 0x00BBGGRR. No setter redraws the sign: new values take effect with the next
+// SetChimei (BackColor and Appearance erase the strip). SetChimei returns at once; a long name
+// scrolls from a display-rate timer that applies the 1 ms passes elapsed since its last tick.
+
+#include "ChimeiLayout.h"
+#include "ChimeiScroll.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+class PropertyBag;
+
+class ChimeiCtl_KX : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChimeiCtl_KX(QWidget* parent = nullptr);
+    ~ChimeiCtl_KX() override;
+
+    // --- properties (defaults in brackets) ---
+    qint32 BackColor() const { return m_backColor; } // [0x00808080]
+    void setBackColor(qint32 colour); // erases the strip
+    qint32 ForeColor() const { return m_foreColor; } // [0x0000BEFF]
+    void setForeColor(qint32 colour);
+    qint16 Speed() const { return m_speed; } // [5]; read at every scroll pass
+    void setSpeed(qint16 speed);
+    qint32 ScrollStartWait() const { return m_scrollStartWait; } // [1500] ms; read at every pause
+    void setScrollStartWait(qint32 ms);
+    qint16 Mode() const { return m_mode; } // [0]; kept and saved only
+    void setMode(qint16 mode);
+    qint16 Appearance() const { return m_appearance; } // [1] 0 flat, 1 three-dimensional
+    void setAppearance(qint16 appearance); // erases the strip
+    qint16 FontMode() const { return m_fontMode; } // [0] 0..4
+    void setFontMode(qint16 mode);
+    bool FontBold() const { return m_fontBold; } // [false]; applied to the scratch at once
+    void setFontBold(bool bold);
+    qint16 TsugiwaMode() const { return m_tsugiwaMode; } // [0] 0 none, 1 small "は", 2 same size
+    void setTsugiwaMode(qint16 mode); // outside 0..2 stores 0
+    qint32 TsugiwaColor() const { return m_tsugiwaColor; } // [0x0079B9FF]
+    void setTsugiwaColor(qint32 colour);
+    qint16 TsugiwaFontMode() const { return m_tsugiwaFontMode; } // [0] 0..3
+    void setTsugiwaFontMode(qint16 mode);
+    bool TsugiwaBold() const { return m_tsugiwaBold; } // [false]
+    void setTsugiwaBold(bool bold);
+
+    // --- methods ---
+    // Shows name: erases the strip, lays the name out by its CP932 byte length, draws the prefix
+    // and the cells, and starts a scroll for a long name (replacing any running one). A short or
+    // empty name ends any scroll with the strip at left edge 0. Returns at once.
+    void SetChimei(const QString& name);
+    // Repaints the strip.
+    void Refresh();
+    // Draws one cell (one full-width character, or two bytes' worth) with its top-left at (x, y)
+    // of the strip, in ForeColor.
+    void DrawDot40(qint32 x, qint32 y, const QString& cell);
+    // Draws "次は" at the left end of the strip in TsugiwaColor.
+    void DrawTsugiwa();
+
+    // Saved properties under their own names, defaults omitted; a missing key reads as its
+    // default. Loaded values are stored as they are (TsugiwaMode too).
+    void readProperties(const PropertyBag& bag);
+    void writeProperties(PropertyBag& bag) const;
+
+    // --- inspection (tests, screenshots) ---
+    const QImage& stripImage() const { return m_strip; }
+    qint32 stripLeft() const { return m_stripLeft; }
+    qint32 stripWidth() const { return m_strip.width(); }
+    // The frame as it stands: BackColor with the strip drawn at (stripLeft, -1); 390 x 40.
+    QImage frameImage() const;
+    const QImage& scratchImage() const { return m_scratch; }
+    // The scratch's current font (face as named by the program, pixel size, bold).
+    const QFont& scratchFont() const { return m_scratchFont; }
+    bool isScrolling() const { return m_scroll.running(); }
+    const ChimeiScroll& scroll() const { return m_scroll; }
+    // Applies ms milliseconds of scrolling as if they had elapsed (the timer does this itself).
+    void advanceScroll(qint64 ms);
+
+    QSize sizeHint() const override;
+
+signals:
+    // A property changed (its name as saved), so the host knows to save it.
+    void propertyChanged(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void eraseStrip();
+    void setStripWidth(qint32 width);
+    void setStripLeft(qint32 left);
+    void renderScratch(const QString& text, qint32 top);
+    void transferScratch(qint32 x, qint32 y, qint32 colour);
+    void onScrollTick();
+    void startScroll();
+    void stopScroll();
+
+    qint32 m_backColor;
+    qint32 m_foreColor;
+    qint16 m_speed;
+    qint32 m_scrollStartWait;
+    qint16 m_mode;
+    qint16 m_appearance;
+    qint16 m_fontMode;
+    bool m_fontBold;
+    qint16 m_tsugiwaMode;
+    qint32 m_tsugiwaColor;
+    qint16 m_tsugiwaFontMode;
+    bool m_tsugiwaBold;
+
+    QImage m_strip;
+    qint32 m_stripLeft = 0;
+    QImage m_scratch;
+    QFont m_scratchFont;
+
+    ChimeiScroll m_scroll;
+    QTimer m_scrollTimer;
+    QElapsedTimer m_clock;
+    qint64 m_lastTickMs = 0;
+};

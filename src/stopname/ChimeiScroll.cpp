@@ -1,0 +1,59 @@
+#include "ChimeiScroll.h"
+
+#include <algorithm>
+#include <cmath>
+
+void ChimeiScroll::start(qint32 frameWidth, qint32 stripWidth)
+{
+    m_frameWidth = frameWidth;
+    m_stripWidth = stripWidth;
+    m_pos = frameWidth;
+    m_owed = 0;
+    m_pausing = false;
+    m_running = true;
+}
+
+void ChimeiScroll::stop()
+{
+    m_running = false;
+    m_pausing = false;
+    m_owed = 0;
+    m_left = 0;
+}
+
+qint64 ChimeiScroll::pass(qint16 speed, qint32 startWait)
+{
+    if (!m_running) return 0;
+    m_pos -= speed / 200; // integer division, toward zero
+    m_left = qint32(std::lround(float(m_pos)));
+    if (m_left <= -m_stripWidth) {
+        m_left = m_frameWidth;
+        m_pos = m_frameWidth;
+        m_pausing = true;
+        // A negative pause would block the sign for ever; it counts as none.
+        m_owed = std::max<qint32>(startWait, 0);
+    } else {
+        m_pausing = false;
+        m_owed = 1;
+    }
+    // The second step takes effect from the next pass on, so the first pass after start() moves
+    // the strip by Speed div 200 alone.
+    m_pos -= double(speed) / 200.0;
+    return m_owed;
+}
+
+qint64 ChimeiScroll::advance(qint64 ms, qint16 speed, qint32 startWait)
+{
+    qint64 passes = 0;
+    qint64 budget = std::max<qint64>(ms, 0);
+    while (m_running) {
+        const qint64 take = std::min(m_owed, budget);
+        m_owed -= take;
+        budget -= take;
+        if (m_owed > 0 || budget <= 0) break;
+        m_pausing = false;
+        pass(speed, startWait);
+        ++passes;
+    }
+    return passes;
+}
