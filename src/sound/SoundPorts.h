@@ -21,3 +21,14 @@ public:
     // zeros. Handles its own failures.
     virtual void LoadTape(const QString& folder, const QString& routeName) = 0;
 };
+
+// The console's announcement frame grpQ_Tape and its four buttons, as mdlQ_Tape drives them.
+class ITapeFrame {
+public:
+    virtual ~ITapeFrame() = default;
+    // "音合使用可" or "音合使用不可".
+    virtual void setTapeFrameCaption(const QString& caption) = 0;
+    virtual void setTapeFrameEnabled(bool enabled) = 0;
+    // cmdTapeNext, cmdTapeBack, cmdTapeStop and cmdTapeSet together.
+    virtual void setTapeButtonsEnabled(bool enabled) = 0;
+};

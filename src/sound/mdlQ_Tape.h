@@ -1,0 +1,80 @@
+#pragma once
+// Announcements: the route's announcement file, the position in it, the pre-announcement
+// sounds and the speech engine behind the console frame grpQ_Tape.
+
+#include "SoundPorts.h"
+#include "TapeFile.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class OptionStore;
+class ISpeechEngine;
+class QWidget;
+
+class mdlQ_Tape final : public ITapeLoader {
+public:
+    static constexpr auto kCaptionReady = u"音合使用可";
+    static constexpr auto kCaptionNotReady = u"音合使用不可";
+    static constexpr auto kVoiceDialogTitle = u"音声の調節";
+
+    // Shows the engine's voice settings, owned by owner, with the given title. Supplied by the
+    // console, because this library has no windows.
+    using VoiceDialog = std::function<void(QWidget* owner, ISpeechEngine& engine, const QString& title)>;
+
+    mdlQ_Tape(const OptionStore& options, ISndPlayer& sound, ISpeechEngine& engine, ITapeFrame& frame,
+              std::function<QString()> osInfo = {});
+
+    ~mdlQ_Tape() override;
+    mdlQ_Tape(const mdlQ_Tape&) = delete;
+    mdlQ_Tape& operator=(const mdlQ_Tape&) = delete;
+
+    void setVoiceDialog(VoiceDialog dialog) { m_voiceDialog = std::move(dialog); }
+
+    // Shows "音合使用不可" with the frame disabled and starts the engine in the background; when
+    // it is up, TtsReady() turns true and the frame (and, after a successful load, the
+    // buttons) follow.
+    void InitTape();
+    // Reads folder + routeName + "tp.csv". On failure the frame is disabled and the rows stay as
+    // far as the load came; on success TapePos is 0 and, with speech, frame and buttons enable.
+    void LoadTape(const QString& folder, const QString& routeName) override;
+    // "送り" / "戻し": move, pre-announcement sound, speak. At an end of the list nothing sounds.
+    // The caller then steps the fare data when GetStepFlag(GetTapePos()) is 1.
+    void TapeNext();
+    void TapeBack();
+    void SpeakRow(qint32 row);
+    void StopTape();
+    void AdjustVoice(QWidget* owner);
+    void ReleaseTape();
+
+    qint32 GetTapePos() const { return m_pos; }
+    qint32 GetTapeCount() const { return m_count; }
+    qint16 GetStepFlag(qint32 row) const;
+    qint16 GetChimeFlag(qint32 row) const;
+    QString GetSpeakText(qint32 row) const;
+    bool TtsReady() const { return m_ttsReady; }
+
+private:
+    void engineCreated(bool ok);
+    QString flagSound(qint16 flag) const;
+    bool isVista() const;
+
+    const OptionStore& m_options;
+    ISndPlayer& m_sound;
+    ISpeechEngine& m_engine;
+    ITapeFrame& m_frame;
+    std::function<QString()> m_osInfo;
+    VoiceDialog m_voiceDialog;
+
+    QList<TapeRow> m_rows;
+    qint32 m_count = 0;
+    qint32 m_pos = 0;
+    bool m_ttsReady = false;
+    bool m_released = false;
+    enum class LastLoad { None, Ok, Failed } m_lastLoad = LastLoad::None;
+    bool m_anyLoadOk = false;
+    // The engine's ready call may come after this object is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
