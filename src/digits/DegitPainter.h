@@ -1,0 +1,48 @@
+#pragma once
+// Stateless painting of the digit controls' two layers (unlit 8s, lit text) into a surface.
+// Each call builds its font and releases it before returning; nothing is kept between calls.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace degit {
+
+// 0x00BBGGRR -> QColor (the high byte is ignored).
+QColor colourFrom(qint32 bbggrr);
+
+// The panel variant's face: bold, character cell 24 px high (measured on surface).
+QFont panelFont(const QString& family, const QPaintDevice* device);
+
+struct PanelPaint {
+    QString family; // face from DegitStyle
+    int keta = 0; // positions; <= 0 draws nothing
+    QString litText; // already fitted to keta positions (fitPanel)
+    QColor unlit; // BaseForeColor
+    QColor lit; // DegitForeColor
+    QColor back; // BackColor
+};
+// Clears surface to back, then draws keta "8"s and the lit text at a 24 px cell and scales the
+// box of the cells to (width - 1) x round(height * 1.15) from the top-left corner; what falls
+// outside the surface is clipped. width/height are the surface's logical size.
+void paintPanel(QImage& surface, const PanelPaint& paint);
+
+struct PreviewPaint {
+    QString family;
+    int pointSize = 18; // at 96 dpi
+    bool bold = true;
+    int extraSpacingPx = 0; // added after every character
+    int keta = 0;
+    QString litText; // fitPreview: not padded, ends at the right edge
+    QColor unlit;
+    QColor lit;
+    QColor back;
+};
+// The preview's face at its point size, bold and spacing.
+QFont previewFont(const PreviewPaint& paint);
+// Clears surface to back, draws keta "8"s from x = 0, y = -1 and the lit text so that it ends at
+// the right edge, y = -1.
+void paintPreview(QImage& surface, const PreviewPaint& paint);
+
+} // namespace degit
