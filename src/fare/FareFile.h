@@ -1,0 +1,58 @@
+#pragma once
+// The fare-data file (*.hy3): a signed 16-bit record count N, then N records of
+// name length L (unsigned 16-bit), L bytes of CP932 name, ticket number (signed 16-bit) and 150
+// fares (signed 16-bit each); little-endian, no header, no padding. Bytes behind the N-th record
+// are never read.
+//
+// A file that ends early is read as far as it goes: the missing bytes count as zero, so a cut
+// name keeps the bytes that are there, and a cut or missing record has an empty name and zero
+// numbers. A file too short to hold N reads N as zero (Empty).
+
+#include "FareTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class QIODevice;
+
+enum class FareFileOutcome { NotFound, Empty, SectionTooLarge, TooManyRecords, ReadError, Loaded };
+
+struct FareFileResult {
+    FareFileOutcome outcome = FareFileOutcome::NotFound;
+    qint16 count = 0; // N as read (the record count for Loaded)
+    QString errorText; // ReadError: the system's description; TooManyRecords: our own text
+
+    bool loaded() const { return outcome == FareFileOutcome::Loaded; }
+};
+
+// The message route setting shows for an outcome that is not Loaded (empty for Loaded).
+QString fareFileMessage(const FareFileResult& result);
+
+// The file's path: folder (ending in a separator, or empty) + routeName + ".hy3".
+QString fareFilePath(const QString& folder, const QString& routeName);
+
+// Reads the fare file of a route for section s (1..300), as route setting does. Only Loaded
+// changes the table; the file is closed on every path and a missing file is never created.
+FareFileResult readFareFile(const QString& folder, const QString& routeName, int section, FareTable& table);
+
+// The records of a fare file, whatever the section: for tools and tests. N below 0 or above 301
+// is reported (outcome TooManyRecords for N > 301, SectionTooLarge for N < 0, Empty for 0);
+// Loaded carries the N records.
+struct FareFileContents {
+    FareFileResult result;
+    std::vector<FareRow> records;
+};
+FareFileContents readFareRecords(const QString& path);
+
+// The same from an open device (bounded reads; never allocates more than one record's name).
+FareFileContents readFareRecords(QIODevice& device);
+
+// The bytes of a fare file holding records (at most 301). Names must have a CP932 form: the
+// index of the first record whose name has none is returned in *badRecord (0-based) and the
+// result is empty.
+QByteArray fareFileBytes(const std::vector<FareRow>& records, int* badRecord = nullptr);
+
+// Writes a fare file through a temporary file renamed over the target, so a failed write
+// leaves no file behind (and keeps an older one). false with *error on failure.
+bool writeFareFile(const QString& path, const std::vector<FareRow>& records, QString* error);

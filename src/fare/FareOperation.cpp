@@ -1,0 +1,245 @@
+#include "FareOperation.h"
+
+#include "Clock.h"
+#include "Cp932.h"
+#include "FarePorts.h"
+#include "OptionStore.h"
+#include "SoundPorts.h"
+#include "Wait.h"
+
+#include <QDir>
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace {
+const QString kSelectingText = QStringLiteral("系統選別中");
+} // namespace
+
+FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionStore& options,
+    IFarePanel& panel, IConsolePort& console, ITicketPort& ticket, ISndPlayer& sound, ITapeLoader& tape,
+    IMessenger& messenger, IWait& wait, IClock& clock)
+    : m_table(table)
+    , m_route(route)
+    , m_options(options)
+    , m_panel(panel)
+    , m_console(console)
+    , m_ticket(ticket)
+    , m_sound(sound)
+    , m_tape(tape)
+    , m_messenger(messenger)
+    , m_wait(wait)
+    , m_clock(clock)
+{
+}
+
+// --- rules -------------------------------------------------------------------------------
+
+QString FareOperation::withSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
+    return folder + QDir::separator();
+}
+
+qint32 FareOperation::enteredNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    qint64 v = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        v = v * 10 + (text[i].unicode() - u'0');
+        if (v > std::numeric_limits<qint32>::max()) return std::numeric_limits<qint32>::max();
+    }
+    return qint32(v);
+}
+
+qint16 FareOperation::sectionNumber(const QString& sectionText)
+{
+    const qint32 v = enteredNumber(sectionText);
+    if (v < 1) return 1;
+    if (v > kMaxSection) return kMaxSection;
+    return qint16(v);
+}
+
+QString FareOperation::routeName(const QString& routeText)
+{
+    return QString::number(enteredNumber(routeText));
+}
+
+qint16 FareOperation::lateNightFare(qint16 fare)
+{
+    if (fare == -1) return fare;
+    const int v = int(fare) * 2;
+    return qint16(std::clamp(v, -32768, 32767));
+}
+
+QString FareOperation::ticketDate(const QDateTime& now)
+{
+    return now.date().toString(QStringLiteral("MM-dd-yyyy"));
+}
+
+QString FareOperation::ticketTime(const QDateTime& now)
+{
+    return now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+// --- route setting -----------------------------------------------------------------------
+
+bool FareOperation::routeSetting(const QString& routeText, const QString& sectionText)
+{
+    const QString fareFolder = withSeparator(m_options.Text2[0]);
+    const QString tapeFolder = withSeparator(m_options.Text2[1]);
+    m_sound.PlaySnd(m_options.txtSelectSound[0], QStringLiteral("S1"), 0, 0);
+
+    const qint16 section = sectionNumber(sectionText);
+    const QString name = routeName(routeText);
+
+    m_tape.LoadTape(tapeFolder, name);
+
+    const FareFileResult result = readFareFile(fareFolder, name, section, m_table);
+    if (!result.loaded()) {
+        m_messenger.showMessage(fareFileMessage(result));
+        return false;
+    }
+
+    m_route.KeitoNo = routeText;
+    m_route.Kukan = section;
+    m_route.DataCount = result.count;
+    m_route.DataPos = qint16(section - 1);
+
+    // What follows may fail in the parts it drives; the route stays set and the operator sees
+    // the description.
+    try {
+        afterCommit();
+    } catch (const std::exception& e) {
+        m_messenger.showMessage(QString::fromLocal8Bit(e.what()));
+    }
+    return true;
+}
+
+void FareOperation::afterCommit()
+{
+    m_saveTsugiwa = m_panel.tsugiwaMode();
+    m_panel.setTsugiwaMode(0);
+    m_panel.setChimei(kSelectingText);
+    m_panel.setTsugiwaMode(m_saveTsugiwa);
+
+    for (int i = 1; i <= kSlots; ++i)
+        m_panel.resetDegit(i, true);
+
+    m_wait.processEvents();
+    m_wait.sleep(kLampTestMs);
+
+    for (int i = 1; i <= kSlots; ++i)
+        m_panel.setDegitValue(i, 0);
+
+    m_console.enableSteppingControls();
+
+    if (OptionStore::isSelected(m_options.Option4[0]) || OptionStore::isSelected(m_options.Option4[1]))
+        m_seiriDate = ticketDate(m_clock.now());
+    else
+        m_seiriDate = m_options.Label10;
+
+    m_panel.setTsugiwaMode(m_saveTsugiwa);
+
+    DispData(qint16(m_route.DataPos + 1));
+}
+
+// --- stepping ----------------------------------------------------------------------------
+
+bool FareOperation::step(int i)
+{
+    if (i == 0) {
+        if (m_route.DataPos <= 0) return false;
+        --m_route.DataPos;
+    } else if (i == 1) {
+        if (m_route.DataPos + 1 >= m_route.DataCount) return false;
+        ++m_route.DataPos;
+    } else {
+        return false;
+    }
+    const int r = m_route.DataPos + 1;
+    playChime(r);
+    DispData(qint16(r));
+    return true;
+}
+
+void FareOperation::playChime(int row)
+{
+    QString file;
+    if (OptionStore::isSelected(m_options.Option2[0])) {
+        file = m_options.txtSelectSound[7];
+    } else {
+        const int c = m_options.Combo1 + 1;
+        if (c < 1 || c > FareRow::kFares) return;
+        const qint16 v = m_table.row(row).fare(c);
+        if (v < 1 || v > 3) return;
+        file = m_options.txtSelectSound[std::size_t(7 + v)];
+    }
+    const qint16 sync = OptionStore::isSelected(m_options.Option6[0]) ? qint16(-1) : qint16(0);
+    m_sound.PlaySnd(file, QStringLiteral("S2"), sync, 0);
+}
+
+// --- DispData ------------------------------------------------------------------------------
+
+QString FareOperation::dateText() const
+{
+    if (OptionStore::isSelected(m_options.Option4[0])) return ticketDate(m_clock.now());
+    if (OptionStore::isSelected(m_options.Option4[1])) return m_seiriDate;
+    return m_options.Label10;
+}
+
+void FareOperation::DispData(qint16 n)
+{
+    if (!FareTable::validRow(n)) return;
+    // A copy: the sign may run events (and with them a new route setting) while it shows the
+    // name, so nothing here points into the table across those calls.
+    const FareRow row = m_table.row(n);
+
+    // 1. Fare windows from the section's slot on.
+    const bool lateNight = m_console.lateNight();
+    for (int i = std::max<int>(m_route.Kukan, 1); i <= kSlots; ++i) {
+        const qint16 v = row.fare(i);
+        m_panel.setDegitValue(i, int(lateNight ? lateNightFare(v) : v));
+    }
+
+    // 2. Information numbers, later ones winning a shared slot.
+    auto slotOf = [this](int list) { return m_options.Combo4[std::size_t(list)] + 1; };
+    auto put = [this](int slot, const QVariant& v) {
+        if (slot >= 1 && slot <= kSlots) m_panel.setDegitValue(slot, v);
+    };
+    if (m_options.Check3[0] != 0) put(slotOf(0), int(m_options.Check3[4] != 0 ? n - 1 : n));
+    if (m_options.Check3[1] != 0) put(slotOf(1), int(row.SeiriNum));
+    if (m_options.Check3[2] != 0) put(slotOf(2), m_route.KeitoNo);
+    if (m_options.Check3[3] != 0) {
+        const int c = m_options.Combo4[4] + 1;
+        if (c >= 1 && c <= FareRow::kFares) put(slotOf(3), int(row.fare(c)));
+    }
+
+    // 3-4. Ticket preview.
+    const QString date = dateText();
+    m_ticket.clearPreview();
+    if (m_options.chkUseSeiriPrev != 0) {
+        const QDateTime now = m_clock.now();
+        m_ticket.drawTicket(m_options.txtSeiriPlgDir, cp932::encodeLossy(row.Chimei),
+            cp932::encodeLossy(date), cp932::encodeLossy(ticketTime(now)), enteredNumber(m_route.KeitoNo),
+            row.SeiriNum, n, m_console.companyIndex());
+    }
+    m_ticket.refreshPreview();
+
+    // 5.
+    m_wait.processEvents();
+
+    // 6. Stop name; the first row never shows "次は".
+    const qint16 m = m_options.Combo6;
+    if (n == 1) {
+        m_saveTsugiwa = m;
+        m_panel.setTsugiwaMode(0);
+        m_panel.setChimei(row.Chimei);
+        m_panel.setTsugiwaMode(m);
+    } else {
+        m_panel.setTsugiwaMode(m);
+        m_panel.setChimei(row.Chimei);
+    }
+}

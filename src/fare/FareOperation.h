@@ -1,0 +1,90 @@
+#pragma once
+// Route setting, stepping from stop to stop and DispData: what the console's reset and stepping
+// buttons do. Acts on the rest of the program only through the interfaces it is given, so every
+// rule runs without a window. Owns SeiriDate and SaveTsugiwa; the table and the route state are
+// the caller's (they live for the whole run).
+
+#include "FareFile.h"
+#include "FareTable.h"
+#include "RouteState.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+class OptionStore;
+class IFarePanel;
+class IConsolePort;
+class ITicketPort;
+class IMessenger;
+class ISndPlayer;
+class ITapeLoader;
+class IWait;
+class IClock;
+
+class FareOperation {
+public:
+    static constexpr int kSlots = 12; // fare windows Form1.Degit(1..12)
+    static constexpr int kLampTestMs = 3000; // pause of route setting with every segment lit
+    static constexpr int kMaxSection = 300;
+
+    FareOperation(FareTable& table, RouteState& route, const OptionStore& options, IFarePanel& panel,
+        IConsolePort& console, ITicketPort& ticket, ISndPlayer& sound, ITapeLoader& tape,
+        IMessenger& messenger, IWait& wait, IClock& clock);
+
+    // The reset button after the console collected the entry (routeText, sectionText). Plays
+    // the route-setting sound, loads the announcements and the fare file; on Loaded commits the
+    // route and runs the lamp test, the 3000 ms pause and the display of the section's row.
+    // Shows a message on any other outcome and leaves everything as it was. Returns whether
+    // the route was committed (an error after the commit is shown, the route stays set).
+    bool routeSetting(const QString& routeText, const QString& sectionText);
+
+    // Command2(i): 0 back, 1 forward. Returns false when the step was not possible (nothing
+    // happened: no sound, no redraw).
+    bool step(int i);
+
+    // Shows row n (1..301) of the table on the panel. A row outside that range shows nothing.
+    void DispData(qint16 n);
+
+    const QString& SeiriDate() const { return m_seiriDate; }
+    qint16 SaveTsugiwa() const { return m_saveTsugiwa; }
+    void setSaveTsugiwa(qint16 mode) { m_saveTsugiwa = mode; }
+
+    // --- the rules, for the console, the tools and the tests ---
+
+    // A folder text that is not empty and does not end in '/' or '\\' gets the platform's
+    // separator appended.
+    static QString withSeparator(const QString& folder);
+    // The section number of the entered text: its number (empty = 0), 0 -> 1, above 300 -> 300.
+    static qint16 sectionNumber(const QString& sectionText);
+    // The route name: the number of the entered text without leading zeros ("0" when empty).
+    static QString routeName(const QString& routeText);
+    // The numeric value of an entered text: leading digits after optional blanks, 0 when none,
+    // saturating at the largest 32-bit value.
+    static qint32 enteredNumber(const QString& text);
+    // A fare under the late-night rule: doubled, -1 stays -1, clamped to -32768..32767.
+    static qint16 lateNightFare(qint16 fare);
+    // Date texts of the ticket: "mm-dd-yyyy"; time "hh:mm:ss".
+    static QString ticketDate(const QDateTime& now);
+    static QString ticketTime(const QDateTime& now);
+
+private:
+    void afterCommit();
+    void playChime(int row);
+    QString dateText() const;
+
+    FareTable& m_table;
+    RouteState& m_route;
+    const OptionStore& m_options;
+    IFarePanel& m_panel;
+    IConsolePort& m_console;
+    ITicketPort& m_ticket;
+    ISndPlayer& m_sound;
+    ITapeLoader& m_tape;
+    IMessenger& m_messenger;
+    IWait& m_wait;
+    IClock& m_clock;
+
+    QString m_seiriDate;
+    qint16 m_saveTsugiwa = 0;
+};

@@ -1,0 +1,64 @@
+#include "FareTable.h"
+
+bool FareRow::isEmpty() const
+{
+    if (!Chimei.isEmpty() || SeiriNum != 0) return false;
+    for (qint16 v : Fare) {
+        if (v != 0) return false;
+    }
+    return true;
+}
+
+QString cellErrorText(CellError error)
+{
+    switch (error) {
+    case CellError::None:
+        return {};
+    case CellError::Subscript:
+        return QStringLiteral("インデックスが有効範囲にありません。");
+    case CellError::Overflow:
+        return QStringLiteral("オーバーフローしました。");
+    case CellError::Type:
+        return QStringLiteral("型が一致しません。");
+    }
+    return {};
+}
+
+void FareTable::ClearFareTable()
+{
+    for (FareRow& r : m_rows)
+        r = FareRow {};
+}
+
+CellError FareTable::SetFareCell(int row, int col, const QVariant& value)
+{
+    if (!validRow(row) || col < 1 || col > kColumns) return CellError::Subscript;
+    FareRow& r = m_rows[std::size_t(row - 1)];
+    if (col == 1) {
+        r.Chimei = value.toString();
+        return CellError::None;
+    }
+    bool ok = false;
+    const qlonglong v = value.toLongLong(&ok);
+    if (!ok) return CellError::Type;
+    if (v < -32768 || v > 32767) return CellError::Overflow;
+    if (col == 2)
+        r.SeiriNum = qint16(v);
+    else
+        r.Fare[std::size_t(col - 3)] = qint16(v);
+    return CellError::None;
+}
+
+const FareRow& FareTable::row(int n) const
+{
+    if (validRow(n)) return m_rows[std::size_t(n - 1)];
+    static const FareRow empty;
+    return empty;
+}
+
+FareRow& FareTable::row(int n)
+{
+    if (validRow(n)) return m_rows[std::size_t(n - 1)];
+    m_outside = FareRow {};
+    return m_outside;
+}
