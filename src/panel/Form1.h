@@ -103,9 +103,9 @@ protected:
 private:
     void showError(const QString& title, const QString& text);
 
-    std::array<Q_DegitEm*, 13> m_degit{};
-    std::array<Q_DegitEm*, 2> m_timeDegit{};
-    std::array<QLabel*, 13> m_label{};
+    std::array<Q_DegitEm*, 13> m_degit {};
+    std::array<Q_DegitEm*, 2> m_timeDegit {};
+    std::array<QLabel*, 13> m_label {};
     ChimeiCtl_KX* m_chimei = nullptr;
     QTimer* m_timer1 = nullptr;
     std::array<QImage, 3> m_imgRes;
