@@ -1,0 +1,98 @@
+#include "Pickers.h"
+
+#include "CompanionLib.h"
+#include "ShellOpen.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace {
+
+QColor fromBgr(qint32 c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+qint32 toBgr(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
+
+QStringList windowsFilterToNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QChar(0));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i];
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (const QString t = p.trimmed(); !t.isEmpty()) patterns.append(t);
+        }
+        if (patterns.isEmpty()) continue;
+        const QString joined = patterns.join(QLatin1Char(' '));
+        // "Waveサウンド(*.wav)" already names its pattern in brackets at its end.
+        static const QRegularExpression trailing(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+        const QRegularExpressionMatch m = trailing.match(description);
+        const bool named = m.hasMatch()
+            && m.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts)
+                == patterns;
+        if (named)
+            out.append(description.trimmed());
+        else if (description.trimmed().isEmpty())
+            out.append(QStringLiteral("(%1)").arg(joined));
+        else
+            out.append(QStringLiteral("%1 (%2)").arg(description.trimmed(), joined));
+    }
+    return out;
+}
+
+qint32 Ze3ChooseColor(QWidget* owner, qint32& colour, std::array<qint32, 17>& custColors)
+{
+    // Qt's picker has 16 custom colours; the table's 17th is kept as it is.
+    const int n = qMin(QColorDialog::customCount(), 17);
+    for (int i = 0; i < n; ++i)
+        QColorDialog::setCustomColor(i, fromBgr(custColors[i]));
+    QColorDialog dialog(fromBgr(colour), owner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog, false);
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    colour = toBgr(dialog.selectedColor());
+    for (int i = 0; i < n; ++i)
+        custColors[i] = toBgr(QColorDialog::customColor(i));
+    return 1;
+}
+
+QString Ze3FileDlg(
+    QWidget* owner, qint32 flags, const QString& filter, const QString& initialName, const QString& title)
+{
+    Q_UNUSED(flags);
+    const QStringList filters = windowsFilterToNameFilters(filter);
+    return QFileDialog::getOpenFileName(owner, title, initialName, filters.join(QStringLiteral(";;")));
+}
+
+QString Ze3FolderDlg(QWidget* owner, const QString& title)
+{
+    return QFileDialog::getExistingDirectory(owner, title);
+}
+
+qint32 SystemPickers::chooseColor(QWidget* owner, qint32& colour, std::array<qint32, 17>& custColors)
+{
+    return Ze3ChooseColor(owner, colour, custColors);
+}
+
+QString SystemPickers::fileDlg(
+    QWidget* owner, qint32 flags, const QString& filter, const QString& initialName, const QString& title)
+{
+    return Ze3FileDlg(owner, flags, filter, initialName, title);
+}
+
+QString SystemPickers::folderDlg(QWidget* owner, const QString& title)
+{
+    return Ze3FolderDlg(owner, title);
+}
+
+void SystemPickers::openFolder(const QString& folder)
+{
+    ShellOpenFolder(folder);
+}
