@@ -35,7 +35,8 @@ ChimeiLayout layout(qint32 byteLength, bool prefix, qint32 cellCount)
     l.m = (prefix && c >= 1) ? l.byteLength + 4 : l.byteLength;
 
     if (c >= 1) {
-        const Placement p = (prefix ? kPrefixed : kPlain)[std::min<qint32>(c, 10) - 1];
+        const qint32 row = c < 10 ? c - 1 : 9;
+        const Placement p = prefix ? kPrefixed[row] : kPlain[row];
         l.x0 = p.x0;
         l.pitch = p.pitch;
     }

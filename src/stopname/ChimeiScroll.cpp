@@ -44,14 +44,18 @@ qint64 ChimeiScroll::pass(qint16 speed, qint32 startWait)
 
 qint64 ChimeiScroll::advance(qint64 ms, qint16 speed, qint32 startWait)
 {
-    qint64 passes = 0;
+    // Passes fall at whole milliseconds; every pass due up to and including the end of the span
+    // is run. A pause of 0 ms lets the next pass follow at once, but no more than one per pause.
     qint64 budget = std::max<qint64>(ms, 0);
-    while (m_running) {
-        const qint64 take = std::min(m_owed, budget);
-        m_owed -= take;
-        budget -= take;
-        if (m_owed > 0 || budget <= 0) break;
-        m_pausing = false;
+    const qint64 limit = 2 * budget + 2;
+    qint64 passes = 0;
+    while (m_running && passes < limit) {
+        if (m_owed > budget) {
+            m_owed -= budget;
+            break;
+        }
+        budget -= m_owed;
+        m_owed = 0;
         pass(speed, startWait);
         ++passes;
     }

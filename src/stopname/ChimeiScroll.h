@@ -23,7 +23,8 @@ public:
     // One pass now (whatever time is owed). Returns the time it takes before the next pass: 1 ms, or
     // the pause (startWait, a negative value counting as 0) when this pass took the strip out.
     qint64 pass(qint16 speed, qint32 startWait);
-    // Runs every pass that falls into the next ms milliseconds. Returns the number of passes run.
+    // Lets ms milliseconds elapse: runs every pass due by then (the one due at the end too).
+    // Returns the number of passes run.
     qint64 advance(qint64 ms, qint16 speed, qint32 startWait);
 
     qint32 left() const { return m_left; }
