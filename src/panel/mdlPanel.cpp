@@ -94,9 +94,10 @@ void registerPanelFonts()
 {
     registerFontSubstitutes();
     // "Q_Num5": the labels' numerals are full-width digits, which among our faces only the IPA
-    // faces carry; drawn bold they read as a numeral display face.
+    // faces carry. The proportional face sets them narrow, so "１０" reads as one number, and
+    // drawn bold they read as a numeral display face.
     const QString face = QString::fromUtf16(kLabelNumeralFace);
-    for (const QString& sub : {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")}) {
+    for (const QString& sub : {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}) {
         if (!QFont::substitutes(face).contains(sub)) QFont::insertSubstitution(face, sub);
     }
 }

@@ -141,7 +141,7 @@ TEST(LabelRow, faceNamesResolveToInstalledFaces)
 {
     Form1 f; // registers the substitutions
     QFont num(QStringLiteral("Q_Num5"));
-    EXPECT_EQ(QFontInfo(num).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(num).family(), QStringLiteral("IPAPGothic"));
     QFont word(QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(QFontInfo(word).family(), QStringLiteral("IPAPGothic"));
 }
