@@ -8,5 +8,5 @@ target_compile_definitions(fb_console PRIVATE
   FAREBOARD_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   FAREBOARD_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   FAREBOARD_VERSION_PATCH=${PROJECT_VERSION_PATCH})
-target_link_libraries(fb_console PUBLIC Qt6::Widgets fb_fare_ports fb_options_model fb_platform
+target_link_libraries(fb_console PUBLIC Qt6::Widgets fb_fare_ports fb_sound_ports fb_options_model fb_platform
   fb_platform_versionbox fb_platform_ticket PRIVATE fb_build_flags)

@@ -34,6 +34,10 @@
 namespace {
 
 constexpr int kClientHeight = 262;
+// The sliders' values at their left and right ends: the speed runs from 2000 down to 1, the
+// pause from 3000 down to 0.
+constexpr int kSliderLeft[2] = {2000, 3000};
+constexpr int kSliderRight[2] = {1, 0};
 constexpr int kDefaultPreviewWidth = 230;
 constexpr int kDefaultPreviewHeight = 204;
 
@@ -298,23 +302,20 @@ void frmCtl::buildSliders()
     nameControl(Frame6, QStringLiteral("Frame6"), QStringLiteral("Frame6"));
     Frame6->setGeometry(4, 190, 351, 68);
     const QString captions[2] = {QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ｽｸﾛｰﾙ間隔")};
-    // Min is the left end, Max the right end: the speed runs from 2000 down to 1 and the pause
-    // from 3000 down to 0, so both read inverted.
-    const int lefts[2] = {2000, 3000}, rights[2] = {1, 0};
     for (int i = 0; i < 2; ++i) {
         const int y = 6 + i * 20;
         caption(Frame6, captions[i], QRect(6, y, 66, 18));
         HScroll1[i] = new QScrollBar(Qt::Horizontal, Frame6);
         nameControl(HScroll1[i], indexed("HScroll1", i), indexed("HScroll1", i));
         HScroll1[i]->setGeometry(74, y + 1, 220, 16);
-        HScroll1[i]->setRange(rights[i], lefts[i]);
-        HScroll1[i]->setInvertedAppearance(true);
-        HScroll1[i]->setInvertedControls(true);
+        // The bar itself runs 0 .. span left to right; the slider's value is its left value
+        // minus that position (see sliderValue), so arrows and thumb move the natural way.
+        HScroll1[i]->setRange(0, kSliderLeft[i] - kSliderRight[i]);
         HScroll1[i]->setSingleStep(1);
         HScroll1[i]->setPageStep(i == 0 ? 100 : 150);
         HScroll1[i]->setTracking(false); // the value is taken when the operator lets go
-        HScroll1[i]->setValue(rights[i]);
-        Label1[i] = new QLabel(QString::number(rights[i]), Frame6);
+        HScroll1[i]->setValue(HScroll1[i]->maximum());
+        Label1[i] = new QLabel(QString::number(kSliderRight[i]), Frame6);
         nameControl(Label1[i], indexed("Label1", i), indexed("Label1", i));
         Label1[i]->setGeometry(298, y, 46, 18);
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -416,8 +417,8 @@ void frmCtl::GetCtrlDataInfo(CtrlDataInfo& info)
 {
     info.Left = pxToTwips(pos().x());
     info.Top = pxToTwips(pos().y());
-    info.HScroll0 = HScroll1[0]->value();
-    info.HScroll1 = HScroll1[1]->value();
+    info.HScroll0 = sliderValue(0);
+    info.HScroll1 = sliderValue(1);
     info.HiddenFrame = m_hiddenFrame;
     info.Check4 = Check4->isChecked() ? 1 : 0;
     info.Check2 = Check2->isChecked() ? 1 : 0;
@@ -430,10 +431,10 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     // damaged file must not put the sign out of its limits).
     for (int i = 0; i < 2; ++i) {
         const qint32 stored = i == 0 ? info.HScroll0 : info.HScroll1;
-        const int v
-            = std::clamp<int>(static_cast<qint16>(stored), HScroll1[i]->minimum(), HScroll1[i]->maximum());
-        const QSignalBlocker block(HScroll1[i]);
-        HScroll1[i]->setValue(v);
+        {
+            const QSignalBlocker block(HScroll1[i]);
+            setSliderValue(i, static_cast<qint16>(stored));
+        }
         onSlider(i);
     }
     m_hiddenFrame = info.HiddenFrame == 1 ? 1 : 0;
@@ -583,10 +584,21 @@ void frmCtl::onVersion()
     if (m_display) m_display->setEnabled(true);
 }
 
+int frmCtl::sliderValue(int index) const
+{
+    return kSliderLeft[index] - HScroll1[index]->value();
+}
+
+void frmCtl::setSliderValue(int index, int value)
+{
+    const int v = std::clamp(value, kSliderRight[index], kSliderLeft[index]);
+    HScroll1[index]->setValue(kSliderLeft[index] - v);
+}
+
 void frmCtl::onSlider(int index)
 {
-    Label1[index]->setText(QString::number(HScroll1[index]->value()));
-    if (m_links.setScroll) m_links.setScroll(HScroll1[0]->value(), HScroll1[1]->value());
+    Label1[index]->setText(QString::number(sliderValue(index)));
+    if (m_links.setScroll) m_links.setScroll(sliderValue(0), sliderValue(1));
 }
 
 void frmCtl::onTapeNext()

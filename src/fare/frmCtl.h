@@ -8,6 +8,7 @@
 #include "FarePorts.h"
 #include "PanelTargets.h"
 #include "SettingsRecords.h"
+#include "SoundPorts.h"
 #include "TicketConsole.h"
 #include "TicketPreview.h"
 
@@ -32,7 +33,8 @@ class frmCtl final : public QWidget,
                      public IMessenger,
                      public ICtrlDataExchange,
                      public IBacklightSwitch,
-                     public ITicketConsole {
+                     public ITicketConsole,
+                     public ITapeFrame {
     Q_OBJECT
 public:
     // Console widths (twips) with the preview drawer closed and open.
@@ -67,10 +69,10 @@ public:
     QComboBox* companyList() override;
     void setPreviewSize(int width, int height) override;
 
-    // The announcement frame grpQ_Tape as the announcement module switches it.
-    void setTapeFrameCaption(const QString& caption);
-    void setTapeFrameEnabled(bool enabled);
-    void setTapeButtonsEnabled(bool enabled);
+    // ITapeFrame: the announcement frame grpQ_Tape as the announcement module switches it.
+    void setTapeFrameCaption(const QString& caption) override;
+    void setTapeFrameEnabled(bool enabled) override;
+    void setTapeButtonsEnabled(bool enabled) override;
     QWidget* tapeFrame() const;
 
     // Input frame i (0 lists, 1 keypad) sent to the back, the other brought to the front.
@@ -79,6 +81,10 @@ public:
     const QImage& previewImage() const { return m_preview.image(); }
     // The keypad keys' regions, held from load to close (empty before and after).
     const std::array<QRegion, 12>& keyRegions() const { return m_btnRgn; }
+    // HScroll1(i)'s value: 2000 (left end) .. 1 (right end) for the speed, 3000 .. 0 for the
+    // pause. Setting holds the value to that range.
+    int sliderValue(int index) const;
+    void setSliderValue(int index, int value);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

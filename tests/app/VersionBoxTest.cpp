@@ -1,0 +1,70 @@
+// The version box's text and the box itself, and the display check before start-up.
+#include "CompanionLib.h"
+#include "Cp932.h"
+#include "DisplayCheck.h"
+#include "VersionText.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QSysInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(VersionText, LinesInOrderEndedByCrLf)
+{
+    const QString text = versionBoxText(QStringLiteral("fareboard"), 1, 2, 3, 2031);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6); // five lines, each ended, then nothing
+    EXPECT_EQ(lines[0], QStringLiteral("機種：fareboard"));
+    EXPECT_EQ(lines[1], QStringLiteral("バージョン：1.2.3  ServiceRelease 1"));
+    EXPECT_TRUE(lines[2].isEmpty());
+    EXPECT_FALSE(lines[3].isEmpty());
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("-2031"))) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].isEmpty());
+    // The whole text goes to the box as CP932 and must survive the trip.
+    EXPECT_TRUE(cp932::encode(text).has_value());
+}
+
+TEST(VersionBox, ShowsTheDecodedTextModallyOverItsOwner)
+{
+    QWidget owner;
+    owner.show();
+    QString shown;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        wasModal = box->parentWidget() == &owner;
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("versionText"))) shown = label->text();
+        static_cast<QDialog*>(box)->accept();
+    });
+    const QByteArray bytes = *cp932::encode(QStringLiteral("機種：x\r\nバージョン：1.0.0\r\n"));
+    EXPECT_EQ(Call_dlg110(&owner, 1, bytes), 1);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(shown, QStringLiteral("機種：x\nバージョン：1.0.0"));
+}
+
+TEST(DisplayCheck, NoDisplayGivesOneLineWithTheVirtualDisplayCommand)
+{
+    const QByteArray saved[3] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    const char* names[3] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    for (const char* n : names)
+        qunsetenv(n);
+    QString advice;
+    const bool available = displaycheck::displayAvailable(&advice);
+    qputenv("DISPLAY", ":99");
+    const bool withDisplay = displaycheck::displayAvailable();
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+    if (QSysInfo::kernelType() == QStringLiteral("linux")) {
+        EXPECT_FALSE(available);
+        EXPECT_TRUE(advice.contains(QStringLiteral("xvfb-run")));
+        EXPECT_FALSE(advice.contains(QLatin1Char('\n')));
+    }
+    EXPECT_TRUE(withDisplay);
+}
