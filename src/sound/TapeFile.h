@@ -22,12 +22,12 @@ struct TapeRow {
 struct TapeLoad {
     enum class Outcome {
         NotOpened, // the file could not be opened: nothing was read, the previous rows stand
-        Failed,    // reading stopped at row `pos`: the rows are filled as far as it came
+        Failed, // reading stopped at row `pos`: the rows are filled as far as it came
         Ok,
     };
     Outcome outcome = Outcome::NotOpened;
-    qint32 count = 0;    // lines counted; rows holds this many
-    qint32 pos = 0;      // the last row begun (the failing one when Failed; may be count + 1)
+    qint32 count = 0; // lines counted; rows holds this many
+    qint32 pos = 0; // the last row begun (the failing one when Failed; may be count + 1)
     QList<TapeRow> rows; // rows 1..count are rows[0..count-1]
 };
 

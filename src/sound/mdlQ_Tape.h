@@ -25,7 +25,7 @@ public:
     using VoiceDialog = std::function<void(QWidget* owner, ISpeechEngine& engine, const QString& title)>;
 
     mdlQ_Tape(const OptionStore& options, ISndPlayer& sound, ISpeechEngine& engine, ITapeFrame& frame,
-              std::function<QString()> osInfo = {});
+        std::function<QString()> osInfo = {});
 
     ~mdlQ_Tape() override;
     mdlQ_Tape(const mdlQ_Tape&) = delete;

@@ -21,7 +21,8 @@ class QtSpeechEngine final : public QObject, public ISpeechEngine {
     Q_OBJECT
 public:
     // createTimeoutMs bounds the wait for the engine; settingsFile empty = the user's store.
-    explicit QtSpeechEngine(int createTimeoutMs = 15000, QString settingsFile = {}, QObject* parent = nullptr);
+    explicit QtSpeechEngine(
+        int createTimeoutMs = 15000, QString settingsFile = {}, QObject* parent = nullptr);
     ~QtSpeechEngine() override;
 
     void create(std::function<void(bool ok)> ready) override;

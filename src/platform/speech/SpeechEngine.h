@@ -9,9 +9,9 @@
 
 struct SpeechSettings {
     QString engine; // engine (plug-in) name, e.g. "speechd"
-    QString voice;  // voice name; empty = the engine's choice (Japanese preferred)
-    double rate = 0.0;   // -1 .. 1
-    double pitch = 0.0;  // -1 .. 1
+    QString voice; // voice name; empty = the engine's choice (Japanese preferred)
+    double rate = 0.0; // -1 .. 1
+    double pitch = 0.0; // -1 .. 1
     double volume = 0.8; // 0 .. 1
     bool operator==(const SpeechSettings&) const = default;
 };

@@ -1,0 +1,158 @@
+#include "AudioDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <fluidsynth.h>
+#include <sndfile.h>
+
+#include <mutex>
+
+namespace {
+
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 384000;
+
+void silenceFluidSynthLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, nullptr, nullptr);
+    });
+}
+
+} // namespace
+
+QString findSoundFont()
+{
+    const QStringList candidates {
+        QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
+        QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+        QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"),
+        QStringLiteral("/usr/share/sounds/sf2/FluidR3_GS.sf2"),
+        QStringLiteral("/usr/share/soundfonts/default.sf2"),
+        QStringLiteral("/usr/share/soundfonts/FluidR3_GM.sf2"),
+        QStringLiteral("/usr/local/share/soundfonts/default.sf2"),
+        QStringLiteral("/opt/homebrew/share/soundfonts/default.sf2"),
+    };
+    for (const QString& path : candidates) {
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+}
+
+std::optional<Pcm> decodeWave(const QString& path)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) return std::nullopt;
+    if (info.channels < 1 || info.samplerate < kMinRate || info.samplerate > kMaxRate) {
+        sf_close(file);
+        return std::nullopt;
+    }
+    Pcm pcm;
+    pcm.sampleRate = info.samplerate;
+    pcm.channels = qMin(info.channels, 2);
+    const qint64 maxFrames = qint64(kMaxSoundSeconds) * info.samplerate;
+    constexpr sf_count_t kChunk = 4096;
+    std::vector<float> chunk(std::size_t(kChunk) * std::size_t(info.channels));
+    qint64 frames = 0;
+    while (frames < maxFrames) {
+        const sf_count_t got = sf_readf_float(file, chunk.data(), kChunk);
+        if (got <= 0) break;
+        for (sf_count_t f = 0; f < got && frames < maxFrames; ++f, ++frames) {
+            for (int c = 0; c < pcm.channels; ++c)
+                pcm.samples.push_back(chunk[std::size_t(f * info.channels + c)]);
+        }
+    }
+    sf_close(file);
+    if (pcm.samples.empty()) return std::nullopt;
+    return pcm;
+}
+
+struct FileSoundDecoder::Synth {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    bool fontLoaded = false;
+    ~Synth()
+    {
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+    }
+};
+
+FileSoundDecoder::FileSoundDecoder(QString soundFont, int midiSampleRate)
+    : m_soundFont(std::move(soundFont))
+    , m_rate(midiSampleRate)
+{
+}
+
+FileSoundDecoder::~FileSoundDecoder() = default;
+
+std::optional<Pcm> FileSoundDecoder::decode(const QString& path, SoundType type)
+{
+    return type == SoundType::Wave ? decodeWave(path) : renderMidi(path);
+}
+
+std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (m_soundFont.isEmpty() || !QFileInfo(path).isFile() || !fluid_is_midifile(name.constData()))
+        return std::nullopt;
+    silenceFluidSynthLog();
+    if (!m_synth) {
+        auto s = std::make_unique<Synth>();
+        s->settings = new_fluid_settings();
+        if (!s->settings) return std::nullopt;
+        fluid_settings_setnum(s->settings, "synth.sample-rate", m_rate);
+        // The player advances with the samples we render, not with the wall clock.
+        fluid_settings_setstr(s->settings, "player.timing-source", "sample");
+        fluid_settings_setint(s->settings, "synth.lock-memory", 0);
+        s->synth = new_fluid_synth(s->settings);
+        if (!s->synth) return std::nullopt;
+        s->fontLoaded
+            = fluid_synth_sfload(s->synth, QFile::encodeName(m_soundFont).constData(), 1) != FLUID_FAILED;
+        m_synth = std::move(s);
+    }
+    if (!m_synth->fontLoaded) return std::nullopt;
+
+    fluid_synth_t* synth = m_synth->synth;
+    fluid_synth_system_reset(synth);
+    fluid_player_t* player = new_fluid_player(synth);
+    if (!player) return std::nullopt;
+    if (fluid_player_add(player, name.constData()) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
+        delete_fluid_player(player);
+        return std::nullopt;
+    }
+
+    Pcm pcm;
+    pcm.sampleRate = m_rate;
+    pcm.channels = 2;
+    constexpr int kBlock = 512;
+    float left[kBlock];
+    float right[kBlock];
+    const qint64 maxFrames = qint64(kMaxSoundSeconds) * m_rate;
+    qint64 frames = 0;
+    // The player keeps saying "playing" for a while after the last event: the song has ended
+    // when its tick has passed the last one and no voice sounds any more.
+    while (frames < maxFrames) {
+        if (fluid_synth_write_float(synth, kBlock, left, 0, 1, right, 0, 1) != FLUID_OK) break;
+        for (int i = 0; i < kBlock; ++i) {
+            pcm.samples.push_back(left[i]);
+            pcm.samples.push_back(right[i]);
+        }
+        frames += kBlock;
+        const int status = fluid_player_get_status(player);
+        const int total = fluid_player_get_total_ticks(player);
+        const bool songOver
+            = status != FLUID_PLAYER_PLAYING || (total > 0 && fluid_player_get_current_tick(player) >= total);
+        if (songOver && fluid_synth_get_active_voice_count(synth) == 0) break;
+    }
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+    fluid_synth_all_sounds_off(synth, -1);
+    if (frames == 0) return std::nullopt;
+    return pcm;
+}

@@ -1,0 +1,292 @@
+#include "QtSpeechEngine.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSettings>
+#include <QTextToSpeech>
+#include <QThread>
+#include <QTimer>
+#include <QVoice>
+
+// Owns the QTextToSpeech object on the speech thread; everything it does runs there.
+class SpeechWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit SpeechWorker(SpeechSettings settings)
+        : m_settings(std::move(settings))
+    {
+    }
+
+public slots:
+    void init()
+    {
+        if (m_settings.engine.isEmpty()) {
+            emit up(false, {}, {});
+            return;
+        }
+        m_tts = new QTextToSpeech(m_settings.engine, this);
+        if (m_tts->engine().isEmpty() || m_tts->state() == QTextToSpeech::Error) {
+            emit up(false, {}, {});
+            return;
+        }
+        connect(m_tts, &QTextToSpeech::stateChanged, this,
+            [this](QTextToSpeech::State state) { emit statusChanged(toStatus(state)); });
+        // Announcements are Japanese: take a Japanese locale when the engine has one.
+        const QList<QLocale> locales = m_tts->availableLocales();
+        for (const QLocale& locale : locales) {
+            if (locale.language() == QLocale::Japanese) {
+                m_tts->setLocale(locale);
+                break;
+            }
+        }
+        applySettings(m_settings);
+        emit up(true, voiceNames(), m_tts->voice().name());
+        emit statusChanged(toStatus(m_tts->state()));
+    }
+
+    void say(const QString& text)
+    {
+        if (m_tts) m_tts->say(text);
+    }
+
+    void stopNow()
+    {
+        if (m_tts) m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
+    }
+
+    void applySettings(const SpeechSettings& settings)
+    {
+        m_settings = settings;
+        if (!m_tts) return;
+        if (!settings.voice.isEmpty()) {
+            const QList<QVoice> voices = m_tts->availableVoices();
+            for (const QVoice& voice : voices) {
+                if (voice.name() == settings.voice) {
+                    m_tts->setVoice(voice);
+                    break;
+                }
+            }
+        }
+        m_tts->setRate(qBound(-1.0, settings.rate, 1.0));
+        m_tts->setPitch(qBound(-1.0, settings.pitch, 1.0));
+        m_tts->setVolume(qBound(0.0, settings.volume, 1.0));
+    }
+
+    void shutdown()
+    {
+        delete m_tts;
+        m_tts = nullptr;
+        QThread::currentThread()->quit();
+    }
+
+signals:
+    void up(bool ok, const QStringList& voices, const QString& voice);
+    void statusChanged(qint32 status);
+
+private:
+    static qint32 toStatus(QTextToSpeech::State state)
+    {
+        switch (state) {
+        case QTextToSpeech::Ready:
+            return ISpeechEngine::kStatusReady;
+        case QTextToSpeech::Speaking:
+            return ISpeechEngine::kStatusSpeaking;
+        case QTextToSpeech::Paused:
+            return 2;
+        case QTextToSpeech::Error:
+            return ISpeechEngine::kStatusError;
+        }
+        return ISpeechEngine::kStatusReady;
+    }
+
+    QStringList voiceNames() const
+    {
+        QStringList names;
+        const QList<QVoice> voices = m_tts->availableVoices();
+        for (const QVoice& voice : voices)
+            names << voice.name();
+        return names;
+    }
+
+    SpeechSettings m_settings;
+    QTextToSpeech* m_tts = nullptr;
+};
+
+namespace {
+
+std::unique_ptr<QSettings> openStore(const QString& file)
+{
+    if (file.isEmpty())
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+            QStringLiteral("fareboard"), QStringLiteral("speech"));
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+} // namespace
+
+QString QtSpeechEngine::defaultEngine()
+{
+    const QStringList available = QTextToSpeech::availableEngines();
+    // The platform's own engine by name: the list itself comes in no fixed order.
+    for (const auto name : {u"speechd", u"sapi", u"winrt", u"darwin", u"macos", u"android", u"flite"}) {
+        const QString engine = QString::fromUtf16(name);
+        if (available.contains(engine)) return engine;
+    }
+    QStringList others = available;
+    others.removeAll(QStringLiteral("mock"));
+    others.sort();
+    return others.isEmpty() ? QString() : others.first();
+}
+
+QtSpeechEngine::QtSpeechEngine(int createTimeoutMs, QString settingsFile, QObject* parent)
+    : QObject(parent)
+    , m_timeoutMs(createTimeoutMs)
+    , m_settingsFile(std::move(settingsFile))
+{
+    const auto store = openStore(m_settingsFile);
+    QString engine = store->value(QStringLiteral("engine")).toString();
+    if (engine.isEmpty() || !QTextToSpeech::availableEngines().contains(engine)) engine = defaultEngine();
+    m_settings.engine = engine;
+    store->beginGroup(engine.isEmpty() ? QStringLiteral("none") : engine);
+    m_settings.voice = store->value(QStringLiteral("voice")).toString();
+    m_settings.rate = store->value(QStringLiteral("rate"), 0.0).toDouble();
+    m_settings.pitch = store->value(QStringLiteral("pitch"), 0.0).toDouble();
+    m_settings.volume = store->value(QStringLiteral("volume"), 0.8).toDouble();
+    store->endGroup();
+}
+
+QtSpeechEngine::~QtSpeechEngine()
+{
+    release();
+}
+
+QStringList QtSpeechEngine::engineNames() const
+{
+    QStringList names = QTextToSpeech::availableEngines();
+    names.removeAll(QStringLiteral("mock"));
+    names.sort();
+    return names;
+}
+
+void QtSpeechEngine::create(std::function<void(bool ok)> ready)
+{
+    m_ready = std::move(ready);
+    startWorker();
+}
+
+void QtSpeechEngine::startWorker()
+{
+    if (m_released) return;
+    const quint64 generation = ++m_generation;
+    m_up = false;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("speech"));
+    auto* worker = new SpeechWorker(m_settings);
+    worker->moveToThread(m_thread);
+    m_worker = worker;
+    connect(m_thread, &QThread::started, worker, &SpeechWorker::init);
+    connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &SpeechWorker::up, this,
+        [this, generation](bool ok, const QStringList& voices, const QString& voice) {
+            if (generation != m_generation || m_released) return; // timed out or replaced meanwhile
+            ++m_generation; // the timeout no longer applies
+            m_up = ok;
+            m_voices = voices;
+            if (ok && m_settings.voice.isEmpty()) m_settings.voice = voice;
+            if (auto ready = std::exchange(m_ready, nullptr)) ready(ok);
+        });
+    connect(worker, &SpeechWorker::statusChanged, this, [this, worker](qint32 status) {
+        if (worker == m_worker) m_status = status;
+    });
+    m_thread->start();
+    QTimer::singleShot(m_timeoutMs, this, [this, generation] {
+        if (generation != m_generation || m_released) return;
+        // The engine did not come up in time (a speech server that hangs): no speech this run.
+        ++m_generation;
+        m_up = false;
+        if (auto ready = std::exchange(m_ready, nullptr)) ready(false);
+    });
+}
+
+void QtSpeechEngine::speak(const QString& text)
+{
+    if (m_up && m_worker)
+        QMetaObject::invokeMethod(
+            m_worker,
+            [w = m_worker, text] {
+                if (w) w->say(text);
+            },
+            Qt::QueuedConnection);
+}
+
+void QtSpeechEngine::stop()
+{
+    if (m_up && m_worker)
+        QMetaObject::invokeMethod(
+            m_worker,
+            [w = m_worker] {
+                if (w) w->stopNow();
+            },
+            Qt::QueuedConnection);
+}
+
+void QtSpeechEngine::setSettings(const SpeechSettings& settings)
+{
+    const bool engineChanged = settings.engine != m_settings.engine;
+    m_settings = settings;
+    saveSettings();
+    if (m_released) return;
+    if (engineChanged && m_thread) {
+        // Another engine: the old one goes, the new one comes up in the background.
+        release();
+        m_released = false;
+        startWorker();
+        return;
+    }
+    if (m_worker)
+        QMetaObject::invokeMethod(
+            m_worker,
+            [w = m_worker, settings] {
+                if (w) w->applySettings(settings);
+            },
+            Qt::QueuedConnection);
+}
+
+void QtSpeechEngine::saveSettings() const
+{
+    const auto store = openStore(m_settingsFile);
+    store->setValue(QStringLiteral("engine"), m_settings.engine);
+    store->beginGroup(m_settings.engine.isEmpty() ? QStringLiteral("none") : m_settings.engine);
+    store->setValue(QStringLiteral("voice"), m_settings.voice);
+    store->setValue(QStringLiteral("rate"), m_settings.rate);
+    store->setValue(QStringLiteral("pitch"), m_settings.pitch);
+    store->setValue(QStringLiteral("volume"), m_settings.volume);
+    store->endGroup();
+    store->sync();
+}
+
+void QtSpeechEngine::release()
+{
+    if (m_released) return;
+    m_released = true;
+    m_up = false;
+    ++m_generation;
+    m_ready = nullptr;
+    if (!m_thread) return;
+    if (m_worker)
+        QMetaObject::invokeMethod(
+            m_worker,
+            [w = m_worker] {
+                if (w) w->shutdown();
+            },
+            Qt::QueuedConnection);
+    else
+        m_thread->quit();
+    // An engine stuck in its start-up cannot be waited for: its thread is left to the end of
+    // the process rather than blocking the close.
+    if (m_thread->wait(3000)) delete m_thread;
+    m_thread = nullptr;
+    m_worker = nullptr;
+}
+
+#include "QtSpeechEngine.moc"

@@ -1,0 +1,101 @@
+#include "VoiceDialog.h"
+
+#include "SpeechEngine.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+// Sliders work in hundredths of the engine's ranges.
+QSlider* makeSlider(int min, int max, double value, const QString& name)
+{
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(min, max);
+    slider->setValue(int(qRound(value * 100.0)));
+    slider->setObjectName(name);
+    slider->setAccessibleName(name);
+    return slider;
+}
+
+} // namespace
+
+bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title)
+{
+    const SpeechSettings before = engine.settings();
+
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setObjectName(QStringLiteral("VoiceDialog"));
+
+    auto* engines = new QComboBox;
+    engines->setObjectName(QStringLiteral("engine"));
+    engines->setAccessibleName(QStringLiteral("エンジン"));
+    engines->addItems(engine.engineNames());
+    if (engines->findText(before.engine) < 0 && !before.engine.isEmpty()) engines->addItem(before.engine);
+    engines->setCurrentText(before.engine);
+
+    auto* voices = new QComboBox;
+    voices->setObjectName(QStringLiteral("voice"));
+    voices->setAccessibleName(QStringLiteral("声"));
+    voices->addItems(engine.voiceNames());
+    if (!before.voice.isEmpty() && voices->findText(before.voice) < 0) voices->addItem(before.voice);
+    voices->setCurrentText(before.voice);
+
+    auto* rate = makeSlider(-100, 100, before.rate, QStringLiteral("速さ"));
+    auto* pitch = makeSlider(-100, 100, before.pitch, QStringLiteral("高さ"));
+    auto* volume = makeSlider(0, 100, before.volume, QStringLiteral("音量"));
+
+    auto current = [&] {
+        SpeechSettings s;
+        s.engine = engines->currentText();
+        s.voice = s.engine == before.engine ? voices->currentText() : QString();
+        s.rate = rate->value() / 100.0;
+        s.pitch = pitch->value() / 100.0;
+        s.volume = volume->value() / 100.0;
+        return s;
+    };
+
+    // The voices belong to the engine in use; another engine's voices are known once it runs.
+    QObject::connect(engines, &QComboBox::currentTextChanged, &dialog,
+        [&](const QString& name) { voices->setEnabled(name == before.engine); });
+
+    auto* test = new QPushButton(QStringLiteral("テスト"));
+    test->setAccessibleName(test->text());
+    QObject::connect(test, &QPushButton::clicked, &dialog, [&] {
+        const SpeechSettings s = current();
+        if (s.engine == engine.settings().engine) engine.setSettings(s);
+        engine.stop();
+        engine.speak(QStringLiteral("つぎは、えきまえ です。"));
+    });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("エンジン"), engines);
+    form->addRow(QStringLiteral("声"), voices);
+    form->addRow(QStringLiteral("速さ"), rate);
+    form->addRow(QStringLiteral("高さ"), pitch);
+    form->addRow(QStringLiteral("音量"), volume);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->addButton(test, QDialogButtonBox::ActionRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok) {
+        engine.setSettings(current());
+    } else if (engine.settings() != before) {
+        engine.stop();
+        engine.setSettings(before); // the test button may have tried other settings
+    }
+    return ok;
+}

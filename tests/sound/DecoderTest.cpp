@@ -1,0 +1,99 @@
+// Wave decoding and MIDI rendering to PCM.
+#include "AudioDecoder.h"
+#include "SoundFixtures.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DecoderTest, WaveFilesDecodeToTheirRateChannelsAndLength)
+{
+    QTemporaryDir dir;
+    struct Case {
+        fixtures::WaveSpec spec;
+        int channelsKept;
+    };
+    const Case cases[] = {
+        {{.numChannels = 1, .sampleRate = 8000, .bitsPerSample = 16, .durationMs = 250}, 1},
+        {{.numChannels = 2, .sampleRate = 44100, .bitsPerSample = 16, .durationMs = 100}, 2},
+        {{.numChannels = 1, .sampleRate = 22050, .bitsPerSample = 8, .durationMs = 500}, 1},
+        {{.numChannels = 4, .sampleRate = 16000, .bitsPerSample = 16, .durationMs = 100}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << c.spec.numChannels << "ch " << c.spec.sampleRate << "Hz " << c.spec.bitsPerSample << "bit");
+        const QString path
+            = fixtures::writeFile(dir.path(), QStringLiteral("t.wav"), fixtures::makeWave(c.spec));
+        const auto pcm = decodeWave(path);
+        ASSERT_TRUE(pcm.has_value());
+        EXPECT_EQ(pcm->sampleRate, int(c.spec.sampleRate));
+        EXPECT_EQ(pcm->channels, c.channelsKept);
+        EXPECT_EQ(pcm->frames(), qint64(c.spec.sampleRate) * c.spec.durationMs / 1000);
+        EXPECT_EQ(pcm->durationMs(), qint64(c.spec.durationMs));
+        float peak = 0;
+        for (float s : pcm->samples)
+            peak = qMax(peak, std::abs(s));
+        EXPECT_NEAR(peak, 0.5f, 0.02f); // the tone was written at half scale
+    }
+}
+
+TEST(DecoderTest, DamagedWaveFilesDecodeToNothing)
+{
+    QTemporaryDir dir;
+    QByteArray badFormat = fixtures::makeWave({});
+    badFormat[20] = 0x55; // audio format tag nobody knows
+    QByteArray truncated = fixtures::makeWave({}).left(30);
+    const QByteArray files[]
+        = {QByteArray(), QByteArray("RIFF"), badFormat, truncated, QByteArray(4096, '\xFF')};
+    int i = 0;
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(i);
+        const QString path = fixtures::writeFile(dir.path(), QStringLiteral("bad%1.wav").arg(i++), bytes);
+        EXPECT_FALSE(decodeWave(path).has_value());
+    }
+    EXPECT_FALSE(decodeWave(dir.filePath(QStringLiteral("missing.wav"))).has_value());
+}
+
+TEST(DecoderTest, MidiRendersToTheSongsLengthAndMakesSound)
+{
+    if (findSoundFont().isEmpty()) GTEST_SKIP() << "no General MIDI sound font installed";
+    QTemporaryDir dir;
+    FileSoundDecoder decoder;
+    // Two notes of 500 ms each: the song is 1 s, plus the release of the last note.
+    const QString path
+        = fixtures::writeFile(dir.path(), QStringLiteral("song.mid"), fixtures::makeMidi(2, 480));
+    const auto pcm = decoder.decode(path, SoundType::Midi);
+    ASSERT_TRUE(pcm.has_value());
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_EQ(pcm->sampleRate, 44100);
+    EXPECT_GE(pcm->durationMs(), 1000);
+    EXPECT_LT(pcm->durationMs(), 3000); // not the player's idle seconds after the end
+    float peak = 0;
+    for (float s : pcm->samples)
+        peak = qMax(peak, std::abs(s));
+    EXPECT_GT(peak, 0.01f);
+
+    // The sound font is kept: a second song renders the same.
+    const auto again = decoder.decode(path, SoundType::Midi);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->frames(), pcm->frames());
+}
+
+TEST(DecoderTest, FilesThatAreNoSongRenderToNothing)
+{
+    QTemporaryDir dir;
+    FileSoundDecoder decoder;
+    const QByteArray files[] = {QByteArray(), QByteArray("hello, world\r\n"), fixtures::makeWave({})};
+    int i = 0;
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(i);
+        const QString path = fixtures::writeFile(dir.path(), QStringLiteral("x%1.mid").arg(i++), bytes);
+        EXPECT_FALSE(decoder.decode(path, SoundType::Midi).has_value());
+    }
+    FileSoundDecoder noFont {QString()};
+    const QString song = fixtures::writeFile(dir.path(), QStringLiteral("ok.mid"), fixtures::makeMidi());
+    EXPECT_FALSE(noFont.decode(song, SoundType::Midi).has_value());
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+// Announcements on fake sound, speech and frame: loading, stepping, the pre-announcement sounds
+// and the frame's state as the engine comes up.
+#include "Cp932.h"
+#include "OptionStore.h"
+#include "SoundFakes.h"
+#include "mdlQ_Tape.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReady = QStringLiteral("音合使用可");
+const QString kNotReady = QStringLiteral("音合使用不可");
+
+class TapeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QDir::separator();
+        for (int i = 3; i <= 6; ++i)
+            options.txtSelectSound[std::size_t(i)] = QStringLiteral("snd%1.wav").arg(i);
+        sound.events = &events;
+        speech.events = &events;
+    }
+
+    void writeTape(const QString& route, const QString& text)
+    {
+        QFile f(folder + route + QStringLiteral("tp.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cp932::encode(text).value());
+    }
+    // count rows "row N" with the given step and chime flags
+    void writeRows(const QString& route, int count, const std::vector<std::pair<int, int>>& flags = {})
+    {
+        QString text;
+        for (int i = 1; i <= count; ++i) {
+            const auto f = std::size_t(i - 1) < flags.size() ? flags[std::size_t(i - 1)] : std::pair {0, 0};
+            text += QStringLiteral("\"row %1\",%2,%3\r\n").arg(i).arg(f.first).arg(f.second);
+        }
+        writeTape(route, text);
+    }
+    void selectFixedSound(bool fixed)
+    {
+        options.Option2[2] = fixed ? OptionStore::kSelected : OptionStore::kNotSelected;
+        options.Option2[3] = fixed ? OptionStore::kNotSelected : OptionStore::kSelected;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    OptionStore options;
+    FakeSndPlayer sound;
+    FakeSpeech speech;
+    FakeFrame frame;
+    QStringList events;
+    mdlQ_Tape tape {options, sound, speech, frame};
+};
+
+TEST_F(TapeTest, RightAfterALoadNextSpeaksRowOneAndBackStaysSilent)
+{
+    tape.InitTape();
+    writeRows(QStringLiteral("12"), 3);
+    tape.LoadTape(folder, QStringLiteral("12"));
+    EXPECT_EQ(tape.GetTapeCount(), 3);
+    EXPECT_EQ(tape.GetTapePos(), 0);
+
+    tape.TapeBack();
+    EXPECT_EQ(tape.GetTapePos(), 1);
+    EXPECT_TRUE(events.isEmpty());
+
+    tape.LoadTape(folder, QStringLiteral("12"));
+    tape.TapeNext();
+    EXPECT_EQ(tape.GetTapePos(), 1);
+    // The engine is stopped before every announcement.
+    EXPECT_EQ(speech.log, (QStringList {QStringLiteral("stop"), QStringLiteral("speak row 1")}));
+}
+
+TEST_F(TapeTest, AtTheEndsNothingSoundsButTheStepFlagOfTheRowStillCounts)
+{
+    tape.InitTape();
+    selectFixedSound(true);
+    writeRows(QStringLiteral("5"), 2, {{1, 1}, {1, 2}});
+    tape.LoadTape(folder, QStringLiteral("5"));
+    tape.TapeNext();
+    tape.TapeNext();
+    events.clear();
+
+    tape.TapeNext(); // past the last row
+    EXPECT_EQ(tape.GetTapePos(), 2);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(tape.GetStepFlag(tape.GetTapePos()), 1); // the console still steps the fares
+
+    tape.TapeBack();
+    tape.TapeBack(); // before the first row
+    EXPECT_EQ(tape.GetTapePos(), 1);
+    EXPECT_EQ(events, (QStringList {QStringLiteral("sound snd4.wav"), QStringLiteral("speak row 1")}));
+    EXPECT_EQ(tape.GetStepFlag(tape.GetTapePos()), 1);
+}
+
+TEST_F(TapeTest, AShorterFileReplacesTheRowsBefore)
+{
+    tape.InitTape();
+    writeRows(QStringLiteral("1"), 10, std::vector<std::pair<int, int>>(10, {1, 3}));
+    tape.LoadTape(folder, QStringLiteral("1"));
+    tape.TapeNext();
+    writeRows(QStringLiteral("2"), 3);
+    tape.LoadTape(folder, QStringLiteral("2"));
+    EXPECT_EQ(tape.GetTapeCount(), 3);
+    EXPECT_EQ(tape.GetTapePos(), 0);
+    EXPECT_EQ(tape.GetStepFlag(4), 0); // rows of the old file are gone
+    EXPECT_EQ(tape.GetChimeFlag(3), 0);
+    EXPECT_EQ(tape.GetSpeakText(3), QStringLiteral("row 3"));
+}
+
+TEST_F(TapeTest, FlagsOutsideTheRowsAreZero)
+{
+    writeRows(QStringLiteral("1"), 2, {{1, 2}, {1, 3}});
+    tape.LoadTape(folder, QStringLiteral("1"));
+    for (qint32 row : {-1, 0, 3, 4})
+        EXPECT_EQ(tape.GetStepFlag(row) + tape.GetChimeFlag(row), 0) << row;
+    EXPECT_EQ(tape.GetChimeFlag(1), 2);
+    EXPECT_EQ(tape.GetChimeFlag(2), 3);
+}
+
+TEST_F(TapeTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
+{
+    tape.InitTape();
+    selectFixedSound(false);
+    options.Option7 = {OptionStore::kNotSelected, OptionStore::kSelected}; // not synchronised
+    // chime flags 0..4, -1 and 3
+    writeRows(QStringLiteral("7"), 7, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, -1}, {0, 3}});
+    tape.LoadTape(folder, QStringLiteral("7"));
+    for (int i = 0; i < 7; ++i)
+        tape.TapeNext();
+    EXPECT_EQ(sound.calls,
+        (QStringList {QStringLiteral("snd4.wav S3 0 0"), QStringLiteral("snd5.wav S3 0 0"),
+            QStringLiteral("snd6.wav S3 0 0"), QStringLiteral("snd6.wav S3 0 0")}));
+    sound.calls.clear();
+    options.Option7 = {OptionStore::kSelected, OptionStore::kNotSelected}; // synchronised
+    for (int i = 0; i < 6; ++i)
+        tape.TapeBack();
+    EXPECT_EQ(sound.calls,
+        (QStringList {QStringLiteral("snd6.wav S2 -1 0"), QStringLiteral("snd5.wav S2 -1 0"),
+            QStringLiteral("snd4.wav S2 -1 0")}));
+}
+
+TEST_F(TapeTest, FixedSoundOnNextWhileBackFollowsTheFlag)
+{
+    tape.InitTape();
+    selectFixedSound(true);
+    writeRows(QStringLiteral("3"), 3, {{0, 0}, {0, 2}, {0, 9}});
+    tape.LoadTape(folder, QStringLiteral("3"));
+    tape.TapeNext();
+    tape.TapeNext();
+    tape.TapeNext();
+    tape.TapeBack();
+    tape.TapeBack();
+    EXPECT_EQ(sound.calls,
+        (QStringList {QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd3.wav S3 -1 0"),
+            QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd5.wav S2 -1 0")}));
+    // The sound comes before the speech of its row.
+    EXPECT_EQ(
+        events.mid(0, 2), (QStringList {QStringLiteral("sound snd3.wav"), QStringLiteral("speak row 1")}));
+
+    options.txtSelectSound[3].clear(); // no fixed sound chosen: speech only
+    sound.calls.clear();
+    tape.TapeNext();
+    EXPECT_TRUE(sound.calls.isEmpty());
+}
+
+TEST_F(TapeTest, AnEngineErrorAfterSpeakingStopsTheSpeech)
+{
+    tape.InitTape();
+    writeRows(QStringLiteral("1"), 1);
+    tape.LoadTape(folder, QStringLiteral("1"));
+    speech.statusValue = ISpeechEngine::kStatusError;
+    tape.TapeNext();
+    EXPECT_EQ(speech.log,
+        (QStringList {QStringLiteral("stop"), QStringLiteral("speak row 1"), QStringLiteral("stop")}));
+}
+
+TEST_F(TapeTest, FrameFollowsEngineAndLoads)
+{
+    speech.autoReady = false;
+    tape.InitTape();
+    EXPECT_EQ(frame.caption, kNotReady);
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(tape.TtsReady());
+
+    // A route set while the engine is still starting keeps everything disabled ...
+    writeRows(QStringLiteral("12"), 2);
+    tape.LoadTape(folder, QStringLiteral("12"));
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(frame.buttonsEnabled);
+    tape.TapeNext(); // (the buttons cannot be pressed; nothing is spoken either way)
+    EXPECT_TRUE(speech.log.isEmpty());
+
+    // ... and the engine coming up enables frame and buttons as if it had been there first.
+    speech.finishCreate(true);
+    EXPECT_TRUE(tape.TtsReady());
+    EXPECT_EQ(frame.caption, kReady);
+    EXPECT_TRUE(frame.frameEnabled);
+    EXPECT_TRUE(frame.buttonsEnabled);
+
+    // A route without an announcement file disables the frame; the old rows stay.
+    tape.LoadTape(folder, QStringLiteral("99"));
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_EQ(tape.GetTapeCount(), 2);
+    tape.LoadTape(folder, QStringLiteral("12"));
+    EXPECT_TRUE(frame.frameEnabled);
+}
+
+TEST_F(TapeTest, EngineThatComesUpAfterAFailedLoadLeavesTheFrameDisabled)
+{
+    speech.autoReady = false;
+    tape.InitTape();
+    tape.LoadTape(folder, QStringLiteral("404"));
+    speech.finishCreate(true);
+    EXPECT_EQ(frame.caption, kReady);
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(frame.buttonsEnabled);
+}
+
+TEST_F(TapeTest, WithoutSpeechALoadLeavesFrameAndButtonsDisabled)
+{
+    speech.autoReady = false;
+    tape.InitTape();
+    speech.finishCreate(false);
+    writeRows(QStringLiteral("12"), 2);
+    tape.LoadTape(folder, QStringLiteral("12"));
+    EXPECT_FALSE(tape.TtsReady());
+    EXPECT_EQ(frame.caption, kNotReady);
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(frame.buttonsEnabled);
+    EXPECT_EQ(tape.GetTapeCount(), 2); // the rows are read all the same
+}
+
+TEST_F(TapeTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
+{
+    tape.InitTape();
+    writeTape(QStringLiteral("8"), QStringLiteral("\"a\",1,1\r\n\"b\",1,99999\r\n\"c\",0,0\r\n"));
+    tape.LoadTape(folder, QStringLiteral("8"));
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_EQ(tape.GetTapeCount(), 3);
+    EXPECT_EQ(tape.GetTapePos(), 2);
+    EXPECT_EQ(tape.GetSpeakText(1), QStringLiteral("a"));
+    EXPECT_EQ(tape.GetStepFlag(2), 1);
+    EXPECT_EQ(tape.GetSpeakText(3), QString());
+}
+
+TEST_F(TapeTest, VistaHasNoSpeechAndReadsNoFile)
+{
+    mdlQ_Tape vista {options, sound, speech, frame, [] { return QStringLiteral("Windows Vista"); }};
+    vista.InitTape();
+    writeRows(QStringLiteral("12"), 2);
+    vista.LoadTape(folder, QStringLiteral("12"));
+    EXPECT_EQ(speech.creates, 0);
+    EXPECT_EQ(vista.GetTapeCount(), 0);
+    EXPECT_EQ(frame.caption, kNotReady);
+    EXPECT_FALSE(frame.frameEnabled);
+}
+
+TEST_F(TapeTest, StopAdjustAndRelease)
+{
+    tape.InitTape();
+    QWidget* owner = reinterpret_cast<QWidget*>(0x1); // only handed through
+    QString shownTitle;
+    QWidget* shownOwner = nullptr;
+    tape.setVoiceDialog([&](QWidget* o, ISpeechEngine& e, const QString& title) {
+        shownOwner = o;
+        shownTitle = title;
+        EXPECT_EQ(&e, &speech);
+    });
+    tape.AdjustVoice(owner);
+    EXPECT_EQ(shownTitle, QStringLiteral("音声の調節"));
+    EXPECT_EQ(shownOwner, owner);
+    tape.StopTape();
+    tape.ReleaseTape();
+    tape.ReleaseTape();
+    tape.StopTape();
+    EXPECT_EQ(speech.log, (QStringList {QStringLiteral("stop"), QStringLiteral("release")}));
+}
+
+TEST_F(TapeTest, EngineReadyAfterTheModuleIsGoneIsIgnored)
+{
+    speech.autoReady = false;
+    {
+        mdlQ_Tape shortLived {options, sound, speech, frame};
+        shortLived.InitTape();
+    }
+    speech.finishCreate(true); // must not touch the destroyed module
+    EXPECT_EQ(frame.caption, kNotReady);
+}
+
+} // namespace
