@@ -38,6 +38,10 @@ int loadPanelPicture(const QString& path, QImage& out)
             return 75;
         }
     }
+    // The image reader reports a device that fails to read as "no picture": try the first
+    // bytes first, so such a failure is told apart.
+    char head[16];
+    if (file.read(head, sizeof head) < 0 || !file.seek(0)) return 57;
     // The kind of picture is decided by its content, not by its name.
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

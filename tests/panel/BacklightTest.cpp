@@ -221,6 +221,15 @@ TEST(PanelPictureFile, fileExistsAndLoaderErrorNumbers)
     }
 }
 
+TEST(PanelPictureFile, aDeviceThatFailsToReadIsADeviceError)
+{
+    // Reading the start of a process's own memory file fails with an I/O error on Linux.
+    const QString mem = QStringLiteral("/proc/self/mem");
+    if (!QFile::exists(mem)) GTEST_SKIP() << "no /proc on this system";
+    QImage img;
+    EXPECT_EQ(loadPanelPicture(mem, img), 57);
+}
+
 TEST(PanelPictureFile, errorTextsByNumber)
 {
     const QString head = QStringLiteral("エラーです。\r\n\r\nエラーコード：");
