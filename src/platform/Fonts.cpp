@@ -18,8 +18,9 @@ void registerFontSubstitutes()
         {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")},
     };
     for (const Pair& p : pairs) {
-        // insertSubstitution appends; skip a pair already registered so repeated calls stay clean.
-        if (!QFont::substitutes(p.windowsName).contains(p.ipaName))
+        // insertSubstitution appends (in lower case); skip a pair already there so repeated calls
+        // stay clean.
+        if (!QFont::substitutes(p.windowsName).contains(p.ipaName, Qt::CaseInsensitive))
             QFont::insertSubstitution(p.windowsName, p.ipaName);
     }
 }
