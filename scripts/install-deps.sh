@@ -11,7 +11,7 @@ PKGS=(
   # Qt and the program's libraries
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   qt6-multimedia-dev
-  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libzint-dev
   # fonts: seven-segment faces, Japanese faces, a fallback
