@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QStringList>
 
 namespace {
@@ -26,6 +27,7 @@ struct Palette {
     QColor cream;
     QColor creamEdge;
     QColor board;
+    QColor boardGlow; // the board's centre, lit from behind
     QColor ink; // lines and texts
     QColor window;
     QColor windowEdge;
@@ -33,18 +35,37 @@ struct Palette {
 
 Palette paletteFor(PanelLight light)
 {
+    Palette pal;
     switch (light) {
     case PanelLight::On1:
-        return {QColor(0xF6, 0xEE, 0xD2), QColor(0xB8, 0xAC, 0x86), QColor(0x16, 0x1E, 0x2A),
-            QColor(0xFF, 0xFF, 0xFF), QColor(0x86, 0x86, 0x86), QColor(0x3A, 0x40, 0x48)};
+        pal.cream = QColor(0xF6, 0xEE, 0xD2);
+        pal.creamEdge = QColor(0xB8, 0xAC, 0x86);
+        pal.board = QColor(0x16, 0x1E, 0x2A);
+        pal.boardGlow = QColor(0x22, 0x2E, 0x3E);
+        pal.ink = QColor(0xFF, 0xFF, 0xFF);
+        pal.window = QColor(0x86, 0x86, 0x86);
+        pal.windowEdge = QColor(0x3A, 0x40, 0x48);
+        break;
     case PanelLight::On2:
-        return {QColor(0xFF, 0xF8, 0xE0), QColor(0xC8, 0xBC, 0x96), QColor(0x26, 0x34, 0x48),
-            QColor(0xFF, 0xFF, 0xFF), QColor(0x8E, 0x8E, 0x8E), QColor(0x4A, 0x54, 0x60)};
+        pal.cream = QColor(0xFF, 0xF8, 0xE0);
+        pal.creamEdge = QColor(0xC8, 0xBC, 0x96);
+        pal.board = QColor(0x26, 0x34, 0x48);
+        pal.boardGlow = QColor(0x30, 0x42, 0x5A);
+        pal.ink = QColor(0xFF, 0xFF, 0xFF);
+        pal.window = QColor(0x8E, 0x8E, 0x8E);
+        pal.windowEdge = QColor(0x4A, 0x54, 0x60);
+        break;
     case PanelLight::Off:
+        pal.cream = QColor(0xE8, 0xDE, 0xBE);
+        pal.creamEdge = QColor(0xA8, 0x9C, 0x78);
+        pal.board = QColor(0x00, 0x00, 0x00);
+        pal.boardGlow = pal.board;
+        pal.ink = QColor(0xF0, 0xF0, 0xF0);
+        pal.window = QColor(0x78, 0x78, 0x78);
+        pal.windowEdge = QColor(0x30, 0x30, 0x30);
         break;
     }
-    return {QColor(0xE8, 0xDE, 0xBE), QColor(0xA8, 0x9C, 0x78), QColor(0x00, 0x00, 0x00),
-        QColor(0xF0, 0xF0, 0xF0), QColor(0x78, 0x78, 0x78), QColor(0x30, 0x30, 0x30)};
+    return pal;
 }
 
 QFont artFont(int pixelSize)
@@ -82,7 +103,10 @@ QImage builtInPanelPicture(PanelLight light)
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(1, 1, kWidth - 2, kHeight - 2), 6, 6);
     p.setPen(QPen(pal.creamEdge, 1));
-    p.setBrush(pal.board);
+    QRadialGradient glow(QPointF(kWidth / 2.0, kHeight / 2.0), kWidth / 2.0);
+    glow.setColorAt(0, pal.boardGlow);
+    glow.setColorAt(1, pal.board);
+    p.setBrush(glow);
     p.drawRoundedRect(QRectF(8.5, 8.5, kWidth - 17, kHeight - 17), 8, 8);
 
     p.setRenderHint(QPainter::Antialiasing, false);

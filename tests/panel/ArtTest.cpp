@@ -59,9 +59,11 @@ TEST(PanelArt, hasTheWindowsDesignSizeWithACreamBorderAroundABlackBoard)
     EXPECT_TRUE(isDark(img.pixel(480, 100)));
 }
 
-TEST(PanelArt, everyControlSitsOnItsPlace)
+class PanelArtLight : public ::testing::TestWithParam<PanelLight> { };
+
+TEST_P(PanelArtLight, everyControlSitsOnItsPlace)
 {
-    const QImage img = builtInPanelPicture();
+    const QImage img = builtInPanelPicture(GetParam());
     // The sign covers a grey window only.
     EXPECT_TRUE(all(img, kSign, isGrey));
     for (int row = 0; row < 2; ++row) {
@@ -82,6 +84,9 @@ TEST(PanelArt, everyControlSitsOnItsPlace)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AllLights, PanelArtLight, ::testing::Values(PanelLight::Off, PanelLight::On1, PanelLight::On2));
 
 TEST(PanelArt, captionAndNoteAreWhiteTextOnTheBoard)
 {
