@@ -1,0 +1,411 @@
+#include "FareOperation.h"
+#include "Cp932.h"
+#include "FareFakes.h"
+#include "Hy3Builder.h"
+#include "OptionStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+class FareOperationTest : public ::testing::Test {
+protected:
+    FareOperationTest()
+    {
+        opts.Text2[0] = m_dir.path(); // no separator at the end: one is appended
+        opts.Text2[1] = m_dir.path() + QStringLiteral("/tp/");
+        for (int i = 0; i < 11; ++i)
+            opts.txtSelectSound[std::size_t(i)] = QStringLiteral("snd%1.wav").arg(i);
+        opts.Label10 = QStringLiteral("2023/12/31");
+    }
+
+    void writeRoute(const QString& name, const std::vector<Hy3Record>& records)
+    {
+        ASSERT_TRUE(writeBytes(m_dir.path() + u'/' + name + QStringLiteral(".hy3"), hy3Bytes(records)));
+    }
+    // Sets a route with n plain records at the section and forgets what that logged.
+    void setRoute(int n, const QString& section, const QString& route = QStringLiteral("00012"))
+    {
+        writeRoute(QString::number(route.toInt()), plainRecords(n));
+        ASSERT_TRUE(op.routeSetting(route, section));
+        log.calls.clear();
+        ticket.calls.clear();
+    }
+    QString sep() const { return m_dir.path() + QDir::separator(); }
+
+    QTemporaryDir m_dir;
+    CallLog log;
+    FareTable table;
+    RouteState route;
+    OptionStore opts;
+    FakePanel panel {log};
+    FakeConsole console {log};
+    FakeTicket ticket {log};
+    FakeSound sound {log};
+    FakeTape tape {log};
+    FakeMessenger messenger {log};
+    FakeWait wait {log};
+    FakeClock clock;
+    FareOperation op {table, route, opts, panel, console, ticket, sound, tape, messenger, wait, clock};
+};
+
+} // namespace
+
+TEST_F(FareOperationTest, RouteSettingRunsItsStepsInOrder)
+{
+    writeRoute(QStringLiteral("12"), plainRecords(10));
+    panel.mode = 2;
+    ASSERT_TRUE(op.routeSetting(QStringLiteral("00012"), QStringLiteral("3")));
+
+    EXPECT_EQ(route.KeitoNo, QStringLiteral("00012"));
+    EXPECT_EQ(route.Kukan, 3);
+    EXPECT_EQ(route.DataCount, 10);
+    EXPECT_EQ(route.DataPos, 2);
+    EXPECT_EQ(table.row(3).Chimei, QStringLiteral("S3"));
+
+    QStringList want = {QStringLiteral("play snd0.wav S1 sync 0 wait 0"),
+        QStringLiteral("tape %1|12").arg(opts.Text2[1]), QStringLiteral("tsugiwa 0"),
+        QStringLiteral("chimei 系統選別中 (tsugiwa 0)"), QStringLiteral("tsugiwa 2")};
+    for (int i = 1; i <= 12; ++i)
+        want << QStringLiteral("reset %1 1").arg(i);
+    want << QStringLiteral("events") << QStringLiteral("sleep 3000");
+    for (int i = 1; i <= 12; ++i)
+        want << QStringLiteral("degit %1 = 0").arg(i);
+    want << QStringLiteral("enable stepping") << QStringLiteral("tsugiwa 2");
+    ASSERT_GE(log.calls.size(), want.size());
+    EXPECT_EQ(log.calls.mid(0, want.size()), want);
+    // Then DispData of the section's row: fares from slot 3 on.
+    const QStringList rest = log.calls.mid(want.size());
+    EXPECT_EQ(rest.first(), QStringLiteral("degit 3 = 33"));
+    EXPECT_TRUE(rest.contains(QStringLiteral("chimei S3 (tsugiwa -1)")));
+}
+
+TEST_F(FareOperationTest, EntryTextsChooseFileAndSection)
+{
+    writeRoute(QStringLiteral("12"), plainRecords(5));
+    writeRoute(QStringLiteral("0"), plainRecords(5));
+    writeRoute(QStringLiteral("300"), plainRecords(300));
+    const struct {
+        QString routeText, sectionText;
+        bool loaded;
+        QString keitoNo;
+        int kukan, count;
+    } cases[] = {
+        {QStringLiteral("00012"), QStringLiteral("000"), true, QStringLiteral("00012"), 1, 5},
+        {QStringLiteral("12"), QString(), true, QStringLiteral("12"), 1, 5},
+        {QString(), QStringLiteral("4"), true, QString(), 4, 5}, // 0.hy3
+        {QStringLiteral("00000"), QStringLiteral("1"), true, QStringLiteral("00000"), 1, 5},
+        {QStringLiteral("300"), QStringLiteral("999"), false, {}, 0, 0}, // section 300 of 300 records
+        {QStringLiteral("300"), QStringLiteral("299"), true, QStringLiteral("300"), 299, 300},
+    };
+    for (const auto& c : cases) {
+        route = RouteState {};
+        messenger.messages.clear();
+        EXPECT_EQ(op.routeSetting(c.routeText, c.sectionText), c.loaded) << c.routeText.toStdString();
+        if (!c.loaded) {
+            EXPECT_EQ(messenger.messages,
+                QStringList {fareFileMessage({FareFileOutcome::SectionTooLarge, 300, {}})});
+            EXPECT_EQ(route.DataCount, 0);
+            continue;
+        }
+        EXPECT_TRUE(messenger.messages.isEmpty());
+        EXPECT_EQ(route.KeitoNo, c.keitoNo);
+        EXPECT_EQ(route.Kukan, c.kukan);
+        EXPECT_EQ(route.DataCount, c.count);
+        EXPECT_EQ(route.DataPos, c.kukan - 1);
+    }
+}
+
+TEST_F(FareOperationTest, FailedRouteSettingChangesNothing)
+{
+    setRoute(10, QStringLiteral("3"));
+    const RouteState before = route;
+    const FareTable tableBefore = table;
+    const struct {
+        QString route;
+        QByteArray bytes; // empty: no file
+        QString message;
+    } cases[] = {
+        {QStringLiteral("99"), {}, QStringLiteral("指定した系統のデータがありません...")},
+        {QStringLiteral("98"), hy3Bytes({}, 0),
+            QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...")},
+        {QStringLiteral("97"), hy3Bytes(plainRecords(302)), cellErrorText(CellError::Subscript)},
+    };
+    for (const auto& c : cases) {
+        if (!c.bytes.isNull()) ASSERT_TRUE(writeBytes(sep() + c.route + QStringLiteral(".hy3"), c.bytes));
+        log.calls.clear();
+        messenger.messages.clear();
+        EXPECT_FALSE(op.routeSetting(c.route, QStringLiteral("1")));
+        EXPECT_EQ(messenger.messages, QStringList {c.message});
+        EXPECT_EQ(route.KeitoNo, before.KeitoNo);
+        EXPECT_EQ(route.Kukan, before.Kukan);
+        EXPECT_EQ(route.DataCount, before.DataCount);
+        EXPECT_EQ(route.DataPos, before.DataPos);
+        EXPECT_EQ(table, tableBefore);
+        // The sound and the announcements come before the fare file; nothing of the display.
+        EXPECT_EQ(log.calls.size(), 3) << log.calls.join(u'\n').toStdString();
+        EXPECT_TRUE(log.matching(QStringLiteral("degit")).isEmpty());
+        EXPECT_EQ(log.indexOf(QStringLiteral("enable stepping")), -1);
+    }
+}
+
+TEST_F(FareOperationTest, ErrorAfterCommitIsShownAndRouteStaysSet)
+{
+    writeRoute(QStringLiteral("5"), plainRecords(4));
+    panel.throwOnReset = true;
+    EXPECT_TRUE(op.routeSetting(QStringLiteral("5"), QStringLiteral("2")));
+    EXPECT_EQ(messenger.messages, QStringList {QStringLiteral("lamp test failed")});
+    EXPECT_EQ(route.KeitoNo, QStringLiteral("5"));
+    EXPECT_EQ(route.DataCount, 4);
+    EXPECT_EQ(route.DataPos, 1);
+    EXPECT_EQ(log.indexOf(QStringLiteral("sleep 3000")), -1);
+}
+
+TEST_F(FareOperationTest, SeiriDateFollowsTheDateOption)
+{
+    writeRoute(QStringLiteral("1"), plainRecords(3));
+    const struct {
+        std::array<qint16, 3> option4;
+        QString want;
+    } cases[] = {
+        {{-1, 0, 0}, QStringLiteral("03-07-2024")},
+        {{0, -1, 0}, QStringLiteral("03-07-2024")},
+        {{0, 0, -1}, QStringLiteral("2023/12/31")},
+    };
+    for (const auto& c : cases) {
+        opts.Option4 = c.option4;
+        ASSERT_TRUE(op.routeSetting(QStringLiteral("1"), QStringLiteral("1")));
+        EXPECT_EQ(op.SeiriDate(), c.want);
+    }
+}
+
+TEST(FareRules, EnteredTextsAndFolders)
+{
+    const QString sep = QDir::separator();
+    EXPECT_EQ(FareOperation::withSeparator(QString()), QString());
+    EXPECT_EQ(FareOperation::withSeparator(QStringLiteral("/data")), QStringLiteral("/data") + sep);
+    EXPECT_EQ(FareOperation::withSeparator(QStringLiteral("/data/")), QStringLiteral("/data/"));
+    EXPECT_EQ(FareOperation::withSeparator(QStringLiteral("C:\\data\\")), QStringLiteral("C:\\data\\"));
+
+    const struct {
+        QString text;
+        int section;
+        QString name;
+    } cases[] = {
+        {QString(), 1, QStringLiteral("0")},
+        {QStringLiteral("0"), 1, QStringLiteral("0")},
+        {QStringLiteral("000"), 1, QStringLiteral("0")},
+        {QStringLiteral("1"), 1, QStringLiteral("1")},
+        {QStringLiteral("299"), 299, QStringLiteral("299")},
+        {QStringLiteral("300"), 300, QStringLiteral("300")},
+        {QStringLiteral("301"), 300, QStringLiteral("301")},
+        {QStringLiteral("999"), 300, QStringLiteral("999")},
+        {QStringLiteral("00012"), 12, QStringLiteral("12")},
+        {QStringLiteral(" 7x"), 7, QStringLiteral("7")},
+        {QStringLiteral("abc"), 1, QStringLiteral("0")},
+        {QStringLiteral("99999999999999"), 300, QStringLiteral("2147483647")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FareOperation::sectionNumber(c.text), c.section) << c.text.toStdString();
+        EXPECT_EQ(FareOperation::routeName(c.text), c.name) << c.text.toStdString();
+    }
+}
+
+TEST(FareRules, LateNightFare)
+{
+    const struct {
+        qint16 fare, shown;
+    } cases[] = {{250, 500}, {-1, -1}, {0, 0}, {1, 2}, {16383, 32766}, {16384, 32767}, {32767, 32767},
+        {-2, -4}, {-16384, -32768}, {-20000, -32768}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FareOperation::lateNightFare(c.fare), c.shown) << c.fare;
+}
+
+TEST_F(FareOperationTest, SteppingLimits)
+{
+    setRoute(10, QStringLiteral("9"));
+    EXPECT_TRUE(op.step(1));
+    EXPECT_EQ(route.DataPos, 9);
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S10 (tsugiwa -1)")));
+    log.calls.clear();
+    EXPECT_FALSE(op.step(1));
+    EXPECT_EQ(route.DataPos, 9);
+    EXPECT_TRUE(log.calls.isEmpty()) << "no sound and no redraw at the end";
+
+    // Back is not limited by the section: it reaches row 1, then stops.
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(op.step(0));
+    EXPECT_EQ(route.DataPos, 0);
+    log.calls.clear();
+    EXPECT_FALSE(op.step(0));
+    EXPECT_TRUE(log.calls.isEmpty());
+    EXPECT_FALSE(op.step(2));
+}
+
+TEST_F(FareOperationTest, ChimeRules)
+{
+    std::vector<Hy3Record> rs = plainRecords(3);
+    const struct {
+        qint16 option2_0;
+        qint16 columnValue; // Fare(5) of row 2
+        qint16 option6_0;
+        QString want; // empty: no chime
+    } cases[] = {
+        {-1, 0, 0, QStringLiteral("play snd7.wav S2 sync 0 wait 0")},
+        {-1, 2, -1, QStringLiteral("play snd7.wav S2 sync -1 wait 0")},
+        {0, 1, 0, QStringLiteral("play snd8.wav S2 sync 0 wait 0")},
+        {0, 2, 0, QStringLiteral("play snd9.wav S2 sync 0 wait 0")},
+        {0, 3, -1, QStringLiteral("play snd10.wav S2 sync -1 wait 0")},
+        {0, 4, 0, {}},
+        {0, 0, 0, {}},
+        {0, -1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        rs[1].fares[4] = c.columnValue;
+        writeRoute(QStringLiteral("4"), rs);
+        opts.Option2[0] = c.option2_0;
+        opts.Option2[1] = c.option2_0 ? 0 : -1;
+        opts.Combo1 = 4; // column 5
+        opts.Option6 = {c.option6_0, qint16(c.option6_0 ? 0 : -1)};
+        ASSERT_TRUE(op.routeSetting(QStringLiteral("4"), QStringLiteral("1")));
+        log.calls.clear();
+        ASSERT_TRUE(op.step(1));
+        const QStringList plays = log.matching(QStringLiteral("play"));
+        EXPECT_EQ(plays, c.want.isEmpty() ? QStringList() : QStringList {c.want}) << c.columnValue;
+        if (!c.want.isEmpty()) EXPECT_EQ(log.calls.first(), c.want) << "the chime comes before the redraw";
+        EXPECT_FALSE(log.matching(QStringLiteral("degit")).isEmpty()) << "the display changes anyway";
+    }
+}
+
+TEST_F(FareOperationTest, FareWindowsStartAtTheSection)
+{
+    for (int kukan : {1, 3, 12, 13, 300}) {
+        setRoute(301, QString::number(kukan));
+        op.DispData(5);
+        QStringList want;
+        for (int i = kukan; i <= 12; ++i)
+            want << QStringLiteral("degit %1 = %2").arg(i).arg(50 + i);
+        EXPECT_EQ(log.matching(QStringLiteral("degit")), want) << kukan;
+    }
+}
+
+TEST_F(FareOperationTest, LateNightDoublesTheFareWindowsOnly)
+{
+    std::vector<Hy3Record> rs = plainRecords(3);
+    rs[1].fares = {250, -1, 0, 20000};
+    writeRoute(QStringLiteral("6"), rs);
+    ASSERT_TRUE(op.routeSetting(QStringLiteral("6"), QStringLiteral("1")));
+    opts.Check3[3] = 1; // column value of column 1 in slot 12, never doubled
+    opts.Combo4[3] = 11;
+    opts.Combo4[4] = 0;
+    console.late = true;
+    panel.values.clear();
+    op.DispData(2);
+    EXPECT_EQ(panel.values[1], QVariant(500));
+    EXPECT_EQ(panel.values[2], QVariant(-1));
+    EXPECT_EQ(panel.values[3], QVariant(0));
+    EXPECT_EQ(panel.values[4], QVariant(32767));
+    EXPECT_EQ(panel.values[12], QVariant(250));
+}
+
+TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
+{
+    setRoute(10, QStringLiteral("1"));
+    opts.Check3 = {1, 1, 1, 1, 0};
+    opts.Combo4 = {0, 1, 2, 3, 6}; // stop order 1, ticket 2, route 3, column 7 in slot 4
+    op.DispData(5);
+    EXPECT_EQ(log.matching(QStringLiteral("degit")).mid(12),
+        (QStringList {QStringLiteral("degit 1 = 5"), QStringLiteral("degit 2 = 5"),
+            QStringLiteral("degit 3 = 00012"), QStringLiteral("degit 4 = 57")}));
+    EXPECT_EQ(panel.values[3].typeId(), QMetaType::QString) << "the route number goes as text";
+
+    // All four in one slot: the column value, last in the order, wins.
+    opts.Combo4 = {5, 5, 5, 5, 0};
+    opts.Check3[4] = 1; // count from 0
+    op.DispData(1);
+    EXPECT_EQ(panel.values[6], QVariant(11));
+    opts.Check3 = {1, 0, 0, 0, 1};
+    op.DispData(1);
+    EXPECT_EQ(panel.values[6], QVariant(0)) << "stop order counted from 0 on row 1";
+}
+
+TEST_F(FareOperationTest, TicketCallArguments)
+{
+    std::vector<Hy3Record> rs = plainRecords(4);
+    rs[2].name = cp932::encode(QStringLiteral("髙田馬場ｶﾅ")).value();
+    rs[2].seiri = 7;
+    writeRoute(QStringLiteral("123"), rs);
+    ASSERT_TRUE(op.routeSetting(QStringLiteral("00123"), QStringLiteral("1")));
+    opts.chkUseSeiriPrev = 1;
+    opts.txtSeiriPlgDir = QStringLiteral("/plug/ticket.4RI");
+    console.company = 2;
+
+    const struct {
+        std::array<qint16, 3> option4;
+        QByteArray date;
+    } cases[] = {{{-1, 0, 0}, "03-07-2024"}, {{0, -1, 0}, "03-07-2024"}, {{0, 0, -1}, "2023/12/31"}};
+    for (const auto& c : cases) {
+        opts.Option4 = c.option4;
+        ticket.calls.clear();
+        log.calls.clear();
+        op.DispData(3);
+        ASSERT_EQ(ticket.calls.size(), 1u);
+        const TicketCall& t = ticket.calls[0];
+        EXPECT_EQ(t.plugin, QStringLiteral("/plug/ticket.4RI"));
+        EXPECT_EQ(t.chimei, cp932::encode(QStringLiteral("髙田馬場ｶﾅ")).value());
+        EXPECT_EQ(t.date, c.date);
+        EXPECT_EQ(t.time, QByteArray("09:05:02"));
+        EXPECT_EQ(t.keito, 123);
+        EXPECT_EQ(t.seiri, 7);
+        EXPECT_EQ(t.pos, 3);
+        EXPECT_EQ(t.corp, 2);
+        EXPECT_LT(log.indexOf(QStringLiteral("ticket clear")), log.indexOf(QStringLiteral("ticket draw")));
+        EXPECT_LT(log.indexOf(QStringLiteral("ticket draw")), log.indexOf(QStringLiteral("ticket refresh")));
+        EXPECT_LT(log.indexOf(QStringLiteral("ticket refresh")), log.indexOf(QStringLiteral("events")));
+    }
+    // The date fixed at route setting stays when the clock moves on.
+    clock.at = clock.at.addDays(1);
+    opts.Option4 = {0, -1, 0};
+    op.DispData(3);
+    EXPECT_EQ(ticket.calls.back().date, QByteArray("03-07-2024"));
+
+    opts.chkUseSeiriPrev = 0;
+    ticket.calls.clear();
+    log.calls.clear();
+    op.DispData(3);
+    EXPECT_TRUE(ticket.calls.empty());
+    EXPECT_NE(log.indexOf(QStringLiteral("ticket clear")), -1);
+}
+
+TEST_F(FareOperationTest, FirstRowNeverShowsTsugiwa)
+{
+    setRoute(5, QStringLiteral("1"));
+    opts.Combo6 = 2;
+    op.DispData(1);
+    EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")).join(u','), QStringLiteral("tsugiwa 0,tsugiwa 2"));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S1 (tsugiwa 0)")));
+    EXPECT_EQ(op.SaveTsugiwa(), 2);
+    log.calls.clear();
+    op.DispData(2);
+    EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")), QStringList {QStringLiteral("tsugiwa 2")});
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S2 (tsugiwa 2)")));
+}
+
+// The sign runs events while it shows a long name: a new route may be set meanwhile.
+TEST_F(FareOperationTest, RouteSettingWhileTheSignShowsAName)
+{
+    setRoute(5, QStringLiteral("1"));
+    writeRoute(QStringLiteral("8"), plainRecords(3));
+    bool once = true;
+    panel.onChimei = [&] {
+        if (std::exchange(once, false)) op.routeSetting(QStringLiteral("8"), QStringLiteral("2"));
+    };
+    ASSERT_TRUE(op.step(1));
+    panel.onChimei = nullptr;
+    EXPECT_EQ(route.KeitoNo, QStringLiteral("8"));
+    EXPECT_EQ(route.DataPos, 1);
+    EXPECT_EQ(table.row(2).Chimei, QStringLiteral("S2"));
+    EXPECT_TRUE(table.row(4).isEmpty());
+}
