@@ -76,6 +76,9 @@ ChimeiCtl_KX::ChimeiCtl_KX(QWidget* parent)
     m_scratchFont.setBold(false);
     // Only exactly black pixels become dots: smoothing would thin the characters.
     m_scratchFont.setStyleStrategy(QFont::NoAntialias);
+    // Qt turns hinting off on high-density screens; the scratch is always 96 dpi, so ask for it
+    // outright and the dots come out the same on every screen.
+    m_scratchFont.setHintingPreference(QFont::PreferFullHinting);
 
     m_scrollTimer.setInterval(kTickMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, &ChimeiCtl_KX::onScrollTick);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPixmap>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -32,6 +33,7 @@ Grid glyph(const QString& family, int px, bool bold, int top, const QString& tex
         f.setPixelSize(px);
         f.setBold(bold);
         f.setStyleStrategy(QFont::NoAntialias);
+        f.setHintingPreference(QFont::PreferFullHinting);
         p.setFont(f);
         p.setPen(Qt::black);
         p.drawText(QPointF(0, top + p.fontMetrics().ascent()), text);
@@ -528,9 +530,17 @@ TEST(ChimeiCtlFrame, ControlShowsStripRowsOneToThirtyNine)
     for (int x = 0; x < 390; ++x)
         ASSERT_EQ(frame.pixel(x, 39), rgb(0x00202020));
 
-    const QImage shot = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shot.size(), QSize(390, 39));
-    EXPECT_EQ(diff(shot, frame.copy(0, 0, 390, 39)), 0);
+    // On a high-density screen each sign pixel becomes a whole square of screen pixels.
+    const QPixmap grabbed = s.grab();
+    const int scale = int(grabbed.devicePixelRatio());
+    ASSERT_EQ(grabbed.devicePixelRatio(), qreal(scale)) << "whole-number scale factors only";
+    const QImage shot = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(390, 39) * scale);
+    int wrong = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            wrong += shot.pixel(x, y) != frame.pixel(x / scale, y / scale);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ChimeiCtlFrame, FrameShowsBackColorWhereTheStripIsNot)

@@ -1,0 +1,37 @@
+// Time of drawing names on the sign.
+#include "ChimeiCtl_KX.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_SetChimeiTenCharacters(benchmark::State& state)
+{
+    ChimeiCtl_KX sign;
+    sign.setTsugiwaMode(qint16(state.range(0)));
+    const QString name = QStringLiteral("市立中央図書館前広場");
+    for (auto _ : state)
+        sign.SetChimei(name);
+}
+BENCHMARK(BM_SetChimeiTenCharacters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawDot40(benchmark::State& state)
+{
+    ChimeiCtl_KX sign;
+    for (auto _ : state)
+        sign.DrawDot40(59, 0, QStringLiteral("駅"));
+}
+BENCHMARK(BM_DrawDot40)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
