@@ -527,9 +527,13 @@ void drawText(QPainter& painter, const Element& e, const QString& text, const QR
     }
 }
 
-// A numeral as large as its box allows, keeping the face's proportions.
-void drawNumeral(QPainter& painter, const Element& e, const QString& text, const QRectF& box)
+// A numeral as large as its box allows, keeping the face's proportions. Bold is an outline
+// stroke inside the box: the Japanese faces have no bold cut, and a path gets no synthetic bold.
+void drawNumeral(QPainter& painter, const Element& e, const QString& text, const QRectF& area)
 {
+    const qreal stroke = e.bold ? std::max<qreal>(1.0, area.height() * 0.05) : 0.0;
+    const QRectF box = area.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    if (box.isEmpty()) return;
     QPainterPath path;
     path.addText(0, 0, fontOf(e, 100), text);
     const QRectF bounds = path.boundingRect();
@@ -540,7 +544,9 @@ void drawNumeral(QPainter& painter, const Element& e, const QString& text, const
     t.translate(alignedX(box, width, e.align), box.top() + (box.height() - bounds.height() * scale) / 2);
     t.scale(scale, scale);
     t.translate(-bounds.left(), -bounds.top());
-    painter.fillPath(t.map(path), e.color);
+    const QPainterPath placed = t.map(path);
+    painter.fillPath(placed, e.color);
+    if (e.bold) painter.strokePath(placed, QPen(e.color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void drawBarcode(QPainter& painter, const Element& e, const QString& data, const QRectF& box)

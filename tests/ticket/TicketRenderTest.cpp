@@ -78,6 +78,19 @@ TEST(TicketRender, LargeNumeralFillsItsBoxAndStaysInside)
     EXPECT_GT(darkPixels(one, box), 0);
 }
 
+TEST(TicketRender, BoldNumeralIsHeavierAndStillInsideItsBox)
+{
+    const auto plain = parse(R"([{"kind":"numeral","x":50,"y":20,"w":100,"h":80,"text":"{ticket}"}])");
+    const auto bold
+        = parse(R"([{"kind":"numeral","x":50,"y":20,"w":100,"h":80,"text":"{ticket}","bold":true}])");
+    QImage thin, heavy;
+    ticket::renderTicket(plain, ticketNo(17), thin);
+    ticket::renderTicket(bold, ticketNo(17), heavy);
+    const QRect box(50, 20, 100, 80);
+    EXPECT_GT(darkPixels(heavy, box), darkPixels(thin, box) * 11 / 10);
+    EXPECT_EQ(darkPixels(heavy, heavy.rect()), darkPixels(heavy, box));
+}
+
 TEST(TicketRender, TextsAndShapesLandWhereTheFileSays)
 {
     const auto plugin = parse(R"([{"kind":"fill","x":0,"y":0,"w":200,"h":20,"color":"#000000"},
