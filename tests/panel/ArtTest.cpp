@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -85,8 +86,12 @@ TEST_P(PanelArtLight, everyControlSitsOnItsPlace)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllLights, PanelArtLight, ::testing::Values(PanelLight::Off, PanelLight::On1, PanelLight::On2));
+INSTANTIATE_TEST_SUITE_P(AllLights, PanelArtLight,
+    ::testing::Values(PanelLight::Off, PanelLight::On1, PanelLight::On2),
+    [](const ::testing::TestParamInfo<PanelLight>& info) {
+        const char* names[] = {"Off", "On1", "On2"};
+        return std::string(names[int(info.param)]);
+    });
 
 TEST(PanelArt, captionAndNoteAreWhiteTextOnTheBoard)
 {
