@@ -86,12 +86,21 @@ TEST_P(PanelArtLight, everyControlSitsOnItsPlace)
     }
 }
 
+std::string lightName(const ::testing::TestParamInfo<PanelLight>& info)
+{
+    switch (info.param) {
+    case PanelLight::On1:
+        return "On1";
+    case PanelLight::On2:
+        return "On2";
+    case PanelLight::Off:
+        break;
+    }
+    return "Off";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLights, PanelArtLight,
-    ::testing::Values(PanelLight::Off, PanelLight::On1, PanelLight::On2),
-    [](const ::testing::TestParamInfo<PanelLight>& info) {
-        const char* names[] = {"Off", "On1", "On2"};
-        return std::string(names[int(info.param)]);
-    });
+    ::testing::Values(PanelLight::Off, PanelLight::On1, PanelLight::On2), lightName);
 
 TEST(PanelArt, captionAndNoteAreWhiteTextOnTheBoard)
 {
