@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
+#include <exception>
 #include <new>
 
 namespace {
