@@ -12,12 +12,9 @@
 
 namespace {
 
-// How long a stream may still drain after the sound's own duration before we call it ended:
-// a fresh sound server can hold back a stream's start by about a second.
-constexpr qint64 kDrainMs = 1500;
-// The device's buffer, in milliseconds of sound: small enough to start quickly, large enough
-// not to run dry on a busy machine.
-constexpr int kBufferMs = 40;
+// How long a stream may still drain after the sound's own duration before we call it ended
+// (the device's latency); bounded, so a stalled stream cannot hold a synchronous play.
+constexpr qint64 kDrainMs = 250;
 
 QByteArray toInt16(const Pcm& pcm)
 {
@@ -41,10 +38,10 @@ struct AudioSinkOutput::Channel {
     bool playing = false;
 };
 
-AudioSinkOutput::AudioSinkOutput(QObject* parent)
+AudioSinkOutput::AudioSinkOutput(QObject* parent, bool useDevice)
     : QObject(parent)
 {
-    m_hasDevice = !QMediaDevices::defaultAudioOutput().isNull();
+    m_hasDevice = useDevice && !QMediaDevices::defaultAudioOutput().isNull();
     if (m_hasDevice) warmUp();
 }
 
@@ -88,8 +85,9 @@ void AudioSinkOutput::open(const QString& alias, Pcm pcm)
         format.setSampleRate(pcm.sampleRate);
         format.setChannelCount(pcm.channels);
         format.setSampleFormat(QAudioFormat::Int16);
+        // The sink keeps its own buffer size: with a smaller one set, Qt 6.4's PulseAudio
+        // backend never fills the stream's start threshold and the stream stalls for good.
         channel->sink = std::make_unique<QAudioSink>(device, format);
-        channel->sink->setBufferSize(qsizetype(pcm.sampleRate) * pcm.channels * 2 * kBufferMs / 1000);
     }
     m_channels[alias] = std::move(channel);
 }

@@ -12,7 +12,8 @@
 class AudioSinkOutput final : public QObject, public IAudioOutput {
     Q_OBJECT
 public:
-    explicit AudioSinkOutput(QObject* parent = nullptr);
+    // useDevice false: always the silent output (for tests and for running without sound).
+    explicit AudioSinkOutput(QObject* parent = nullptr, bool useDevice = true);
     ~AudioSinkOutput() override;
 
     void open(const QString& alias, Pcm pcm) override;

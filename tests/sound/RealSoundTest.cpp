@@ -1,0 +1,128 @@
+// The real sound path: sounds through the default output device (a PulseAudio null sink in CI)
+// and speech through speech-dispatcher. Skipped only when no sound server can be reached.
+#include "AudioDecoder.h"
+#include "AudioSinkOutput.h"
+#include "Cp932.h"
+#include "OptionStore.h"
+#include "QtSpeechEngine.h"
+#include "SoundFakes.h"
+#include "SoundFixtures.h"
+#include "mdlQ_Tape.h"
+#include "mdlSndAPI.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until done() or timeoutMs; returns done().
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+class RealSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        wave = fixtures::writeFile(dir.path(), QStringLiteral("tone.wav"),
+            fixtures::makeWave({.numChannels = 2, .sampleRate = 44100, .durationMs = 500}));
+        midi = fixtures::writeFile(dir.path(), QStringLiteral("song.mid"), fixtures::makeMidi(2, 240));
+    }
+    QTemporaryDir dir;
+    QString wave;
+    QString midi;
+    EventLoopWait wait;
+    FileSoundDecoder decoder;
+};
+
+TEST_F(RealSoundTest, WaveAndMidiPlayTogetherThroughTheDevice)
+{
+    AudioSinkOutput out;
+    if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (no audio output device)";
+    mdlSndAPI snd(out, decoder, wait, QStringLiteral("fareboard"));
+    QElapsedTimer t;
+    t.start();
+    snd.PlaySnd(wave, QStringLiteral("S1"), 0, 0);
+    snd.PlaySnd(midi, QStringLiteral("S2"), 0, 0);
+    EXPECT_LT(t.elapsed(), 400) << "asynchronous play must return before the sound ends";
+    EXPECT_GT(out.remainingMs(QStringLiteral("fareboardS1")), 0);
+    EXPECT_TRUE(waitFor([&] { return out.processedUSecs(QStringLiteral("fareboardS1")) > 0; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return out.processedUSecs(QStringLiteral("fareboardS2")) > 0; }, 3000));
+    std::printf("first data taken by the device after %lld ms\n", static_cast<long long>(t.elapsed()));
+    snd.CloseAllSnd();
+    EXPECT_EQ(out.remainingMs(QStringLiteral("fareboardS1")), 0);
+}
+
+TEST_F(RealSoundTest, SynchronousPlayTakesTheSoundsLength)
+{
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "device" : "silent output");
+        AudioSinkOutput out(nullptr, device);
+        if (device && !out.hasDevice()) {
+            std::printf("no sound server reachable: device case skipped\n");
+            continue;
+        }
+        mdlSndAPI snd(out, decoder, wait, QStringLiteral("fareboard"));
+        QElapsedTimer t;
+        t.start();
+        snd.PlaySnd(wave, QStringLiteral("S3"), -1, 0);
+        const qint64 took = t.elapsed();
+        EXPECT_GE(took, 500);
+        EXPECT_LT(took, 500 + mdlSndAPI::kSyncGraceMs + 500);
+        std::printf("synchronous play of 500 ms took %lld ms\n", static_cast<long long>(took));
+    }
+}
+
+TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
+{
+    if (AudioSinkOutput(nullptr, true).hasDevice() == false)
+        GTEST_SKIP() << "no sound server reachable: speech-dispatcher would hang";
+    if (QtSpeechEngine::defaultEngine().isEmpty()) GTEST_SKIP() << "no speech engine plug-in installed";
+    QTemporaryDir dir;
+    QtSpeechEngine engine(15000, dir.filePath(QStringLiteral("speech.ini")));
+    OptionStore options;
+    FakeSndPlayer sound;
+    FakeFrame frame;
+    mdlQ_Tape tape(options, sound, engine, frame);
+
+    QElapsedTimer t;
+    t.start();
+    tape.InitTape();
+    EXPECT_LT(t.elapsed(), 200) << "start-up must not wait for the engine";
+    ASSERT_TRUE(waitFor([&] { return tape.TtsReady(); }, 16000)) << "engine did not come up";
+    std::printf("engine up after %lld ms\n", static_cast<long long>(t.elapsed()));
+    EXPECT_EQ(frame.caption, QStringLiteral("音合使用可"));
+    EXPECT_TRUE(frame.frameEnabled);
+
+    QFile f(dir.filePath(QStringLiteral("1tp.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cp932::encode(QStringLiteral("\"つぎは、えきまえ です。\",0,0\r\n")).value());
+    f.close();
+    tape.LoadTape(dir.path() + QDir::separator(), QStringLiteral("1"));
+    EXPECT_TRUE(frame.buttonsEnabled);
+
+    t.restart();
+    tape.TapeNext();
+    ASSERT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusSpeaking; }, 10000));
+    std::printf("speech started %lld ms after the next button\n", static_cast<long long>(t.elapsed()));
+    tape.StopTape();
+    EXPECT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 5000));
+    EXPECT_NE(engine.status(), ISpeechEngine::kStatusError);
+    tape.ReleaseTape();
+}
+
+} // namespace
