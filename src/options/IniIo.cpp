@@ -1,0 +1,148 @@
+#include "IniIo.h"
+
+#include "ChimeiCtl_KX.h"
+#include "IOptionExchange.h"
+#include "OptionExchange.h"
+#include "OptionStore.h"
+#include "PanelTargets.h"
+#include "ProgramInfo.h"
+#include "Q_DegitEm.h"
+#include "SettingsCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+void showMessage(const IniIoLinks& links, const QString& text)
+{
+    if (links.message) {
+        links.message(text);
+        return;
+    }
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ミモザ"), shown, QMessageBox::Ok);
+    box.exec();
+}
+
+QString pathOf(const IniIoLinks& links)
+{
+    return links.path.isEmpty() ? settingsFilePath() : links.path;
+}
+
+} // namespace
+
+QString settingsFilePath()
+{
+    return programinfo::settingsPath();
+}
+
+QString settingsErrorText(qint32 code, const QString& description)
+{
+    return QStringLiteral("エラー Code:%1\r\n内容:%2").arg(code).arg(description);
+}
+
+bool SaveIniInfo(const IniIoLinks& links)
+{
+    SettingsImage image;
+    for (int i = 1; i <= 12; ++i) {
+        if (Q_DegitEm* d = links.panel.Degit(i)) {
+            image.degitModes[i - 1].ZeroMode = d->ZeroMode();
+            image.degitModes[i - 1].Shift = d->Shift();
+            image.degitModes[i - 1].FillZero = d->FillZero();
+        }
+    }
+    links.options.GetOptionInfo(image.options);
+    links.console.GetCtrlDataInfo(image.ctrlData);
+    links.panel.GetFormInfo(image.form);
+    image.custColors = links.store.CustColors;
+
+    const QByteArray bytes = settingsfile::write(image);
+    const QString path = pathOf(links);
+    // Written beside the old file and renamed over it: a failed write keeps the old settings.
+    QSaveFile file(path);
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly))
+        failure = file.errorString();
+    else if (file.write(bytes) != bytes.size())
+        failure = file.errorString();
+    if (failure.isEmpty() && !file.commit()) failure = file.errorString();
+    if (!failure.isEmpty()) {
+        file.cancelWriting();
+        showMessage(links,
+            settingsErrorText(settingserror::kFileAccess,
+                QStringLiteral("設定ファイルを書き込めません。%1（%2）").arg(failure, path)));
+        return false;
+    }
+    return true;
+}
+
+bool LoadIniInfo(const IniIoLinks& links)
+{
+    const QString path = pathOf(links);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) return false;
+
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        showMessage(links,
+            settingsErrorText(settingserror::kFileAccess,
+                QStringLiteral("設定ファイルを読み込めません。%1（%2）")
+                    .arg(info.isDir() ? QStringLiteral("フォルダーです") : file.errorString(), path)));
+        return false;
+    }
+    // The file is a few hundred bytes; a text is at most 64 KiB, 17 texts bound a sound file.
+    constexpr qint64 kMaxRead = 20 * (settingsfile::kMaxTextBytes + 2) + settingsfile::kEmptyFileSize;
+    const QByteArray bytes = file.read(kMaxRead);
+    file.close();
+    const SettingsImage image = settingsfile::read(bytes).image;
+    links.store.CustColors = image.custColors;
+
+    try {
+        const DegitPartsInfo& parts = image.options.degitParts;
+        for (int i = 1; i <= 12; ++i) {
+            Q_DegitEm* d = links.panel.Degit(i);
+            if (!d) continue;
+            const DegitModeEntry& e = image.degitModes[i - 1];
+            d->setZeroMode(e.ZeroMode);
+            d->setShift(e.Shift);
+            d->setFillZero(e.FillZero);
+            d->setBackColor(parts.Command8[0]);
+            d->setBaseForeColor(parts.Command8[1]);
+            d->setDegitForeColor(parts.Command8[2]);
+            d->setValue(QStringLiteral(" "));
+        }
+        for (int j = 0; j < 2; ++j) {
+            if (Q_DegitEm* d = links.panel.TimeDegit(j)) {
+                d->setBackColor(parts.Command8[0]);
+                d->setBaseForeColor(parts.Command8[1]);
+                d->setDegitForeColor(parts.Command8[2]);
+            }
+        }
+        if (ChimeiCtl_KX* c = links.panel.ChimeiCtl()) {
+            const ChimeiInfo& ci = image.options.chimei;
+            c->setBackColor(ci.Command9[0]);
+            c->setForeColor(ci.Command9[1]);
+            c->setTsugiwaMode(ci.Combo6);
+            c->setTsugiwaColor(ci.Command9[2]);
+            c->setTsugiwaBold(ci.Check5 != 0);
+            c->setTsugiwaFontMode(ci.Combo5);
+        }
+
+        links.options.SetOptionInfo(image.options);
+        links.console.SetCtrlDataInfo(image.ctrlData);
+        links.panel.SetFormInfo(image.form);
+        links.options.SetProp();
+    } catch (const SettingsError& e) {
+        showMessage(links, settingsErrorText(e.code, e.description));
+        return false;
+    } catch (const std::exception& e) {
+        showMessage(
+            links, settingsErrorText(settingserror::kInvalidPropertyValue, QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    return true;
+}
