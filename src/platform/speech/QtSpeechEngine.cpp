@@ -8,18 +8,25 @@
 #include <QTimer>
 #include <QVoice>
 
+#include <atomic>
+
 // Owns the QTextToSpeech object on the speech thread; everything it does runs there.
 class SpeechWorker : public QObject {
     Q_OBJECT
 public:
-    explicit SpeechWorker(SpeechSettings settings)
+    SpeechWorker(SpeechSettings settings, std::shared_ptr<std::atomic_bool> started)
         : m_settings(std::move(settings))
+        , m_started(std::move(started))
     {
     }
 
 public slots:
     void init()
     {
+        struct Done {
+            std::atomic_bool& flag;
+            ~Done() { flag = true; }
+        } done {*m_started};
         if (m_settings.engine.isEmpty()) {
             emit up(false, {}, {});
             return;
@@ -109,6 +116,7 @@ private:
     }
 
     SpeechSettings m_settings;
+    std::shared_ptr<std::atomic_bool> m_started; // set once init has returned
     QTextToSpeech* m_tts = nullptr;
 };
 
@@ -181,7 +189,8 @@ void QtSpeechEngine::startWorker()
     m_up = false;
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("speech"));
-    auto* worker = new SpeechWorker(m_settings);
+    m_workerStarted = std::make_shared<std::atomic_bool>(false);
+    auto* worker = new SpeechWorker(m_settings, m_workerStarted);
     worker->moveToThread(m_thread);
     m_worker = worker;
     connect(m_thread, &QThread::started, worker, &SpeechWorker::init);

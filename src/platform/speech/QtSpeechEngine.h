@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <memory>
 
 class QThread;
@@ -55,4 +56,5 @@ private:
     std::function<void(bool)> m_ready;
     QThread* m_thread = nullptr;
     QPointer<SpeechWorker> m_worker;
+    std::shared_ptr<std::atomic_bool> m_workerStarted;
 };
