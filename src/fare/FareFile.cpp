@@ -15,9 +15,16 @@ namespace {
 
 constexpr int kFixedPart = 2 + 2 * FareRow::kFares; // ticket number and 150 fares
 
+// Where a read ran out of bytes, for the tools; the reader itself carries on with zeros.
+struct ReadState {
+    int record = 0; // the record being read, 0 while reading N
+    int endedInRecord = -1;
+    qint64 offset = 0;
+};
+
 // Reads up to size bytes; the bytes the device does not have stay zero. false on a device
 // error (not on a short read).
-bool readZeroFilled(QIODevice& dev, char* out, qint64 size)
+bool readZeroFilled(QIODevice& dev, char* out, qint64 size, ReadState* state = nullptr)
 {
     std::memset(out, 0, std::size_t(size));
     qint64 got = 0;
@@ -26,6 +33,10 @@ bool readZeroFilled(QIODevice& dev, char* out, qint64 size)
         if (n < 0) return false;
         if (n == 0) break;
         got += n;
+    }
+    if (state) {
+        state->offset += got;
+        if (got < size && state->endedInRecord < 0) state->endedInRecord = state->record;
     }
     return true;
 }
@@ -41,10 +52,10 @@ FareFileResult readError(const QIODevice& dev)
 }
 
 // N, or an error outcome.
-bool readCount(QIODevice& dev, qint16& n, FareFileResult& error)
+bool readCount(QIODevice& dev, qint16& n, FareFileResult& error, ReadState* state = nullptr)
 {
     char buf[2];
-    if (!readZeroFilled(dev, buf, 2)) {
+    if (!readZeroFilled(dev, buf, 2, state)) {
         error = readError(dev);
         return false;
     }
@@ -70,15 +81,17 @@ bool countUsable(qint16 n, FareFileResult& error)
     return true;
 }
 
-bool readRecords(QIODevice& dev, qint16 n, std::vector<FareRow>& out, FareFileResult& error)
+bool readRecords(
+    QIODevice& dev, qint16 n, std::vector<FareRow>& out, FareFileResult& error, ReadState* state = nullptr)
 {
     out.clear();
     out.resize(std::size_t(n));
     QByteArray name;
     char fixed[kFixedPart];
     for (FareRow& row : out) {
+        if (state) ++state->record;
         char len[2];
-        if (!readZeroFilled(dev, len, 2)) {
+        if (!readZeroFilled(dev, len, 2, state)) {
             error = readError(dev);
             return false;
         }
@@ -94,8 +107,12 @@ bool readRecords(QIODevice& dev, qint16 n, std::vector<FareRow>& out, FareFileRe
             if (r == 0) break;
             got += r;
         }
+        if (state) {
+            state->offset += got;
+            if (got < l && state->endedInRecord < 0) state->endedInRecord = state->record;
+        }
         row.Chimei = cp932::decode(QByteArrayView(name.constData(), got));
-        if (!readZeroFilled(dev, fixed, kFixedPart)) {
+        if (!readZeroFilled(dev, fixed, kFixedPart, state)) {
             error = readError(dev);
             return false;
         }
@@ -181,9 +198,16 @@ FareFileResult readFareFile(const QString& folder, const QString& routeName, int
 FareFileContents readFareRecords(QIODevice& device)
 {
     FareFileContents c;
+    ReadState state;
     qint16 n = 0;
-    if (!readCount(device, n, c.result) || !countUsable(n, c.result)) return c;
-    if (!readRecords(device, n, c.records, c.result)) {
+    const bool counted = readCount(device, n, c.result, &state);
+    c.endedInRecord = state.endedInRecord;
+    c.size = state.offset;
+    if (!counted || !countUsable(n, c.result)) return c;
+    const bool read = readRecords(device, n, c.records, c.result, &state);
+    c.endedInRecord = state.endedInRecord;
+    c.size = state.offset;
+    if (!read) {
         c.records.clear();
         return c;
     }

@@ -42,6 +42,10 @@ FareFileResult readFareFile(const QString& folder, const QString& routeName, int
 struct FareFileContents {
     FareFileResult result;
     std::vector<FareRow> records;
+    // Where the file ended before its last record: the 1-based record (0: inside N) and the
+    // file size; endedInRecord is -1 for a complete file.
+    int endedInRecord = -1;
+    qint64 size = 0;
 };
 FareFileContents readFareRecords(const QString& path);
 

@@ -134,7 +134,9 @@ TEST_F(FareOperationTest, FailedRouteSettingChangesNothing)
         {QStringLiteral("97"), hy3Bytes(plainRecords(302)), cellErrorText(CellError::Subscript)},
     };
     for (const auto& c : cases) {
-        if (!c.bytes.isNull()) ASSERT_TRUE(writeBytes(sep() + c.route + QStringLiteral(".hy3"), c.bytes));
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(writeBytes(sep() + c.route + QStringLiteral(".hy3"), c.bytes));
+        }
         log.calls.clear();
         messenger.messages.clear();
         EXPECT_FALSE(op.routeSetting(c.route, QStringLiteral("1")));
@@ -274,7 +276,9 @@ TEST_F(FareOperationTest, ChimeRules)
         ASSERT_TRUE(op.step(1));
         const QStringList plays = log.matching(QStringLiteral("play"));
         EXPECT_EQ(plays, c.want.isEmpty() ? QStringList() : QStringList {c.want}) << c.columnValue;
-        if (!c.want.isEmpty()) EXPECT_EQ(log.calls.first(), c.want) << "the chime comes before the redraw";
+        if (!c.want.isEmpty()) {
+            EXPECT_EQ(log.calls.first(), c.want) << "the chime comes before the redraw";
+        }
         EXPECT_FALSE(log.matching(QStringLiteral("degit")).isEmpty()) << "the display changes anyway";
     }
 }
