@@ -7,6 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// fontconfig keeps the patterns of every fallback font it looked up for as long as the process
+// lives (Qt's font database holds them); that is a cache, not a leak of the reader's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
