@@ -116,7 +116,7 @@ void frmCtl::buildInputFrames()
 {
     const QRect frameRect(4, 2, 131, 186);
     QFont small = font();
-    small.setPointSizeF(8);
+    small.setPixelSize(10);
 
     // List frame: one list per digit.
     Frame1[0] = new QGroupBox(QStringLiteral("系統設定"), this);
@@ -133,8 +133,12 @@ void frmCtl::buildInputFrames()
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         for (int d = 0; d <= 9; ++d)
             list->addItem(QString::number(d));
-        for (int d = 0; d <= 9; ++d)
+        // All ten digits stay in sight: 12 px rows in a 122 px list.
+        list->setUniformItemSizes(true);
+        for (int d = 0; d <= 9; ++d) {
             list->item(d)->setTextAlignment(Qt::AlignCenter);
+            list->item(d)->setSizeHint(QSize(12, 12));
+        }
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, routeList] {
             if (!list->selectedItems().isEmpty() && m_links.listSelected) m_links.listSelected(routeList);
         });
