@@ -7,8 +7,8 @@
 //
 // Where each one lives:
 //   LenB_ASCII, MidB_ASCII, GetOsInfo          fb_platform        (ByteStrings.cpp, OsInfo.cpp)
-//   Call_dlg110, Call_dlg111, Ze3*             fb_platform_gui    (dialogs)
-//   ZE4_*                                      fb_platform_ticket (plug-in host)
+//   Call_dlg110, Ze3*                          fb_platform_gui    (dialogs)
+//   ZE4_*, Call_dlg111                         fb_platform_ticket (plug-in host, date picker)
 //   Call_dlg100                                fb_digits          (its preview is a digit control)
 
 #include <QByteArray>
