@@ -2,6 +2,7 @@
 #include "TapeFile.h"
 #include "Cp932.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,32 @@ TEST(TapeFileTest, ReadsFilesFromDisk)
     ASSERT_EQ(load.outcome, TapeLoad::Outcome::Ok);
     ASSERT_EQ(load.count, 1);
     EXPECT_EQ(load.rows[0], row(u"つぎは、駅前です。", 1, 1)); // "、" is no field separator
+}
+
+} // namespace
+
+namespace {
+
+// The demo data's announcement files load completely, one row per line.
+TEST(TapeFileTest, DemoAnnouncementFilesLoad)
+{
+    const QDir samples(QStringLiteral(FB_SAMPLE_TAPE_DIR));
+    const QStringList files = samples.entryList({QStringLiteral("*tp.csv")}, QDir::Files);
+    if (files.isEmpty()) GTEST_SKIP() << "no demo announcement files in " << samples.path().toStdString();
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(samples.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const qint32 lines = qint32(f.readAll().count("\r\n"));
+        const TapeLoad load = readTapeFile(samples.filePath(name));
+        EXPECT_EQ(load.outcome, TapeLoad::Outcome::Ok);
+        EXPECT_EQ(load.count, lines);
+        EXPECT_EQ(load.pos, lines);
+        for (const TapeRow& r : load.rows) {
+            EXPECT_FALSE(r.SpeakText.isEmpty());
+            EXPECT_FALSE(r.SpeakText.contains(QChar::ReplacementCharacter));
+        }
+    }
 }
 
 } // namespace
