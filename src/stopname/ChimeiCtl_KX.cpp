@@ -29,8 +29,10 @@ constexpr int kDotGrid = 3;
 // Pixel heights at 96 dpi: 9.75 pt and 10 pt are 13 px, 8 pt is 11 px.
 constexpr int kPx10pt = 13;
 constexpr int kPx8pt = 11;
-// The display-rate tick, and the most scrolling time one tick makes up after a stall.
-constexpr int kTickMs = 16;
+// The shortest and longest wait between two ticks (display rate; a second), and the most
+// scrolling time a tick makes up beyond its planned wait after a stall.
+constexpr qint64 kTickMs = 16;
+constexpr qint64 kMaxSleepMs = 1000;
 constexpr qint64 kMaxCatchUpMs = 100;
 // -30561 is 0x889F, the first kanji; -32177..-32102 are 0x824F..0x829A, full-width digits/letters.
 constexpr qint32 kFirstKanji = -30561;
@@ -80,8 +82,10 @@ ChimeiCtl_KX::ChimeiCtl_KX(QWidget* parent)
     // outright and the dots come out the same on every screen.
     m_scratchFont.setHintingPreference(QFont::PreferFullHinting);
 
-    m_scrollTimer.setInterval(kTickMs);
-    connect(&m_scrollTimer, &QTimer::timeout, this, &ChimeiCtl_KX::onScrollTick);
+    m_elapsed.start();
+    m_now = [this] { return m_elapsed.elapsed(); };
+    m_scrollTimer.setSingleShot(true);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &ChimeiCtl_KX::scrollTick);
 }
 
 ChimeiCtl_KX::~ChimeiCtl_KX() = default;
@@ -104,13 +108,18 @@ void ChimeiCtl_KX::setForeColor(qint32 colour)
 
 void ChimeiCtl_KX::setSpeed(qint16 speed)
 {
+    // A running scroll makes the passes due so far at the old speed and goes on at the new one.
+    catchUpScroll();
     m_speed = speed;
+    scheduleScrollTick();
     emit propertyChanged(QStringLiteral("Speed"));
 }
 
 void ChimeiCtl_KX::setScrollStartWait(qint32 ms)
 {
+    catchUpScroll();
     m_scrollStartWait = ms;
+    scheduleScrollTick();
     emit propertyChanged(QStringLiteral("ScrollStartWait"));
 }
 
@@ -391,6 +400,12 @@ void ChimeiCtl_KX::paintEvent(QPaintEvent*)
 
 // --- scrolling ----------------------------------------------------------------------------------
 
+void ChimeiCtl_KX::setScrollClock(std::function<qint64()> nowMs)
+{
+    m_now = std::move(nowMs);
+    m_lastTickMs = m_now();
+}
+
 void ChimeiCtl_KX::startScroll()
 {
     Refresh();
@@ -398,11 +413,10 @@ void ChimeiCtl_KX::startScroll()
     m_scroll.start(chimei::kFrameWidth, m_strip.width());
     // The first pass is made at once: the strip enters from the right edge even where the name
     // was drawn at left edge 0.
+    m_lastTickMs = m_now();
     m_scroll.pass(m_speed, m_scrollStartWait);
     setStripLeft(m_scroll.left());
-    m_clock.start();
-    m_lastTickMs = 0;
-    m_scrollTimer.start();
+    scheduleScrollTick();
 }
 
 void ChimeiCtl_KX::stopScroll()
@@ -414,20 +428,28 @@ void ChimeiCtl_KX::stopScroll()
     }
 }
 
-void ChimeiCtl_KX::onScrollTick()
+void ChimeiCtl_KX::scrollTick()
 {
-    const qint64 now = m_clock.elapsed();
-    const qint64 elapsed = now - m_lastTickMs;
-    m_lastTickMs = now;
-    // After a stall (a blocking wait, a modal dialog) the sign goes on where it stood instead of
-    // jumping over the time it lost.
-    advanceScroll(std::min(elapsed, kMaxCatchUpMs));
+    catchUpScroll();
+    scheduleScrollTick();
 }
 
-void ChimeiCtl_KX::advanceScroll(qint64 ms)
+void ChimeiCtl_KX::catchUpScroll()
 {
     if (!m_scroll.running()) return;
-    // Speed and ScrollStartWait are read at the moment of use, so the sliders act at once.
-    m_scroll.advance(ms, m_speed, m_scrollStartWait);
+    const qint64 now = m_now();
+    const qint64 elapsed = now - m_lastTickMs;
+    m_lastTickMs = now;
+    // After a stall (the thread blocked) the sign goes on where it stood instead of jumping over
+    // the time it lost. Speed and ScrollStartWait are read at the moment of use.
+    m_scroll.advance(std::min(elapsed, m_plannedMs + kMaxCatchUpMs), m_speed, m_scrollStartWait);
     setStripLeft(m_scroll.left());
+}
+
+void ChimeiCtl_KX::scheduleScrollTick()
+{
+    if (!m_scroll.running()) return;
+    // No tick while nothing would move: at slow speeds and in the pause the timer sleeps on.
+    m_plannedMs = std::max(kTickMs, m_scroll.msUntilMove(m_speed, m_scrollStartWait, kMaxSleepMs));
+    m_scrollTimer.start(int(m_plannedMs));
 }

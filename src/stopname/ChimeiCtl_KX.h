@@ -11,7 +11,8 @@
 //
 // Colours are 0x00BBGGRR. No setter redraws the sign: new values take effect with the next
 // SetChimei (BackColor and Appearance erase the strip). SetChimei returns at once; a long name
-// scrolls from a display-rate timer that applies the 1 ms passes elapsed since its last tick.
+// scrolls from a timer that applies the 1 ms passes elapsed since its last tick. The timer runs at
+// display rate at most and sleeps until the next pass that moves the strip (through pauses too).
 
 #include "ChimeiLayout.h"
 #include "ChimeiScroll.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class PropertyBag;
 
@@ -85,8 +87,12 @@ public:
     const QFont& scratchFont() const { return m_scratchFont; }
     bool isScrolling() const { return m_scroll.running(); }
     const ChimeiScroll& scroll() const { return m_scroll; }
-    // Applies ms milliseconds of scrolling as if they had elapsed (the timer does this itself).
-    void advanceScroll(qint64 ms);
+    // The time source of the scroll in milliseconds (monotonic); a test sets its own clock and
+    // calls scrollTick() itself.
+    void setScrollClock(std::function<qint64()> nowMs);
+    // Applies the passes due since the last tick, then arms the timer for the next pass that moves
+    // the strip (what the timer calls).
+    void scrollTick();
 
     QSize sizeHint() const override;
 
@@ -103,7 +109,8 @@ private:
     void setStripLeft(qint32 left);
     void renderScratch(const QString& text, qint32 top);
     void transferScratch(qint32 x, qint32 y, qint32 colour);
-    void onScrollTick();
+    void catchUpScroll();
+    void scheduleScrollTick();
     void startScroll();
     void stopScroll();
 
@@ -127,6 +134,8 @@ private:
 
     ChimeiScroll m_scroll;
     QTimer m_scrollTimer;
-    QElapsedTimer m_clock;
+    QElapsedTimer m_elapsed;
+    std::function<qint64()> m_now;
     qint64 m_lastTickMs = 0;
+    qint64 m_plannedMs = 0; // how long the timer was armed for
 };

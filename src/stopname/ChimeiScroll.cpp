@@ -61,3 +61,17 @@ qint64 ChimeiScroll::advance(qint64 ms, qint16 speed, qint32 startWait)
     }
     return passes;
 }
+
+qint64 ChimeiScroll::msUntilMove(qint16 speed, qint32 startWait, qint64 limit) const
+{
+    ChimeiScroll ahead = *this;
+    qint64 t = 0;
+    while (ahead.m_running) {
+        t += ahead.m_owed;
+        if (t >= limit) return limit;
+        ahead.m_owed = 0;
+        ahead.pass(speed, startWait);
+        if (ahead.m_left != m_left) return t;
+    }
+    return limit;
+}

@@ -27,6 +27,10 @@ public:
     // Returns the number of passes run.
     qint64 advance(qint64 ms, qint16 speed, qint32 startWait);
 
+    // Milliseconds from now until the first pass that moves the strip (0 when one is due now),
+    // or limit when none does before then.
+    qint64 msUntilMove(qint16 speed, qint32 startWait, qint64 limit) const;
+
     qint32 left() const { return m_left; }
     double pos() const { return m_pos; }
     // Milliseconds still to elapse before the next pass.

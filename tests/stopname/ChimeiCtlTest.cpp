@@ -561,6 +561,21 @@ TEST(ChimeiCtlFrame, FrameShowsBackColorWhereTheStripIsNot)
 const QString kLong1 = QStringLiteral("中央図書館前広場東口南");
 const QString kLong2 = QStringLiteral("市立総合病院前県庁北口");
 
+// The sign on a clock the test moves by hand; run() lets ms elapse and delivers the timer's tick.
+struct ClockedSign {
+    qint64 now = 0;
+    ChimeiCtl_KX sign;
+    ClockedSign()
+    {
+        sign.setScrollClock([this] { return now; });
+    }
+    void run(qint64 ms)
+    {
+        now += ms;
+        sign.scrollTick();
+    }
+};
+
 TEST(ChimeiCtlScroll, SpeedZeroBecomesOneThroughTheProperty)
 {
     ChimeiCtl_KX s;
@@ -576,11 +591,12 @@ TEST(ChimeiCtlScroll, SpeedZeroBecomesOneThroughTheProperty)
 
 TEST(ChimeiCtlScroll, LongThenLongThenShort)
 {
-    ChimeiCtl_KX s;
+    ClockedSign c;
+    ChimeiCtl_KX& s = c.sign;
     s.setSpeed(200);
     s.SetChimei(kLong1);
     EXPECT_EQ(s.stripLeft(), 389);
-    s.advanceScroll(100);
+    c.run(100);
     EXPECT_EQ(s.stripLeft(), 389 - 200);
 
     // A new long name replaces the scroll: drawn afresh, from the right edge again.
@@ -588,7 +604,7 @@ TEST(ChimeiCtlScroll, LongThenLongThenShort)
     EXPECT_TRUE(s.isScrolling());
     EXPECT_EQ(s.stripLeft(), 389);
     EXPECT_EQ(diff(s.stripImage(), expectedStrip(429, kBack, gothicCells(chars(kLong2), 0, 39))), 0);
-    s.advanceScroll(10);
+    c.run(10);
     EXPECT_EQ(s.stripLeft(), 369);
 
     // A short name ends it for good.
@@ -596,7 +612,7 @@ TEST(ChimeiCtlScroll, LongThenLongThenShort)
     EXPECT_FALSE(s.isScrolling());
     EXPECT_EQ(s.stripLeft(), 0);
     EXPECT_EQ(s.stripWidth(), 390);
-    s.advanceScroll(5000);
+    c.run(5000);
     EXPECT_EQ(s.stripLeft(), 0);
     EXPECT_EQ(
         diff(s.stripImage(), expectedStrip(390, kBack, gothicCells(chars(QStringLiteral("駅前")), 97, 156))),
@@ -605,37 +621,65 @@ TEST(ChimeiCtlScroll, LongThenLongThenShort)
 
 TEST(ChimeiCtlScroll, EmptyNameEndsTheScroll)
 {
-    ChimeiCtl_KX s;
+    ClockedSign c;
+    ChimeiCtl_KX& s = c.sign;
     s.setSpeed(200);
     s.SetChimei(kLong1);
-    s.advanceScroll(50);
+    c.run(50);
     s.SetChimei(QString());
     EXPECT_FALSE(s.isScrolling());
     EXPECT_EQ(s.stripLeft(), 0);
-    s.advanceScroll(5000);
+    c.run(5000);
     EXPECT_EQ(s.stripLeft(), 0);
 }
 
 TEST(ChimeiCtlScroll, SpeedAndPauseAreReadLive)
 {
-    ChimeiCtl_KX s;
+    ClockedSign c;
+    ChimeiCtl_KX& s = c.sign;
     s.setSpeed(200);
     s.setScrollStartWait(0);
     s.SetChimei(kLong1); // pass 1 at 389
-    s.advanceScroll(9); // passes 2..10: 391 - 2k
+    c.run(9); // passes 2..10: 391 - 2k
     EXPECT_EQ(s.stripLeft(), 371);
     s.setSpeed(2000); // no restart: from pos 370 on by 20 per pass
-    s.advanceScroll(1);
+    c.run(1);
     EXPECT_EQ(s.stripLeft(), 360);
-    s.advanceScroll(39); // pass 50 at 360 - 20 * 39 = -420 ... pass 50 is the 40th at 2000
+    c.run(39); // pass 50 at 360 - 20 * 39 = -420 ... pass 50 is the 40th at 2000
     EXPECT_EQ(s.stripLeft(), -420);
     s.setScrollStartWait(300);
-    s.advanceScroll(1); // out: back to the right edge, pausing 300 ms
+    c.run(1); // out: back to the right edge, pausing 300 ms
     EXPECT_EQ(s.stripLeft(), 390);
-    s.advanceScroll(299);
+    c.run(299);
     EXPECT_EQ(s.stripLeft(), 390);
-    s.advanceScroll(1);
+    c.run(1);
     EXPECT_EQ(s.stripLeft(), 370);
+}
+
+TEST(ChimeiCtlScroll, SpeedChangeKeepsThePassesMadeSoFar)
+{
+    // Passes due before the change run at the old speed: a slow strip does not jump ahead.
+    ClockedSign c;
+    ChimeiCtl_KX& s = c.sign;
+    s.setSpeed(1);
+    s.SetChimei(kLong1); // pass 1 at t = 0
+    c.now += 150; // passes 2..151 due, all at Speed 1 (not yet delivered)
+    s.setSpeed(2000);
+    EXPECT_EQ(s.stripLeft(), 389); // 390 - 150 * 0.005 = 389.25
+    c.run(1); // pass 152 at 2000: 389.245 - 10, then 10 more per pass
+    EXPECT_EQ(s.stripLeft(), 379);
+}
+
+TEST(ChimeiCtlScroll, AStallIsNotMadeUp)
+{
+    ClockedSign c;
+    ChimeiCtl_KX& s = c.sign;
+    s.setSpeed(200);
+    s.SetChimei(kLong1); // pass 1 at 389; the timer is armed for the display rate (16 ms)
+    c.run(5000); // the thread was blocked: only 16 + 100 ms of passes are made
+    EXPECT_EQ(s.stripLeft(), 391 - 2 * 117);
+    c.run(16);
+    EXPECT_EQ(s.stripLeft(), 391 - 2 * 133);
 }
 
 TEST(ChimeiCtlScroll, TheTimerMovesTheStrip)

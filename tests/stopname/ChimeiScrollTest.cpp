@@ -117,6 +117,30 @@ TEST(ChimeiScroll, SpeedChangesTakeEffectAtTheNextPass)
     EXPECT_EQ(s.left(), 330);
 }
 
+TEST(ChimeiScroll, TimeUntilTheStripNextMoves)
+{
+    ChimeiScroll s;
+    EXPECT_EQ(s.msUntilMove(200, 1500, 1000), 1000); // not running
+    s.start(kFrame, kStrip);
+    EXPECT_EQ(s.msUntilMove(200, 1500, 1000), 0); // the first pass is due now
+    s.pass(5, 1500);
+    EXPECT_EQ(s.msUntilMove(5, 1500, 1000), 21); // pass 22 at t = 21 is the first to move
+    EXPECT_EQ(s.msUntilMove(200, 1500, 1000), 1);
+    EXPECT_EQ(s.msUntilMove(0, 1500, 1000), 1000); // never moves
+    EXPECT_EQ(s.msUntilMove(5, 1500, 10), 10);
+    EXPECT_EQ(s.left(), 390); // looking ahead changes nothing
+    EXPECT_EQ(s.owedMs(), 1);
+
+    // In the pause: the next move comes with the pass after it.
+    ChimeiScroll p;
+    p.start(kFrame, kStrip);
+    for (int k = 1; k <= 42; ++k)
+        p.pass(2000, 1500);
+    ASSERT_TRUE(p.pausing());
+    EXPECT_EQ(p.msUntilMove(2000, 1500, 5000), 1500);
+    EXPECT_EQ(p.msUntilMove(2000, 1500, 1000), 1000);
+}
+
 TEST(ChimeiScroll, StopEndsAtLeftEdgeZero)
 {
     ChimeiScroll s;
