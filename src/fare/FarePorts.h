@@ -16,7 +16,7 @@ public:
     virtual void resetDegit(int slot, bool allOn) = 0;
     virtual qint16 tsugiwaMode() const = 0;
     virtual void setTsugiwaMode(qint16 mode) = 0;
-    // Returns when a scroll it starts has been replaced (see the sign); may run events.
+    // Returns at once; a long name goes on scrolling from the sign's own timer.
     virtual void setChimei(const QString& name) = 0;
 };
 
