@@ -1,12 +1,26 @@
 // fareboard: a simulator of a Japanese route bus's fare display board and its driver's console.
+#include "DisplayCheck.h"
+#include "FareboardApp.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    QString advice;
+    if (!displaycheck::displayAvailable(&advice)) {
+        std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("fareboard — 運賃表示器シミュレーター (under construction)"));
-    label.setMargin(24);
-    label.show();
+    QApplication::setApplicationName(QStringLiteral("fareboard"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ミモザ"));
+    // The program ends from the console's close, after its questions and saving, not when a
+    // window happens to be the last one closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    FareboardApp::registerFonts();
+
+    FareboardApp fareboard;
+    fareboard.start();
     return app.exec();
 }

@@ -1,0 +1,238 @@
+#include "FareboardApp.h"
+
+#include "AudioDecoder.h"
+#include "AudioSinkOutput.h"
+#include "ChimeiCtl_KX.h"
+#include "Clock.h"
+#include "DigitFonts.h"
+#include "FareOperation.h"
+#include "FareTable.h"
+#include "Fonts.h"
+#include "Form1.h"
+#include "IniIo.h"
+#include "OptionStore.h"
+#include "PanelBacklight.h"
+#include "ProgramInfo.h"
+#include "Q_DegitEm.h"
+#include "QtSpeechEngine.h"
+#include "RouteEntry.h"
+#include "RouteState.h"
+#include "VoiceDialog.h"
+#include "Wait.h"
+#include "frmCtl.h"
+#include "frmOption.h"
+#include "mdlPanel.h"
+#include "mdlQ_Tape.h"
+#include "mdlSndAPI.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Only the console ends the program: a close request to the display window is refused.
+class RefuseClose final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A speech engine that never comes up, for runs without speech: the frame then says
+// "音合使用不可", exactly as when the system has no engine.
+class NoSpeech final : public ISpeechEngine {
+public:
+    void create(std::function<void(bool ok)> ready) override
+    {
+        if (ready) ready(false);
+    }
+    void speak(const QString&) override { }
+    void stop() override { }
+    qint32 status() const override { return kStatusReady; }
+    void release() override { }
+    QStringList engineNames() const override { return {}; }
+    QStringList voiceNames() const override { return {}; }
+    SpeechSettings settings() const override { return {}; }
+    void setSettings(const SpeechSettings&) override { }
+};
+
+} // namespace
+
+struct FareboardApp::Parts {
+    AppConfig config;
+    OptionStore store;
+    FareTable table;
+    RouteState route;
+    EventLoopWait wait;
+    SystemClock clock;
+    AudioSinkOutput audio;
+    FileSoundDecoder decoder;
+    mdlSndAPI sound {audio, decoder, wait, programinfo::baseName()};
+    std::unique_ptr<ISpeechEngine> speech;
+    Form1 form1;
+    RefuseClose refuseClose;
+    std::unique_ptr<PanelBacklight> backlight;
+    std::unique_ptr<frmCtl> console;
+    std::unique_ptr<mdlQ_Tape> tape;
+    std::unique_ptr<RouteEntry> entry;
+    std::unique_ptr<FareOperation> fare;
+    std::unique_ptr<frmOption> options;
+
+    explicit Parts(AppConfig c)
+        : config(std::move(c))
+    {
+    }
+
+    IniIoLinks iniLinks() { return IniIoLinks {store, *options, *console, form1, {}, config.settingsPath}; }
+
+    frmOption& ensureOptions()
+    {
+        if (!options)
+            options = std::make_unique<frmOption>(store, form1, *console, *console, nullptr, &clock);
+        return *options;
+    }
+
+    ConsoleLinks consoleLinks()
+    {
+        ConsoleLinks l;
+        l.routeSetting = [this](const QString& r, const QString& s) { fare->routeSetting(r, s); };
+        l.step = [this](int i) { fare->step(i); };
+        l.showCurrentRow = [this] { fare->DispData(static_cast<qint16>(route.DataPos + 1)); };
+        l.currentChimei = [this] { return table.row(route.DataPos + 1).Chimei; };
+        l.keypadKey = [this](int i, QString& r, QString& s) { entry->pressKey(i, r, s); };
+        l.listSelected = [this](bool routeList) { entry->playListSound(routeList); };
+        l.deleteRgn = [this] { form1.DeleteRgn(); };
+        l.stopClock = [this] {
+            form1.Timer1()->stop();
+            for (int j = 0; j < 2; ++j) {
+                if (Q_DegitEm* d = form1.TimeDegit(j)) d->setValue(QString());
+            }
+        };
+        l.restartClockIfVisible = [this] {
+            if (Q_DegitEm* d = form1.TimeDegit(0); d && !d->isHidden()) form1.Timer1()->start();
+        };
+        l.applyBacklight = [this](int i) { backlight->Option4_Click(static_cast<qint16>(i)); };
+        l.setScroll = [this](int speed, int startWait) {
+            if (ChimeiCtl_KX* sign = form1.ChimeiCtl()) {
+                sign->setSpeed(static_cast<qint16>(speed));
+                sign->setScrollStartWait(startWait);
+            }
+        };
+        l.initTape = [this] { tape->InitTape(); };
+        l.tapeNext = [this] { tape->TapeNext(); };
+        l.tapeBack = [this] { tape->TapeBack(); };
+        l.stopTape = [this] { tape->StopTape(); };
+        l.adjustVoice = [this] { tape->AdjustVoice(console.get()); };
+        l.releaseTape = [this] { tape->ReleaseTape(); };
+        l.tapePos = [this] { return static_cast<int>(tape->GetTapePos()); };
+        l.stepFlag = [this](int row) { return static_cast<int>(tape->GetStepFlag(row)); };
+        l.ttsReady = [this] { return tape->TtsReady(); };
+        l.closeAllSnd = [this] { sound.CloseAllSnd(); };
+        l.showOptions = [this] { ensureOptions().exec(); };
+        l.saveSettings = [this] { SaveIniInfo(iniLinks()); };
+        l.endProgram = [this] {
+            if (config.endProgram)
+                config.endProgram();
+            else
+                QCoreApplication::exit(0);
+        };
+        return l;
+    }
+};
+
+FareboardApp::FareboardApp(AppConfig config)
+    : d(std::make_unique<Parts>(std::move(config)))
+{
+    if (d->config.speech)
+        d->speech = std::make_unique<QtSpeechEngine>();
+    else
+        d->speech = std::make_unique<NoSpeech>();
+    d->form1.installEventFilter(&d->refuseClose);
+    d->backlight = std::make_unique<PanelBacklight>(d->store, d->form1);
+    d->console = std::make_unique<frmCtl>(d->store, d->form1, &d->form1, d->consoleLinks());
+    d->form1.setConsoleEnabler([this](bool on) { d->console->setEnabled(on); });
+    d->tape = std::make_unique<mdlQ_Tape>(d->store, d->sound, *d->speech, *d->console);
+    d->tape->setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
+        showVoiceDialog(owner, engine, title);
+    });
+    d->entry = std::make_unique<RouteEntry>(d->store, d->sound);
+    d->fare = std::make_unique<FareOperation>(d->table, d->route, d->store, d->form1, *d->console,
+        *d->console, d->sound, *d->tape, *d->console, d->wait, d->clock);
+}
+
+FareboardApp::~FareboardApp()
+{
+    // The options dialog points at the console and the display window: it goes first.
+    d->options.reset();
+}
+
+void FareboardApp::registerFonts()
+{
+    registerFontSubstitutes();
+    registerDigitFonts();
+    registerPanelFonts();
+}
+
+void FareboardApp::start()
+{
+    Form1& form1 = d->form1;
+    frmCtl& console = *d->console;
+
+    ClearFareDigits(form1);
+    SetPanelDefault(d->store, form1, [this] { d->ensureOptions().SetProp(); });
+    d->ensureOptions();
+
+    console.load();
+    console.show();
+    console.raise();
+
+    // The available area of the screen (without panels and docks) is the "screen" here.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    form1.move(area.topLeft());
+    const QSize consoleSize = console.frameGeometry().size();
+    console.move(area.right() + 1 - consoleSize.width(), area.bottom() + 1 - consoleSize.height());
+
+    form1.applyRoundedRegion();
+    form1.show();
+    form1.repaint();
+
+    LoadIniInfo(d->iniLinks());
+}
+
+Form1& FareboardApp::displayWindow()
+{
+    return d->form1;
+}
+frmCtl& FareboardApp::console()
+{
+    return *d->console;
+}
+frmOption& FareboardApp::options()
+{
+    return d->ensureOptions();
+}
+const RouteState& FareboardApp::route() const
+{
+    return d->route;
+}
+FareOperation& FareboardApp::fareOperation()
+{
+    return *d->fare;
+}
+mdlQ_Tape& FareboardApp::tape()
+{
+    return *d->tape;
+}
+OptionStore& FareboardApp::store()
+{
+    return d->store;
+}
