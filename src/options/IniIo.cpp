@@ -67,8 +67,10 @@ bool SaveIniInfo(const IniIoLinks& links)
     QString failure;
     if (!file.open(QIODevice::WriteOnly))
         failure = file.errorString();
-    else if (file.write(bytes) != bytes.size())
+    else if (file.write(bytes) != bytes.size() || !file.flush())
         failure = file.errorString();
+    // commit() alone reports a file cut short by a full disk or a size limit as written; the
+    // flush above is what sees the short write.
     if (failure.isEmpty() && !file.commit()) failure = file.errorString();
     if (!failure.isEmpty()) {
         file.cancelWriting();
