@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Makes the demo data under samples/: three routes (CSV sources, *.hy3 via faredata, *tp.csv
-announcements), synthesised chimes (.wav) and a short melody (.mid).
+announcements), synthesised chimes (.wav), a short melody (.mid) and the backlit panel pictures
+for ON1 and ON2 (panels/*.bmp via fareboard-demo-panels).
 
     python3 samples/scripts/make_demo.py [--faredata build/bin/faredata]
+                                         [--panels build/bin/fareboard-demo-panels]
 
 Everything here is generated; no data file is borrowed. Announcements are written in kana so that
 every speech engine, espeak-ng included, reads them correctly.
@@ -165,6 +167,7 @@ def write_midi(path):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--faredata", default=os.path.join(SAMPLES, "..", "build", "bin", "faredata"))
+    ap.add_argument("--panels", default=os.path.join(SAMPLES, "..", "build", "bin", "fareboard-demo-panels"))
     args = ap.parse_args()
 
     routes = {
@@ -190,6 +193,11 @@ def main():
     for n in (1, 2, 3):
         write_wav(os.path.join(SAMPLES, "sounds", "announce%d.wav" % n), pre_announce(n + 1))
     write_midi(os.path.join(SAMPLES, "sounds", "melody.mid"))
+
+    if os.path.exists(args.panels):
+        subprocess.run([args.panels, os.path.join(SAMPLES, "panels")], check=True)
+    else:
+        print("fareboard-demo-panels not found at %s; panels/*.bmp not rebuilt" % args.panels, file=sys.stderr)
 
 
 if __name__ == "__main__":

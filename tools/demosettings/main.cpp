@@ -1,0 +1,59 @@
+// fareboard-demo-settings OUT SAMPLESDIR: writes a settings file for the demo data in
+// SAMPLESDIR, unless OUT already exists (a settings file is never overwritten).
+#include "DemoSettings.h"
+#include "SettingsCodec.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace {
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "fareboard-demo-settings: %s\n", qPrintable(text));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() != 2 || args[0].startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr,
+            "usage: fareboard-demo-settings OUT SAMPLESDIR\n"
+            "  Writes the settings file OUT (e.g. fareboard.in4 beside the program) so that the\n"
+            "  program starts with the demo data in SAMPLESDIR. An existing OUT is left as it is.\n");
+        return 2;
+    }
+    const QString out = args[0];
+    const QString samples = args[1];
+
+    if (QFileInfo::exists(out)) {
+        std::printf("fareboard-demo-settings: %s exists; left as it is\n", qPrintable(out));
+        return 0;
+    }
+    if (!QFileInfo(samples).isDir()) return fail(QStringLiteral("no demo data folder %1").arg(samples));
+    const QStringList missing = demosettings::missingFiles(samples);
+    if (!missing.isEmpty())
+        return fail(
+            QStringLiteral("the demo data in %1 lacks %2").arg(samples, missing.join(QStringLiteral(", "))));
+
+    bool lossy = false;
+    const QByteArray bytes
+        = settingsfile::write(demosettings::demoSettings(samples, QDate::currentDate()), &lossy);
+    if (lossy) return fail(QStringLiteral("a path of %1 is too long for the settings file").arg(samples));
+
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(out, file.errorString()));
+    std::printf("fareboard-demo-settings: wrote %s for the demo in %s\n", qPrintable(out),
+        qPrintable(QDir(samples).absolutePath()));
+    return 0;
+}
