@@ -1,10 +1,17 @@
-# cmake --install: the program, faredata, the demo data, a desktop entry and an icon.
+# cmake --install: the program, faredata, the demo-settings tool, the demo data, a desktop entry
+# and an icon, in the places a Linux desktop looks for them:
+#   bin/fareboard, bin/faredata, bin/fareboard-demo-settings
+#   share/fareboard/samples/{fares,tape,routes,sounds,panels,plugins}
+#   share/applications/fareboard.desktop, share/icons/hicolor/scalable/apps/fareboard.svg
+# The installed program keeps its settings in ~/.config/fareboard/fareboard.in4 when it cannot
+# write beside itself.
 include(GNUInstallDirs)
-foreach(target fareboard faredata)
+foreach(target fareboard faredata fareboard-demo-settings)
   if(TARGET ${target})
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# The demo data without its generator.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fareboard/samples
         PATTERN "scripts" EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/fareboard.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,5 +1,6 @@
-// fareboard-demo-settings OUT SAMPLESDIR: writes a settings file for the demo data in
-// SAMPLESDIR, unless OUT already exists (a settings file is never overwritten).
+// fareboard-demo-settings OUT [SAMPLESDIR]: writes a settings file for the demo data in
+// SAMPLESDIR, unless OUT already exists (a settings file is never overwritten). Without
+// SAMPLESDIR, the installed demo data: ../share/fareboard/samples from the tool's folder.
 #include "DemoSettings.h"
 #include "SettingsCodec.h"
 
@@ -24,15 +25,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != 2 || args[0].startsWith(QLatin1Char('-'))) {
+    if (args.size() < 1 || args.size() > 2 || args[0].startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr,
-            "usage: fareboard-demo-settings OUT SAMPLESDIR\n"
+            "usage: fareboard-demo-settings OUT [SAMPLESDIR]\n"
             "  Writes the settings file OUT (e.g. fareboard.in4 beside the program) so that the\n"
-            "  program starts with the demo data in SAMPLESDIR. An existing OUT is left as it is.\n");
+            "  program starts with the demo data in SAMPLESDIR (default: the installed demo,\n"
+            "  ../share/fareboard/samples from this tool's folder). An existing OUT is left as\n"
+            "  it is.\n");
         return 2;
     }
     const QString out = args[0];
-    const QString samples = args[1];
+    const QString samples = args.size() == 2 ? args[1]
+                                             : QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                                 + QStringLiteral("/../share/fareboard/samples"));
 
     if (QFileInfo::exists(out)) {
         std::printf("fareboard-demo-settings: %s exists; left as it is\n", qPrintable(out));
