@@ -1,0 +1,170 @@
+// The colour, file and folder pickers driven as an operator would, the Windows filter form and
+// the folder opener.
+#include "Pickers.h"
+#include "CompanionLib.h"
+#include "ShellOpen.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs action on the modal dialog of type D as soon as it is shown.
+template <typename D> void whenShown(std::function<void(D*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(d);
+        }
+    });
+    timer->start();
+}
+
+QString nul()
+{
+    return QString(QChar(0));
+}
+
+TEST(WindowsFilter, BecomesQtNameFilters)
+{
+    struct Case {
+        QString windows;
+        QStringList qt;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Waveサウンド(*.wav)") + nul() + QStringLiteral("*.wav") + nul()
+                + QStringLiteral("MIDIサウンド(*.mid)") + nul() + QStringLiteral("*.mid") + nul() + nul(),
+            {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("MIDIサウンド(*.mid)")}},
+        {QStringLiteral("整理券プラグイン(*.4RI)") + nul() + QStringLiteral("*.4RI") + nul() + nul(),
+            {QStringLiteral("整理券プラグイン(*.4RI)")}},
+        // Patterns not named in the description are added; ";" separates patterns.
+        {QStringLiteral("画像") + nul() + QStringLiteral("*.bmp;*.gif") + nul() + nul(),
+            {QStringLiteral("画像 (*.bmp *.gif)")}},
+        {QStringLiteral("All(*.*)") + nul() + QStringLiteral("*.txt") + nul() + nul(),
+            {QStringLiteral("All(*.*) (*.txt)")}},
+        // No final NUL, an entry without a pattern, nothing at all.
+        {QStringLiteral("Text") + nul() + QStringLiteral("*.txt"), {QStringLiteral("Text (*.txt)")}},
+        {QStringLiteral("Broken") + nul() + nul(), {}},
+        {QString(), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(windowsFilterToNameFilters(c.windows), c.qt) << c.windows.toStdString();
+}
+
+TEST(ColourPicker, AcceptedColourAndCustomColoursComeBackAsBgr)
+{
+    std::array<qint32, 17> custom {};
+    custom[0] = 0x000000FF; // red
+    custom[16] = 0x00ABCDEF; // beyond the picker's sixteen: kept
+    qint32 colour = 0x00563412;
+    QColor initial;
+    QColor shownCustom;
+    whenShown<QColorDialog>([&](QColorDialog* d) {
+        initial = d->currentColor();
+        shownCustom = QColorDialog::customColor(0);
+        QColorDialog::setCustomColor(1, QColor(0x01, 0x02, 0x03));
+        d->setCurrentColor(QColor(0xAA, 0xBB, 0xCC));
+        d->accept();
+    });
+    EXPECT_NE(Ze3ChooseColor(nullptr, colour, custom), 0);
+    EXPECT_EQ(initial, QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(shownCustom, QColor(0xFF, 0, 0));
+    EXPECT_EQ(colour, 0x00CCBBAA);
+    EXPECT_EQ(custom[1], 0x00030201);
+    EXPECT_EQ(custom[0], 0x000000FF);
+    EXPECT_EQ(custom[16], 0x00ABCDEF);
+
+    const auto before = custom;
+    whenShown<QColorDialog>([](QColorDialog* d) {
+        QColorDialog::setCustomColor(2, Qt::green);
+        d->setCurrentColor(Qt::blue);
+        d->reject();
+    });
+    EXPECT_EQ(Ze3ChooseColor(nullptr, colour, custom), 0);
+    EXPECT_EQ(colour, 0x00CCBBAA);
+    EXPECT_EQ(custom, before);
+}
+
+TEST(FilePicker, ShowsTitleAndTypesAndReturnsTheChoice)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chime.wav"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString filter = QStringLiteral("Waveサウンド(*.wav)") + nul() + QStringLiteral("*.wav") + nul()
+        + QStringLiteral("MIDIサウンド(*.mid)") + nul() + QStringLiteral("*.mid") + nul() + nul();
+    QString title;
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        d->setDirectory(dir.path());
+        d->selectFile(file);
+        QMetaObject::invokeMethod(d, "accept"); // as the dialog's own Open button does
+    });
+    EXPECT_EQ(Ze3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), file);
+    EXPECT_EQ(title, QStringLiteral("サウンドの選択"));
+    EXPECT_EQ(filters,
+        (QStringList {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("MIDIサウンド(*.mid)")}));
+
+    whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(Ze3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")).isEmpty());
+
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        d->reject();
+    });
+    EXPECT_TRUE(Ze3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
+    EXPECT_EQ(title, QStringLiteral("フォルダーを選択してください"));
+}
+
+// Receives what the desktop services would hand to the file browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+TEST(ShellOpen, HandsAnExistingFolderOverAsAFileUrlAndIgnoresTheRest)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QTemporaryDir dir;
+    // A name a shell would act on is only a name here.
+    const QString odd = dir.filePath(QStringLiteral("運賃 $(touch x); `y` & z"));
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const QString plainFile = dir.filePath(QStringLiteral("file.hy3"));
+    QFile(plainFile).open(QIODevice::WriteOnly);
+
+    EXPECT_TRUE(ShellOpenFolder(odd));
+    EXPECT_TRUE(ShellOpenFolder(QStringLiteral(".")));
+    EXPECT_FALSE(ShellOpenFolder(QString()));
+    EXPECT_FALSE(ShellOpenFolder(QStringLiteral("   ")));
+    EXPECT_FALSE(ShellOpenFolder(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(ShellOpenFolder(plainFile));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(odd));
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), odd);
+    EXPECT_EQ(catcher.urls[1].toLocalFile(), QDir::currentPath());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
+}
+
+} // namespace
+
+#include "PickersTest.moc"
