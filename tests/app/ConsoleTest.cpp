@@ -152,8 +152,9 @@ TEST_F(ConsoleTest, StartsInItsDesignState)
     for (QWidget* w : ctl->findChildren<QWidget*>()) {
         if (internal(w)) continue;
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QListWidget*>(w) || qobject_cast<QScrollBar*>(w)
-            || qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w))
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w)) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
     }
     // The keypad frame is in front at start (the list frame was sent back).
     EXPECT_EQ(ctl->hiddenFrame(), 0);
