@@ -16,6 +16,18 @@ void BM_SetChimeiTenCharacters(benchmark::State& state)
 }
 BENCHMARK(BM_SetChimeiTenCharacters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A long name: drawn on a wide strip, then its scroll is started (and replaced by the next call).
+void BM_SetChimeiLongName(benchmark::State& state)
+{
+    ChimeiCtl_KX sign;
+    QString name;
+    for (int i = 0; i < state.range(0); ++i)
+        name += QChar(0x99C5); // 駅
+    for (auto _ : state)
+        sign.SetChimei(name);
+}
+BENCHMARK(BM_SetChimeiLongName)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 void BM_DrawDot40(benchmark::State& state)
 {
     ChimeiCtl_KX sign;

@@ -263,7 +263,8 @@ void ChimeiCtl_KX::DrawDot40(qint32 x, qint32 y, const QString& cell)
     m_scratch.fill(Qt::white);
     if (cell.isEmpty()) return;
 
-    // The sign draws vertical strokes and up/down arrows turned: a horizontal sign reads them so.
+    // Four characters are drawn as others: vertical bars as horizontal ones, up and down arrows
+    // as left and right.
     QString text = cell;
     text.replace(QChar(0x4E28), QChar(0x30FC)); // 丨 -> ー
     text.replace(QChar(0xFF5C), QChar(0xFF0D)); // ｜ -> －
