@@ -254,8 +254,9 @@ frmOption::frmOption(OptionStore& store, IPanelTargets& panel, IBacklightSwitch&
                           .arg(today.month(), 2, 10, QLatin1Char('0'))
                           .arg(today.day(), 2, 10, QLatin1Char('0'));
 
+    // The values set here are shown by every view of the store, the ticket-preview page too.
     connect(&m_store, &OptionStore::changed, this, &frmOption::syncFromStore);
-    syncFromStore();
+    emit m_store.changed();
 }
 
 frmOption::~frmOption() = default;

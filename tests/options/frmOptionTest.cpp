@@ -120,6 +120,8 @@ TEST_F(DialogFixture, ListsAndFirstStartSelections)
     EXPECT_EQ((std::array {store.Combo3, store.Combo5, store.Combo6}), (std::array<qint16, 3> {-1, -1, -1}));
 
     EXPECT_EQ(store.Label10, QStringLiteral("2009/04/05"));
+    ASSERT_NE(dlg->seirikenPage(), nullptr);
+    EXPECT_EQ(dlg->seirikenPage()->Label10()->text(), QStringLiteral("2009/04/05"));
     EXPECT_EQ(dlg->Q_Degit1()->Value(), QVariant(QStringLiteral("123")));
     EXPECT_EQ(dlg->Q_Degit1()->DegitSize(), 0);
     EXPECT_FALSE(dlg->Q_Degit1()->UserSet());
