@@ -183,9 +183,9 @@ void FareOperation::playChime(int row)
 
 // --- DispData ------------------------------------------------------------------------------
 
-QString FareOperation::dateText() const
+QString FareOperation::dateText(const QDateTime& now) const
 {
-    if (OptionStore::isSelected(m_options.Option4[0])) return ticketDate(m_clock.now());
+    if (OptionStore::isSelected(m_options.Option4[0])) return ticketDate(now);
     if (OptionStore::isSelected(m_options.Option4[1])) return m_seiriDate;
     return m_options.Label10;
 }
@@ -218,10 +218,10 @@ void FareOperation::DispData(qint16 n)
     }
 
     // 3-4. Ticket preview.
-    const QString date = dateText();
+    const QDateTime now = m_clock.now();
+    const QString date = dateText(now);
     m_ticket.clearPreview();
     if (m_options.chkUseSeiriPrev != 0) {
-        const QDateTime now = m_clock.now();
         m_ticket.drawTicket(m_options.txtSeiriPlgDir, cp932::encodeLossy(row.Chimei),
             cp932::encodeLossy(date), cp932::encodeLossy(ticketTime(now)), enteredNumber(m_route.KeitoNo),
             row.SeiriNum, n, m_console.companyIndex());

@@ -71,7 +71,7 @@ public:
 private:
     void afterCommit();
     void playChime(int row);
-    QString dateText() const;
+    QString dateText(const QDateTime& now) const;
 
     FareTable& m_table;
     RouteState& m_route;

@@ -1,0 +1,113 @@
+// Reading a full fare file, and DispData over every stop of a route with do-nothing ports.
+#include "Clock.h"
+#include "FareOperation.h"
+#include "FarePorts.h"
+#include "OptionStore.h"
+#include "SoundPorts.h"
+#include "Wait.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+std::vector<FareRow> fullRoute()
+{
+    std::vector<FareRow> rows(FareTable::kRows);
+    for (int i = 0; i < FareTable::kRows; ++i) {
+        rows[std::size_t(i)].Chimei = QStringLiteral("市立中央病院前%1番のりば").arg(i);
+        rows[std::size_t(i)].SeiriNum = qint16(i / 3 + 1);
+        for (int k = 1; k <= FareRow::kFares; ++k)
+            rows[std::size_t(i)].setFare(k, qint16(160 + 10 * ((i + k) % 40)));
+    }
+    return rows;
+}
+
+struct NullPanel : IFarePanel {
+    void setDegitValue(int, const QVariant& v) override { benchmark::DoNotOptimize(v); }
+    void resetDegit(int, bool) override { }
+    qint16 tsugiwaMode() const override { return mode; }
+    void setTsugiwaMode(qint16 m) override { mode = m; }
+    void setChimei(const QString& name) override { benchmark::DoNotOptimize(name.size()); }
+    qint16 mode = 0;
+};
+struct NullConsole : IConsolePort {
+    void enableSteppingControls() override { }
+    bool lateNight() const override { return true; }
+    qint16 companyIndex() const override { return 0; }
+};
+struct NullTicket : ITicketPort {
+    void clearPreview() override { }
+    void drawTicket(const QString&, const QByteArray& c, const QByteArray&, const QByteArray&, qint32, qint16,
+        qint16, qint16) override
+    {
+        benchmark::DoNotOptimize(c.size());
+    }
+    void refreshPreview() override { }
+};
+struct NullSound : ISndPlayer {
+    void PlaySnd(const QString&, const QString&, qint16, qint16) override { }
+    void CloseAllSnd() override { }
+};
+struct NullTape : ITapeLoader {
+    void LoadTape(const QString&, const QString&) override { }
+};
+struct NullMessenger : IMessenger {
+    void showMessage(const QString&) override { }
+};
+struct NullWait : IWait {
+    void processEvents() override { }
+    void sleep(int) override { }
+};
+
+void BM_ReadFareFile301(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QString error;
+    if (!writeFareFile(dir.path() + QStringLiteral("/1.hy3"), fullRoute(), &error)) {
+        state.SkipWithError("cannot write the fixture");
+        return;
+    }
+    const QString folder = dir.path() + u'/';
+    FareTable table;
+    for (auto _ : state) {
+        const FareFileResult r = readFareFile(folder, QStringLiteral("1"), 1, table);
+        benchmark::DoNotOptimize(r.count);
+    }
+}
+BENCHMARK(BM_ReadFareFile301)->Unit(benchmark::kMicrosecond);
+
+// Every option that adds work is on: late-night fare, the four information numbers, the ticket.
+void BM_DispDataWholeRoute(benchmark::State& state)
+{
+    FareTable table;
+    const std::vector<FareRow> rows = fullRoute();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        table.row(int(i) + 1) = rows[i];
+    RouteState route {QStringLiteral("00012"), 1, qint16(FareTable::kRows), 0};
+    OptionStore opts;
+    opts.Check3 = {1, 1, 1, 1, 0};
+    opts.Combo4 = {0, 1, 2, 3, 20};
+    opts.chkUseSeiriPrev = 1;
+    opts.Combo6 = 1;
+    NullPanel panel;
+    NullConsole console;
+    NullTicket ticket;
+    NullSound sound;
+    NullTape tape;
+    NullMessenger messenger;
+    NullWait wait;
+    SystemClock clock;
+    FareOperation op(table, route, opts, panel, console, ticket, sound, tape, messenger, wait, clock);
+    for (auto _ : state) {
+        for (int n = 1; n <= FareTable::kRows; ++n)
+            op.DispData(qint16(n));
+    }
+    state.SetItemsProcessed(state.iterations() * FareTable::kRows);
+}
+BENCHMARK(BM_DispDataWholeRoute)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
