@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -39,7 +40,7 @@ constexpr int kClientHeight = 262;
 constexpr int kSliderLeft[2] = {2000, 3000};
 constexpr int kSliderRight[2] = {1, 0};
 constexpr int kDefaultPreviewWidth = 230;
-constexpr int kDefaultPreviewHeight = 204;
+constexpr int kDefaultPreviewHeight = 200;
 
 QColor fromBgr(qint32 bgr)
 {
@@ -336,7 +337,25 @@ void frmCtl::buildDrawer()
     const int x = twipsToPx(kNarrowTwips) + 6;
     Label4 = caption(this, QStringLiteral("整理券プレビュー"), QRect(x, 6, 230, 16));
     Label4->setObjectName(QStringLiteral("Label4"));
-    picSeirikenPrev = new QLabel(this);
+    Combo1 = new QComboBox(this);
+    nameControl(Combo1, QStringLiteral("Combo1"), QStringLiteral("Combo1"));
+    Combo1->setGeometry(x, 24, 230, 22);
+
+    // The box takes the plug-in's size; a ticket taller or wider than the drawer scrolls.
+    auto* view = new QScrollArea(this);
+    view->setObjectName(QStringLiteral("previewView"));
+    view->setAccessibleName(QStringLiteral("整理券プレビュー"));
+    view->setGeometry(x, 50, 230, kClientHeight - 54);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWidgetResizable(false);
+    view->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    {
+        QPalette p = view->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        view->setPalette(p);
+        view->viewport()->setPalette(p);
+    }
+    picSeirikenPrev = new QLabel;
     nameControl(picSeirikenPrev, QStringLiteral("picSeirikenPrev"), QStringLiteral("picSeirikenPrev"));
     picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picSeirikenPrev->setAutoFillBackground(true);
@@ -345,8 +364,9 @@ void frmCtl::buildDrawer()
         p.setColor(QPalette::Window, Qt::white);
         picSeirikenPrev->setPalette(p);
     }
-    picSeirikenPrev->setGeometry(x, 24, kDefaultPreviewWidth, kDefaultPreviewHeight);
+    picSeirikenPrev->resize(kDefaultPreviewWidth, kDefaultPreviewHeight);
     picSeirikenPrev->installEventFilter(this);
+    view->setWidget(picSeirikenPrev);
     m_preview.setSize(kDefaultPreviewWidth, kDefaultPreviewHeight);
 
     MnuHide = new QMenu(this);
@@ -354,10 +374,6 @@ void frmCtl::buildDrawer()
     QAction* copy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
     copy->setObjectName(QStringLiteral("MnuHideCopy"));
     connect(copy, &QAction::triggered, this, &frmCtl::copyPreview);
-
-    Combo1 = new QComboBox(this);
-    nameControl(Combo1, QStringLiteral("Combo1"), QStringLiteral("Combo1"));
-    Combo1->setGeometry(x, 234, 230, 22);
 }
 
 void frmCtl::load()

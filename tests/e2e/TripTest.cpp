@@ -12,14 +12,17 @@
 #include "Q_DegitEm.h"
 #include "RouteState.h"
 #include "frmCtl.h"
+#include "frmOption.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -304,6 +307,45 @@ TEST_F(Trip, DisplayClearDarkensTheBoardAndBringsItBack)
     EXPECT_EQ(signImage(), before);
     for (int slot = 1; slot <= 12; ++slot)
         EXPECT_GT(digitPixels(slot).lit, 0) << slot;
+}
+
+TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
+{
+    const QString plugin = QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/plugins/full.4RI");
+    ASSERT_TRUE(QFile::exists(plugin));
+    app->options().SetPlgin(plugin);
+    app->store().txtSeiriPlgDir = plugin;
+    app->store().chkUseSeiriPrev = 1;
+    click(QStringLiteral("データ送り"));
+    settle();
+    const QImage ticket = console().previewImage();
+    const int white = countColour(ticket, Qt::white);
+    EXPECT_LT(white, ticket.width() * ticket.height()) << "the ticket preview stayed blank";
+
+    // Open the drawer where it can be seen, copy through the preview's pop-up menu.
+    const QPoint at = console().pos();
+    click(QStringLiteral(">>"));
+    console().move(at.x() - (console().width() - twipsToPx(frmCtl::kNarrowTwips)), at.y());
+    settle();
+    saveShot(QStringLiteral("drawer-ticket"));
+    auto* menu = console().findChild<QMenu*>(QStringLiteral("MnuHide"));
+    ASSERT_NE(menu, nullptr);
+    QTimer::singleShot(200, [menu] {
+        menu->actions().value(0)->trigger();
+        menu->close();
+    });
+    QWidget* preview = console().findChild<QWidget*>(QStringLiteral("picSeirikenPrev"));
+    ASSERT_NE(preview, nullptr);
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(preview, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::qWait(400);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+        ticket.convertToFormat(QImage::Format_RGB32));
+    click(QStringLiteral("<<"));
+    console().move(at);
+    app->store().chkUseSeiriPrev = 0;
+    click(QStringLiteral("データ戻し"));
+    settle();
 }
 
 TEST_F(Trip, ListEntryStartsAtItsSection)
