@@ -17,7 +17,14 @@ QColor colourFrom(qint32 bbggrr)
 namespace {
 
 constexpr qreal kCellHeight = 24.0;
-constexpr qreal kOverhang = 1.15; // the box reaches below the bottom edge by this factor
+constexpr qreal kOverhang = 1.15; // the panel's box reaches below the bottom edge by this factor
+
+// DSEG's digits fill their whole em square (ascent = em, no descent), while the faces these
+// controls were laid out for have a blank band below the digits: the panel's 1.15 overhang
+// exists to push that band out of sight. We give the DSEG faces that band, a cell of 1.15 em,
+// so the overhang hides blank space and the digits exactly fill the control's height instead of
+// losing their bottom segments.
+constexpr qreal kCellPerEm = kOverhang;
 
 QSizeF logicalSize(const QImage& image)
 {
@@ -26,16 +33,17 @@ QSizeF logicalSize(const QImage& image)
 
 } // namespace
 
-QFont panelFont(const QString& family, const QPaintDevice* device)
+qreal panelCellHeight()
+{
+    return kCellHeight;
+}
+
+QFont panelFont(const QString& family)
 {
     QFont font(family);
     font.setWeight(QFont::Bold);
     font.setStyleStrategy(QFont::PreferOutline);
-    font.setPixelSize(24);
-    // A character cell of 24 px: ascent + descent, as the face's own proportions give it.
-    const qreal cell = QFontMetricsF(font, device).height();
-    if (cell > 0 && std::abs(cell - kCellHeight) > 0.01)
-        font.setPointSizeF(24.0 * 72.0 / device->logicalDpiY() * kCellHeight / cell);
+    font.setPixelSize(qRound(kCellHeight / kCellPerEm)); // 21 px em in a 24 px cell
     return font;
 }
 
@@ -44,17 +52,16 @@ void paintPanel(QImage& surface, const PanelPaint& paint)
     surface.fill(paint.back);
     if (paint.keta <= 0) return;
     const QSizeF client = logicalSize(surface);
-    const QFont font = panelFont(paint.family, &surface);
+    const QFont font = panelFont(paint.family);
     const QFontMetricsF fm(font, &surface);
     const QString unlitText = eights(paint.keta);
     const QString litGlyphs = toGlyphs(paint.litText);
     // The picture's frame encloses the cells drawn at (0, 0).
     const qreal frameW = std::max(fm.horizontalAdvance(unlitText), fm.horizontalAdvance(litGlyphs));
-    const qreal frameH = fm.height();
-    if (frameW <= 0 || frameH <= 0) return;
+    const qreal frameH = kCellHeight;
     const qreal targetW = client.width() - 1;
     const qreal targetH = std::round(client.height() * kOverhang);
-    if (targetW <= 0 || targetH <= 0) return;
+    if (frameW <= 0 || targetW <= 0 || targetH <= 0) return;
 
     QPainter p(&surface);
     p.setRenderHint(QPainter::Antialiasing);
@@ -74,10 +81,14 @@ QFont previewFont(const PreviewPaint& paint)
     QFont font(paint.family);
     font.setWeight(paint.bold ? QFont::Bold : QFont::Normal);
     font.setStyleStrategy(QFont::PreferOutline);
-    // Points at 96 dpi, rounded as the system rounds a font height.
-    font.setPixelSize(int(std::lround(paint.pointSize * 96.0 / 72.0)));
-    if (paint.extraSpacingPx != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, paint.extraSpacingPx);
+    font.setPixelSize(qMax(1, paint.cell.height()));
     return font;
+}
+
+qreal previewScaleX(const QFont& font, const QPaintDevice* device, int digitWidth)
+{
+    const qreal advance = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('8'));
+    return advance > 0 ? digitWidth / advance : 1.0;
 }
 
 void paintPreview(QImage& surface, const PreviewPaint& paint)
@@ -85,19 +96,23 @@ void paintPreview(QImage& surface, const PreviewPaint& paint)
     surface.fill(paint.back);
     if (paint.keta <= 0) return;
     const QSizeF client = logicalSize(surface);
-    const QFont font = previewFont(paint);
-    const QFontMetricsF fm(font, &surface);
+    QFont font = previewFont(paint);
+    const qreal sx = previewScaleX(font, &surface, paint.cell.width());
+    if (paint.extraSpacingPx != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, paint.extraSpacingPx / sx);
+    const QFontMetricsF spaced(font, &surface);
     const QString litGlyphs = toGlyphs(paint.litText);
-    const qreal w = std::round(fm.horizontalAdvance(litGlyphs));
+    const qreal w = std::round(spaced.horizontalAdvance(litGlyphs) * sx);
 
     QPainter p(&surface);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(sx, 1.0);
     p.setFont(font);
-    const qreal baseline = -1 + fm.ascent();
+    const qreal baseline = -1 + 1 + spaced.ascent();
     p.setPen(paint.unlit);
     p.drawText(QPointF(0, baseline), eights(paint.keta));
     p.setPen(paint.lit);
-    p.drawText(QPointF(client.width() - w, baseline), litGlyphs);
+    p.drawText(QPointF((client.width() - w) / sx, baseline), litGlyphs);
 }
 
 } // namespace degit

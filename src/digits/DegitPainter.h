@@ -12,8 +12,9 @@ namespace degit {
 // 0x00BBGGRR -> QColor (the high byte is ignored).
 QColor colourFrom(qint32 bbggrr);
 
-// The panel variant's face: bold, character cell 24 px high (measured on surface).
-QFont panelFont(const QString& family, const QPaintDevice* device);
+// The panel variant's face: bold, in a character cell of panelCellHeight() px.
+QFont panelFont(const QString& family);
+qreal panelCellHeight();
 
 struct PanelPaint {
     QString family; // face from DegitStyle
@@ -23,14 +24,14 @@ struct PanelPaint {
     QColor lit; // DegitForeColor
     QColor back; // BackColor
 };
-// Clears surface to back, then draws keta "8"s and the lit text at a 24 px cell and scales the
+// Clears surface to back, then draws keta "8"s and the lit text in a 24 px cell and scales the
 // box of the cells to (width - 1) x round(height * 1.15) from the top-left corner; what falls
 // outside the surface is clipped. width/height are the surface's logical size.
 void paintPanel(QImage& surface, const PanelPaint& paint);
 
 struct PreviewPaint {
     QString family;
-    int pointSize = 18; // at 96 dpi
+    QSize cell; // the size class's digit: width and height in px
     bool bold = true;
     int extraSpacingPx = 0; // added after every character
     int keta = 0;
@@ -39,10 +40,12 @@ struct PreviewPaint {
     QColor lit;
     QColor back;
 };
-// The preview's face at its point size, bold and spacing.
+// The preview's face, sized to the class's cell height (before narrowing).
 QFont previewFont(const PreviewPaint& paint);
-// Clears surface to back, draws keta "8"s from x = 0, y = -1 and the lit text so that it ends at
-// the right edge, y = -1.
+// The horizontal scale that makes the face's digit as wide as digitWidth px.
+qreal previewScaleX(const QFont& font, const QPaintDevice* device, int digitWidth);
+// Clears surface to back, draws keta "8"s from x = 0 and the lit text so that it ends at the
+// right edge, both from the top of the cell (y = -1, whose first row is leading).
 void paintPreview(QImage& surface, const PreviewPaint& paint);
 
 } // namespace degit

@@ -71,18 +71,9 @@ QSize previewSizeTwips(qint16 keta, qint16 degitSize)
     return QSize(std::max<int>(keta, 0) * digitWidth, height);
 }
 
-int previewPointSize(qint16 degitSize)
+QSize previewCellTwips(qint16 degitSize)
 {
-    switch (degitSize) {
-    case 1:
-        return 24;
-    case 2:
-        return 27;
-    case 3:
-        return 14;
-    default:
-        return 18;
-    }
+    return previewSizeTwips(1, degitSize);
 }
 
 PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion)

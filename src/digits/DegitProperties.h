@@ -47,8 +47,9 @@ qint16 limitPreviewDegitSize(qint16 value); // anything but 1, 2, 3 -> 0
 // The preview variant's own size in twips for its Keta and DegitSize (any DegitSize other than
 // 1..3 as 0). A Keta below 0 counts as 0.
 QSize previewSizeTwips(qint16 keta, qint16 degitSize);
-// The preview variant's font size in points by DegitSize: 1 24, 2 27, 3 14, else 18.
-int previewPointSize(qint16 degitSize);
+// The preview variant's digit cell in twips by DegitSize (any other than 1..3 as 0): the
+// digit width and the height of the size class.
+QSize previewCellTwips(qint16 degitSize);
 
 // The preview variant's creation choice from the system version: the 95/98/Me family
 // (platformId 1) or a major version 4 draw with 1 px extra spacing and no bold; every other

@@ -249,17 +249,43 @@ QString prepareText(const QVariant& value, qint16 zeroMode, qint16 fillZero, qin
     return s;
 }
 
+namespace {
+
+// A '.' draws over the digit before it and takes no position of its own.
+bool takesPosition(QChar c)
+{
+    return c != u'.';
+}
+
+// The tail of s that fills at most keta positions; *used gets the positions it fills.
+QString lastPositions(const QString& s, int keta, int* used)
+{
+    int positions = 0;
+    qsizetype start = s.size();
+    // A '.' ahead of the kept positions belongs to a dropped digit.
+    while (start > 0 && positions < keta) {
+        if (takesPosition(s[start - 1])) ++positions;
+        --start;
+    }
+    *used = positions;
+    return s.mid(start);
+}
+
+} // namespace
+
 QString fitPanel(const QString& s, int keta)
 {
     if (keta <= 0) return QString();
-    if (s.size() >= keta) return s.right(keta);
-    return QString(keta - s.size(), QLatin1Char(' ')) + s;
+    int used = 0;
+    const QString tail = lastPositions(s, keta, &used);
+    return QString(keta - used, QLatin1Char(' ')) + tail;
 }
 
 QString fitPreview(const QString& s, int keta)
 {
     if (keta <= 0) return QString();
-    return s.size() > keta ? s.right(keta) : s;
+    int used = 0;
+    return lastPositions(s, keta, &used);
 }
 
 QString toGlyphs(const QString& t)

@@ -25,11 +25,12 @@ bool textReadsAsNumber(const QString& text, double* number = nullptr);
 // are added (the program shows whole numbers only).
 QString prepareText(const QVariant& value, qint16 zeroMode, qint16 fillZero, qint16 shift);
 
-// The panel's lit layer: the last keta characters of s, or s padded on the left with spaces to
-// keta characters. keta <= 0 gives the empty text.
+// The panel's lit layer: the last keta positions of s, or s padded on the left with spaces to
+// keta positions. A '.' takes no position (the face draws it over the digit before it, with no
+// width), so 1.5 fills two positions. keta <= 0 gives the empty text.
 QString fitPanel(const QString& s, int keta);
 
-// The preview's lit layer: the last keta characters of s, or all of s when shorter.
+// The preview's lit layer: the last keta positions of s, or all of s when shorter.
 QString fitPreview(const QString& s, int keta);
 
 // What is handed to the seven-segment face: a dark position (space) becomes '!', the face's

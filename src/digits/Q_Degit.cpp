@@ -38,7 +38,8 @@ void Q_Degit::drawText(const QVariant& value)
     resetSurface();
     degit::PreviewPaint paint;
     paint.family = degit::fontFamilyForStyle(m_p.DegitStyle);
-    paint.pointSize = degit::previewPointSize(m_p.DegitSize);
+    const QSize cell = degit::previewCellTwips(m_p.DegitSize);
+    paint.cell = QSize(twipsToPx(cell.width()), twipsToPx(cell.height()));
     paint.bold = m_textStyle.bold;
     paint.extraSpacingPx = m_textStyle.extraSpacingPx;
     paint.keta = m_p.Keta;
