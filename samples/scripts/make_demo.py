@@ -62,7 +62,8 @@ def flat_rows(stops, fare):
 
 
 def rising_rows(stops, base, step, cap, positions):
-    """Ticket k is issued at stop k; at stop r a ticket k <= r pays base + step*(r-k)."""
+    """Ticket k is issued at stop k; at stop r a ticket k <= r pays base + step*(r-k), at most cap
+    (the fare windows have three digits)."""
     rows = []
     for r, (name, _) in enumerate(stops, start=1):
         fares = []
@@ -173,7 +174,7 @@ def main():
     routes = {
         1: ("しないじゅんかん", LOOP, flat_rows(LOOP, 220)),
         2: ("けんえいだんちせん", DANCHI, rising_rows(DANCHI, 170, 20, 620, len(DANCHI))),
-        3: ("くうこうれんらくせん", AIRPORT, rising_rows(AIRPORT, 200, 40, 1200, len(AIRPORT))),
+        3: ("くうこうれんらくせん", AIRPORT, rising_rows(AIRPORT, 200, 40, 990, len(AIRPORT))),
     }
     for d in ("routes", "fares", "tape", "sounds"):
         os.makedirs(os.path.join(SAMPLES, d), exist_ok=True)
