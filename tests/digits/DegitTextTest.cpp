@@ -94,7 +94,9 @@ TEST(DegitText, TextReadsAsNumber)
     for (const auto& c : cases) {
         double d = -99;
         EXPECT_EQ(textReadsAsNumber(QString::fromUtf8(c.t), &d), c.numeric) << c.t;
-        if (c.numeric) EXPECT_DOUBLE_EQ(d, c.value) << c.t;
+        if (c.numeric) {
+            EXPECT_DOUBLE_EQ(d, c.value) << c.t;
+        }
     }
 }
 
