@@ -348,6 +348,36 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
     settle();
 }
 
+TEST_F(Trip, OptionsDialogDisablesBothWindowsAndTheStopComesBack)
+{
+    const QImage sign = signImage();
+    bool boardOff = false, consoleOff = false, shown = false;
+    QTimer::singleShot(300, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog == &app->options() && dialog->isVisible();
+        boardOff = !board().isEnabled();
+        consoleOff = !console().isEnabled();
+        saveShot(QStringLiteral("options"));
+        for (auto* b : dialog->findChildren<QAbstractButton*>()) {
+            if (b->accessibleName() == QStringLiteral("OK") && b->isVisible()) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no OK button";
+    });
+    click(QStringLiteral("設定..."));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boardOff);
+    EXPECT_TRUE(consoleOff);
+    EXPECT_TRUE(board().isEnabled());
+    EXPECT_TRUE(console().isEnabled());
+    EXPECT_FALSE(app->options().isVisible());
+    settle();
+    EXPECT_EQ(signImage(), sign);
+}
+
 TEST_F(Trip, ListEntryStartsAtItsSection)
 {
     // Double-click the keypad frame: the list frame comes to the front.
