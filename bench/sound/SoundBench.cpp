@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -101,6 +102,8 @@ void BM_PlaySndToMixerOutput(benchmark::State& state)
         loop.exec();
     };
     pump(1000); // the capture stream and the warm-up settle
+    double callMs = 0;
+    std::vector<double> heardMs;
     for (auto _ : state) {
         snd.CloseAllSnd();
         pump(400);
@@ -108,6 +111,7 @@ void BM_PlaySndToMixerOutput(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         snd.PlaySnd(path, QStringLiteral("S1"), 0, 0);
+        callMs += double(t.nsecsElapsed()) / 1e6;
         bool heard = false;
         while (!heard && t.elapsed() < 3000) {
             parec.waitForReadyRead(1);
@@ -122,6 +126,7 @@ void BM_PlaySndToMixerOutput(benchmark::State& state)
             }
         }
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        heardMs.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!heard) {
             state.SkipWithError("the sound never reached the monitor");
             break;
@@ -129,6 +134,12 @@ void BM_PlaySndToMixerOutput(benchmark::State& state)
     }
     parec.kill();
     parec.waitForFinished(2000);
+    // The call itself (decode, open the stream, start) and the best and worst case heard.
+    if (!heardMs.empty()) {
+        state.counters["call_ms"] = callMs / double(heardMs.size());
+        state.counters["min_ms"] = *std::min_element(heardMs.begin(), heardMs.end());
+        state.counters["max_ms"] = *std::max_element(heardMs.begin(), heardMs.end());
+    }
 }
 BENCHMARK(BM_PlaySndToMixerOutput)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
