@@ -10,12 +10,20 @@ bool displayAvailable(QString* advice)
     Q_UNUSED(advice);
     return true;
 #else
-    // An explicit platform (offscreen, xcb with its own display, ...) is the user's choice.
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    // A platform chosen explicitly needs its own display only when it is a window system's.
+    bool available = x11 || wayland;
+    if (platform.startsWith(QLatin1String("xcb")))
+        available = x11;
+    else if (platform.startsWith(QLatin1String("wayland")))
+        available = wayland;
+    else if (!platform.isEmpty())
+        available = true; // offscreen, vnc, eglfs, ...
+    if (available) return true;
     if (advice) {
-        *advice = QStringLiteral("fareboard: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+        *advice = QStringLiteral("fareboard: no display found (DISPLAY or WAYLAND_DISPLAY is not set); "
                                  "run it under a virtual display: xvfb-run -a -s '-screen 0 1280x1024x24' "
                                  "fareboard");
     }

@@ -6,7 +6,8 @@
 
 namespace displaycheck {
 
-// True when a window system is reachable (or a platform was chosen explicitly). Otherwise
+// True when a window system is reachable: DISPLAY for X11, WAYLAND_DISPLAY for Wayland (the
+// one QT_QPA_PLATFORM names, if it names one), or a platform that needs none. Otherwise
 // false, and *advice (when given) holds a one-line explanation with the way to run the
 // program under a virtual display.
 bool displayAvailable(QString* advice = nullptr);

@@ -47,24 +47,48 @@ TEST(VersionBox, ShowsTheDecodedTextModallyOverItsOwner)
 
 TEST(DisplayCheck, NoDisplayGivesOneLineWithTheVirtualDisplayCommand)
 {
-    const QByteArray saved[3] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
     const char* names[3] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
-    for (const char* n : names)
-        qunsetenv(n);
-    QString advice;
-    const bool available = displaycheck::displayAvailable(&advice);
-    qputenv("DISPLAY", ":99");
-    const bool withDisplay = displaycheck::displayAvailable();
+    QByteArray saved[3];
+    for (int i = 0; i < 3; ++i)
+        saved[i] = qgetenv(names[i]);
+    struct Case {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        bool available;
+    } cases[] = {
+        {"", "", "", false},
+        {"", ":99", "", true},
+        {"", "", "wayland-0", true},
+        {"xcb", "", "", false},
+        {"xcb", "", "wayland-0", false},
+        {"xcb", ":1", "", true},
+        {"wayland", ":1", "", false},
+        {"offscreen", "", "", true},
+    };
+    const bool onLinux = QSysInfo::kernelType() == QStringLiteral("linux");
+    for (const Case& c : cases) {
+        const char* values[3] = {c.platform, c.display, c.wayland};
+        for (int i = 0; i < 3; ++i) {
+            if (*values[i])
+                qputenv(names[i], values[i]);
+            else
+                qunsetenv(names[i]);
+        }
+        QString advice;
+        const bool available = displaycheck::displayAvailable(&advice);
+        if (onLinux) {
+            EXPECT_EQ(available, c.available) << c.platform << "/" << c.display << "/" << c.wayland;
+            if (!available) {
+                EXPECT_TRUE(advice.contains(QStringLiteral("xvfb-run")));
+                EXPECT_FALSE(advice.contains(QLatin1Char('\n')));
+            }
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         if (saved[i].isEmpty())
             qunsetenv(names[i]);
         else
             qputenv(names[i], saved[i]);
     }
-    if (QSysInfo::kernelType() == QStringLiteral("linux")) {
-        EXPECT_FALSE(available);
-        EXPECT_TRUE(advice.contains(QStringLiteral("xvfb-run")));
-        EXPECT_FALSE(advice.contains(QLatin1Char('\n')));
-    }
-    EXPECT_TRUE(withDisplay);
 }
