@@ -131,10 +131,11 @@ bool readBool(const PropertyBag& bag, const QString& key, bool def)
     return v.toBool();
 }
 
-// The default Value is the 16-bit number 0: a text "0" differs from it.
+// The default Value is the 16-bit number 0: a text "0" differs from it. The unset value counts
+// as 0 (it shows the same in every zero mode), so it is not written either.
 bool isDefaultValue(const QVariant& v)
 {
-    return isNumberValue(v) && v.toDouble() == 0.0;
+    return !v.isValid() || (isNumberValue(v) && v.toDouble() == 0.0);
 }
 
 } // namespace

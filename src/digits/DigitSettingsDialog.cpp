@@ -81,7 +81,7 @@ DigitSettingsDialog::DigitSettingsDialog(
         m_previews[i]->setUserSet(false);
         m_previews[i]->setAccessibleName(QStringLiteral("プレビュー(%1)").arg(i));
         m_previews[i]->setKeta(keta);
-        m_previews[i]->setDegitSize(0);
+        m_previews[i]->setDegitSize(1);
         column->addWidget(m_previews[i], 0, Qt::AlignCenter);
         previewLayout->addLayout(column);
     }

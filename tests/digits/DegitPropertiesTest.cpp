@@ -115,6 +115,12 @@ TEST(DegitSaved, WritesOnlyChangedValuesInOrder)
     p.Value = 0.0; // a floating-point 0 is the default
     writeSaved(p, bag);
     EXPECT_FALSE(bag.contains(QStringLiteral("Value")));
+    p.Value = QVariant(); // so is the unset value
+    writeSaved(p, bag);
+    EXPECT_FALSE(bag.contains(QStringLiteral("Value")));
+    p.Value = -1;
+    writeSaved(p, bag);
+    EXPECT_EQ(bag.read(QStringLiteral("Value"), {}), QVariant(-1));
 }
 
 TEST(DegitSaved, ReadsMixedCaseKeysAsStoredWithoutLimits)
