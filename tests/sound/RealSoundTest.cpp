@@ -101,6 +101,58 @@ TEST_F(RealSoundTest, SynchronousPlayTakesTheSoundsLength)
     }
 }
 
+TEST_F(RealSoundTest, SilentOutputPlaysFromTheStartStopsAndCloses)
+{
+    AudioSinkOutput out(nullptr, false);
+    const QString a = QStringLiteral("fareboardS4");
+    Pcm pcm;
+    pcm.sampleRate = 8000;
+    pcm.channels = 1;
+    pcm.samples.assign(8000 * 3 / 10, 0.0f); // 300 ms
+    out.play(a); // nothing opened: nothing happens
+    EXPECT_EQ(out.remainingMs(a), 0);
+    out.open(a, pcm);
+    EXPECT_EQ(out.remainingMs(a), 0); // opened, not playing
+    out.play(a);
+    EXPECT_GT(out.remainingMs(a), 0);
+    EXPECT_LE(out.remainingMs(a), 300);
+    waitFor([] { return false; }, 100);
+    const qint64 later = out.remainingMs(a);
+    EXPECT_LE(later, 200); // real time passes
+    out.play(a); // from the start again
+    EXPECT_GT(out.remainingMs(a), later);
+    out.stop(a);
+    EXPECT_EQ(out.remainingMs(a), 0);
+    out.play(a);
+    out.close(a);
+    EXPECT_EQ(out.remainingMs(a), 0);
+    out.play(a); // closed: stays silent
+    EXPECT_EQ(out.remainingMs(a), 0);
+}
+
+TEST(SpeechSettingsTest, SettingsLiveInTheEnginesOwnStore)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("speech.ini"));
+    SpeechSettings chosen;
+    {
+        QtSpeechEngine engine(1000, store);
+        chosen = engine.settings();
+        EXPECT_EQ(chosen.engine, QtSpeechEngine::defaultEngine()); // named, not the list's first
+        chosen.voice = QStringLiteral("some voice");
+        chosen.rate = 0.25;
+        chosen.pitch = -0.5;
+        chosen.volume = 0.6;
+        engine.setSettings(chosen);
+    }
+    QtSpeechEngine again(1000, store);
+    EXPECT_EQ(again.settings(), chosen);
+    EXPECT_EQ(again.status(), ISpeechEngine::kStatusReady); // not started: no error either
+    again.speak(QStringLiteral("まだ")); // before create: ignored, no crash
+    again.release();
+    again.release();
+}
+
 TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
 {
     if (AudioSinkOutput(nullptr, true).hasDevice() == false)
