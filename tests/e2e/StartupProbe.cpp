@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -41,7 +43,18 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     AppConfig config;
     config.settingsPath = QDir(dir.path()).filePath(QStringLiteral("probe.in4"));
-    config.speech = argc < 2 || QString::fromLocal8Bit(argv[1]) != QStringLiteral("--no-speech");
+    const QStringList args = QCoreApplication::arguments();
+    config.speech = !args.contains(QStringLiteral("--no-speech"));
+    // --close: after the paint, close the console as an operator would (answering Yes) and
+    // report how long the orderly shutdown took.
+    const bool closeAfter = args.contains(QStringLiteral("--close"));
+    // --settle: wait 5 s before that close (the speech engine is up by then).
+    const int closeDelayMs = args.contains(QStringLiteral("--settle")) ? 5000 : 200;
+    QElapsedTimer closing;
+    config.endProgram = [&] {
+        std::printf("orderly close took %lld ms\n", static_cast<long long>(closing.elapsed()));
+        QCoreApplication::exit(0);
+    };
     FareboardApp fareboard(config);
     PaintSpy form1Spy, consoleSpy;
     fareboard.displayWindow().installEventFilter(&form1Spy);
@@ -52,11 +65,22 @@ int main(int argc, char** argv)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (form1Spy.painted && consoleSpy.painted && paintedAt < 0) {
             paintedAt = sinceStart.elapsed();
-            QTimer::singleShot(200, &app, [] { QCoreApplication::exit(0); });
+            if (!closeAfter) {
+                QTimer::singleShot(200, &app, [] { QCoreApplication::exit(0); });
+                return;
+            }
+            QTimer::singleShot(closeDelayMs, &app, [&] {
+                QTimer::singleShot(50, &app, [] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        box->button(QMessageBox::Yes)->click();
+                });
+                closing.start();
+                fareboard.console().close();
+            });
         }
     });
     poll.start(1);
-    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(1); });
     const int rc = app.exec();
     std::printf("both windows painted after %lld ms\n", static_cast<long long>(paintedAt));
     std::fflush(stdout);

@@ -256,17 +256,26 @@ TEST_F(Trip, KeypadEntryLampTestAndTheFirstStop)
 TEST_F(Trip, SteppingForwardAndBackRedrawsFaresAndStopName)
 {
     const QImage first = signImage();
-    QElapsedTimer t;
-    t.start();
-    click(QStringLiteral("データ送り"));
-    board().repaint();
-    const qint64 stepMs = t.elapsed();
-    std::printf("[ FIGURE ] データ送り to the new stop painted: %lld ms\n", static_cast<long long>(stepMs));
-    settle();
-    expectRow(2, 1);
-    EXPECT_NE(signImage(), first) << "the sign still shows the first stop";
-    saveShot(QStringLiteral("trip-row2"));
-
+    // Figure: a press of "データ送り" until the board has painted the new stop (click handler,
+    // DispData and a synchronous repaint of the display window).
+    qint64 worst = 0, total = 0;
+    for (int row = 2; row <= kStops; ++row) {
+        QElapsedTimer t;
+        t.start();
+        click(QStringLiteral("データ送り"));
+        board().repaint();
+        worst = std::max(worst, t.elapsed());
+        total += t.elapsed();
+        if (row == 2) {
+            settle();
+            expectRow(2, 1);
+            EXPECT_NE(signImage(), first) << "the sign still shows the first stop";
+            saveShot(QStringLiteral("trip-row2"));
+        }
+    }
+    std::printf(
+        "[ FIGURE ] データ送り to the new stop painted: mean %.1f ms, worst %lld ms over %d presses\n",
+        double(total) / (kStops - 1), static_cast<long long>(worst), kStops - 1);
     for (int i = 0; i < 10; ++i) // beyond the last row nothing changes
         click(QStringLiteral("データ送り"));
     expectRow(kStops, 1);
