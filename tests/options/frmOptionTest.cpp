@@ -229,6 +229,19 @@ TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
     EXPECT_EQ(store.Check5, 2);
 }
 
+TEST_F(DialogFixture, ShowingAValueNeverShortensItInTheStore)
+{
+    // A text box holds at most 32767 characters; a restored text may be longer.
+    const QString longPath = QStringLiteral("/") + QString(40000, QLatin1Char('d'));
+    store.Text2[0] = longPath;
+    store.txtSelectSound[3] = longPath;
+    emit store.changed();
+    OptionRecords records;
+    dlg->GetOptionInfo(records);
+    EXPECT_EQ(records.dataFolder.Text2[0], longPath);
+    EXPECT_EQ(records.sound.txtSelectSound[3], longPath);
+}
+
 TEST_F(DialogFixture, ControlsWriteTheStoreAsTheyChange)
 {
     dlg->Text2(1)->setFocus();
