@@ -9,6 +9,7 @@
 #include "FareCsv.h"
 #include "FareFile.h"
 #include "FareOperation.h"
+#include "Gtfs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,7 +36,8 @@ int fail(const QString& line)
 int usage()
 {
     return fail(QStringLiteral(
-        "usage: faredata dump FILE.hy3 | build FILE.csv -o FILE.hy3 | check FOLDER ROUTE SECTION"));
+        "usage: faredata dump FILE.hy3 | build FILE.csv -o FILE.hy3 | check FOLDER ROUTE SECTION"
+        " | gtfs FEED routes | gtfs FEED import PATTERN --route NUMBER [--first-ticket 0|1] -o FOLDER"));
 }
 
 QString located(const QString& file, const farecsv::InputError& e)
@@ -130,5 +132,6 @@ int main(int argc, char** argv)
     if (command == QStringLiteral("dump")) return args.size() == 1 ? dump(args[0]) : usage();
     if (command == QStringLiteral("build")) return build(args);
     if (command == QStringLiteral("check")) return check(args);
+    if (command == QStringLiteral("gtfs")) return gtfs::run(args, out, fail);
     return usage();
 }

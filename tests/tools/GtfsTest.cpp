@@ -1,0 +1,315 @@
+#include "Gtfs.h"
+#include "Cp932.h"
+#include "FareFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <map>
+
+namespace {
+
+using Files = std::map<QString, QByteArray>;
+
+// A small GTFS-JP feed: route R1 runs through three fare zones in both directions, route R2 is
+// a loop that comes back to its first zone.
+Files zoneFeed()
+{
+    return {
+        {QStringLiteral("agency.txt"),
+            "agency_id,agency_name,agency_url,agency_timezone\nA,テストバス,http://example.jp,Asia/Tokyo\n"},
+        {QStringLiteral("stops.txt"),
+            "\xEF\xBB\xBFstop_id,stop_name,stop_lat,stop_lon,zone_id,location_type,parent_station\r\n"
+            "S1,駅前,35,139,Z1,0,\r\nS2,本町,35,139,Z1,0,\r\nS3,市役所,35,139,Z2,0,\r\n"
+            "S4,\"病院前,北口\",35,139,Z2,0,\r\nS5,髙田①,35,139,Z3,0,\r\n"
+            "ST,ｶﾅ駅,35,139,Z1,1,\r\nP1,,35,139,,0,ST\r\n"},
+        {QStringLiteral("routes.txt"),
+            "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+            "R1,A,1,駅前線,3\nR2,A,,循環線,3\n"},
+        {QStringLiteral("trips.txt"),
+            "route_id,service_id,trip_id,trip_headsign,direction_id\n"
+            "R1,W,T1,髙田,0\nR1,W,T2,髙田,0\nR1,W,T3,駅前,1\nR2,W,T4,,0\n"},
+        {QStringLiteral("stop_times.txt"),
+            "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+            "T1,08:00:00,08:00:00,S1,1\nT1,08:05:00,08:05:00,S2,2\nT1,08:10:00,08:10:00,S3,3\n"
+            "T1,08:15:00,08:15:00,S4,4\nT1,08:20:00,08:20:00,S5,5\n"
+            // T2: same pattern, listed out of order
+            "T2,09:20:00,09:20:00,S5,50\nT2,09:00:00,09:00:00,S1,10\nT2,09:05:00,09:05:00,S2,20\n"
+            "T2,09:10:00,09:10:00,S3,30\nT2,09:15:00,09:15:00,S4,40\n"
+            "T3,10:00:00,10:00:00,S5,1\nT3,10:10:00,10:10:00,S3,2\nT3,10:20:00,10:20:00,S1,3\n"
+            "T4,11:00:00,11:00:00,P1,1\nT4,11:10:00,11:10:00,S3,2\nT4,11:20:00,11:20:00,S2,3\n"},
+        {QStringLiteral("fare_attributes.txt"),
+            "fare_id,price,currency_type,payment_method,transfers\n"
+            "F11,200,JPY,0,0\nF12,250,JPY,0,0\nF13,300,JPY,0,0\nF22,180,JPY,0,0\n"
+            "F23,230,JPY,0,0\nF33,170,JPY,0,0\n"},
+        {QStringLiteral("fare_rules.txt"),
+            "fare_id,route_id,origin_id,destination_id,contains_id\n"
+            "F11,R1,Z1,Z1,\nF12,R1,Z1,Z2,\nF13,R1,Z1,Z3,\nF22,R1,Z2,Z2,\nF23,R1,Z2,Z3,\n"
+            "F12,R1,Z2,Z1,\nF13,R1,Z3,Z1,\nF23,R1,Z3,Z2,\nF33,R1,Z3,Z3,\n"
+            "F11,R2,Z1,Z1,\nF12,R2,Z1,Z2,\nF22,R2,Z2,Z2,\nF12,R2,Z2,Z1,\n"},
+        {QStringLiteral("translations.txt"),
+            "table_name,field_name,language,translation,field_value\nstops,stop_name,en,Station,駅前\n"},
+    };
+}
+
+bool writeFeed(const QString& dir, const Files& files)
+{
+    for (const auto& [name, bytes] : files) {
+        QFile f(QDir(dir).filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
+    }
+    return true;
+}
+
+const gtfs::Pattern* find(const gtfs::Feed& feed, const char* route, const char* dir)
+{
+    for (const gtfs::Pattern& p : feed.patterns) {
+        if (p.routeId == QLatin1String(route) && p.direction == QLatin1String(dir)) return &p;
+    }
+    return nullptr;
+}
+
+std::vector<qint16> fares(const FareRow& r, int count)
+{
+    std::vector<qint16> v;
+    for (int p = 1; p <= count; ++p)
+        v.push_back(r.fare(p));
+    return v;
+}
+
+class GtfsTest : public ::testing::Test {
+protected:
+    std::optional<gtfs::Feed> load(const Files& files)
+    {
+        EXPECT_TRUE(writeFeed(m_feed.path(), files));
+        return gtfs::loadFeed(m_feed.path(), m_error);
+    }
+    QTemporaryDir m_feed;
+    gtfs::FeedError m_error;
+};
+
+} // namespace
+
+TEST_F(GtfsTest, PatternsByRouteAndDirection)
+{
+    const auto feed = load(zoneFeed());
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    ASSERT_EQ(feed->patterns.size(), 3u);
+    const gtfs::Pattern* out = find(*feed, "R1", "0");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->trips, 2) << "T1 and T2 share a pattern whatever the order of their lines";
+    EXPECT_EQ(out->stopIds.join(u','), QStringLiteral("S1,S2,S3,S4,S5"));
+    EXPECT_EQ(out->id.size(), 7);
+    EXPECT_EQ(feed->pattern(out->id.left(4)), out) << "a unique prefix names the pattern";
+    EXPECT_EQ(find(*feed, "R1", "1")->stopIds.join(u','), QStringLiteral("S5,S3,S1"));
+
+    const QString listing = QString::fromUtf8(gtfs::patternListing(*feed));
+    const QStringList lines = listing.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\tfrom\tto"));
+    EXPECT_EQ(lines[1], out->id + QStringLiteral("\tR1\t0\t5\t2\t1 駅前線\t駅前\t髙田①"));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("\t循環線\tｶﾅ駅\t本町")))
+        << "a platform takes its station's name";
+}
+
+TEST_F(GtfsTest, TicketsAtZoneChangesAndFaresByTicket)
+{
+    const auto feed = load(zoneFeed());
+    ASSERT_TRUE(feed);
+    const auto im = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
+    ASSERT_TRUE(im) << m_error.text().toStdString();
+    ASSERT_EQ(im->rows.size(), 5u);
+    const struct {
+        const char* name;
+        qint16 ticket;
+        std::vector<qint16> fares;
+    } want[] = {
+        {"駅前", 1, {200, 0, 0, 0}},
+        {"本町", 1, {200, 0, 0, 0}},
+        {"市役所", 2, {250, 180, 0, 0}},
+        {"病院前,北口", 2, {250, 180, 0, 0}},
+        {"髙田①", 3, {300, 230, 170, 0}},
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(im->rows[i].Chimei, QString::fromUtf8(want[i].name));
+        EXPECT_EQ(im->rows[i].SeiriNum, want[i].ticket) << i;
+        EXPECT_EQ(fares(im->rows[i], 4), want[i].fares) << i;
+    }
+    EXPECT_EQ(cp932::decode(im->tape),
+        QStringLiteral("このバスは、1 駅前線、髙田行きです。,0,0\r\n"
+                       "次は、本町です。,1,0\r\n次は、市役所です。,1,0\r\n"
+                       "\"次は、病院前,北口です。\",1,0\r\n次は、髙田①です。,1,0\r\n"));
+
+    // Numbering from 0 keeps the fares where they are.
+    const auto zero = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 0, m_error);
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(zero->rows[4].SeiriNum, 2);
+    EXPECT_EQ(fares(zero->rows[4], 3), fares(im->rows[4], 3));
+}
+
+TEST_F(GtfsTest, ZoneLoopIssuesANewTicketOnReturn)
+{
+    const auto feed = load(zoneFeed());
+    ASSERT_TRUE(feed);
+    const auto im = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
+    ASSERT_TRUE(im) << m_error.text().toStdString();
+    EXPECT_EQ(im->rows[0].SeiriNum, 1);
+    EXPECT_EQ(im->rows[1].SeiriNum, 2);
+    EXPECT_EQ(im->rows[2].SeiriNum, 3);
+    EXPECT_EQ(fares(im->rows[2], 4), (std::vector<qint16> {200, 250, 200, 0}));
+    EXPECT_TRUE(
+        cp932::decode(im->tape).startsWith(QStringLiteral("このバスは、循環線、本町行きです。,0,0\r\n")));
+}
+
+TEST_F(GtfsTest, FlatFareEverywhere)
+{
+    for (const bool withRules : {true, false}) {
+        Files files = zoneFeed();
+        files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nFLAT,210\n";
+        if (withRules)
+            files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id\nFLAT,R1\n";
+        else
+            files.erase(QStringLiteral("fare_rules.txt"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFeed(dir.path(), files));
+        const auto feed = gtfs::loadFeed(dir.path(), m_error);
+        ASSERT_TRUE(feed);
+        const auto im = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
+        ASSERT_TRUE(im);
+        EXPECT_EQ(fares(im->rows[4], 4), (std::vector<qint16> {210, 210, 210, 0})) << withRules;
+        // Route R2 has no rule of its own when the rules name R1.
+        const auto loop = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
+        ASSERT_TRUE(loop);
+        EXPECT_EQ(loop->rows[0].fare(1), withRules ? 0 : 210);
+    }
+}
+
+TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
+{
+    const struct {
+        const char* what;
+        QString file;
+        QByteArray bytes; // empty: the file is removed
+        const char* where;
+    } cases[] = {
+        {"no stops", QStringLiteral("stops.txt"), {}, "stops.txt: missing"},
+        {"no stop_name", QStringLiteral("stops.txt"), "stop_id,zone_id\nS1,Z1\n",
+            "stops.txt: line 1: no column \"stop_name\""},
+        {"short row", QStringLiteral("routes.txt"), "route_id,route_short_name\nR1,1\nR2\n",
+            "routes.txt: line 3"},
+        {"open quote", QStringLiteral("routes.txt"), "route_id,route_long_name\nR1,\"駅前線\nR2,x\n",
+            "routes.txt: line 2"},
+        {"unknown stop", QStringLiteral("stop_times.txt"),
+            "trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S9,2\n", "stop_times.txt: line 3: stop_id \"S9\""},
+        {"unknown trip", QStringLiteral("stop_times.txt"), "trip_id,stop_id,stop_sequence\nT9,S1,1\n",
+            "stop_times.txt: line 2"},
+        {"bad sequence", QStringLiteral("stop_times.txt"), "trip_id,stop_id,stop_sequence\nT1,S1,one\n",
+            "stop_times.txt: line 2"},
+        {"unknown route", QStringLiteral("trips.txt"), "route_id,trip_id\nR9,T1\n", "trips.txt: line 2"},
+        {"bad price", QStringLiteral("fare_attributes.txt"), "fare_id,price\nF11,abc\n",
+            "fare_attributes.txt: line 2"},
+        {"unknown fare", QStringLiteral("fare_rules.txt"), "fare_id,origin_id\nF99,Z1\n",
+            "fare_rules.txt: line 2"},
+        {"bad UTF-8", QStringLiteral("stops.txt"), "stop_id,stop_name\nS1,\xff\n", "stops.txt: line 2"},
+    };
+    for (const auto& c : cases) {
+        Files files = zoneFeed();
+        if (c.bytes.isEmpty())
+            files.erase(c.file);
+        else
+            files[c.file] = c.bytes;
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFeed(dir.path(), files));
+        gtfs::FeedError e;
+        EXPECT_FALSE(gtfs::loadFeed(dir.path(), e)) << c.what;
+        EXPECT_TRUE(e.text().startsWith(QString::fromUtf8(c.where)))
+            << c.what << ": " << e.text().toStdString();
+    }
+}
+
+TEST_F(GtfsTest, WhatAFareFileCannotHoldIsReported)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Files&)> edit;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"fare above 32767",
+            [](Files& f) { f[QStringLiteral("fare_attributes.txt")].replace("F13,300", "F13,40000"); },
+            "fare_attributes.txt: line 4: price 40000"},
+        {"fare with sen",
+            [](Files& f) { f[QStringLiteral("fare_attributes.txt")].replace("F13,300", "F13,300.5"); },
+            "fare_attributes.txt: line 4"},
+        {"name without CP932 form",
+            [](Files& f) { f[QStringLiteral("stops.txt")].replace("S3,市役所", "S3,市役所\xE3\x80\x9C"); },
+            "stops.txt: line 4: the name"},
+        {"more than 301 stops",
+            [](Files& f) {
+                QByteArray& st = f[QStringLiteral("stop_times.txt")];
+                for (int i = 0; i < 300; ++i)
+                    for (const char* trip : {"T1,", "T2,"})
+                        st += trip + QByteArray("12:00:00,12:00:00,S2,") + QByteArray::number(100 + i) + "\n";
+            },
+            "stop_times.txt: pattern"},
+    };
+    for (const Case& c : cases) {
+        Files files = zoneFeed();
+        c.edit(files);
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFeed(dir.path(), files));
+        gtfs::FeedError e;
+        const auto feed = gtfs::loadFeed(dir.path(), e);
+        ASSERT_TRUE(feed) << e.text().toStdString();
+        const auto im = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, e);
+        EXPECT_FALSE(im) << c.what;
+        EXPECT_TRUE(e.text().startsWith(QString::fromUtf8(c.where)))
+            << c.what << ": " << e.text().toStdString();
+    }
+}
+
+// The tool end to end: what it writes is what route setting reads; bad input writes nothing.
+TEST_F(GtfsTest, ImportCommandWritesBothFilesOrNothing)
+{
+    ASSERT_TRUE(writeFeed(m_feed.path(), zoneFeed()));
+    const auto feed = gtfs::loadFeed(m_feed.path(), m_error);
+    ASSERT_TRUE(feed);
+    const QString id = find(*feed, "R1", "0")->id;
+    QTemporaryDir out;
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(FAREDATA_BIN), QStringList {QStringLiteral("gtfs"), m_feed.path()} + args);
+        p.waitForFinished(30000);
+        return std::make_pair(p.exitCode(), p.readAllStandardError());
+    };
+    auto r = run({QStringLiteral("import"), id, QStringLiteral("--route"), QStringLiteral("00042"),
+        QStringLiteral("-o"), out.path()});
+    ASSERT_EQ(r.first, 0) << r.second.constData();
+    FareTable table;
+    const FareFileResult loaded = readFareFile(out.path() + u'/', QStringLiteral("42"), 4, table);
+    EXPECT_EQ(loaded.outcome, FareFileOutcome::Loaded);
+    EXPECT_EQ(table.row(5).fare(3), 170);
+    QFile tp(out.path() + QStringLiteral("/42tp.csv"));
+    ASSERT_TRUE(tp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tp.readAll().count("\r\n"), 5);
+
+    QTemporaryDir empty;
+    const QStringList bad[] = {
+        {QStringLiteral("import"), QStringLiteral("zzzzzzz"), QStringLiteral("--route"), QStringLiteral("1"),
+            QStringLiteral("-o"), empty.path()},
+        {QStringLiteral("import"), id, QStringLiteral("--route"), QStringLiteral("123456"),
+            QStringLiteral("-o"), empty.path()},
+        {QStringLiteral("import"), id, QStringLiteral("--route"), QStringLiteral("1")},
+        {QStringLiteral("import"), id, QStringLiteral("--route"), QStringLiteral("1"),
+            QStringLiteral("--first-ticket"), QStringLiteral("2"), QStringLiteral("-o"), empty.path()},
+    };
+    for (const QStringList& args : bad) {
+        r = run(args);
+        EXPECT_EQ(r.first, 2) << args.join(u' ').toStdString();
+        EXPECT_EQ(r.second.count('\n'), 1) << r.second.constData();
+    }
+    EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+}

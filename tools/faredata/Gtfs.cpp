@@ -1,0 +1,667 @@
+#include "Gtfs.h"
+
+#include "Cp932.h"
+#include "FareFile.h"
+#include "FareOperation.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace gtfs {
+
+QString FeedError::text() const
+{
+    QString s = file;
+    if (line > 0) s += QStringLiteral(": line %1").arg(line);
+    return s + QStringLiteral(": ") + message;
+}
+
+const Route* Feed::route(const QString& id) const
+{
+    for (const Route& r : routes) {
+        if (r.id == id) return &r;
+    }
+    return nullptr;
+}
+
+const Pattern* Feed::pattern(const QString& idOrPrefix) const
+{
+    if (idOrPrefix.isEmpty()) return nullptr;
+    const Pattern* found = nullptr;
+    for (const Pattern& p : patterns) {
+        if (p.id == idOrPrefix) return &p;
+        if (p.id.startsWith(idOrPrefix)) {
+            if (found) return nullptr; // ambiguous
+            found = &p;
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// One table of the feed, read record by record. Fields are parsed on the bytes (the separators
+// are ASCII, so UTF-8 needs no decoding for that) and decoded one by one.
+class FeedTable {
+public:
+    FeedTable(QString name, QByteArray bytes)
+        : m_name(std::move(name))
+        , m_bytes(std::move(bytes))
+    {
+        if (m_bytes.startsWith("\xEF\xBB\xBF")) m_pos = 3;
+    }
+
+    // Reads the header; the required columns must be there.
+    bool header(const QStringList& required, FeedError& error)
+    {
+        QStringList names;
+        if (!next(names, error)) return false;
+        if (names.isEmpty()) {
+            error = {m_name, 1, QStringLiteral("no header line")};
+            return false;
+        }
+        m_header = names;
+        for (QString& n : m_header)
+            n = n.trimmed();
+        for (const QString& r : required) {
+            if (!m_header.contains(r)) {
+                error = {m_name, 1, QStringLiteral("no column \"%1\"").arg(r)};
+                return false;
+            }
+        }
+        return true;
+    }
+
+    int column(const QString& name) const { return int(m_header.indexOf(name)); }
+    int line() const { return m_recordLine; }
+    const QString& name() const { return m_name; }
+
+    // The next record, checked against the header's width. false at the end or on an error
+    // (error.message is set then).
+    bool record(QStringList& fields, FeedError& error)
+    {
+        while (next(fields, error)) {
+            if (fields.size() == 1 && fields[0].isEmpty()) continue; // a blank line
+            if (fields.size() != m_header.size()) {
+                error = {m_name, m_recordLine,
+                    QStringLiteral("%1 fields where the header has %2")
+                        .arg(fields.size())
+                        .arg(m_header.size())};
+                return false;
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool next(QStringList& fields, FeedError& error)
+    {
+        fields.clear();
+        const qsizetype n = m_bytes.size();
+        if (m_pos >= n) return false;
+        m_recordLine = m_line;
+        QByteArray field;
+        bool quoted = false;
+        auto finish = [&]() -> bool {
+            QString s = QString::fromUtf8(field);
+            if (s.contains(QChar::ReplacementCharacter) && !field.contains("\xEF\xBF\xBD")) {
+                error = {m_name, m_recordLine, QStringLiteral("not valid UTF-8")};
+                return false;
+            }
+            fields.append(std::move(s));
+            field.clear();
+            quoted = false;
+            return true;
+        };
+        while (m_pos < n) {
+            const char c = m_bytes[m_pos];
+            if (c == '"' && field.isEmpty() && !quoted) {
+                // A quoted field.
+                quoted = true;
+                ++m_pos;
+                bool closed = false;
+                while (m_pos < n) {
+                    const char q = m_bytes[m_pos];
+                    if (q == '"') {
+                        if (m_pos + 1 < n && m_bytes[m_pos + 1] == '"') {
+                            field.append('"');
+                            m_pos += 2;
+                            continue;
+                        }
+                        ++m_pos;
+                        closed = true;
+                        break;
+                    }
+                    if (q == '\n') ++m_line;
+                    field.append(q);
+                    ++m_pos;
+                }
+                if (!closed) {
+                    error = {m_name, m_recordLine, QStringLiteral("quoted field is not closed")};
+                    return false;
+                }
+                if (m_pos < n && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\r' && m_bytes[m_pos] != '\n') {
+                    error = {m_name, m_line, QStringLiteral("characters after a closing quote")};
+                    return false;
+                }
+                continue;
+            }
+            if (c == ',') {
+                ++m_pos;
+                if (!finish()) return false;
+                continue;
+            }
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && m_pos + 1 < n && m_bytes[m_pos + 1] == '\n') ++m_pos;
+                ++m_pos;
+                ++m_line;
+                return finish();
+            }
+            field.append(c);
+            ++m_pos;
+        }
+        return finish();
+    }
+
+    QString m_name;
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    int m_recordLine = 1;
+    QStringList m_header;
+};
+
+// Opens a table of the feed; a missing optional file gives an empty optional and no error.
+std::optional<FeedTable> openTable(
+    const QString& folder, const QString& name, bool required, FeedError& error)
+{
+    QFile f(QDir(folder).filePath(name));
+    if (!f.exists()) {
+        if (required) error = {name, 0, QStringLiteral("missing from the feed")};
+        return std::nullopt;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = {name, 0, f.errorString()};
+        return std::nullopt;
+    }
+    return FeedTable(name, f.readAll());
+}
+
+// Runs each over the records of a table; false on an error.
+bool forEach(FeedTable& t, const QStringList& required, FeedError& error,
+    const std::function<bool(const QStringList&)>& each)
+{
+    if (!t.header(required, error)) return false;
+    QStringList fields;
+    while (t.record(fields, error)) {
+        if (!each(fields)) return false;
+    }
+    return error.message.isEmpty();
+}
+
+QString field(const FeedTable& t, const QStringList& f, const char* name)
+{
+    const int c = t.column(QString::fromLatin1(name));
+    return c >= 0 ? f[c].trimmed() : QString();
+}
+
+QString shortId(const QString& route, const QString& dir, const QStringList& stops, int length)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(route.toUtf8());
+    h.addData("\x1f");
+    h.addData(dir.toUtf8());
+    h.addData("\x1f");
+    h.addData(stops.join(QChar(0x1e)).toUtf8());
+    return QString::fromLatin1(h.result().toHex().left(length));
+}
+
+} // namespace
+
+std::optional<Feed> loadFeed(const QString& folder, FeedError& error)
+{
+    error = {};
+    if (!QDir(folder).exists()) {
+        error = {folder, 0, QStringLiteral("no such folder")};
+        return std::nullopt;
+    }
+    Feed feed;
+
+    // stops.txt
+    std::map<QString, QString> parentOf;
+    {
+        auto t = openTable(folder, QStringLiteral("stops.txt"), true, error);
+        if (!t) return std::nullopt;
+        if (!forEach(*t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error,
+                [&](const QStringList& f) {
+                    Stop s {field(*t, f, "stop_id"), field(*t, f, "stop_name"), field(*t, f, "zone_id"),
+                        t->line()};
+                    if (s.id.isEmpty()) {
+                        error = {t->name(), t->line(), QStringLiteral("empty stop_id")};
+                        return false;
+                    }
+                    if (feed.stops.count(s.id)) {
+                        error = {
+                            t->name(), t->line(), QStringLiteral("stop_id \"%1\" appears twice").arg(s.id)};
+                        return false;
+                    }
+                    const QString parent = field(*t, f, "parent_station");
+                    if (!parent.isEmpty()) parentOf[s.id] = parent;
+                    feed.stops[s.id] = s;
+                    return true;
+                }))
+            return std::nullopt;
+        // A platform without a name or zone of its own takes its station's.
+        for (const auto& [id, parent] : parentOf) {
+            const auto p = feed.stops.find(parent);
+            if (p == feed.stops.end()) continue;
+            Stop& s = feed.stops[id];
+            if (s.name.isEmpty()) s.name = p->second.name;
+            if (s.zone.isEmpty()) s.zone = p->second.zone;
+        }
+    }
+
+    // routes.txt
+    {
+        auto t = openTable(folder, QStringLiteral("routes.txt"), true, error);
+        if (!t) return std::nullopt;
+        if (!forEach(*t, {QStringLiteral("route_id")}, error, [&](const QStringList& f) {
+                const QString shortName = field(*t, f, "route_short_name");
+                const QString longName = field(*t, f, "route_long_name");
+                QString name = shortName;
+                if (!longName.isEmpty()) name = name.isEmpty() ? longName : name + u' ' + longName;
+                feed.routes.push_back({field(*t, f, "route_id"), name});
+                return true;
+            }))
+            return std::nullopt;
+    }
+
+    // trips.txt
+    struct Trip {
+        QString route, direction, headsign;
+        std::vector<std::pair<int, QString>> stops; // stop_sequence, stop_id
+    };
+    std::map<QString, Trip> trips;
+    {
+        auto t = openTable(folder, QStringLiteral("trips.txt"), true, error);
+        if (!t) return std::nullopt;
+        if (!forEach(*t, {QStringLiteral("route_id"), QStringLiteral("trip_id")}, error,
+                [&](const QStringList& f) {
+                    const QString route = field(*t, f, "route_id");
+                    if (!feed.route(route)) {
+                        error = {t->name(), t->line(),
+                            QStringLiteral("route_id \"%1\" is not in routes.txt").arg(route)};
+                        return false;
+                    }
+                    trips[field(*t, f, "trip_id")]
+                        = {route, field(*t, f, "direction_id"), field(*t, f, "trip_headsign"), {}};
+                    return true;
+                }))
+            return std::nullopt;
+    }
+
+    // stop_times.txt
+    {
+        auto t = openTable(folder, QStringLiteral("stop_times.txt"), true, error);
+        if (!t) return std::nullopt;
+        if (!forEach(*t,
+                {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
+                error, [&](const QStringList& f) {
+                    const QString trip = field(*t, f, "trip_id");
+                    const QString stop = field(*t, f, "stop_id");
+                    bool ok = false;
+                    const int seq = field(*t, f, "stop_sequence").toInt(&ok);
+                    const auto tr = trips.find(trip);
+                    if (tr == trips.end()) {
+                        error = {t->name(), t->line(),
+                            QStringLiteral("trip_id \"%1\" is not in trips.txt").arg(trip)};
+                        return false;
+                    }
+                    if (!feed.stops.count(stop)) {
+                        error = {t->name(), t->line(),
+                            QStringLiteral("stop_id \"%1\" is not in stops.txt").arg(stop)};
+                        return false;
+                    }
+                    if (!ok || seq < 0) {
+                        error = {t->name(), t->line(), QStringLiteral("stop_sequence is not a whole number")};
+                        return false;
+                    }
+                    tr->second.stops.emplace_back(seq, stop);
+                    return true;
+                }))
+            return std::nullopt;
+    }
+
+    // Distinct patterns per route and direction.
+    struct Key {
+        QString route, direction;
+        QStringList stops;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(route, direction, stops) < std::tie(o.route, o.direction, o.stops);
+        }
+    };
+    std::map<Key, std::pair<int, std::map<QString, int>>> found; // trips, headsign counts
+    for (auto& [id, trip] : trips) {
+        if (trip.stops.empty()) continue;
+        std::sort(trip.stops.begin(), trip.stops.end());
+        Key k {trip.route, trip.direction, {}};
+        for (const auto& s : trip.stops)
+            k.stops.append(s.second);
+        auto& entry = found[k];
+        ++entry.first;
+        if (!trip.headsign.isEmpty()) ++entry.second[trip.headsign];
+    }
+    std::vector<std::size_t> routeOrder;
+    for (const auto& [k, v] : found) {
+        Pattern p {QString(), k.route, k.direction, k.stops, v.first, QString()};
+        int best = 0;
+        for (const auto& [h, n] : v.second) {
+            if (n > best) {
+                best = n;
+                p.headsign = h;
+            }
+        }
+        feed.patterns.push_back(p);
+    }
+    // Short ids: seven hex digits, more when two patterns would share them.
+    for (int length = 7; length <= 40; ++length) {
+        std::set<QString> ids;
+        for (Pattern& p : feed.patterns) {
+            p.id = shortId(p.routeId, p.direction, p.stopIds, length);
+            ids.insert(p.id);
+        }
+        if (ids.size() == feed.patterns.size()) break;
+    }
+    // Listed in the order of routes.txt, then direction, then the most used first.
+    auto routeIndex = [&](const QString& id) {
+        for (std::size_t i = 0; i < feed.routes.size(); ++i) {
+            if (feed.routes[i].id == id) return i;
+        }
+        return feed.routes.size();
+    };
+    std::stable_sort(feed.patterns.begin(), feed.patterns.end(), [&](const Pattern& a, const Pattern& b) {
+        const auto ra = routeIndex(a.routeId), rb = routeIndex(b.routeId);
+        if (ra != rb) return ra < rb;
+        if (a.direction != b.direction) return a.direction < b.direction;
+        return a.trips > b.trips;
+    });
+
+    // Fares (both files optional).
+    if (auto t = openTable(folder, QStringLiteral("fare_attributes.txt"), false, error)) {
+        if (!forEach(
+                *t, {QStringLiteral("fare_id"), QStringLiteral("price")}, error, [&](const QStringList& f) {
+                    bool ok = false;
+                    const double price = field(*t, f, "price").toDouble(&ok);
+                    if (!ok || price < 0 || !std::isfinite(price)) {
+                        error = {t->name(), t->line(),
+                            QStringLiteral("price \"%1\" is not a number").arg(field(*t, f, "price"))};
+                        return false;
+                    }
+                    feed.prices[field(*t, f, "fare_id")] = {price, t->line()};
+                    return true;
+                }))
+            return std::nullopt;
+    } else if (!error.message.isEmpty()) {
+        return std::nullopt;
+    }
+    if (auto t = openTable(folder, QStringLiteral("fare_rules.txt"), false, error)) {
+        feed.hasRules = true;
+        if (!forEach(*t, {QStringLiteral("fare_id")}, error, [&](const QStringList& f) {
+                FareRule r {field(*t, f, "fare_id"), field(*t, f, "route_id"), field(*t, f, "origin_id"),
+                    field(*t, f, "destination_id"), t->line()};
+                if (!feed.prices.count(r.fareId)) {
+                    error = {t->name(), t->line(),
+                        QStringLiteral("fare_id \"%1\" is not in fare_attributes.txt").arg(r.fareId)};
+                    return false;
+                }
+                // A rule that names zones a trip passes through is not a fare between two zones.
+                if (field(*t, f, "contains_id").isEmpty()) feed.rules.push_back(r);
+                return true;
+            }))
+            return std::nullopt;
+    } else if (!error.message.isEmpty()) {
+        return std::nullopt;
+    }
+    return feed;
+}
+
+QByteArray patternListing(const Feed& feed)
+{
+    QString out = QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\tfrom\tto\n");
+    for (const Pattern& p : feed.patterns) {
+        const Route* r = feed.route(p.routeId);
+        const QString from = feed.stops.at(p.stopIds.first()).name;
+        const QString to = feed.stops.at(p.stopIds.last()).name;
+        out += QStringList {p.id, p.routeId, p.direction, QString::number(p.stopIds.size()),
+                   QString::number(p.trips), r ? r->name : QString(), from, to}
+                   .join(u'\t')
+            + u'\n';
+    }
+    return out.toUtf8();
+}
+
+namespace {
+
+// The fare from zone origin to zone destination on route, or nullopt when no rule applies. The
+// most specific rule wins (both zones, then one, then none); among equals the lowest price.
+std::optional<std::pair<double, int>> fareBetween(
+    const Feed& feed, const QString& route, const QString& origin, const QString& destination)
+{
+    if (!feed.hasRules) {
+        // No rules: a single fare is the fare of every journey.
+        if (feed.prices.size() == 1) return feed.prices.begin()->second;
+        return std::nullopt;
+    }
+    int bestScore = -1;
+    std::optional<std::pair<double, int>> best;
+    for (const FareRule& r : feed.rules) {
+        if (!r.routeId.isEmpty() && r.routeId != route) continue;
+        if (!r.origin.isEmpty() && r.origin != origin) continue;
+        if (!r.destination.isEmpty() && r.destination != destination) continue;
+        const int score = (r.origin.isEmpty() ? 0 : 2) + (r.destination.isEmpty() ? 0 : 2)
+            + (r.routeId.isEmpty() ? 0 : 1);
+        const auto& price = feed.prices.at(r.fareId);
+        if (score > bestScore || (score == bestScore && price.first < best->first)) {
+            bestScore = score;
+            best = price;
+        }
+    }
+    return best;
+}
+
+QString tapeField(const QString& text)
+{
+    return text.contains(u',') ? u'"' + text + u'"' : text;
+}
+
+} // namespace
+
+std::optional<Import> importPattern(
+    const Feed& feed, const Pattern& pattern, int firstTicket, FeedError& error)
+{
+    const int n = int(pattern.stopIds.size());
+    if (n > FareTable::kRows) {
+        error = {QStringLiteral("stop_times.txt"), 0,
+            QStringLiteral("pattern %1 has %2 stops; a fare file holds at most %3")
+                .arg(pattern.id)
+                .arg(n)
+                .arg(FareTable::kRows)};
+        return std::nullopt;
+    }
+    if (n < 2) {
+        error = {QStringLiteral("stop_times.txt"), 0,
+            QStringLiteral("pattern %1 has only %2 stop; a route needs two or more").arg(pattern.id).arg(n)};
+        return std::nullopt;
+    }
+    for (const QString& id : pattern.stopIds) {
+        const Stop& s = feed.stops.at(id);
+        const qsizetype bad = cp932::firstUnencodable(s.name);
+        if (bad >= 0) {
+            error = {QStringLiteral("stops.txt"), s.line,
+                QStringLiteral("the name \"%1\" of stop %2 has a character without a CP932 form (U+%3)")
+                    .arg(s.name, s.id,
+                        QString::number(s.name.at(bad).isHighSurrogate() && bad + 1 < s.name.size()
+                                ? QChar::surrogateToUcs4(s.name.at(bad), s.name.at(bad + 1))
+                                : s.name.at(bad).unicode(),
+                            16)
+                            .toUpper()
+                            .rightJustified(4, u'0'))};
+            return std::nullopt;
+        }
+        if (s.name.contains(u'"')) {
+            error = {QStringLiteral("stops.txt"), s.line,
+                QStringLiteral(
+                    "the name of stop %1 has a double quote, which an announcement line cannot hold")
+                    .arg(s.id)};
+            return std::nullopt;
+        }
+    }
+
+    Import im;
+    im.rows.resize(std::size_t(n));
+    std::vector<QString> ticketZones; // zone of each ticket, by position - 1
+    for (int i = 0; i < n; ++i) {
+        const Stop& s = feed.stops.at(pattern.stopIds[i]);
+        if (i == 0 || s.zone != feed.stops.at(pattern.stopIds[i - 1]).zone) ticketZones.push_back(s.zone);
+        if (int(ticketZones.size()) > FareRow::kFares) {
+            error = {QStringLiteral("stops.txt"), s.line,
+                QStringLiteral("pattern %1 issues more than %2 ticket numbers")
+                    .arg(pattern.id)
+                    .arg(FareRow::kFares)};
+            return std::nullopt;
+        }
+        FareRow& row = im.rows[std::size_t(i)];
+        row.Chimei = s.name;
+        row.SeiriNum = qint16(firstTicket + int(ticketZones.size()) - 1);
+        for (std::size_t p = 0; p < ticketZones.size(); ++p) {
+            const auto fare = fareBetween(feed, pattern.routeId, ticketZones[p], s.zone);
+            if (!fare) continue;
+            if (fare->first > 32767 || fare->first != std::floor(fare->first)) {
+                error = {QStringLiteral("fare_attributes.txt"), fare->second,
+                    QStringLiteral("price %1 does not fit a fare window (whole numbers 0 to 32767)")
+                        .arg(fare->first)};
+                return std::nullopt;
+            }
+            row.Fare[p] = qint16(fare->first);
+        }
+    }
+
+    // Announcements: the route at the first stop (no step), then "next is" for every other stop.
+    const Route* route = feed.route(pattern.routeId);
+    const QString to
+        = pattern.headsign.isEmpty() ? feed.stops.at(pattern.stopIds.last()).name : pattern.headsign;
+    QString first = QStringLiteral("このバスは、");
+    if (route && !route->name.isEmpty()) first += route->name + QStringLiteral("、");
+    first += to + QStringLiteral("行きです。");
+    QString tape = tapeField(first) + QStringLiteral(",0,0\r\n");
+    for (int i = 1; i < n; ++i)
+        tape += tapeField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].Chimei))
+            + QStringLiteral(",1,0\r\n");
+    const std::optional<QByteArray> bytes = cp932::encode(tape);
+    if (!bytes) {
+        const QString what = route ? route->name + u' ' + to : to;
+        error = {QStringLiteral("routes.txt"), 0,
+            QStringLiteral("the route name or headsign \"%1\" has a character without a CP932 form")
+                .arg(what)};
+        return std::nullopt;
+    }
+    im.tape = *bytes;
+    return im;
+}
+
+namespace {
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString& error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool validRouteNumber(const QString& s)
+{
+    if (s.isEmpty() || s.size() > 5) return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
+{
+    const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
+                                         "--route NUMBER [--first-ticket 0|1] -o FOLDER");
+    if (args.size() < 2) return fail(usage);
+    const QString folder = args[0];
+    const QString command = args[1];
+    if (command == QStringLiteral("routes")) {
+        if (args.size() != 2) return fail(usage);
+        FeedError error;
+        const auto feed = loadFeed(folder, error);
+        if (!feed) return fail(error.text());
+        out(patternListing(*feed));
+        return 0;
+    }
+    if (command != QStringLiteral("import") || args.size() < 3) return fail(usage);
+    const QString patternId = args[2];
+    QString routeNumber, outFolder;
+    int firstTicket = 1;
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (i + 1 >= args.size()) return fail(usage);
+        if (a == QStringLiteral("--route"))
+            routeNumber = args[++i];
+        else if (a == QStringLiteral("-o"))
+            outFolder = args[++i];
+        else if (a == QStringLiteral("--first-ticket")) {
+            const QString v = args[++i];
+            if (v != QStringLiteral("0") && v != QStringLiteral("1"))
+                return fail(QStringLiteral("--first-ticket takes 0 or 1"));
+            firstTicket = v.toInt();
+        } else {
+            return fail(usage);
+        }
+    }
+    if (routeNumber.isEmpty() || outFolder.isEmpty()) return fail(usage);
+    if (!validRouteNumber(routeNumber))
+        return fail(
+            QStringLiteral("--route takes a route number of 1 to 5 digits, not \"%1\"").arg(routeNumber));
+    if (!QDir(outFolder).exists()) return fail(QStringLiteral("%1: no such folder").arg(outFolder));
+
+    FeedError error;
+    const auto feed = loadFeed(folder, error);
+    if (!feed) return fail(error.text());
+    const Pattern* pattern = feed->pattern(patternId);
+    if (!pattern)
+        return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
+                        .arg(folder, patternId));
+    const auto im = importPattern(*feed, *pattern, firstTicket, error);
+    if (!im) return fail(error.text());
+
+    const QString name = FareOperation::routeName(routeNumber);
+    const QString hy3 = QDir(outFolder).filePath(name + QStringLiteral(".hy3"));
+    const QString tp = QDir(outFolder).filePath(name + QStringLiteral("tp.csv"));
+    int bad = -1;
+    const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
+    if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
+    QString writeError;
+    if (!writeAtomically(hy3, fareBytes, writeError))
+        return fail(QStringLiteral("%1: %2").arg(hy3, writeError));
+    if (!writeAtomically(tp, im->tape, writeError)) {
+        QFile::remove(hy3);
+        return fail(QStringLiteral("%1: %2").arg(tp, writeError));
+    }
+    return 0;
+}
+
+} // namespace gtfs

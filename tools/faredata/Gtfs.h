@@ -1,0 +1,81 @@
+#pragma once
+// GTFS-JP import: a feed's routes and stop patterns, and one pattern as a fare file and an
+// announcement file. The feed is a folder of the feed's *.txt files (UTF-8 CSV).
+
+#include "FareTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace gtfs {
+
+// A problem in the feed: the file, the line (1 = header, 0 = the file as a whole) and what.
+struct FeedError {
+    QString file;
+    int line = 0;
+    QString message;
+    QString text() const;
+};
+
+struct Stop {
+    QString id, name, zone;
+    int line = 0; // in stops.txt
+};
+
+struct Route {
+    QString id, name;
+};
+
+// One distinct stop pattern of a route: direction and stop sequence, with the trips using it.
+struct Pattern {
+    QString id; // short id, stable for the same route, direction and stops
+    QString routeId;
+    QString direction;
+    QStringList stopIds;
+    int trips = 0;
+    QString headsign; // the most common trip_headsign, may be empty
+};
+
+struct FareRule {
+    QString fareId, routeId, origin, destination;
+    int line = 0;
+};
+
+struct Feed {
+    std::map<QString, Stop> stops;
+    std::vector<Route> routes; // in the order of routes.txt
+    std::vector<Pattern> patterns;
+    std::map<QString, std::pair<double, int>> prices; // fare_id -> price, line in fare_attributes.txt
+    std::vector<FareRule> rules;
+    bool hasRules = false;
+
+    const Route* route(const QString& id) const;
+    const Pattern* pattern(const QString& idOrPrefix) const; // exact id or a unique prefix
+};
+
+std::optional<Feed> loadFeed(const QString& folder, FeedError& error);
+
+// The listing of "faredata gtfs FEED routes": a header, then one tab-separated line per pattern.
+QByteArray patternListing(const Feed& feed);
+
+struct Import {
+    std::vector<FareRow> rows; // the fare file's records
+    QByteArray tape; // the announcement file, CP932, CR LF
+};
+
+// A pattern as fare data. firstTicket is the ticket number issued at the first stop (1 or 0);
+// a new ticket is issued at every stop whose fare zone differs from the stop before. Fare
+// position p of a stop holds the fare from the zone of ticket firstTicket + p - 1 to the stop's
+// zone, for the tickets issued so far; 0 where no rule applies.
+std::optional<Import> importPattern(
+    const Feed& feed, const Pattern& pattern, int firstTicket, FeedError& error);
+
+// The "gtfs" command of faredata; args follow the word "gtfs". out writes standard output,
+// fail writes one line to standard error and returns the exit status for bad input.
+int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&));
+
+} // namespace gtfs
