@@ -154,6 +154,13 @@ protected:
         return countColour(sign->grab().toImage(), fromBgr(sign->ForeColor()));
     }
     static QImage signImage() { return board().ChimeiCtl()->grab().toImage(); }
+    static std::vector<QImage> fareImages()
+    {
+        std::vector<QImage> out;
+        for (int slot = 1; slot <= 12; ++slot)
+            out.push_back(board().Degit(slot)->grab().toImage());
+        return out;
+    }
 
     static void saveShot(const QString& name)
     {
@@ -256,6 +263,7 @@ TEST_F(Trip, KeypadEntryLampTestAndTheFirstStop)
 TEST_F(Trip, SteppingForwardAndBackRedrawsFaresAndStopName)
 {
     const QImage first = signImage();
+    const std::vector<QImage> firstFares = fareImages();
     // Figure: a press of "データ送り" until the board has painted the new stop (click handler,
     // DispData and a synchronous repaint of the display window).
     qint64 worst = 0, total = 0;
@@ -270,6 +278,9 @@ TEST_F(Trip, SteppingForwardAndBackRedrawsFaresAndStopName)
             settle();
             expectRow(2, 1);
             EXPECT_NE(signImage(), first) << "the sign still shows the first stop";
+            const std::vector<QImage> fares = fareImages();
+            for (int slot = 1; slot <= 12; ++slot)
+                EXPECT_NE(fares[slot - 1], firstFares[slot - 1]) << "slot " << slot << " kept the old fare";
             saveShot(QStringLiteral("trip-row2"));
         }
     }
@@ -284,6 +295,9 @@ TEST_F(Trip, SteppingForwardAndBackRedrawsFaresAndStopName)
     expectRow(1, 1);
     settle();
     EXPECT_EQ(signImage(), first);
+    const std::vector<QImage> backAgain = fareImages();
+    for (int slot = 1; slot <= 12; ++slot)
+        EXPECT_EQ(backAgain[slot - 1], firstFares[slot - 1]) << "slot " << slot;
 }
 
 TEST_F(Trip, LateNightDoublesTheFaresAtTheNextRedraw)
