@@ -515,3 +515,47 @@ TEST(DegitControl, FareRowScreenshot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DigitFonts, FaceNamesResolveToDseg)
+{
+    registerDigitFonts();
+    registerDigitFonts(); // a second call changes nothing
+    const std::pair<const char*, const char*> faces[]
+        = {{"Q_DegitA", "DSEG7 Classic"}, {"Q_DegitB", "DSEG7 Modern"}, {"Q_DegitC", "DSEG7 Classic"}};
+    for (auto [name, family] : faces) {
+        QFont font(QString::fromUtf8(name));
+        font.setWeight(QFont::Bold);
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family(), QString::fromUtf8(family)) << name;
+        EXPECT_TRUE(info.bold()) << name; // a real bold face, not a synthetic one
+        EXPECT_EQ(QFont::substitutes(QString::fromUtf8(name)).size(), 1) << name;
+    }
+}
+
+TEST(DegitControl, EveryStyleDrawsAlignedPositions)
+{
+    for (qint16 style : {0, 1, 2, 5}) {
+        auto d = fareWindow();
+        d->setDegitStyle(style);
+        d->setValue(-7);
+        EXPECT_EQ(checkPositions(*d, shot(*d), str("_-7")), QString()) << style;
+    }
+}
+
+TEST(DegitControl, PreviewKeepsItsPictureWhenResized)
+{
+    auto p = previewDigit(3);
+    p->setValue(5);
+    const QImage before = shot(*p);
+    p->setMinimumSize(0, 0);
+    p->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    p->resize(p->width() + 13, p->height());
+    const QImage after = shot(*p);
+    EXPECT_TRUE(after.copy(before.rect()) == before);
+    // The new area is background.
+    EXPECT_EQ(after.pixel(after.width() - 2, after.height() / 2), degit::colourFrom(kBack).rgb());
+}
+
+} // namespace
