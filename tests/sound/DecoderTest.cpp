@@ -80,6 +80,37 @@ TEST(DecoderTest, MidiRendersToTheSongsLengthAndMakesSound)
     EXPECT_EQ(again->frames(), pcm->frames());
 }
 
+// A RIFF MIDI file ("RMID") holds a standard MIDI file in its "data" chunk.
+QByteArray wrapRmid(const QByteArray& smf, quint32 declaredSize)
+{
+    QByteArray r("RIFF");
+    fixtures::putLe32(r, quint32(4 + 8 + smf.size()));
+    r.append("RMID");
+    r.append("data");
+    fixtures::putLe32(r, declaredSize);
+    r.append(smf);
+    return r;
+}
+
+TEST(DecoderTest, RiffMidiFilesRenderLikeTheSongInside)
+{
+    if (findSoundFont().isEmpty()) GTEST_SKIP() << "no General MIDI sound font installed";
+    QTemporaryDir dir;
+    FileSoundDecoder decoder;
+    const QByteArray smf = fixtures::makeMidi(2, 480);
+    const auto plain
+        = decoder.decode(fixtures::writeFile(dir.path(), QStringLiteral("a.mid"), smf), SoundType::Midi);
+    const auto riff = decoder.decode(
+        fixtures::writeFile(dir.path(), QStringLiteral("b.mid"), wrapRmid(smf, quint32(smf.size()))),
+        SoundType::Midi);
+    ASSERT_TRUE(plain && riff);
+    EXPECT_EQ(riff->frames(), plain->frames());
+    // A chunk that claims more bytes than the file holds is not read past the end.
+    const auto broken = decoder.decode(
+        fixtures::writeFile(dir.path(), QStringLiteral("c.mid"), wrapRmid(smf, 0x7FFFFFF0)), SoundType::Midi);
+    EXPECT_FALSE(broken.has_value());
+}
+
 TEST(DecoderTest, FilesThatAreNoSongRenderToNothing)
 {
     QTemporaryDir dir;

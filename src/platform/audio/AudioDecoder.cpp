@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QtEndian>
 
 #include <fluidsynth.h>
 #include <sndfile.h>
@@ -21,6 +22,29 @@ void silenceFluidSynthLog()
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
             fluid_set_log_function(level, nullptr, nullptr);
     });
+}
+
+// Largest MIDI file we read; songs are a few kilobytes.
+constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
+
+// The standard MIDI file in bytes: the file itself, or the "data" chunk of a RIFF MIDI file
+// (RMID), which Windows also plays as a MIDI file. Empty when it is neither.
+QByteArray midiBody(const QByteArray& bytes)
+{
+    if (bytes.startsWith("MThd")) return bytes;
+    if (bytes.size() < 20 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "RMID") return {};
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (size > quint32(bytes.size() - at - 8)) return {};
+        if (id == "data") {
+            const QByteArray body = bytes.mid(at + 8, qsizetype(size));
+            return body.startsWith("MThd") ? body : QByteArray();
+        }
+        at += 8 + qsizetype(size) + (size & 1);
+    }
+    return {};
 }
 
 } // namespace
@@ -98,9 +122,11 @@ std::optional<Pcm> FileSoundDecoder::decode(const QString& path, SoundType type)
 
 std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (m_soundFont.isEmpty() || !QFileInfo(path).isFile() || !fluid_is_midifile(name.constData()))
-        return std::nullopt;
+    if (m_soundFont.isEmpty()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMidiBytes) return std::nullopt;
+    const QByteArray song = midiBody(file.readAll());
+    if (song.isEmpty()) return std::nullopt;
     silenceFluidSynthLog();
     if (!m_synth) {
         auto s = std::make_unique<Synth>();
@@ -122,7 +148,8 @@ std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)
     fluid_synth_system_reset(synth);
     fluid_player_t* player = new_fluid_player(synth);
     if (!player) return std::nullopt;
-    if (fluid_player_add(player, name.constData()) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
+    if (fluid_player_add_mem(player, song.constData(), std::size_t(song.size())) != FLUID_OK
+        || fluid_player_play(player) != FLUID_OK) {
         delete_fluid_player(player);
         return std::nullopt;
     }

@@ -39,8 +39,8 @@ public:
     FileSoundDecoder& operator=(const FileSoundDecoder&) = delete;
 
     std::optional<Pcm> decode(const QString& path, SoundType type) override;
-    // MIDI file to PCM; nullopt when it is not a standard MIDI file, no sound font is available
-    // or the song makes no sound at all.
+    // MIDI file (standard MIDI file, or one wrapped in RIFF "RMID") to PCM; nullopt when it is
+    // neither or no sound font is available.
     std::optional<Pcm> renderMidi(const QString& path);
 
 private:
