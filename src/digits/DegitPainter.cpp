@@ -108,7 +108,11 @@ void paintPreview(QImage& surface, const PreviewPaint& paint)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(sx, 1.0);
     p.setFont(font);
-    const qreal baseline = -1 + 1 + spaced.ascent();
+    // Both layers are drawn with the cell's top at y = -1; that first row is the cell's leading,
+    // so the DSEG glyphs (which have none of their own) start at row 0.
+    constexpr qreal kCellTop = -1;
+    constexpr qreal kLeading = 1;
+    const qreal baseline = kCellTop + kLeading + spaced.ascent();
     p.setPen(paint.unlit);
     p.drawText(QPointF(0, baseline), eights(paint.keta));
     p.setPen(paint.lit);
