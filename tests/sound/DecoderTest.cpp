@@ -2,6 +2,7 @@
 #include "AudioDecoder.h"
 #include "SoundFixtures.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,29 @@ TEST(DecoderTest, FilesThatAreNoSongRenderToNothing)
     FileSoundDecoder noFont {QString()};
     const QString song = fixtures::writeFile(dir.path(), QStringLiteral("ok.mid"), fixtures::makeMidi());
     EXPECT_FALSE(noFont.decode(song, SoundType::Midi).has_value());
+}
+
+} // namespace
+
+namespace {
+
+// The demo data's sounds all decode to something audible.
+TEST(DecoderTest, DemoSoundsDecode)
+{
+    const QDir samples(QStringLiteral(FB_SAMPLE_SOUND_DIR));
+    const QStringList files
+        = samples.entryList({QStringLiteral("*.wav"), QStringLiteral("*.mid")}, QDir::Files);
+    if (files.isEmpty()) GTEST_SKIP() << "no demo sounds in " << samples.path().toStdString();
+    FileSoundDecoder decoder;
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const bool midi = name.endsWith(QStringLiteral(".mid"));
+        if (midi && findSoundFont().isEmpty()) continue;
+        const auto pcm = decoder.decode(samples.filePath(name), midi ? SoundType::Midi : SoundType::Wave);
+        ASSERT_TRUE(pcm.has_value());
+        EXPECT_GT(pcm->durationMs(), 0);
+        EXPECT_LT(pcm->durationMs(), kMaxSoundSeconds * 1000);
+    }
 }
 
 } // namespace
