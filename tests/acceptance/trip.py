@@ -5,7 +5,7 @@ over the accessibility bus, and is checked in screenshots: the backlit panel pic
 test, the fares and the sign at the first stop, a long name scrolling at a middle stop, the
 last stop; then the settings written at close are read back on the next start.
 
-    dbus-run-session -- /usr/bin/python3 trip.py --build-dir BUILD [--shots DIR] [--keep]
+    dbus-run-session -- /usr/bin/python3 trip.py --build-dir BUILD [--shots DIR] [--keep] [--every-stop]
 
 Exit 77 (skipped) when the accessibility bindings, python-xlib or Xvfb are missing.
 """
@@ -375,6 +375,8 @@ def trip(args, tmp):
             zero = stop1[1]  # what a window showing 0 lights
             check(all(v > zero for v in lit[:issued]) and all(v == zero for v in lit[issued:]),
                   "stop %d: windows 1-%d show fares, the others 0" % (stop, issued))
+            if args.every_stop:
+                display.save(os.path.join(shots, "stop-%02d.png" % stop))
             if stop == MIDDLE_STOP:
                 check(board.sign_dots() > 30 or board.scrolls(2.0), "stop %d: dots on the sign" % stop)
                 check(board.scrolls(2.0), "stop %d: the long name scrolls" % stop)
@@ -423,6 +425,7 @@ def main():
     ap.add_argument("--build-dir", required=True)
     ap.add_argument("--shots")
     ap.add_argument("--keep", action="store_true", help="keep the temporary install")
+    ap.add_argument("--every-stop", action="store_true", help="a screenshot at every stop")
     args = ap.parse_args()
     try:
         import pyatspi  # noqa: F401
