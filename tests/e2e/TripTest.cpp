@@ -446,6 +446,10 @@ TEST_F(Trip, AMissingRouteSaysSoAndKeepsTheTrip)
 TEST_F(Trip, ClosingAsksAndSavesOnYes)
 {
     const QString settings = QDir(dir->path()).filePath(QStringLiteral("trip.in4"));
+    // Both windows away from their start-up corners: the restart must bring them back here.
+    board().move(60, 90);
+    console().move(300, 420);
+    settle();
     QTimer::singleShot(100, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
@@ -471,7 +475,7 @@ TEST_F(Trip, ClosingAsksAndSavesOnYes)
 
 TEST_F(Trip, ARestartRestoresTheConsoleAsItWasClosed)
 {
-    const QPoint consoleAt = console().pos();
+    const QPoint consoleAt(300, 420), boardAt(60, 90);
     delete app;
     AppConfig config;
     config.settingsPath = QDir(dir->path()).filePath(QStringLiteral("trip.in4"));
@@ -484,7 +488,9 @@ TEST_F(Trip, ARestartRestoresTheConsoleAsItWasClosed)
     EXPECT_EQ(console().width(), twipsToPx(frmCtl::kWideTwips)); // drawer open again
     EXPECT_EQ(console().hiddenFrame(), 1); // the list frame in front
     EXPECT_NE(control(QStringLiteral("List2(0)")), nullptr);
+    // The settings are read after the windows went to their corners, so they win.
     EXPECT_EQ(console().pos(), consoleAt);
+    EXPECT_EQ(board().pos(), boardAt);
     EXPECT_EQ(app->store().Text2[0], QDir(dir->path()).filePath(QStringLiteral("fares")));
     saveShot(QStringLiteral("restart"));
 }
