@@ -196,6 +196,7 @@ TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
         const char* where;
     } cases[] = {
         {"no stops", QStringLiteral("stops.txt"), {}, "stops.txt: missing"},
+        {"blank stops", QStringLiteral("stops.txt"), "\r\n", "stops.txt: line 1: no header line"},
         {"no stop_name", QStringLiteral("stops.txt"), "stop_id,zone_id\nS1,Z1\n",
             "stops.txt: line 1: no column \"stop_name\""},
         {"short row", QStringLiteral("routes.txt"), "route_id,route_short_name\nR1,1\nR2\n",

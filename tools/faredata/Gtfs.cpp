@@ -61,8 +61,8 @@ public:
     bool header(const QStringList& required, FeedError& error)
     {
         QStringList names;
-        if (!next(names, error)) return false;
-        if (names.isEmpty()) {
+        if (!next(names, error) || names.isEmpty() || (names.size() == 1 && names[0].trimmed().isEmpty())) {
+            if (!error.message.isEmpty()) return false;
             error = {m_name, 1, QStringLiteral("no header line")};
             return false;
         }
@@ -178,21 +178,20 @@ private:
     QStringList m_header;
 };
 
-// Opens a table of the feed; a missing optional file gives an empty optional and no error.
+// A table of the feed; a missing optional file gives an empty optional and no error.
 std::optional<FeedTable> openTable(
-    const QString& folder, const QString& name, bool required, FeedError& error)
+    const std::map<QString, QByteArray>& files, const QString& name, bool required, FeedError& error)
 {
-    QFile f(QDir(folder).filePath(name));
-    if (!f.exists()) {
+    const auto it = files.find(name);
+    if (it == files.end()) {
         if (required) error = {name, 0, QStringLiteral("missing from the feed")};
         return std::nullopt;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = {name, 0, f.errorString()};
-        return std::nullopt;
-    }
-    return FeedTable(name, f.readAll());
+    return FeedTable(name, it->second);
 }
+
+const char* const kFeedFiles[]
+    = {"stops.txt", "routes.txt", "trips.txt", "stop_times.txt", "fare_attributes.txt", "fare_rules.txt"};
 
 // Runs each over the records of a table; false on an error.
 bool forEach(FeedTable& t, const QStringList& required, FeedError& error,
@@ -232,6 +231,22 @@ std::optional<Feed> loadFeed(const QString& folder, FeedError& error)
         error = {folder, 0, QStringLiteral("no such folder")};
         return std::nullopt;
     }
+    std::map<QString, QByteArray> files;
+    for (const char* name : kFeedFiles) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        if (!f.exists()) continue;
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = {QString::fromLatin1(name), 0, f.errorString()};
+            return std::nullopt;
+        }
+        files[QString::fromLatin1(name)] = f.readAll();
+    }
+    return loadFeed(files, error);
+}
+
+std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedError& error)
+{
+    error = {};
     Feed feed;
 
     // stops.txt
@@ -452,8 +467,8 @@ namespace {
 
 // The fare from zone origin to zone destination on route, or nullopt when no rule applies. The
 // most specific rule wins (both zones, then one, then none); among equals the lowest price.
-std::optional<std::pair<double, int>> fareBetween(
-    const Feed& feed, const QString& route, const QString& origin, const QString& destination)
+std::optional<std::pair<double, int>> fareBetween(const Feed& feed, const std::vector<const FareRule*>& rules,
+    const QString& origin, const QString& destination)
 {
     if (!feed.hasRules) {
         // No rules: a single fare is the fare of every journey.
@@ -462,8 +477,8 @@ std::optional<std::pair<double, int>> fareBetween(
     }
     int bestScore = -1;
     std::optional<std::pair<double, int>> best;
-    for (const FareRule& r : feed.rules) {
-        if (!r.routeId.isEmpty() && r.routeId != route) continue;
+    for (const FareRule* rule : rules) {
+        const FareRule& r = *rule;
         if (!r.origin.isEmpty() && r.origin != origin) continue;
         if (!r.destination.isEmpty() && r.destination != destination) continue;
         const int score = (r.origin.isEmpty() ? 0 : 2) + (r.destination.isEmpty() ? 0 : 2)
@@ -525,6 +540,13 @@ std::optional<Import> importPattern(
         }
     }
 
+    // The rules of this route, and the fares between zones as they are looked up.
+    std::vector<const FareRule*> rules;
+    for (const FareRule& r : feed.rules) {
+        if (r.routeId.isEmpty() || r.routeId == pattern.routeId) rules.push_back(&r);
+    }
+    std::map<std::pair<QString, QString>, std::optional<std::pair<double, int>>> fares;
+
     Import im;
     im.rows.resize(std::size_t(n));
     std::vector<QString> ticketZones; // zone of each ticket, by position - 1
@@ -542,7 +564,11 @@ std::optional<Import> importPattern(
         row.Chimei = s.name;
         row.SeiriNum = qint16(firstTicket + int(ticketZones.size()) - 1);
         for (std::size_t p = 0; p < ticketZones.size(); ++p) {
-            const auto fare = fareBetween(feed, pattern.routeId, ticketZones[p], s.zone);
+            const auto key = std::make_pair(ticketZones[p], s.zone);
+            auto cached = fares.find(key);
+            if (cached == fares.end())
+                cached = fares.emplace(key, fareBetween(feed, rules, key.first, key.second)).first;
+            const auto& fare = cached->second;
             if (!fare) continue;
             if (fare->first > 32767 || fare->first != std::floor(fare->first)) {
                 error = {QStringLiteral("fare_attributes.txt"), fare->second,

@@ -58,6 +58,8 @@ struct Feed {
 };
 
 std::optional<Feed> loadFeed(const QString& folder, FeedError& error);
+// The same from the feed's files in memory, by file name ("stops.txt", ...).
+std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedError& error);
 
 // The listing of "faredata gtfs FEED routes": a header, then one tab-separated line per pattern.
 QByteArray patternListing(const Feed& feed);
