@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fareboard"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ミモザ"));
+    // No application display name: on X11 it would be appended to every caption, and the
+    // captions are the program's own ("集中操作盤"); message boxes name "ミモザ" themselves.
     // The program ends from the console's close, after its questions and saving, not when a
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
