@@ -494,7 +494,9 @@ void frmCtl::setTapeFrameCaption(const QString& text)
 
 void frmCtl::setTapeFrameEnabled(bool enabled)
 {
-    grpQ_Tape->setEnabled(enabled);
+    // While the display is cleared the frame stays disabled (a speech engine that comes up late
+    // must not open it); releasing the clear enables it by the engine's state.
+    grpQ_Tape->setEnabled(enabled && !Check1->isChecked());
 }
 
 void frmCtl::setTapeButtonsEnabled(bool enabled)

@@ -205,6 +205,8 @@ TEST_F(ConsoleTest, DisplayClearDarkensAndDisablesThenBringsBack)
         EXPECT_TRUE(rec.calls.contains(QStringLiteral("stopClock")));
         for (const QString& name : disabled)
             EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name.toStdString();
+        ctl->setTapeFrameEnabled(true); // the speech engine comes up late
+        EXPECT_FALSE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
         // What stays usable while the display is cleared.
         for (const char* name : {"Check4", "Command4", "Command8", "Option4(2)", "Check1"})
             EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
