@@ -20,6 +20,7 @@ import time
 SKIP = 77
 ROUTE = "3"
 STOPS = 21
+CONSOLE_TOP_PX = 280  # where the demo settings put the console (4200 twips)
 MIDDLE_STOP = 5  # 県民文化会館・県立美術館前: too long for the sign, it scrolls
 LIT = (0xF8, 0xD2, 0x72)  # the lit segment colour of the fare windows (0x0072D2F8)
 SIGN = (0xFF, 0xFF, 0x00)  # the stop name's and "次は"'s colour (0x0000FFFF)
@@ -277,6 +278,88 @@ class Board:
         return False
 
 
+def window_titled(display, title):
+    from Xlib import X
+    net_name = display.x.intern_atom("_NET_WM_NAME")
+    utf8 = display.x.intern_atom("UTF8_STRING")
+    for w in display.root.query_tree().children:
+        prop = w.get_full_property(net_name, utf8)
+        name = prop.value.decode("utf-8", "replace") if prop else ""
+        if (name == title or name.startswith(title + " ")) and w.get_attributes().map_state == X.IsViewable:
+            return w
+    return None
+
+
+def press_return(display):
+    from Xlib import X, XK
+    from Xlib.ext import xtest
+    code = display.x.keysym_to_keycode(XK.string_to_keysym("Return"))
+    xtest.fake_input(display.x, X.KeyPress, code)
+    display.x.sync()
+    time.sleep(0.03)
+    xtest.fake_input(display.x, X.KeyRelease, code)
+    display.x.sync()
+
+
+def unwritable_program_folder(display, tmp, prefix):
+    """The installed program in a folder its user may not write keeps its settings in the user's
+    configuration folder, under the same name. Run as another user when we are root (root may
+    write everywhere), otherwise with the program's folder made read-only."""
+    home = os.path.join(tmp, "home")
+    config = os.path.join(home, ".config")
+    os.makedirs(config)
+    bin_dir = os.path.join(prefix, "bin")
+    if os.geteuid() == 0:
+        if not shutil.which("setpriv"):
+            log("skipped the read-only program folder: no setpriv")
+            return
+        os.chmod(tmp, 0o755)
+        for root, dirs, files in os.walk(home):
+            os.chown(root, 65534, 65534)
+        as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+    else:
+        os.chmod(bin_dir, 0o555)
+        as_user = []
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_CONFIG_HOME": config,
+           "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb", "LANG": os.environ.get("LANG", "C.UTF-8")}
+    expected = os.path.join(config, "fareboard", "fareboard.in4")
+    beside = os.path.join(bin_dir, "fareboard.in4")
+    before = open(beside, "rb").read() if os.path.exists(beside) else None
+
+    subprocess.run(as_user + [os.path.join(bin_dir, "fareboard-demo-settings"), expected], env=env, check=True)
+    check(os.path.exists(expected), "read-only program folder: demo settings in the user's configuration folder")
+    proc = subprocess.Popen(as_user + [os.path.join(bin_dir, "fareboard")], env=env)
+    try:
+        wait_for("the console of the program in a read-only folder",
+                 lambda: proc.poll() is not None or window_titled(display, "集中操作盤"), 30, 0.2)
+        check(proc.poll() is None, "read-only program folder: the program runs")
+        # The demo's settings were read: the console stands where they put it.
+        console = window_titled(display, "集中操作盤")
+        # Without them it would stand in the screen's bottom-right corner.
+        wait_for("the console placed by the settings read from the user's folder",
+                 lambda: console.get_geometry().y == CONSOLE_TOP_PX, 10)
+        check(True, "read-only program folder: the settings were read from the user's folder")
+        mtime = os.stat(expected).st_mtime_ns
+        time.sleep(0.5)
+        check(display.close_window("集中操作盤"), "read-only program folder: close box sent")
+        # The question's default answer is Yes.
+        wait_for("the question", lambda: window_titled(display, "ミモザの終了確認"), 10, 0.2)
+        time.sleep(0.3)
+        press_return(display)
+        code = proc.wait(timeout=30)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    check(code == 0, "read-only program folder: ended after its question (exit %s)" % code)
+    check(os.stat(expected).st_mtime_ns != mtime and os.stat(expected).st_size >= 320,
+          "read-only program folder: settings written in the user's folder at close")
+    check((open(beside, "rb").read() if os.path.exists(beside) else None) == before,
+          "read-only program folder: nothing written beside the program")
+    if os.geteuid() != 0:
+        os.chmod(bin_dir, 0o755)
+
+
 def trip(args, tmp):
     prefix = os.path.join(tmp, "prefix")
     config = os.path.join(tmp, "config")
@@ -326,6 +409,14 @@ def trip(args, tmp):
             display.grab(board.bare).mean_brightness()), 5)
         check(on1 > off + 5 and on2 > off + 5, "backlit pictures (OFF %.0f, ON1 %.0f, ON2 %.0f)" % (off, on1, on2))
         display.save(os.path.join(shots, "0-start.png"))
+
+        # The speech engine starts in the background; give it a bounded while, so the trip
+        # speaks its announcements where the machine has a voice.
+        tape = program.find("grpQ_Tape")
+        try:
+            wait_for("the speech engine", lambda: program.enabled(tape), 10, 0.2)
+        except TripFailure:
+            log("no speech engine within 10 s")
 
         # Route 3 from section 1 on the keypad, then reset.
         program.press("系統")
@@ -406,12 +497,14 @@ def trip(args, tmp):
         late = program.find("深夜料金", role="check box")
         wait_for("the late-night switch restored", lambda: program.checked(late), 10)
         check(True, "next start: the late-night fare is still on")
-        check(program.rect("集中操作盤")[1] >= 260, "next start: the console where it was")
+        check(program.rect("集中操作盤")[1] == CONSOLE_TOP_PX, "next start: the console where it was")
         board = Board(display, program)
         check(program.enabled(program.find("データ送り")) is False, "next start: stepping waits for a route")
         display.save(os.path.join(shots, "5-next-start.png"))
         confirm_close(display, program)
         program = None
+
+        unwritable_program_folder(display, tmp, prefix)
     finally:
         if program is not None:
             display.save(os.path.join(shots, "failure.png"))
