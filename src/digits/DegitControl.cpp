@@ -30,7 +30,7 @@ void DegitControl::resetSurface()
         m_surface = QImage(needed, QImage::Format_RGB32);
         m_surface.setDevicePixelRatio(dpr);
     }
-    m_surface.fill(degit::colourFrom(m_p.BackColor));
+    m_surface.fill(colorFromBgr(m_p.BackColor));
 }
 
 void DegitControl::setBaseForeColor(qint32 colour)
@@ -139,7 +139,7 @@ void DegitControl::writeProperties(PropertyBag& bag) const
 void DegitControl::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), degit::colourFrom(m_p.BackColor));
+    p.fillRect(rect(), colorFromBgr(m_p.BackColor));
     p.drawImage(QPointF(0, 0), m_surface);
 }
 

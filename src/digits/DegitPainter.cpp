@@ -8,12 +8,6 @@
 
 namespace degit {
 
-QColor colourFrom(qint32 bbggrr)
-{
-    const quint32 c = quint32(bbggrr);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 namespace {
 
 constexpr qreal kCellHeight = 24.0;

@@ -2,15 +2,13 @@
 // Stateless painting of the digit controls' two layers (unlit 8s, lit text) into a surface.
 // Each call builds its font and releases it before returning; nothing is kept between calls.
 
+#include "Colour.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QString>
 
 namespace degit {
-
-// 0x00BBGGRR -> QColor (the high byte is ignored).
-QColor colourFrom(qint32 bbggrr);
 
 // The panel variant's face: bold, in a character cell of panelCellHeight() px.
 QFont panelFont(const QString& family);

@@ -45,9 +45,9 @@ void Q_Degit::drawText(const QVariant& value)
     paint.keta = m_p.Keta;
     const QString s = degit::prepareText(value, m_p.ZeroMode, m_p.FillZero, m_p.Shift);
     paint.litText = degit::fitPreview(s, m_p.Keta);
-    paint.unlit = degit::colourFrom(m_p.BaseForeColor);
-    paint.lit = degit::colourFrom(m_p.DegitForeColor);
-    paint.back = degit::colourFrom(m_p.BackColor);
+    paint.unlit = colorFromBgr(m_p.BaseForeColor);
+    paint.lit = colorFromBgr(m_p.DegitForeColor);
+    paint.back = colorFromBgr(m_p.BackColor);
     degit::paintPreview(m_surface, paint);
     update();
 }
@@ -67,7 +67,7 @@ void Q_Degit::resizeEvent(QResizeEvent* event)
     if (m_surface.size() == needed) return;
     QImage grown(needed, QImage::Format_RGB32);
     grown.setDevicePixelRatio(dpr);
-    grown.fill(degit::colourFrom(m_p.BackColor));
+    grown.fill(colorFromBgr(m_p.BackColor));
     QPainter p(&grown);
     p.drawImage(QPointF(0, 0), m_surface);
     p.end();

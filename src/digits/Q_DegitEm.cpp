@@ -18,9 +18,9 @@ void Q_DegitEm::drawDegit()
     paint.keta = m_p.Keta;
     const QString s = degit::prepareText(m_p.Value, m_p.ZeroMode, m_p.FillZero, m_p.Shift);
     paint.litText = degit::fitPanel(s, m_p.Keta);
-    paint.unlit = degit::colourFrom(m_p.BaseForeColor);
-    paint.lit = degit::colourFrom(m_p.DegitForeColor);
-    paint.back = degit::colourFrom(m_p.BackColor);
+    paint.unlit = colorFromBgr(m_p.BaseForeColor);
+    paint.lit = colorFromBgr(m_p.DegitForeColor);
+    paint.back = colorFromBgr(m_p.BackColor);
     degit::paintPanel(m_surface, paint);
     update();
 }

@@ -1,4 +1,5 @@
 #include "frmCtl.h"
+#include "Colour.h"
 
 #include "CompanionLib.h"
 #include "Cp932.h"
@@ -41,11 +42,6 @@ constexpr int kSliderLeft[2] = {2000, 3000};
 constexpr int kSliderRight[2] = {1, 0};
 constexpr int kDefaultPreviewWidth = 230;
 constexpr int kDefaultPreviewHeight = 200;
-
-QColor fromBgr(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // A control's name in the form the rest of the program uses, e.g. "List2(3)".
 QString indexed(const char* name, int i)
@@ -256,8 +252,8 @@ void frmCtl::buildRightSide()
     grpQ_Tape->setAutoFillBackground(true);
     {
         QPalette p = grpQ_Tape->palette();
-        p.setColor(QPalette::Window, fromBgr(0x00969696));
-        p.setColor(QPalette::WindowText, fromBgr(0x0000FFFF));
+        p.setColor(QPalette::Window, colorFromBgr(0x00969696));
+        p.setColor(QPalette::WindowText, colorFromBgr(0x0000FFFF));
         grpQ_Tape->setPalette(p);
     }
     auto tapeButton = [&](const char* name, const QString& text, int x, int y, int w, int h, bool green) {
@@ -267,7 +263,7 @@ void frmCtl::buildRightSide()
         b->setEnabled(false);
         QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, Qt::black);
-        if (green) p.setColor(QPalette::Button, fromBgr(0x0000C000));
+        if (green) p.setColor(QPalette::Button, colorFromBgr(0x0000C000));
         b->setPalette(p);
         return b;
     };

@@ -1,4 +1,5 @@
 #include "frmOption.h"
+#include "Colour.h"
 
 #include "ChimeiCtl_KX.h"
 #include "Clock.h"
@@ -41,11 +42,6 @@ constexpr int kPageHeight = 333;
 constexpr int kPageButtonWidth = 94;
 constexpr int kPageButtonHeight = 55;
 constexpr int kRowHeight = 20;
-
-QColor fromBgr(qint32 c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 template <typename W> W* named(W* w, const QString& name, const QString& accessible = QString())
 {
@@ -221,8 +217,8 @@ frmOption::frmOption(OptionStore& store, IPanelTargets& panel, IBacklightSwitch&
     setModal(true);
     setFixedSize(twipsToPx(kWidthTwips), twipsToPx(kHeightTwips));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, fromBgr(kBackColour));
-    pal.setColor(QPalette::Button, fromBgr(kBackColour));
+    pal.setColor(QPalette::Window, colorFromBgr(kBackColour));
+    pal.setColor(QPalette::Button, colorFromBgr(kBackColour));
     setPalette(pal);
     setAutoFillBackground(true);
     QFont f;
@@ -484,7 +480,7 @@ QWidget* frmOption::buildPanelPage()
             "逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください。"),
         true);
     QPalette yellow = note->palette();
-    yellow.setColor(QPalette::Window, fromBgr(0x0000FFFF));
+    yellow.setColor(QPalette::Window, colorFromBgr(0x0000FFFF));
     note->setPalette(yellow);
     note->setAutoFillBackground(true);
     note->setContentsMargins(3, 2, 3, 2);
@@ -931,7 +927,7 @@ void frmOption::applyRules()
 void frmOption::showColour(QPushButton* button, qint32 colour)
 {
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }")
-                              .arg(fromBgr(colour).name()));
+                              .arg(colorFromBgr(colour).name()));
 }
 
 void frmOption::updatePreviewDigit()

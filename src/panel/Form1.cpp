@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Colour.h"
 
 #include "ChimeiCtl_KX.h"
 #include "Clock.h"
@@ -27,11 +28,6 @@ const QColor kBackGrey(0xD4, 0xD0, 0xC8);
 QRect twipsRect(int left, int top, int width, int height)
 {
     return {twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height)};
-}
-
-QColor fromBgr(qint32 colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 // Design layout of the board, twips.
@@ -217,7 +213,7 @@ void Form1::setLabelsVisible(bool visible)
 
 void Form1::setLabelColour(qint32 colour)
 {
-    const QColor c = fromBgr(colour);
+    const QColor c = colorFromBgr(colour);
     for (int k = 1; k <= 12; ++k) {
         QPalette pal = m_label[k]->palette();
         pal.setColor(QPalette::WindowText, c);

@@ -1,4 +1,5 @@
 #include "Pickers.h"
+#include "Colour.h"
 
 #include "CompanionLib.h"
 #include "ShellOpen.h"
@@ -8,15 +9,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QColor fromBgr(qint32 c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-qint32 toBgr(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
 
 } // namespace
 
@@ -53,13 +45,13 @@ qint32 Ze3ChooseColor(QWidget* owner, qint32& colour, std::array<qint32, 17>& cu
     // Qt's picker has 16 custom colours; the table's 17th is kept as it is.
     const int n = qMin(QColorDialog::customCount(), 17);
     for (int i = 0; i < n; ++i)
-        QColorDialog::setCustomColor(i, fromBgr(custColors[i]));
-    QColorDialog dialog(fromBgr(colour), owner);
+        QColorDialog::setCustomColor(i, colorFromBgr(custColors[i]));
+    QColorDialog dialog(colorFromBgr(colour), owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog, false);
     if (dialog.exec() != QDialog::Accepted) return 0;
-    colour = toBgr(dialog.selectedColor());
+    colour = bgrFromColor(dialog.selectedColor());
     for (int i = 0; i < n; ++i)
-        custColors[i] = toBgr(QColorDialog::customColor(i));
+        custColors[i] = bgrFromColor(QColorDialog::customColor(i));
     return 1;
 }
 

@@ -1,4 +1,5 @@
 #include "ChimeiCtl_KX.h"
+#include "Colour.h"
 
 #include "CompanionLib.h"
 #include "Fonts.h"
@@ -39,11 +40,6 @@ constexpr qint32 kFirstKanji = -30561;
 constexpr qint32 kFirstAlnum = -32177;
 constexpr qint32 kLastAlnum = -32102;
 
-QRgb toRgb(qint32 bgr)
-{
-    return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 } // namespace
 
 ChimeiCtl_KX::ChimeiCtl_KX(QWidget* parent)
@@ -71,7 +67,7 @@ ChimeiCtl_KX::ChimeiCtl_KX(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("ChimeiCtl"));
 
-    m_strip.fill(toRgb(m_backColor));
+    m_strip.fill(rgbFromBgr(m_backColor));
     m_scratch.fill(Qt::white);
     m_scratchFont = QFont(fonts::msGothic());
     m_scratchFont.setPixelSize(kPx10pt);
@@ -335,7 +331,7 @@ void ChimeiCtl_KX::renderScratch(const QString& text, qint32 top)
 
 void ChimeiCtl_KX::transferScratch(qint32 x, qint32 y, qint32 colour)
 {
-    const QRgb dot = toRgb(colour);
+    const QRgb dot = rgbFromBgr(colour);
     const int w = m_strip.width();
     const int h = m_strip.height();
     for (int j = 0; j < kScratchSize; ++j) {
@@ -355,14 +351,14 @@ void ChimeiCtl_KX::transferScratch(qint32 x, qint32 y, qint32 colour)
 
 void ChimeiCtl_KX::eraseStrip()
 {
-    m_strip.fill(toRgb(m_backColor));
+    m_strip.fill(rgbFromBgr(m_backColor));
 }
 
 void ChimeiCtl_KX::setStripWidth(qint32 width)
 {
     if (width == m_strip.width()) return;
     m_strip = QImage(std::max<qint32>(width, 1), chimei::kStripHeight, QImage::Format_RGB32);
-    m_strip.fill(toRgb(m_backColor));
+    m_strip.fill(rgbFromBgr(m_backColor));
 }
 
 void ChimeiCtl_KX::setStripLeft(qint32 left)
@@ -375,7 +371,7 @@ void ChimeiCtl_KX::setStripLeft(qint32 left)
 QImage ChimeiCtl_KX::frameImage() const
 {
     QImage frame(chimei::kFrameWidth, chimei::kStripHeight, QImage::Format_RGB32);
-    frame.fill(toRgb(m_backColor));
+    frame.fill(rgbFromBgr(m_backColor));
     QPainter p(&frame);
     p.drawImage(QPoint(m_stripLeft, -1), m_strip);
     return frame;
@@ -389,7 +385,7 @@ QSize ChimeiCtl_KX::sizeHint() const
 void ChimeiCtl_KX::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(toRgb(m_backColor)));
+    p.fillRect(rect(), QColor(rgbFromBgr(m_backColor)));
     // The sign is drawn at 96 dpi and enlarged by a whole factor, so every dot stays square.
     const qreal dpr = devicePixelRatioF();
     const qreal scale = std::max<qreal>(1.0, std::floor(dpr));

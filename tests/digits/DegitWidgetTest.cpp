@@ -373,7 +373,7 @@ TEST(DegitControl, KetaZeroOrNegativeShowsAnEmptySurface)
             bool allBack = true;
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
-                    allBack = allBack && img.pixel(x, y) == degit::colourFrom(kBack).rgb();
+                    allBack = allBack && img.pixel(x, y) == colorFromBgr(kBack).rgb();
             EXPECT_TRUE(allBack) << "Keta " << keta << (preview ? " preview" : " panel");
         }
     }
@@ -409,7 +409,7 @@ TEST(DegitControl, PanelFillsItsWidthAtEverySize)
 {
     auto d = fareWindow(twipsToPx(975), twipsToPx(510));
     d->setValue(120);
-    const QColor back = degit::colourFrom(kBack);
+    const QColor back = colorFromBgr(kBack);
     for (QSize twips : {QSize(975, 510), QSize(345, 330), QSize(975, 510)}) {
         d->resize(twipsToPx(twips.width()), twipsToPx(twips.height()));
         const QImage img = shot(*d);
@@ -434,7 +434,7 @@ TEST(DegitControl, UnlitInTheBackColourLeavesOnlyLitSegments)
     const QImage img = shot(*d);
     EXPECT_EQ(checkPositions(*d, img, str("__1")), QString());
     // Only two colours (and their blends) remain: count pixels far from both.
-    const QColor back = degit::colourFrom(kBack), lit = degit::colourFrom(kLit);
+    const QColor back = colorFromBgr(kBack), lit = colorFromBgr(kLit);
     int litPixels = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -476,7 +476,7 @@ TEST(DegitControl, PreviewShowsEightsFromTheLeftAndTheValueAtTheRight)
     const QImage img = shot(q);
     EXPECT_EQ(checkPositions(q, img, str("_123")), QString());
     // The unlit 8 of the first position starts near the left edge, the lit 3 ends at the right.
-    const QColor back = degit::colourFrom(kBack);
+    const QColor back = colorFromBgr(kBack);
     const auto [left, right] = segmentColumns(img, back);
     EXPECT_LE(left, 2);
     EXPECT_GE(right, img.width() - 3);
@@ -555,7 +555,7 @@ TEST(DegitControl, PreviewKeepsItsPictureWhenResized)
     const QImage after = shot(*p);
     EXPECT_TRUE(after.copy(before.rect()) == before);
     // The new area is background.
-    EXPECT_EQ(after.pixel(after.width() - 2, after.height() / 2), degit::colourFrom(kBack).rgb());
+    EXPECT_EQ(after.pixel(after.width() - 2, after.height() / 2), colorFromBgr(kBack).rgb());
 }
 
 } // namespace

@@ -93,9 +93,9 @@ QString checkPositions(const DegitControl& control, const QImage& image, const Q
 {
     const SegmentProbe probe = SegmentProbe::forControl(control);
     const degit::Properties& p = control.properties();
-    const QColor back = degit::colourFrom(p.BackColor);
-    const QColor unlit = degit::colourFrom(p.BaseForeColor);
-    const QColor lit = degit::colourFrom(p.DegitForeColor);
+    const QColor back = colorFromBgr(p.BackColor);
+    const QColor unlit = colorFromBgr(p.BaseForeColor);
+    const QColor lit = colorFromBgr(p.DegitForeColor);
     const auto eight = probe.segmentsOf(QLatin1Char('8'));
     QString problems;
     for (int k = 0; k < 7; ++k) {
