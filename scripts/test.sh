@@ -17,6 +17,13 @@ trap cleanup EXIT
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
 
+# The suite again under AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on). The
+# real sound, speech and installed-program tests ran above; they add nothing here but time.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAREBOARD_SANITIZE=ON -DFAREBOARD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$(nproc)"
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E "RealSound|RealSpeech|acceptance" || status=$?
+
 # Fuzz targets: built with clang in their own tree; CI replays each seed corpus.
 if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
