@@ -18,18 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gtfs::FeedError error;
     const auto feed = gtfs::loadFeed(files, error);
     if (!feed) {
-        if (error.file.isEmpty() || error.message.isEmpty())
-            std::abort();
+        if (error.file.isEmpty() || error.message.isEmpty()) std::abort();
         return 0;
     }
     (void)gtfs::patternListing(*feed);
     for (const gtfs::Pattern& p : feed->patterns) {
         gtfs::FeedError e;
         const auto im = gtfs::importPattern(*feed, p, 1, e);
-        if (!im && e.message.isEmpty())
-            std::abort();
-        if (im && (im->rows.size() < 2 || im->rows.size() > 301))
-            std::abort();
+        if (!im && e.message.isEmpty()) std::abort();
+        if (im && (im->rows.size() < 2 || im->rows.size() > 301)) std::abort();
     }
     return 0;
 }
