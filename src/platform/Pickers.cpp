@@ -60,7 +60,11 @@ QString Ze3FileDlg(
 {
     Q_UNUSED(flags);
     const QStringList filters = windowsFilterToNameFilters(filter);
-    return QFileDialog::getOpenFileName(owner, title, initialName, filters.join(QStringLiteral(";;")));
+    // File types match names whatever their case, as the program's files have always been
+    // named ("x.4ri" is a plug-in as much as "X.4RI"). Qt's own dialog matches them so on every
+    // platform; a native one may not (GTK's patterns are case-sensitive).
+    return QFileDialog::getOpenFileName(owner, title, initialName, filters.join(QStringLiteral(";;")),
+        nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 QString Ze3FolderDlg(QWidget* owner, const QString& title)

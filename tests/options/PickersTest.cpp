@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -128,6 +131,65 @@ TEST(FilePicker, ShowsTitleAndTypesAndReturnsTheChoice)
     });
     EXPECT_TRUE(Ze3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
     EXPECT_EQ(title, QStringLiteral("フォルダーを選択してください"));
+}
+
+// The names the file picker lists in folder, once the folder has been read (the model reads
+// it in the background and reports the end with directoryLoaded).
+QStringList listedNames(QFileDialog* d, const QString& folder)
+{
+    auto* model = d->findChild<QFileSystemModel*>();
+    if (!model) return {};
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, model,
+        [&loaded, folder](const QString& path) { loaded = loaded || QDir(path) == QDir(folder); });
+    d->setDirectory(folder);
+    for (int tries = 0; tries < 400 && !loaded; ++tries) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+    const QModelIndex root = model->index(folder);
+    QStringList names;
+    for (int r = 0; r < model->rowCount(root); ++r)
+        names.append(model->index(r, 0, root).data().toString());
+    names.sort();
+    return names;
+}
+
+TEST(FilePicker, TypesMatchFileNamesWhateverTheirCase)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"lower.4ri", "upper.4RI", "mixed.4Ri", "other.txt", "chime.WAV", "key.wav"})
+        QFile(dir.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+
+    struct Case {
+        QString filter;
+        QString type; // the type shown, exactly as the caller wrote it
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("整理券プラグイン(*.4RI)") + nul() + QStringLiteral("*.4RI") + nul() + nul(),
+            QStringLiteral("整理券プラグイン(*.4RI)"),
+            {QStringLiteral("lower.4ri"), QStringLiteral("mixed.4Ri"), QStringLiteral("upper.4RI")}},
+        {QStringLiteral("Waveサウンド(*.wav)") + nul() + QStringLiteral("*.wav") + nul() + nul(),
+            QStringLiteral("Waveサウンド(*.wav)"), {QStringLiteral("chime.WAV"), QStringLiteral("key.wav")}},
+    };
+    for (const Case& c : cases) {
+        QStringList listed;
+        QString type;
+        bool ownDialog = false;
+        whenShown<QFileDialog>([&](QFileDialog* d) {
+            // A native dialog may match the patterns case-sensitively.
+            ownDialog = d->testOption(QFileDialog::DontUseNativeDialog);
+            type = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+            listed = listedNames(d, dir.path());
+            d->reject();
+        });
+        Ze3FileDlg(nullptr, 0, c.filter, QString(), QStringLiteral("プラグインの選択"));
+        EXPECT_TRUE(ownDialog);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(listed, c.listed) << c.type.toStdString();
+    }
 }
 
 // Receives what the desktop services would hand to the file browser.
