@@ -39,12 +39,12 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, b
 } // namespace
 
 SeirikenPage::SeirikenPage(OptionStore& store, ITicketConsole& console, QWidget* parent)
-    : QWidget(parent)
+    : QGroupBox(QStringLiteral("整理券プレビュー"), parent)
     , m_store(store)
     , m_console(console)
 {
     setObjectName(QStringLiteral("Frame1(5)"));
-    setAccessibleName(QStringLiteral("整理券プレビュー"));
+    setAccessibleName(title());
     setFixedSize(kPageWidth, kPageHeight);
 
     m_filePicker = [](QWidget* owner, const QString& filter, const QString& title) {
@@ -59,13 +59,13 @@ SeirikenPage::SeirikenPage(OptionStore& store, ITicketConsole& console, QWidget*
     m_chkUseSeiriPrev = new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), this);
     m_chkUseSeiriPrev->setObjectName(QStringLiteral("chkUseSeiriPrev"));
     m_chkUseSeiriPrev->setAccessibleName(m_chkUseSeiriPrev->text());
-    m_chkUseSeiriPrev->setGeometry(8, 2, 517, 20);
+    m_chkUseSeiriPrev->setGeometry(8, 18, 517, 20);
 
     // Plug-in frame: path, choose and clear, properties beside notes.
     m_frame10 = new QGroupBox(QStringLiteral("整理券プラグイン設定"), this);
     m_frame10->setObjectName(QStringLiteral("Frame10"));
     m_frame10->setAccessibleName(m_frame10->title());
-    m_frame10->setGeometry(4, 24, 525, 190);
+    m_frame10->setGeometry(4, 40, 525, 176);
     makeLabel(
         QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
         m_frame10, QRect(8, 18, 509, 16));
@@ -87,11 +87,11 @@ SeirikenPage::SeirikenPage(OptionStore& store, ITicketConsole& console, QWidget*
     m_list1 = new QListWidget(m_frame10);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setAccessibleName(QStringLiteral("List1"));
-    m_list1->setGeometry(8, 80, 252, 102);
+    m_list1->setGeometry(8, 80, 252, 88);
     m_txtPlginComment = new QPlainTextEdit(m_frame10);
     m_txtPlginComment->setObjectName(QStringLiteral("txtPlginComment"));
     m_txtPlginComment->setAccessibleName(QStringLiteral("txtPlginComment"));
-    m_txtPlginComment->setGeometry(266, 80, 251, 102);
+    m_txtPlginComment->setGeometry(266, 80, 251, 88);
     m_txtPlginComment->setReadOnly(true);
     m_txtPlginComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     {

@@ -1,9 +1,10 @@
 #pragma once
 // The ticket-preview page of the options dialog (frmOption's Frame1(5), 8000 x 5000 twips):
 // the preview switch, the plug-in (choose, clear, its properties and notes) and the ticket date.
-// It edits the option store live; the dialog embeds it and calls SetPlgin after a restore.
+// It edits the option store live; the dialog embeds it and calls SetPlgin after a restore. Like
+// the dialog's other pages it is a frame captioned with the page's name.
 
-#include <QWidget>
+#include <QGroupBox>
 #include <functional>
 
 #include "CompanionLib.h"
@@ -20,7 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class SeirikenPage : public QWidget {
+class SeirikenPage : public QGroupBox {
     Q_OBJECT
 public:
     // The file picker: (owner, filter in the Windows form, title) -> path, empty when cancelled.

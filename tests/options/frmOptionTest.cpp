@@ -88,6 +88,29 @@ TEST_F(DialogFixture, PageButtonsBringTheirFrameToTheFront)
     EXPECT_FALSE(dlg->Frame2(1)->isVisible());
 }
 
+TEST_F(DialogFixture, PagesCarryTheirButtonAndFrameCaptions)
+{
+    struct Page {
+        const char16_t* button;
+        const char16_t* frame;
+    };
+    const Page pages[6] = {
+        {u"運賃データと　放送用データ", u"運賃データと放送用データ"},
+        {u"パネルと整理券番号表示", u"パネルと整理券番号表示"},
+        {u"デジタル部品と情報用数字", u"デジタル部品と情報用数字"},
+        {u"停名の設定", u"停名の設定"},
+        {u"サウンド", u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"},
+        {u"　　整理券　　　プレビュー", u"整理券プレビュー"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(dlg->Option1(i)->accessibleName(), QString::fromUtf16(pages[i].button)) << i;
+        auto* frame = qobject_cast<QGroupBox*>(dlg->Frame1(i));
+        ASSERT_NE(frame, nullptr) << i;
+        EXPECT_EQ(frame->title(), QString::fromUtf16(pages[i].frame)) << i;
+        EXPECT_EQ(frame->objectName(), QStringLiteral("Frame1(%1)").arg(i));
+    }
+}
+
 TEST_F(DialogFixture, ListsAndFirstStartSelections)
 {
     const QStringList schemes = items(dlg->Combo2());
