@@ -261,8 +261,13 @@ void frmCtl::buildRightSide()
         nameControl(b, QLatin1String(name), text);
         b->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(w), twipsToPx(h));
         b->setEnabled(false);
+        // Black captions while the button can be pressed; a disabled one (and every button of
+        // the disabled frame) keeps its face colour but greys its caption, so it does not look
+        // pressable.
         QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, Qt::black);
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, QPalette::ButtonText, Qt::black);
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
         if (green) p.setColor(QPalette::Button, colorFromBgr(0x0000C000));
         b->setPalette(p);
         return b;

@@ -404,6 +404,33 @@ TEST_F(ConsoleTest, AnnouncementButtonsStepOnlyOnAFlaggedRow)
     EXPECT_EQ(find<QGroupBox>(QStringLiteral("grpQ_Tape"))->title(), QStringLiteral("音合使用可"));
 }
 
+TEST_F(ConsoleTest, DisabledAnnouncementButtonsDoNotLookPressable)
+{
+    // At start the frame and its buttons are disabled: their captions are greyed, not the black
+    // of a button that can be pressed; enabled they turn black. The faces keep their colours.
+    const char* names[] = {"cmdTapeBack", "cmdTapeNext", "cmdTapeStop", "cmdTapeSet"};
+    auto captionColour = [this](const char* name) {
+        QPushButton* b = button(QLatin1String(name));
+        return b->palette().color(
+            b->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    };
+    for (const char* name : names) {
+        EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
+        EXPECT_NE(captionColour(name), QColor(Qt::black)) << name;
+    }
+    ctl->setTapeFrameEnabled(true);
+    ctl->setTapeButtonsEnabled(true);
+    for (const char* name : names) {
+        EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
+        EXPECT_EQ(captionColour(name), QColor(Qt::black)) << name;
+    }
+    for (const char* name : {"cmdTapeBack", "cmdTapeNext"}) {
+        QPushButton* b = button(QLatin1String(name));
+        for (auto group : {QPalette::Active, QPalette::Disabled})
+            EXPECT_EQ(b->palette().color(group, QPalette::Button), QColor(0, 0xC0, 0)) << name;
+    }
+}
+
 TEST_F(ConsoleTest, BacklightButtonsSelectAndApply)
 {
     button(QStringLiteral("Option4(2)"))->click();
