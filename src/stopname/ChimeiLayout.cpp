@@ -22,7 +22,9 @@ constexpr Placement kPrefixed[]
 
 } // namespace
 
-ChimeiLayout layout(qint32 byteLength, bool prefix, qint32 cellCount)
+namespace {
+
+ChimeiLayout placeByLength(qint32 byteLength, bool prefix, qint32 cellCount)
 {
     ChimeiLayout l;
     l.byteLength = std::max<qint32>(byteLength, 0);
@@ -47,6 +49,31 @@ ChimeiLayout layout(qint32 byteLength, bool prefix, qint32 cellCount)
 
     l.scrolls = l.m / 2 > 10;
     if (l.scrolls) l.stripWidth = std::max(l.stripWidth, l.x0 + l.cellCount * l.pitch);
+    return l;
+}
+
+// Whether every cell of a sign that stands still shows whole: no two cells on one spot and the
+// last one starting no further right than the tenth cell at pitch 39.
+bool cellsShowWhole(const ChimeiLayout& l)
+{
+    if (l.scrolls || l.cellCount <= 1) return true;
+    if (l.pitch == 0) return false;
+    return l.cellX(l.cellCount - 1) <= kFrameWidth - kCellPitchLong;
+}
+
+} // namespace
+
+ChimeiLayout layout(qint32 byteLength, bool prefix, qint32 cellCount)
+{
+    const ChimeiLayout byLength = placeByLength(byteLength, prefix, cellCount);
+    // Half-width characters give a name more cells than full-width characters (c). Where the
+    // places for c characters would then stack two cells or push the last one off the sign, the
+    // name is placed as one of as many full-width characters as it has cells, and scrolls when
+    // that is too long for the sign.
+    if (byLength.cellCount <= byLength.fullWidth || cellsShowWhole(byLength)) return byLength;
+    ChimeiLayout l = placeByLength(2 * byLength.cellCount, prefix, byLength.cellCount);
+    l.byteLength = byLength.byteLength;
+    l.fullWidth = byLength.fullWidth;
     return l;
 }
 

@@ -31,6 +31,9 @@ constexpr qint32 kPrefixWidth = 78; // "次" at 0 and "は" at 39
 // A strip that scrolls is widened, where needed, so that its last cell is on it: a name with an odd
 // byte count ends with a cell at x0 + c * p, beyond the c * p the fixed widths allow. cellCount is
 // the number of cells drawn (see cells()); -1 means ceil(byteLength / 2).
+// A name with more cells than c whose cells would not all show whole at the places for c (two on
+// one spot, or the last one off the sign) is laid out as a name of cellCount full-width
+// characters: places, strip width, m and scrolling as for 2 * cellCount bytes.
 ChimeiLayout layout(qint32 byteLength, bool prefix, qint32 cellCount = -1);
 
 // The name cut into cells of two CP932 bytes: one full-width character, or two half-width ones.

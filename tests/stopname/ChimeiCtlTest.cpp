@@ -349,12 +349,52 @@ TEST(ChimeiCtlLayout, OddByteCountPairsTheHalfWidthCharacter)
     want.push_back({331, name13(kGothic, QStringLiteral("A")), kFore});
     EXPECT_EQ(diff(s.stripImage(), expectedStrip(390, kBack, want)), 0);
 
-    // A half-width character before a full-width one keeps that character whole.
+    // A half-width character before a full-width one keeps that character whole. "1丁目" has 5
+    // bytes (c = 2) but three cells; at the places for two characters "目" would stand at 409,
+    // off the sign, so the three cells take the places of three characters.
     ChimeiCtl_KX t;
-    t.SetChimei(QStringLiteral("1丁目")); // 5 bytes: c = 2, cells "1", "丁", "目" at 97, 253, 409
+    t.SetChimei(QStringLiteral("1丁目"));
     std::vector<Cell> want2 = {{97, name13(kGothic, QStringLiteral("1")), kFore},
-        {253, name13(kGothic, QStringLiteral("丁")), kFore}};
+        {175, name13(kGothic, QStringLiteral("丁")), kFore},
+        {253, name13(kGothic, QStringLiteral("目")), kFore}};
     EXPECT_EQ(diff(t.stripImage(), expectedStrip(390, kBack, want2)), 0);
+    EXPECT_FALSE(t.isScrolling());
+}
+
+TEST(ChimeiCtlLayout, EveryCellOfANameWithHalfWidthCharactersIsShown)
+{
+    const struct {
+        QString name;
+        bool prefix;
+        QStringList cells;
+        int x0, pitch;
+    } cases[] = {
+        // At the places for one character both cells would stand at 175.
+        {QStringLiteral("A駅"), false, {QStringLiteral("A"), QStringLiteral("駅")}, 97, 156},
+        // With the prefix the fifth cell would start at 409.
+        {QStringLiteral("本町1丁目"), true,
+            {QStringLiteral("本"), QStringLiteral("町"), QStringLiteral("1"), QStringLiteral("丁"),
+                QStringLiteral("目")},
+            97, 58},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ChimeiCtl_KX s;
+        s.setTsugiwaMode(c.prefix ? 2 : 0);
+        s.SetChimei(c.name);
+        EXPECT_FALSE(s.isScrolling());
+        std::vector<Cell> want = gothicCells(c.cells, c.x0, c.pitch);
+        if (c.prefix) {
+            want.push_back({0, name13(kGothic, QStringLiteral("次")), kTsugiwa});
+            want.push_back({39, name13(kGothic, QStringLiteral("は")), kTsugiwa});
+        }
+        EXPECT_EQ(diff(s.stripImage(), expectedStrip(390, kBack, want)), 0);
+    }
+    // Ten characters and a half-width one: the eleventh cell does not fit, so the name scrolls.
+    ChimeiCtl_KX s;
+    s.SetChimei(QStringLiteral("中央図書館前広場東口A"));
+    EXPECT_TRUE(s.isScrolling());
+    EXPECT_EQ(s.stripWidth(), 429);
 }
 
 TEST(ChimeiCtlLayout, EmptyNameErasesTheSign)

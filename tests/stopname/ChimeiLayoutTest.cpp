@@ -75,10 +75,14 @@ TEST(ChimeiLayout, OddByteCountsAddAHalfCell)
     EXPECT_EQ(shortName.cellX(5), 59 + 5 * 58);
     EXPECT_EQ(shortName.stripWidth, 390);
 
-    // Ten full-width characters and one byte more still do not scroll.
+    // Ten full-width characters and one byte more: the eleventh cell would stand at 390, off the
+    // sign, so the name is laid out as eleven characters and scrolls.
     const ChimeiLayout ten = chimei::layout(21, false);
-    EXPECT_FALSE(ten.scrolls);
-    EXPECT_EQ(ten.stripWidth, 390);
+    EXPECT_TRUE(ten.scrolls);
+    EXPECT_EQ(ten.stripLeft, 390);
+    EXPECT_EQ(ten.stripWidth, 11 * 39);
+    EXPECT_EQ(ten.cellX(10), 390);
+    EXPECT_EQ(ten.fullWidth, 10);
 
     // A scrolling strip is made wide enough for its last (half) cell instead of cutting it off.
     const ChimeiLayout eleven = chimei::layout(23, false);
@@ -91,6 +95,57 @@ TEST(ChimeiLayout, OddByteCountsAddAHalfCell)
 
     // More cells than ceil(n / 2) (half-width characters kept whole) widen it likewise.
     EXPECT_EQ(chimei::layout(22, false, 12).stripWidth, 12 * 39);
+}
+
+struct CellPlacement {
+    qint32 n; // bytes
+    qint32 cells; // cells drawn
+    bool prefix;
+    qint32 x0, pitch, width, left;
+    bool scrolls;
+};
+
+// Names with more cells than full-width characters. Where the places for c characters show every
+// cell whole they are kept; where they would stack two cells or push the last one off the sign, the
+// name takes the places of as many characters as it has cells.
+const CellPlacement kMoreCells[] = {
+    {3, 2, false, 97, 156, 390, 0, false}, // "A駅": at c = 1 both cells would stand at 175
+    {3, 2, true, 156, 117, 390, 0, false},
+    {5, 3, false, 97, 78, 390, 0, false}, // "1丁目": the third cell would stand at 409
+    {5, 3, true, 117, 97, 390, 0, false},
+    {7, 4, false, 97, 78, 390, 0, false}, // "バス停A": last cell at 331, kept
+    {7, 4, true, 97, 78, 390, 0, false}, // with the prefix it would stand at 408
+    {9, 5, false, 59, 58, 390, 0, false}, // "本町1丁目": 366 would cut the last character
+    {9, 5, true, 97, 58, 390, 0, false}, {11, 6, false, 59, 58, 390, 0, false}, // last cell at 349, kept
+    {11, 6, true, 78, 54, 390, 0, false}, {13, 7, false, 40, 45, 390, 0, false},
+    {15, 8, false, 19, 45, 390, 0, false}, {15, 8, true, 78, 39, 390, 0, false},
+    {17, 9, false, 7, 42, 390, 0, false},
+    {17, 9, true, 78, 39, 429, 0, true}, // nine cells after the prefix: (22 div 2) * 39, scrolls
+    {19, 10, false, 0, 39, 390, 0, false}, {21, 11, false, 0, 39, 429, 390, true},
+    {8, 5, false, 59, 58, 390, 0, false}, // "1丁目2丁": c = 4 would put the fifth cell at 366
+    {6, 4, false, 97, 78, 390, 0, false}, // c = 3, last cell at 331, kept
+};
+
+TEST(ChimeiLayout, MoreCellsThanCharactersAllShowWhole)
+{
+    for (const CellPlacement& r : kMoreCells) {
+        SCOPED_TRACE(testing::Message() << "n=" << r.n << " cells=" << r.cells << " prefix=" << r.prefix);
+        const ChimeiLayout l = chimei::layout(r.n, r.prefix, r.cells);
+        EXPECT_EQ(l.byteLength, r.n);
+        EXPECT_EQ(l.fullWidth, r.n / 2);
+        EXPECT_EQ(l.cellCount, r.cells);
+        EXPECT_EQ(l.x0, r.x0);
+        EXPECT_EQ(l.pitch, r.pitch);
+        EXPECT_EQ(l.stripWidth, r.width);
+        EXPECT_EQ(l.stripLeft, r.left);
+        EXPECT_EQ(l.scrolls, r.scrolls);
+        if (!l.scrolls) {
+            EXPECT_LE(l.cellX(r.cells - 1), 351);
+            EXPECT_GT(l.pitch, 0);
+        } else {
+            EXPECT_GE(l.stripWidth, l.cellX(r.cells - 1) + 39);
+        }
+    }
 }
 
 TEST(ChimeiCells, CutsIntoTwoByteCellsWithoutSplittingCharacters)
