@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
@@ -1043,6 +1044,17 @@ void frmOption::SetProp()
     }
 
     reapplyBacklight(m_backlight);
+}
+
+void frmOption::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        syncFromStore();
+#ifdef FAREBOARD_HAVE_SEIRIKEN_PAGE
+        if (m_seirikenPage) m_seirikenPage->syncFromStore();
+#endif
+    }
+    QDialog::showEvent(event);
 }
 
 void frmOption::closeEvent(QCloseEvent* event)

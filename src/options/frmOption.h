@@ -111,6 +111,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Each showing starts from the store as it is now, whoever changed it since.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildPages();

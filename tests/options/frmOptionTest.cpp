@@ -252,6 +252,27 @@ TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
     EXPECT_EQ(store.Check5, 2);
 }
 
+TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
+{
+    // Values put into the store without a word to the dialog are what it shows when it opens.
+    store.Text2[0] = QStringLiteral("/srv/運賃");
+    store.Check3[2] = 1;
+    store.chkUseSeiriPrev = 1;
+    store.txtSeiriPlgDir = QStringLiteral("/p/plain.4RI");
+    dlg->show();
+    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/運賃"));
+    EXPECT_TRUE(dlg->Check3(2)->isChecked());
+    EXPECT_TRUE(dlg->Combo4(2)->isEnabled());
+    EXPECT_TRUE(dlg->seirikenPage()->chkUseSeiriPrev()->isChecked());
+    EXPECT_EQ(dlg->seirikenPage()->txtSeiriPlgDir()->text(), QStringLiteral("/p/plain.4RI"));
+    dlg->Command4()->click();
+
+    store.Text2[0] = QStringLiteral("/srv/次");
+    dlg->show();
+    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/次"));
+    EXPECT_EQ(store.txtSeiriPlgDir, QStringLiteral("/p/plain.4RI")); // showing wrote nothing back
+}
+
 TEST_F(DialogFixture, ShowingAValueNeverShortensItInTheStore)
 {
     // A text box holds at most 32767 characters; a restored text may be longer.
