@@ -77,6 +77,20 @@ QRegion keyRegion()
     return r;
 }
 
+// The console writes white on black, which would draw a scroll bar's arrows white on its light
+// arrow buttons: they get dark arrows (grey when disabled).
+void darkArrows(QScrollBar* bar)
+{
+    QPalette p = bar->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, Qt::black);
+        p.setColor(group, QPalette::ButtonText, Qt::black);
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    bar->setPalette(p);
+}
+
 } // namespace
 
 frmCtl::frmCtl(const OptionStore& options, IFarePanel& panel, QWidget* displayWindow, ConsoleLinks links,
@@ -320,6 +334,7 @@ void frmCtl::buildSliders()
         HScroll1[i]->setSingleStep(1);
         HScroll1[i]->setPageStep(i == 0 ? 100 : 150);
         HScroll1[i]->setTracking(false); // the value is taken when the operator lets go
+        darkArrows(HScroll1[i]);
         HScroll1[i]->setValue(HScroll1[i]->maximum());
         Label1[i] = new QLabel(QString::number(kSliderRight[i]), Frame6);
         nameControl(Label1[i], indexed("Label1", i), indexed("Label1", i));
@@ -356,6 +371,8 @@ void frmCtl::buildDrawer()
         view->setPalette(p);
         view->viewport()->setPalette(p);
     }
+    darkArrows(view->horizontalScrollBar());
+    darkArrows(view->verticalScrollBar());
     picSeirikenPrev = new QLabel;
     nameControl(picSeirikenPrev, QStringLiteral("picSeirikenPrev"), QStringLiteral("picSeirikenPrev"));
     picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -265,6 +266,34 @@ TEST_F(ConsoleTest, SlidersRunFromTheirLeftValueToTheirRightValueAndHandBothOver
         EXPECT_EQ(find<QLabel>(QStringLiteral("Label1(%1)").arg(c.index))->text(), c.label);
         EXPECT_EQ(rec.calls.last(), c.handed);
     }
+}
+
+TEST_F(ConsoleTest, ScrollBarArrowsStandOutFromTheirButtons)
+{
+    // The console writes white on black; the sliders' arrow buttons are light, so their arrows
+    // must be drawn dark or the operator cannot see where to click. Inside each arrow button
+    // (away from its border) some pixels must be dark.
+    // A horizontal bar has its arrows at the left and right ends, a vertical one at the top
+    // and bottom; the image of a vertical bar is turned so both read the same way.
+    auto expectDarkArrows = [](QScrollBar* bar, const char* name) {
+        QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (bar->orientation() == Qt::Vertical) image = image.transformed(QTransform().rotate(90));
+        for (int x0 : {2, image.width() - 10}) {
+            int dark = 0;
+            for (int y = 2; y < image.height() - 2; ++y) {
+                for (int x = x0; x < x0 + 8; ++x)
+                    dark += qGray(image.pixel(x, y)) < 0xA0;
+            }
+            EXPECT_GT(dark, 4) << name << " arrow at " << x0;
+        }
+    };
+    expectDarkArrows(find<QScrollBar>(QStringLiteral("HScroll1(0)")), "HScroll1(0)");
+    expectDarkArrows(find<QScrollBar>(QStringLiteral("HScroll1(1)")), "HScroll1(1)");
+    // The preview drawer's bar (the ticket is taller than the drawer).
+    auto* view = find<QScrollArea>(QStringLiteral("previewView"));
+    ctl->setPreviewSize(120, 400);
+    view->verticalScrollBar()->resize(16, 200);
+    expectDarkArrows(view->verticalScrollBar(), "preview");
 }
 
 TEST_F(ConsoleTest, SettingsRoundTripAndDamagedValuesStayInRange)
