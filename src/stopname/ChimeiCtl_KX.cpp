@@ -386,10 +386,9 @@ void ChimeiCtl_KX::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(rgbFromBgr(m_backColor)));
-    // The sign is drawn at 96 dpi and enlarged by a whole factor, so every dot stays square.
-    const qreal dpr = devicePixelRatioF();
-    const qreal scale = std::max<qreal>(1.0, std::floor(dpr));
-    p.scale(scale / dpr, scale / dpr);
+    // The sign is drawn at 96 dpi and enlarged to the screen's density pixel by pixel: by a whole
+    // factor every dot stays an exact square; at a fractional one (125 %, 150 %) the dots differ
+    // by a screen pixel at most, and the sign still fills its whole window.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setClipRect(QRectF(0, 0, chimei::kFrameWidth, chimei::kStripHeight));
     p.drawImage(QPoint(m_stripLeft, -1), m_strip);

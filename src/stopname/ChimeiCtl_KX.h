@@ -7,7 +7,7 @@
 // Three separate images: the strip (the dots, width per name, 40 rows), the frame (390 x 40,
 // BackColor where the strip does not cover it; the strip lies at y = -1 in it, so the control's
 // 39 rows show strip rows 1 to 39) and the scratch. The sign always renders at 96 dpi and is
-// scaled by whole pixels on high-density screens.
+// enlarged pixel by pixel (no smoothing) to fill its window on high-density screens.
 //
 // Colours are 0x00BBGGRR. No setter redraws the sign: new values take effect with the next
 // SetChimei (BackColor and Appearance erase the strip). SetChimei returns at once; a long name

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -581,6 +582,28 @@ TEST(ChimeiCtlFrame, ControlShowsStripRowsOneToThirtyNine)
         for (int x = 0; x < shot.width(); ++x)
             wrong += shot.pixel(x, y) != frame.pixel(x / scale, y / scale);
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(ChimeiCtlFrame, SignFillsItsWindowAtEveryScale)
+{
+    // Ten characters from x = 0 reach the right edge of the sign; at any screen density (run again
+    // at 150 %) the window shows the frame pixel for pixel, sampled at each sign pixel's centre.
+    ChimeiCtl_KX s;
+    s.setBackColor(0x00202020);
+    s.SetChimei(QStringLiteral("中央図書館前広場東口"));
+    const QImage frame = s.frameImage();
+    const QPixmap grabbed = s.grab();
+    const qreal dpr = grabbed.devicePixelRatio();
+    const QImage shot = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), (QSizeF(390, 39) * dpr).toSize());
+    int wrong = 0;
+    for (int y = 0; y < 39; ++y)
+        for (int x = 0; x < 390; ++x) {
+            const int sx = std::min(int((x + 0.5) * dpr), shot.width() - 1);
+            const int sy = std::min(int((y + 0.5) * dpr), shot.height() - 1);
+            wrong += shot.pixel(sx, sy) != frame.pixel(x, y);
+        }
+    EXPECT_EQ(wrong, 0) << "scale " << dpr;
 }
 
 TEST(ChimeiCtlFrame, FrameShowsBackColorWhereTheStripIsNot)
