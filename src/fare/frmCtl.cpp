@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
@@ -464,7 +465,15 @@ void frmCtl::GetCtrlDataInfo(CtrlDataInfo& info)
 
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
-    move(twipsToPx(info.Left), twipsToPx(info.Top));
+    // The console is the only window that can end the program, so it must stay reachable: a
+    // position saved on a larger or another screen that would put it wholly outside every screen
+    // leaves it where it is. A position that shows part of it is taken as saved.
+    const QPoint at(twipsToPx(info.Left), twipsToPx(info.Top));
+    const QRect target(at, frameGeometry().size());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (std::any_of(screens.begin(), screens.end(),
+            [&target](const QScreen* s) { return s->availableGeometry().intersects(target); }))
+        move(at);
     // The stored values are narrowed to the slider's 16 bits and kept within its range (a
     // damaged file must not put the sign out of its limits).
     for (int i = 0; i < 2; ++i) {

@@ -339,6 +339,35 @@ TEST_F(ConsoleTest, SettingsRoundTripAndDamagedValuesStayInRange)
     }
 }
 
+TEST_F(ConsoleTest, ASavedPositionOffEveryScreenKeepsTheConsoleReachable)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = ctl->frameGeometry().size();
+    const QPoint start = screen.topLeft() + QPoint(40, 30);
+    struct Case {
+        const char* what;
+        QPoint saved; // pixels
+        bool taken;
+    } cases[] = {
+        {"inside", screen.topLeft() + QPoint(10, 20), true},
+        {"half beyond the right edge", QPoint(screen.right() - size.width() / 2, screen.top() + 10), true},
+        {"one pixel still on the screen", QPoint(screen.right(), screen.bottom()), true},
+        {"just beyond the right edge", QPoint(screen.right() + 1, screen.top() + 10), false},
+        {"just beyond the bottom", QPoint(screen.left(), screen.bottom() + 1), false},
+        {"far left and above", QPoint(screen.left() - size.width() - 500, screen.top() - 4000), false},
+        {"a larger screen's corner", QPoint(screen.left() + 30000, screen.top() + 20000), false},
+    };
+    for (const Case& c : cases) {
+        ctl->move(start);
+        CtrlDataInfo in;
+        ctl->GetCtrlDataInfo(in);
+        in.Left = pxToTwips(c.saved.x());
+        in.Top = pxToTwips(c.saved.y());
+        ctl->SetCtrlDataInfo(in);
+        EXPECT_EQ(ctl->pos(), c.taken ? c.saved : start) << c.what;
+    }
+}
+
 TEST_F(ConsoleTest, DoubleClickSendsTheFrameBack)
 {
     auto* keypad = find<QGroupBox>(QStringLiteral("Frame1(1)"));
