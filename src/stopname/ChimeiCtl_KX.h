@@ -59,8 +59,9 @@ public:
     void setTsugiwaBold(bool bold);
 
     // --- methods ---
-    // Shows name: erases the strip, lays the name out by its CP932 byte length, draws the prefix
-    // and the cells, and starts a scroll for a long name (replacing any running one). A short or
+    // Shows name: erases the strip, lays the name out by its CP932 byte length (by its cell count
+    // where half-width characters would otherwise push a cell off the sign), draws the prefix and
+    // the cells, and starts a scroll for a long name (replacing any running one). A short or
     // empty name ends any scroll with the strip at left edge 0. Returns at once.
     void SetChimei(const QString& name);
     // Repaints the strip.
