@@ -1,5 +1,6 @@
 #include "DisplayCheck.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 namespace displaycheck {
@@ -12,15 +13,20 @@ bool displayAvailable(QString* advice)
 #else
     const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    // A platform chosen explicitly needs its own display only when it is a window system's.
-    bool available = x11 || wayland;
-    if (platform.startsWith(QLatin1String("xcb")))
-        available = x11;
-    else if (platform.startsWith(QLatin1String("wayland")))
-        available = wayland;
-    else if (!platform.isEmpty())
-        available = true; // offscreen, vnc, eglfs, ...
+    // QT_QPA_PLATFORM names one platform or a list that Qt tries in order ("wayland;xcb"), each
+    // optionally followed by its options ("xcb:nograb"). A platform chosen explicitly needs its
+    // own display only when it is a window system's; one usable entry of the list is enough.
+    const QStringList platforms = qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+    bool available = platforms.isEmpty() && (x11 || wayland);
+    for (const QString& entry : platforms) {
+        const QString name = entry.section(u':', 0, 0).trimmed();
+        if (name == QLatin1String("xcb"))
+            available = available || x11;
+        else if (name.startsWith(QLatin1String("wayland")))
+            available = available || wayland;
+        else if (!name.isEmpty())
+            available = true; // offscreen, vnc, eglfs, ...
+    }
     if (available) return true;
     if (advice) {
         *advice = QStringLiteral("fareboard: no display found (DISPLAY or WAYLAND_DISPLAY is not set); "

@@ -6,8 +6,9 @@
 
 namespace displaycheck {
 
-// True when a window system is reachable: DISPLAY for X11, WAYLAND_DISPLAY for Wayland (the
-// one QT_QPA_PLATFORM names, if it names one), or a platform that needs none. Otherwise
+// True when a window system is reachable: DISPLAY for X11, WAYLAND_DISPLAY for Wayland (of
+// those QT_QPA_PLATFORM names, if it names any; one of its list is enough), or a platform that
+// needs none. Otherwise
 // false, and *advice (when given) holds a one-line explanation with the way to run the
 // program under a virtual display.
 bool displayAvailable(QString* advice = nullptr);

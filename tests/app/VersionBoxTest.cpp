@@ -65,6 +65,15 @@ TEST(DisplayCheck, NoDisplayGivesOneLineWithTheVirtualDisplayCommand)
         {"xcb", ":1", "", true},
         {"wayland", ":1", "", false},
         {"offscreen", "", "", true},
+        // A list of platforms: Qt tries them in order, so one whose display is there is enough.
+        {"wayland;xcb", ":1", "", true},
+        {"wayland;xcb", "", "wayland-0", true},
+        {"wayland;xcb", "", "", false},
+        {"xcb;offscreen", "", "", true},
+        // Options after the name.
+        {"xcb:nograb", ":1", "", true},
+        {"xcb:nograb", "", "", false},
+        {"wayland-egl", "", "wayland-0", true},
     };
     const bool onLinux = QSysInfo::kernelType() == QStringLiteral("linux");
     for (const Case& c : cases) {
