@@ -21,15 +21,18 @@
 #include "Wait.h"
 #include "frmCtl.h"
 #include "frmOption.h"
+
 #include "mdlPanel.h"
 #include "mdlQ_Tape.h"
 #include "mdlSndAPI.h"
+#include <QWindow>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -137,7 +140,14 @@ struct FareboardApp::Parts {
         l.stepFlag = [this](int row) { return static_cast<int>(tape->GetStepFlag(row)); };
         l.ttsReady = [this] { return tape->TtsReady(); };
         l.closeAllSnd = [this] { sound.CloseAllSnd(); };
-        l.showOptions = [this] { ensureOptions().exec(); };
+        l.showOptions = [this] {
+            // The dialog belongs to the console (no task-bar entry of its own, placed over it)
+            // without being its child widget, which the console's disabling would reach.
+            frmOption& dialog = ensureOptions();
+            dialog.winId();
+            if (QWindow* w = dialog.windowHandle()) w->setTransientParent(console->windowHandle());
+            dialog.exec();
+        };
         l.saveSettings = [this] { SaveIniInfo(iniLinks()); };
         l.endProgram = [this] {
             if (config.endProgram)
