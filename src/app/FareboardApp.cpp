@@ -21,11 +21,9 @@
 #include "Wait.h"
 #include "frmCtl.h"
 #include "frmOption.h"
-
 #include "mdlPanel.h"
 #include "mdlQ_Tape.h"
 #include "mdlSndAPI.h"
-#include <QWindow>
 
 #include <QCoreApplication>
 #include <QEvent>
