@@ -2,7 +2,9 @@
 
 #include "Cp932.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -168,4 +170,17 @@ TapeLoad readTapeFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return {};
     return parseTapeFile(bytes);
+}
+
+QString tapeFilePath(const QString& folder, const QString& fileName)
+{
+    const QString exact = folder + fileName;
+    if (fileName.isEmpty() || QFileInfo(exact).isFile()) return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort(); // the same choice every time when several names differ only in case
+    for (const QString& name : names) {
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0) return folder + name;
+    }
+    return exact;
 }

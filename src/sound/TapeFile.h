@@ -35,3 +35,8 @@ struct TapeLoad {
 TapeLoad parseTapeFile(QByteArrayView bytes);
 // Reads the file at path; NotOpened when it is missing or unreadable.
 TapeLoad readTapeFile(const QString& path);
+// The path of folder + fileName. Where no file has exactly that name, a file in the folder whose
+// name differs only in case stands for it ("12Tp.csv", as the options dialog writes the name, for
+// "12tp.csv"), as on the case-blind file systems the data comes from. folder is empty (the current
+// folder) or ends in a separator.
+QString tapeFilePath(const QString& folder, const QString& fileName);

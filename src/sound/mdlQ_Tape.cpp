@@ -55,7 +55,7 @@ void mdlQ_Tape::engineCreated(bool ok)
 void mdlQ_Tape::LoadTape(const QString& folder, const QString& routeName)
 {
     if (isVista()) return;
-    TapeLoad load = readTapeFile(folder + routeName + QStringLiteral("tp.csv"));
+    TapeLoad load = readTapeFile(tapeFilePath(folder, routeName + QStringLiteral("tp.csv")));
     if (load.outcome != TapeLoad::Outcome::NotOpened) {
         m_count = load.count;
         m_rows = std::move(load.rows);

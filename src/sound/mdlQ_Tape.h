@@ -37,8 +37,9 @@ public:
     // it is up, TtsReady() turns true and the frame (and, after a successful load, the
     // buttons) follow.
     void InitTape();
-    // Reads folder + routeName + "tp.csv". On failure the frame is disabled and the rows stay as
-    // far as the load came; on success TapePos is 0 and, with speech, frame and buttons enable.
+    // Reads folder + routeName + "tp.csv" (the name in any case, see tapeFilePath). On failure the
+    // frame is disabled and the rows stay as far as the load came; on success TapePos is 0 and,
+    // with speech, frame and buttons enable.
     void LoadTape(const QString& folder, const QString& routeName) override;
     // "送り" / "戻し": move, pre-announcement sound, speak. At an end of the list nothing sounds.
     // The caller then steps the fare data when GetStepFlag(GetTapePos()) is 1.

@@ -212,6 +212,43 @@ TEST_F(TapeTest, FrameFollowsEngineAndLoads)
     EXPECT_TRUE(frame.frameEnabled);
 }
 
+TEST_F(TapeTest, TheFileNameIsFoundInAnyCase)
+{
+    tape.InitTape();
+    struct Case {
+        QStringList files; // in the folder, each with one row naming itself
+        QString loaded; // the file whose row is read; empty: none
+    };
+    const Case cases[] = {
+        {{QStringLiteral("12tp.csv")}, QStringLiteral("12tp.csv")},
+        {{QStringLiteral("12Tp.csv")}, QStringLiteral("12Tp.csv")}, // as the options dialog names it
+        {{QStringLiteral("12TP.CSV")}, QStringLiteral("12TP.CSV")},
+        {{QStringLiteral("12TP.CSV"), QStringLiteral("12tp.csv")}, QStringLiteral("12tp.csv")}, // exact first
+        {{QStringLiteral("12tp.csv.bak"), QStringLiteral("012tp.csv"), QStringLiteral("2tp.csv")}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        QTemporaryDir caseDir;
+        ASSERT_TRUE(caseDir.isValid());
+        for (const QString& name : c.files) {
+            QFile f(caseDir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(cp932::encode(QStringLiteral("\"%1\",0,0\r\n").arg(name)).value());
+        }
+        writeRows(QStringLiteral("1"), 2); // a route before, so a failed load is seen
+        tape.LoadTape(folder, QStringLiteral("1"));
+        tape.LoadTape(caseDir.path() + QDir::separator(), QStringLiteral("12"));
+        if (c.loaded.isEmpty()) {
+            EXPECT_FALSE(frame.frameEnabled);
+            EXPECT_EQ(tape.GetTapeCount(), 2);
+        } else {
+            EXPECT_TRUE(frame.frameEnabled);
+            EXPECT_EQ(tape.GetTapeCount(), 1);
+            EXPECT_EQ(tape.GetSpeakText(1), c.loaded);
+        }
+    }
+}
+
 TEST_F(TapeTest, EngineThatComesUpAfterAFailedLoadLeavesTheFrameDisabled)
 {
     speech.autoReady = false;
