@@ -56,6 +56,14 @@ TEST(DecoderTest, DamagedWaveFilesDecodeToNothing)
     EXPECT_FALSE(decodeWave(dir.filePath(QStringLiteral("missing.wav"))).has_value());
 }
 
+float peakOf(const Pcm& pcm)
+{
+    float peak = 0;
+    for (float s : pcm.samples)
+        peak = qMax(peak, std::abs(s));
+    return peak;
+}
+
 TEST(DecoderTest, MidiRendersToTheSongsLengthAndMakesSound)
 {
     if (findSoundFont().isEmpty()) GTEST_SKIP() << "no General MIDI sound font installed";
@@ -70,10 +78,8 @@ TEST(DecoderTest, MidiRendersToTheSongsLengthAndMakesSound)
     EXPECT_EQ(pcm->sampleRate, 44100);
     EXPECT_GE(pcm->durationMs(), 1000);
     EXPECT_LT(pcm->durationMs(), 3000); // not the player's idle seconds after the end
-    float peak = 0;
-    for (float s : pcm->samples)
-        peak = qMax(peak, std::abs(s));
-    EXPECT_GT(peak, 0.01f);
+    // As loud as a wave chime, not the synthesiser's own level 20 dB below it, and not clipped.
+    EXPECT_NEAR(peakOf(*pcm), 0.5f, 0.01f);
 
     // The sound font is kept: a second song renders the same.
     const auto again = decoder.decode(path, SoundType::Midi);
@@ -148,6 +154,11 @@ TEST(DecoderTest, DemoSoundsDecode)
         ASSERT_TRUE(pcm.has_value());
         EXPECT_GT(pcm->durationMs(), 0);
         EXPECT_LT(pcm->durationMs(), kMaxSoundSeconds * 1000);
+        float peak = 0;
+        for (float s : pcm->samples)
+            peak = qMax(peak, std::abs(s));
+        EXPECT_GT(peak, 0.2f) << "quieter than -14 dBFS beside the other sounds";
+        EXPECT_LE(peak, 1.0f);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <fluidsynth.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -45,6 +47,24 @@ QByteArray midiBody(const QByteArray& bytes)
         at += 8 + qsizetype(size) + (size & 1);
     }
     return {};
+}
+
+// FluidSynth renders a General MIDI song far below a wave sound's level (its gain leaves room
+// for many voices): a one-note piano chime peaks near -30 dBFS where the wave chimes peak near
+// -8 dBFS. The whole song is at hand, so it is scaled to the level of a wave chime at once,
+// without clipping; near-silence is not raised into noise.
+constexpr float kMidiPeak = 0.5f;
+constexpr float kMaxMidiBoost = 20.0f;
+
+void levelMidi(Pcm& pcm)
+{
+    float peak = 0.0f;
+    for (float s : pcm.samples)
+        peak = std::max(peak, std::abs(s));
+    if (peak <= 0.0f) return;
+    const float gain = std::min(kMidiPeak / peak, kMaxMidiBoost);
+    for (float& s : pcm.samples)
+        s *= gain;
 }
 
 } // namespace
@@ -181,5 +201,6 @@ std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)
     delete_fluid_player(player);
     fluid_synth_all_sounds_off(synth, -1);
     if (frames == 0) return std::nullopt;
+    levelMidi(pcm);
     return pcm;
 }

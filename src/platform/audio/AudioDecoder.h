@@ -39,8 +39,8 @@ public:
     FileSoundDecoder& operator=(const FileSoundDecoder&) = delete;
 
     std::optional<Pcm> decode(const QString& path, SoundType type) override;
-    // MIDI file (standard MIDI file, or one wrapped in RIFF "RMID") to PCM; nullopt when it is
-    // neither or no sound font is available.
+    // MIDI file (standard MIDI file, or one wrapped in RIFF "RMID") to PCM, its loudest sample
+    // at half scale as a wave chime's; nullopt when it is neither or no sound font is available.
     std::optional<Pcm> renderMidi(const QString& path);
 
 private:
