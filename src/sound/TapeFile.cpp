@@ -166,8 +166,9 @@ TapeLoad parseTapeFile(QByteArrayView bytes)
 TapeLoad readTapeFile(const QString& path)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxTapeFileBytes) return {};
+    const QByteArray bytes = file.read(kMaxTapeFileBytes + 1);
+    if (bytes.size() > kMaxTapeFileBytes) return {}; // grew while being read
     if (file.error() != QFileDevice::NoError) return {};
     return parseTapeFile(bytes);
 }

@@ -33,7 +33,12 @@ struct TapeLoad {
 
 // Reads an announcement file's bytes. Never fails on odd input: it reports Failed instead.
 TapeLoad parseTapeFile(QByteArrayView bytes);
-// Reads the file at path; NotOpened when it is missing or unreadable.
+// Largest announcement file read. A route's file is a few kilobytes (one line per stop); every
+// line takes a row in memory, so a huge file of line ends alone must not be taken in.
+constexpr qint64 kMaxTapeFileBytes = 1024 * 1024;
+
+// Reads the file at path; NotOpened when it is missing, unreadable or larger than
+// kMaxTapeFileBytes.
 TapeLoad readTapeFile(const QString& path);
 // The path of folder + fileName. Where no file has exactly that name, a file in the folder whose
 // name differs only in case stands for it ("12Tp.csv", as the options dialog writes the name, for

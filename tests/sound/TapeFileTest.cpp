@@ -93,6 +93,37 @@ TEST(TapeFileTest, FailuresStopAtTheRowBeingRead)
     }
 }
 
+TEST(TapeFileTest, FilesBeyondTheSizeLimitAreNotRead)
+{
+    QTemporaryDir dir;
+    struct Case {
+        qint64 size;
+        TapeLoad::Outcome outcome;
+    };
+    const Case cases[] = {
+        {kMaxTapeFileBytes - 1, TapeLoad::Outcome::Ok},
+        {kMaxTapeFileBytes, TapeLoad::Outcome::Ok},
+        {kMaxTapeFileBytes + 1, TapeLoad::Outcome::NotOpened},
+        {16 * kMaxTapeFileBytes, TapeLoad::Outcome::NotOpened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        // One row, then blank lines up to the size: every line end counts as a line.
+        QByteArray bytes("a,1,1\n");
+        bytes.append(QByteArray(c.size - bytes.size(), '\n'));
+        QFile f(dir.filePath(QStringLiteral("1tp.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const TapeLoad load = readTapeFile(f.fileName());
+        EXPECT_EQ(load.outcome, c.outcome);
+        if (c.outcome == TapeLoad::Outcome::Ok)
+            EXPECT_EQ(load.count, qint32(c.size - 5));
+        else
+            EXPECT_TRUE(load.rows.isEmpty());
+    }
+}
+
 TEST(TapeFileTest, ReadsFilesFromDisk)
 {
     QTemporaryDir dir;
