@@ -1,6 +1,7 @@
 #include "FareFile.h"
 
 #include "Cp932.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,7 +167,7 @@ QString fareFileMessage(const FareFileResult& result)
 
 QString fareFilePath(const QString& folder, const QString& routeName)
 {
-    return folder + routeName + QStringLiteral(".hy3");
+    return pathIgnoringCase(folder, routeName + QStringLiteral(".hy3"));
 }
 
 FareFileResult readFareFile(const QString& folder, const QString& routeName, int section, FareTable& table)

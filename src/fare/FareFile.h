@@ -29,7 +29,8 @@ struct FareFileResult {
 // The message route setting shows for an outcome that is not Loaded (empty for Loaded).
 QString fareFileMessage(const FareFileResult& result);
 
-// The file's path: folder (ending in a separator, or empty) + routeName + ".hy3".
+// The file's path: folder (ending in a separator, or empty) + routeName + ".hy3", the name
+// matched in any case where no file has exactly that name ("12.HY3" from a Windows machine).
 QString fareFilePath(const QString& folder, const QString& routeName);
 
 // Reads the fare file of a route for section s (1..300), as route setting does. Only Loaded

@@ -1,6 +1,7 @@
 #include "TapeFile.h"
 
 #include "Cp932.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,13 +176,5 @@ TapeLoad readTapeFile(const QString& path)
 
 QString tapeFilePath(const QString& folder, const QString& fileName)
 {
-    const QString exact = folder + fileName;
-    if (fileName.isEmpty() || QFileInfo(exact).isFile()) return exact;
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.sort(); // the same choice every time when several names differ only in case
-    for (const QString& name : names) {
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0) return folder + name;
-    }
-    return exact;
+    return pathIgnoringCase(folder, fileName);
 }

@@ -157,6 +157,26 @@ TEST_F(FareFileTest, MissingFileIsNotFoundAndNotCreated)
     EXPECT_EQ(m_table, previousRoute());
 }
 
+TEST_F(FareFileTest, NameFromAWindowsMachineIsFoundInAnyCase)
+{
+    // Files copied from a case-blind file system keep whatever case they were given there.
+    ASSERT_TRUE(writeBytes(folder() + QStringLiteral("12.HY3"), hy3Bytes(plainRecords(4))));
+    FareFileResult r = read(QStringLiteral("12"), 1);
+    EXPECT_EQ(r.outcome, FareFileOutcome::Loaded);
+    EXPECT_EQ(r.count, 4);
+
+    // The exact name wins over one that differs only in case.
+    ASSERT_TRUE(writeBytes(folder() + QStringLiteral("7.Hy3"), hy3Bytes(plainRecords(3))));
+    ASSERT_TRUE(writeBytes(folder() + QStringLiteral("7.hy3"), hy3Bytes(plainRecords(6))));
+    r = read(QStringLiteral("7"), 1);
+    EXPECT_EQ(r.outcome, FareFileOutcome::Loaded);
+    EXPECT_EQ(r.count, 6);
+
+    // A name that only looks alike is no match.
+    ASSERT_TRUE(writeBytes(folder() + QStringLiteral("5.hy3.bak"), hy3Bytes(plainRecords(3))));
+    EXPECT_EQ(read(QStringLiteral("5"), 1).outcome, FareFileOutcome::NotFound);
+}
+
 TEST_F(FareFileTest, OtherOpenFailuresAreReadErrorsWithTheSystemsText)
 {
     // A missing folder, and a folder where the file should be.
