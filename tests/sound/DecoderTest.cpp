@@ -12,7 +12,7 @@ TEST(DecoderTest, WaveFilesDecodeToTheirRateChannelsAndLength)
 {
     QTemporaryDir dir;
     struct Case {
-        fixtures::WaveSpec spec;
+        fixtures::WaveSpec format;
         int channelsKept;
     };
     const Case cases[] = {
@@ -23,15 +23,15 @@ TEST(DecoderTest, WaveFilesDecodeToTheirRateChannelsAndLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-            << c.spec.numChannels << "ch " << c.spec.sampleRate << "Hz " << c.spec.bitsPerSample << "bit");
+            << c.format.numChannels << "ch " << c.format.sampleRate << "Hz " << c.format.bitsPerSample << "bit");
         const QString path
-            = fixtures::writeFile(dir.path(), QStringLiteral("t.wav"), fixtures::makeWave(c.spec));
+            = fixtures::writeFile(dir.path(), QStringLiteral("t.wav"), fixtures::makeWave(c.format));
         const auto pcm = decodeWave(path);
         ASSERT_TRUE(pcm.has_value());
-        EXPECT_EQ(pcm->sampleRate, int(c.spec.sampleRate));
+        EXPECT_EQ(pcm->sampleRate, int(c.format.sampleRate));
         EXPECT_EQ(pcm->channels, c.channelsKept);
-        EXPECT_EQ(pcm->frames(), qint64(c.spec.sampleRate) * c.spec.durationMs / 1000);
-        EXPECT_EQ(pcm->durationMs(), qint64(c.spec.durationMs));
+        EXPECT_EQ(pcm->frames(), qint64(c.format.sampleRate) * c.format.durationMs / 1000);
+        EXPECT_EQ(pcm->durationMs(), qint64(c.format.durationMs));
         float peak = 0;
         for (float s : pcm->samples)
             peak = qMax(peak, std::abs(s));
