@@ -1,6 +1,7 @@
 #include "Gtfs.h"
 #include "Cp932.h"
 #include "FareFile.h"
+#include "TapeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -166,11 +167,16 @@ TEST_F(GtfsTest, ZoneLoopIssuesANewTicketOnReturn)
 
 TEST_F(GtfsTest, FlatFareEverywhere)
 {
-    for (const bool withRules : {true, false}) {
+    // A fare_rules.txt of its header alone has no rules, as if it were not there.
+    for (const int rules : {1, 0, 2}) {
+        const bool withRules = rules == 1;
         Files files = zoneFeed();
         files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nFLAT,210\n";
         if (withRules)
             files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id\nFLAT,R1\n";
+        else if (rules == 2)
+            files[QStringLiteral("fare_rules.txt")] = "\xEF\xBB\xBF"
+                                                      "fare_id,route_id,origin_id,destination_id\r\n";
         else
             files.erase(QStringLiteral("fare_rules.txt"));
         QTemporaryDir dir;
@@ -179,7 +185,7 @@ TEST_F(GtfsTest, FlatFareEverywhere)
         ASSERT_TRUE(feed);
         const auto im = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
         ASSERT_TRUE(im);
-        EXPECT_EQ(fares(im->rows[4], 4), (std::vector<qint16> {210, 210, 210, 0})) << withRules;
+        EXPECT_EQ(fares(im->rows[4], 4), (std::vector<qint16> {210, 210, 210, 0})) << rules;
         // Route R2 has no rule of its own when the rules name R1.
         const auto loop = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
         ASSERT_TRUE(loop);
@@ -214,6 +220,15 @@ TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
             "fare_attributes.txt: line 2"},
         {"unknown fare", QStringLiteral("fare_rules.txt"), "fare_id,origin_id\nF99,Z1\n",
             "fare_rules.txt: line 2"},
+        {"stop_sequence twice", QStringLiteral("stop_times.txt"),
+            "trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S2,3\nT1,S3,3\n",
+            "stop_times.txt: line 4: trip \"T1\" has stop_sequence 3 twice"},
+        {"trip_id twice", QStringLiteral("trips.txt"), "route_id,trip_id\nR1,T1\nR2,T1\n",
+            "trips.txt: line 3: trip_id \"T1\" appears twice"},
+        {"route_id twice", QStringLiteral("routes.txt"), "route_id,route_short_name\nR1,1\nR2,2\nR1,3\n",
+            "routes.txt: line 4: route_id \"R1\" appears twice"},
+        {"fare_id twice", QStringLiteral("fare_attributes.txt"), "fare_id,price\nF11,200\nF11,210\n",
+            "fare_attributes.txt: line 3: fare_id \"F11\" appears twice"},
         {"bad UTF-8", QStringLiteral("stops.txt"), "stop_id,stop_name\nS1,\xff\n", "stops.txt: line 2"},
     };
     for (const auto& c : cases) {
@@ -246,8 +261,18 @@ TEST_F(GtfsTest, WhatAFareFileCannotHoldIsReported)
             [](Files& f) { f[QStringLiteral("fare_attributes.txt")].replace("F13,300", "F13,300.5"); },
             "fare_attributes.txt: line 4"},
         {"name without CP932 form",
-            [](Files& f) { f[QStringLiteral("stops.txt")].replace("S3,市役所", "S3,市役所\xE3\x80\x9C"); },
+            [](Files& f) {
+                f[QStringLiteral("stops.txt")].replace("S3,市役所", "S3,市役所\xF0\xA0\xAE\xB7");
+            },
             "stops.txt: line 4: the name"},
+        {"stop without a name", [](Files& f) { f[QStringLiteral("stops.txt")].replace("S3,市役所", "S3,"); },
+            "stops.txt: line 4: stop S3 has no name"},
+        {"double quote in the route name",
+            [](Files& f) { f[QStringLiteral("routes.txt")].replace("1,駅前線", "1,\"\"\"駅前\"\"線\""); },
+            "routes.txt: the route name or headsign"},
+        {"double quote in the headsign",
+            [](Files& f) { f[QStringLiteral("trips.txt")].replace("T1,髙田,", "T1,\"\"\"髙田\"\"\","); },
+            "trips.txt: the route name or headsign"},
         {"more than 301 stops",
             [](Files& f) {
                 QByteArray& st = f[QStringLiteral("stop_times.txt")];
@@ -313,4 +338,169 @@ TEST_F(GtfsTest, ImportCommandWritesBothFilesOrNothing)
         EXPECT_EQ(r.second.count('\n'), 1) << r.second.constData();
     }
     EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+}
+
+namespace {
+
+// A feed as operators publish it: a byte-order mark and CR LF in every file, the GTFS-JP files
+// the import has no use for, columns in another order and empty optional ones, quoted fields,
+// platforms of a station, sequences with gaps listed out of order, a stop passed without stopping,
+// prices written 220.0, rules of another route, a route name written with the JIS wave dash and a
+// headsign that says 行 itself.
+Files operatorFeed()
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    auto file = [&](const char* text) { return bom + QByteArray(text).replace("\n", "\r\n"); };
+    return {
+        {QStringLiteral("agency.txt"),
+            file("agency_id,agency_name,agency_url,agency_timezone,agency_lang,agency_phone,agency_fare_url,"
+                 "agency_email\n1234567890123,みなと交通株式会社,https://example.jp,Asia/"
+                 "Tokyo,ja,03-0000-0000,,\n")},
+        {QStringLiteral("agency_jp.txt"),
+            file("agency_id,agency_official_name,agency_zip_number,agency_address\n"
+                 "1234567890123,みなと交通株式会社,1000001,\"東京都港区1-1,2階\"\n")},
+        {QStringLiteral("office_jp.txt"),
+            file("office_id,office_name,office_url,office_phone\nO1,港営業所,,\n")},
+        {QStringLiteral("stops.txt"),
+            file("stop_id,stop_code,stop_name,stop_desc,stop_lat,stop_lon,zone_id,stop_url,location_type,"
+                 "parent_station,stop_timezone,wheelchair_boarding,platform_code\n"
+                 "100,,港駅,,35.1,139.1,,,1,,,,\n"
+                 "100_01,,港駅,,35.1,139.1,Z1,,0,100,,,1\n"
+                 "100_02,,,\"\"\"旧\"\"のりば\",35.1,139.1,Z1,,0,100,,,2\n"
+                 "200_01,,\"中央通り,一丁目\",,35.2,139.2,Z1,,0,,,,\n"
+                 "300_01,,「みなと」公園,,35.3,139.3,Z2,,0,,,,\n"
+                 "400_01,,市民病院,,35.4,139.4,Z2,,0,,,,\n"
+                 "450_01,,高速入口,,35.45,139.45,Z4,,0,,,,\n"
+                 "500_01,,北町車庫,,35.5,139.5,Z3,,0,,,,\n")},
+        {QStringLiteral("routes.txt"),
+            file("route_id,agency_id,route_short_name,route_long_name,route_desc,route_type,route_url,"
+                 "route_color,route_text_color,jp_parent_route_id\n"
+                 "R10,1234567890123,,港駅\xE3\x80\x9C北町車庫,,3,,,,10\n"
+                 "R11,1234567890123,11,,,3,,,,10\n")},
+        {QStringLiteral("routes_jp.txt"),
+            file("route_id,route_update_date,origin_stop,via_stop,destination_stop\n"
+                 "R10,20240401,港駅,市民病院,北町車庫\n")},
+        {QStringLiteral("trips.txt"),
+            file("trip_id,route_id,service_id,trip_headsign,trip_short_name,direction_id,block_id,shape_id,"
+                 "wheelchair_accessible,bikes_allowed,jp_trip_desc,jp_trip_desc_symbol,jp_office_id\n"
+                 "T3,R10,平日,北町車庫行,,0,,SH1,,,,,O1\n"
+                 "T1,R10,平日,北町車庫行,,0,,SH1,,,,,O1\n"
+                 "T2,R10,土日祝,港駅,,1,,,,,,,O1\n"
+                 "T4,R11,平日,,,0,,,,,,,O1\n")},
+        {QStringLiteral("stop_times.txt"),
+            file("trip_id,arrival_time,departure_time,stop_id,stop_sequence,stop_headsign,pickup_type,"
+                 "drop_off_type,shape_dist_traveled,timepoint\n"
+                 "T1,07:00:00,07:00:00,100_01,1,,0,1,,1\n"
+                 "T3,08:10:00,08:10:00,300_01,7,,0,0,,0\n"
+                 "T1,07:05:00,07:05:00,200_01,3,北町車庫方面,0,0,,0\n"
+                 "T3,08:00:00,08:00:00,100_02,1,,0,1,,1\n"
+                 "T1,07:10:00,07:10:00,300_01,7,,0,0,,0\n"
+                 "T1,07:15:00,07:15:00,400_01,9,,0,0,,0\n"
+                 "T1,07:17:00,07:17:00,450_01,10,,1,1,,0\n"
+                 "T1,07:20:00,07:20:00,500_01,12,,1,0,,1\n"
+                 "T3,08:05:00,08:05:00,200_01,3,,0,0,,0\n"
+                 "T3,08:15:00,08:15:00,400_01,9,,0,0,,0\n"
+                 "T3,08:17:00,08:17:00,450_01,10,,1,1,,0\n"
+                 "T3,08:20:00,08:20:00,500_01,12,,1,0,,1\n"
+                 "T2,18:00:00,18:00:00,500_01,1,,0,1,,1\n"
+                 "T2,18:10:00,18:10:00,300_01,2,,0,0,,1\n"
+                 "T2,18:20:00,18:20:00,100_01,3,,1,0,,1\n"
+                 "T4,19:00:00,19:00:00,200_01,5,,0,0,,1\n"
+                 "T4,19:10:00,19:10:00,400_01,6,,0,0,,1\n")},
+        {QStringLiteral("fare_attributes.txt"),
+            file("fare_id,price,currency_type,payment_method,transfers,transfer_duration\n"
+                 "1_220,220.0,JPY,0,0,\n1_260,260,JPY,0,0,\n1_300,300,JPY,0,0,\n1_180,180,JPY,0,0,\n"
+                 "9_500,500,JPY,0,0,\n")},
+        {QStringLiteral("fare_rules.txt"),
+            file("fare_id,route_id,origin_id,destination_id,contains_id\n"
+                 "1_180,R10,Z1,Z1,\n1_220,R10,Z1,Z2,\n1_300,R10,Z1,Z3,\n1_180,R10,Z2,Z2,\n1_260,R10,Z2,Z3,\n"
+                 "1_180,R10,Z3,Z3,\n1_260,R10,Z3,Z2,\n1_300,R10,Z3,Z1,\n1_220,R10,Z2,Z1,\n"
+                 "9_500,R99,Z1,Z3,\n")},
+        {QStringLiteral("calendar.txt"),
+            file("service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                 "平日,1,1,1,1,1,0,0,20240401,20250331\n土日祝,0,0,0,0,0,1,1,20240401,20250331\n")},
+        {QStringLiteral("calendar_dates.txt"), file("service_id,date,exception_type\n平日,20240429,2\n")},
+        {QStringLiteral("shapes.txt"),
+            file("shape_id,shape_pt_lat,shape_pt_lon,shape_pt_sequence\nSH1,35.1,139.1,0\n")},
+        {QStringLiteral("translations.txt"),
+            file("table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
+                 "stops,stop_name,ja-Hrkt,みなとえき,,,港駅\nstops,stop_name,en,Minato Sta.,,,港駅\n")},
+        {QStringLiteral("feed_info.txt"),
+            file("feed_publisher_name,feed_publisher_url,feed_lang,feed_start_date,feed_end_date,feed_"
+                 "version\n"
+                 "みなと交通,https://example.jp,ja,20240401,20250331,1\n")},
+    };
+}
+
+} // namespace
+
+TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
+{
+    const auto feed = load(operatorFeed());
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    ASSERT_EQ(feed->patterns.size(), 3u);
+    const gtfs::Pattern* out = find(*feed, "R10", "0");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->trips, 2) << "trips leaving from two platforms of 港駅 share a pattern";
+    EXPECT_EQ(out->stopIds.size(), 5) << "高速入口 is passed without stopping";
+    const QStringList lines = QString::fromUtf8(gtfs::patternListing(*feed)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tR10\t0\t5\t2\t港駅～北町車庫\t港駅\t北町車庫")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("\tR11\t0\t2\t1\t11\t中央通り,一丁目\t市民病院")))
+        << lines[3].toStdString();
+
+    // The tool writes both files; the board's own readers take them back as imported.
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(FAREDATA_BIN), args);
+        p.waitForFinished(30000);
+        return std::make_pair(p.exitCode(), p.readAllStandardOutput() + p.readAllStandardError());
+    };
+    const struct {
+        const char* firstTicket;
+        std::vector<qint16> tickets;
+    } numberings[] = {{"1", {1, 1, 2, 2, 3}}, {"0", {0, 0, 1, 1, 2}}};
+    for (const auto& numbering : numberings) {
+        QTemporaryDir dir;
+        const auto r = run({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), out->id.left(5),
+            QStringLiteral("--route"), QStringLiteral("12"), QStringLiteral("--first-ticket"),
+            QString::fromLatin1(numbering.firstTicket), QStringLiteral("-o"), dir.path()});
+        ASSERT_EQ(r.first, 0) << r.second.constData();
+        const FareFileContents c = readFareRecords(dir.path() + QStringLiteral("/12.hy3"));
+        ASSERT_EQ(c.result.outcome, FareFileOutcome::Loaded);
+        ASSERT_EQ(c.records.size(), 5u);
+        const struct {
+            const char* name;
+            std::vector<qint16> fares;
+        } want[] = {
+            {"港駅", {180, 0, 0, 0}},
+            {"中央通り,一丁目", {180, 0, 0, 0}},
+            {"「みなと」公園", {220, 180, 0, 0}},
+            {"市民病院", {220, 180, 0, 0}},
+            {"北町車庫", {300, 260, 180, 0}},
+        };
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(c.records[i].Chimei, QString::fromUtf8(want[i].name)) << i;
+            EXPECT_EQ(c.records[i].SeiriNum, numbering.tickets[i]) << numbering.firstTicket << " " << i;
+            EXPECT_EQ(fares(c.records[i], 4), want[i].fares) << numbering.firstTicket << " " << i;
+        }
+        QFile tp(dir.path() + QStringLiteral("/12tp.csv"));
+        ASSERT_TRUE(tp.open(QIODevice::ReadOnly));
+        const TapeLoad tape = parseTapeFile(tp.readAll());
+        ASSERT_EQ(tape.outcome, TapeLoad::Outcome::Ok);
+        const QList<TapeRow> wantTape = {
+            {QStringLiteral("このバスは、港駅～北町車庫、北町車庫行きです。"), 0, 0},
+            {QStringLiteral("次は、中央通り,一丁目です。"), 1, 0},
+            {QStringLiteral("次は、「みなと」公園です。"), 1, 0},
+            {QStringLiteral("次は、市民病院です。"), 1, 0},
+            {QStringLiteral("次は、北町車庫です。"), 1, 0},
+        };
+        EXPECT_EQ(tape.rows, wantTape);
+
+        const auto check
+            = run({QStringLiteral("check"), dir.path(), QStringLiteral("12"), QStringLiteral("1")});
+        EXPECT_EQ(check.first, 0) << check.second.constData();
+        EXPECT_TRUE(check.second.startsWith("Loaded 5")) << check.second.constData();
+    }
 }

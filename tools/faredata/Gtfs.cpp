@@ -211,6 +211,25 @@ QString field(const FeedTable& t, const QStringList& f, const char* name)
     return c >= 0 ? f[c].trimmed() : QString();
 }
 
+// Text made on some systems uses the JIS forms of a few characters (〜 WAVE DASH, − MINUS SIGN,
+// ...) where Windows text, and so the fare board, uses others that look the same (～, －). Names
+// are taken in the board's forms so that they have a Shift_JIS form.
+QString boardForms(QString s)
+{
+    static const std::pair<char16_t, char16_t> kForms[] = {
+        {u'\u301C', u'\uFF5E'}, // 〜 -> ～
+        {u'\u2016', u'\u2225'}, // ‖ -> ∥
+        {u'\u2212', u'\uFF0D'}, // − -> －
+        {u'\u2014', u'\u2015'}, // — -> ―
+        {u'\u00A2', u'\uFFE0'}, // ¢ -> ￠
+        {u'\u00A3', u'\uFFE1'}, // £ -> ￡
+        {u'\u00AC', u'\uFFE2'}, // ¬ -> ￢
+    };
+    for (const auto& [from, to] : kForms)
+        s.replace(QChar(from), QChar(to));
+    return s;
+}
+
 QString shortId(const QString& route, const QString& dir, const QStringList& stops, int length)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
@@ -256,8 +275,8 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         if (!t) return std::nullopt;
         if (!forEach(*t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error,
                 [&](const QStringList& f) {
-                    Stop s {field(*t, f, "stop_id"), field(*t, f, "stop_name"), field(*t, f, "zone_id"),
-                        t->line()};
+                    Stop s {field(*t, f, "stop_id"), boardForms(field(*t, f, "stop_name")),
+                        field(*t, f, "zone_id"), t->line()};
                     if (s.id.isEmpty()) {
                         error = {t->name(), t->line(), QStringLiteral("empty stop_id")};
                         return false;
@@ -288,11 +307,18 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         auto t = openTable(folder, QStringLiteral("routes.txt"), true, error);
         if (!t) return std::nullopt;
         if (!forEach(*t, {QStringLiteral("route_id")}, error, [&](const QStringList& f) {
-                const QString shortName = field(*t, f, "route_short_name");
-                const QString longName = field(*t, f, "route_long_name");
+                const QString id = field(*t, f, "route_id");
+                if (id.isEmpty() || feed.route(id)) {
+                    error = {t->name(), t->line(),
+                        id.isEmpty() ? QStringLiteral("empty route_id")
+                                     : QStringLiteral("route_id \"%1\" appears twice").arg(id)};
+                    return false;
+                }
+                const QString shortName = boardForms(field(*t, f, "route_short_name"));
+                const QString longName = boardForms(field(*t, f, "route_long_name"));
                 QString name = shortName;
                 if (!longName.isEmpty()) name = name.isEmpty() ? longName : name + u' ' + longName;
-                feed.routes.push_back({field(*t, f, "route_id"), name});
+                feed.routes.push_back({id, name});
                 return true;
             }))
             return std::nullopt;
@@ -301,7 +327,13 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
     // trips.txt
     struct Trip {
         QString route, direction, headsign;
-        std::vector<std::pair<int, QString>> stops; // stop_sequence, stop_id
+        struct Call {
+            int sequence;
+            QString stop;
+            int line; // in stop_times.txt
+            bool operator<(const Call& o) const { return sequence < o.sequence; }
+        };
+        std::vector<Call> stops;
     };
     std::map<QString, Trip> trips;
     {
@@ -315,8 +347,15 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
                             QStringLiteral("route_id \"%1\" is not in routes.txt").arg(route)};
                         return false;
                     }
-                    trips[field(*t, f, "trip_id")]
-                        = {route, field(*t, f, "direction_id"), field(*t, f, "trip_headsign"), {}};
+                    const QString id = field(*t, f, "trip_id");
+                    if (id.isEmpty() || trips.count(id)) {
+                        error = {t->name(), t->line(),
+                            id.isEmpty() ? QStringLiteral("empty trip_id")
+                                         : QStringLiteral("trip_id \"%1\" appears twice").arg(id)};
+                        return false;
+                    }
+                    trips[id] = {
+                        route, field(*t, f, "direction_id"), boardForms(field(*t, f, "trip_headsign")), {}};
                     return true;
                 }))
             return std::nullopt;
@@ -348,49 +387,77 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
                         error = {t->name(), t->line(), QStringLiteral("stop_sequence is not a whole number")};
                         return false;
                     }
-                    tr->second.stops.emplace_back(seq, stop);
+                    // A stop the bus passes without picking up or setting down is not announced.
+                    if (field(*t, f, "pickup_type") == u'1' && field(*t, f, "drop_off_type") == u'1')
+                        return true;
+                    tr->second.stops.push_back({seq, stop, t->line()});
                     return true;
                 }))
             return std::nullopt;
     }
 
     // Distinct patterns per route and direction.
+    // Platforms (のりば) of one station with the station's name and zone are the same place for
+    // the fare board: trips that differ only in the platform they use share a pattern.
+    auto place = [&](const QString& stop) {
+        const auto parent = parentOf.find(stop);
+        if (parent == parentOf.end() || !feed.stops.count(parent->second)) return stop;
+        const Stop& s = feed.stops.at(stop);
+        return parent->second + u'\x1f' + s.name + u'\x1f' + s.zone;
+    };
     struct Key {
         QString route, direction;
-        QStringList stops;
+        QStringList stops; // places, as above
         bool operator<(const Key& o) const
         {
             return std::tie(route, direction, stops) < std::tie(o.route, o.direction, o.stops);
         }
     };
-    std::map<Key, std::pair<int, std::map<QString, int>>> found; // trips, headsign counts
+    struct Found {
+        int trips = 0;
+        std::map<QString, int> headsigns; // trips by headsign
+        QStringList stopIds; // of the first trip
+    };
+    std::map<Key, Found> found;
     for (auto& [id, trip] : trips) {
         if (trip.stops.empty()) continue;
-        std::sort(trip.stops.begin(), trip.stops.end());
+        std::stable_sort(trip.stops.begin(), trip.stops.end());
         Key k {trip.route, trip.direction, {}};
-        for (const auto& s : trip.stops)
-            k.stops.append(s.second);
-        auto& entry = found[k];
-        ++entry.first;
-        if (!trip.headsign.isEmpty()) ++entry.second[trip.headsign];
+        QStringList stopIds;
+        for (std::size_t i = 0; i < trip.stops.size(); ++i) {
+            if (i > 0 && trip.stops[i].sequence == trip.stops[i - 1].sequence) {
+                error = {QStringLiteral("stop_times.txt"), trip.stops[i].line,
+                    QStringLiteral("trip \"%1\" has stop_sequence %2 twice")
+                        .arg(id)
+                        .arg(trip.stops[i].sequence)};
+                return std::nullopt;
+            }
+            k.stops.append(place(trip.stops[i].stop));
+            stopIds.append(trip.stops[i].stop);
+        }
+        Found& entry = found[k];
+        if (entry.trips++ == 0) entry.stopIds = stopIds;
+        if (!trip.headsign.isEmpty()) ++entry.headsigns[trip.headsign];
     }
-    std::vector<std::size_t> routeOrder;
+    std::vector<QStringList> places; // of each pattern, for its id
     for (const auto& [k, v] : found) {
-        Pattern p {QString(), k.route, k.direction, k.stops, v.first, QString()};
+        Pattern p {QString(), k.route, k.direction, v.stopIds, v.trips, QString()};
         int best = 0;
-        for (const auto& [h, n] : v.second) {
+        for (const auto& [h, n] : v.headsigns) {
             if (n > best) {
                 best = n;
                 p.headsign = h;
             }
         }
         feed.patterns.push_back(p);
+        places.push_back(k.stops);
     }
     // Short ids: seven hex digits, more when two patterns would share them.
     for (int length = 7; length <= 40; ++length) {
         std::set<QString> ids;
-        for (Pattern& p : feed.patterns) {
-            p.id = shortId(p.routeId, p.direction, p.stopIds, length);
+        for (std::size_t i = 0; i < feed.patterns.size(); ++i) {
+            Pattern& p = feed.patterns[i];
+            p.id = shortId(p.routeId, p.direction, places[i], length);
             ids.insert(p.id);
         }
         if (ids.size() == feed.patterns.size()) break;
@@ -420,7 +487,13 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
                             QStringLiteral("price \"%1\" is not a number").arg(field(*t, f, "price"))};
                         return false;
                     }
-                    feed.prices[field(*t, f, "fare_id")] = {price, t->line()};
+                    const QString id = field(*t, f, "fare_id");
+                    if (feed.prices.count(id)) {
+                        error
+                            = {t->name(), t->line(), QStringLiteral("fare_id \"%1\" appears twice").arg(id)};
+                        return false;
+                    }
+                    feed.prices[id] = {price, t->line()};
                     return true;
                 }))
             return std::nullopt;
@@ -428,8 +501,8 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         return std::nullopt;
     }
     if (auto t = openTable(folder, QStringLiteral("fare_rules.txt"), false, error)) {
-        feed.hasRules = true;
         if (!forEach(*t, {QStringLiteral("fare_id")}, error, [&](const QStringList& f) {
+                feed.hasRules = true; // a file of its header alone has no rules
                 FareRule r {field(*t, f, "fare_id"), field(*t, f, "route_id"), field(*t, f, "origin_id"),
                     field(*t, f, "destination_id"), t->line()};
                 if (!feed.prices.count(r.fareId)) {
@@ -531,6 +604,11 @@ std::optional<Import> importPattern(
                             .rightJustified(4, u'0'))};
             return std::nullopt;
         }
+        if (s.name.isEmpty()) {
+            error = {QStringLiteral("stops.txt"), s.line,
+                QStringLiteral("stop %1 has no name (stop_name is empty)").arg(s.id)};
+            return std::nullopt;
+        }
         if (s.name.contains(u'"')) {
             error = {QStringLiteral("stops.txt"), s.line,
                 QStringLiteral(
@@ -582,11 +660,26 @@ std::optional<Import> importPattern(
 
     // Announcements: the route at the first stop (no step), then "next is" for every other stop.
     const Route* route = feed.route(pattern.routeId);
-    const QString to
-        = pattern.headsign.isEmpty() ? feed.stops.at(pattern.stopIds.last()).name : pattern.headsign;
+    QString to = pattern.headsign.isEmpty() ? feed.stops.at(pattern.stopIds.last()).name : pattern.headsign;
+    // Headsigns are often written "髙田行" or "髙田行き"; the announcement adds 行き itself.
+    for (const QString& suffix : {QStringLiteral("行き"), QStringLiteral("行")}) {
+        if (to.size() > suffix.size() && to.endsWith(suffix)) {
+            to.chop(suffix.size());
+            break;
+        }
+    }
     QString first = QStringLiteral("このバスは、");
     if (route && !route->name.isEmpty()) first += route->name + QStringLiteral("、");
     first += to + QStringLiteral("行きです。");
+    if (first.contains(u'"')) {
+        error = {
+            route && route->name.contains(u'"') ? QStringLiteral("routes.txt") : QStringLiteral("trips.txt"),
+            0,
+            QStringLiteral("the route name or headsign \"%1\" has a double quote, which an announcement "
+                           "line cannot hold")
+                .arg(route ? route->name + u' ' + to : to)};
+        return std::nullopt;
+    }
     QString tape = tapeField(first) + QStringLiteral(",0,0\r\n");
     for (int i = 1; i < n; ++i)
         tape += tapeField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].Chimei))
