@@ -17,7 +17,9 @@ PKGS=(
   # fonts: seven-segment faces, Japanese faces, a fallback
   fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # running under a virtual display, screenshots, a sound server for tests
-  xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils at-spi2-core python3-pyatspi python3-xlib
+  xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils
+  # the acceptance trip drives the installed program over the accessibility bus
+  dbus-daemon at-spi2-core python3-pyatspi python3-xlib
 )
 
 missing=()
