@@ -193,6 +193,26 @@ TEST_F(GtfsTest, FlatFareEverywhere)
     }
 }
 
+// Rules that name zones alone are the fares of every route; a rule of the route wins over them.
+TEST_F(GtfsTest, ZoneRulesWithoutRouteApplyToEveryRoute)
+{
+    Files files = zoneFeed();
+    // Columns in another order, route_id empty but for one rule.
+    files[QStringLiteral("fare_rules.txt")] = "\xEF\xBB\xBF"
+                                              "destination_id,fare_id,origin_id,route_id\r\n"
+                                              "Z1,F11,Z1,\r\nZ2,F12,Z1,\r\nZ3,F13,Z1,\r\nZ2,F22,Z2,\r\n"
+                                              "Z3,F23,Z2,\r\nZ3,F33,Z3,\r\nZ1,F12,Z2,\r\nZ1,F33,Z2,R2\r\n";
+    const auto feed = load(files);
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    const auto line = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
+    ASSERT_TRUE(line) << m_error.text().toStdString();
+    EXPECT_EQ(fares(line->rows[4], 4), (std::vector<qint16> {300, 230, 170, 0}));
+    const auto loop = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
+    ASSERT_TRUE(loop) << m_error.text().toStdString();
+    EXPECT_EQ(fares(loop->rows[2], 4), (std::vector<qint16> {200, 170, 200, 0}))
+        << "R2's own rule from Z2 to Z1 wins over the rule of every route";
+}
+
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
 {
     const struct {

@@ -112,7 +112,8 @@ private:
         auto finish = [&]() -> bool {
             QString s = QString::fromUtf8(field);
             if (s.contains(QChar::ReplacementCharacter) && !field.contains("\xEF\xBF\xBD")) {
-                error = {m_name, m_recordLine, QStringLiteral("not valid UTF-8")};
+                error = {m_name, m_recordLine,
+                    QStringLiteral("not valid UTF-8 (a feed's files are UTF-8; is this one in Shift_JIS?)")};
                 return false;
             }
             fields.append(std::move(s));
