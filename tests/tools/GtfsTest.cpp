@@ -358,6 +358,23 @@ TEST_F(GtfsTest, ImportCommandWritesBothFilesOrNothing)
         EXPECT_EQ(r.second.count('\n'), 1) << r.second.constData();
     }
     EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+
+    // The announcement file cannot be written (a folder has its name): the fare file that was
+    // there stays as it was.
+    QTemporaryDir blocked;
+    ASSERT_TRUE(QDir(blocked.path()).mkdir(QStringLiteral("7tp.csv")));
+    {
+        QFile old(blocked.path() + QStringLiteral("/7.hy3"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    r = run({QStringLiteral("import"), id, QStringLiteral("--route"), QStringLiteral("7"),
+        QStringLiteral("-o"), blocked.path()});
+    EXPECT_EQ(r.first, 2);
+    EXPECT_EQ(r.second.count('\n'), 1) << r.second.constData();
+    QFile kept(blocked.path() + QStringLiteral("/7.hy3"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }
 
 namespace {

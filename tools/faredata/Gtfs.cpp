@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace gtfs {
@@ -699,11 +701,38 @@ std::optional<Import> importPattern(
 
 namespace {
 
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString& error)
+// Writes both files or neither: the files that were there stay as they were when either cannot
+// be written.
+bool writeBoth(const std::array<std::pair<QString, QByteArray>, 2>& files, QString& error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = f.errorString();
+    std::array<std::unique_ptr<QSaveFile>, 2> out;
+    for (std::size_t i = 0; i < 2; ++i) {
+        out[i] = std::make_unique<QSaveFile>(files[i].first);
+        if (!out[i]->open(QIODevice::WriteOnly) || out[i]->write(files[i].second) != files[i].second.size()) {
+            error = QStringLiteral("%1: %2").arg(files[i].first, out[i]->errorString());
+            return false;
+        }
+    }
+    // The first file's bytes as they were, to put back should the second not take its place.
+    QFile before(files[0].first);
+    const bool existed = before.open(QIODevice::ReadOnly);
+    const QByteArray old = existed ? before.readAll() : QByteArray();
+    before.close();
+    if (!out[0]->commit()) {
+        error = QStringLiteral("%1: %2").arg(files[0].first, out[0]->errorString());
+        return false;
+    }
+    if (!out[1]->commit()) {
+        error = QStringLiteral("%1: %2").arg(files[1].first, out[1]->errorString());
+        if (existed) {
+            QSaveFile back(files[0].first);
+            if (back.open(QIODevice::WriteOnly)) {
+                back.write(old);
+                back.commit();
+            }
+        } else {
+            QFile::remove(files[0].first);
+        }
         return false;
     }
     return true;
@@ -775,12 +804,8 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
     if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
     QString writeError;
-    if (!writeAtomically(hy3, fareBytes, writeError))
-        return fail(QStringLiteral("%1: %2").arg(hy3, writeError));
-    if (!writeAtomically(tp, im->tape, writeError)) {
-        QFile::remove(hy3);
-        return fail(QStringLiteral("%1: %2").arg(tp, writeError));
-    }
+    if (!writeBoth({std::make_pair(hy3, fareBytes), std::make_pair(tp, im->tape)}, writeError))
+        return fail(writeError);
     return 0;
 }
 
