@@ -11,6 +11,7 @@
 #include "Form1.h"
 #include "IniIo.h"
 #include "OptionStore.h"
+#include "PanelArt.h"
 #include "PanelBacklight.h"
 #include "ProgramInfo.h"
 #include "Q_DegitEm.h"
@@ -28,6 +29,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -194,6 +197,7 @@ void FareboardApp::start()
 {
     Form1& form1 = d->form1;
     frmCtl& console = *d->console;
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
 
     ClearFareDigits(form1);
     SetPanelDefault(d->store, form1, [this] { d->ensureOptions().SetProp(); });

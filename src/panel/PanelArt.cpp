@@ -144,3 +144,14 @@ QImage builtInPanelPicture(PanelLight light)
     p.end();
     return image;
 }
+
+QImage panelIcon(int size)
+{
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    const QImage board
+        = builtInPanelPicture().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&icon);
+    p.drawImage((size - board.width()) / 2, (size - board.height()) / 2, board);
+    return icon;
+}

@@ -11,3 +11,7 @@ enum class PanelLight { Off, On1, On2 };
 // The panel as it looks with the backlight off (the built-in picture), or brighter, lit from
 // behind (ON1, ON2) for demo pictures.
 QImage builtInPanelPicture(PanelLight light = PanelLight::Off);
+
+// The program's window icon: the built-in panel, scaled to fit a square of size px and centred on
+// a transparent ground.
+QImage panelIcon(int size);

@@ -126,3 +126,16 @@ TEST(PanelArt, backlitVariantsAreBrighterInOrder)
     EXPECT_LT(on1, on2);
     EXPECT_EQ(builtInPanelPicture(PanelLight::On2).size(), QSize(497, 260));
 }
+
+TEST(PanelArt, windowIconIsTheBoardCentredInASquare)
+{
+    const QImage icon = panelIcon(64);
+    ASSERT_EQ(icon.size(), QSize(64, 64));
+    // The board is wider than high: transparent above and below it, opaque in the middle.
+    EXPECT_EQ(qAlpha(icon.pixel(32, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(32, 63)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(32, 32)), 255);
+    // Its middle is the dark board, its left edge the cream border.
+    EXPECT_LT(qGray(icon.pixel(32, 32)), 80);
+    EXPECT_GT(qGray(icon.pixel(0, 32)), 160);
+}
