@@ -34,6 +34,23 @@ stop_speech_spawned_since() {
   kill -9 $alive 2>/dev/null || true
 }
 
+# A speech-dispatcher left over from an earlier session may have lost the sound server or the
+# session bus it started with and no longer answer: its next client would wait for it in vain.
+# Stop one of this user's that does not answer a short request; a new one is spawned on demand.
+stop_unanswering_speech() {
+  local pids
+  pids=$(pgrep -u "$(id -u)" -x speech-dispatch 2>/dev/null | tr '\n' ' ')
+  [ -n "${pids// /}" ] || return 0
+  command -v spd-say >/dev/null 2>&1 || return 0
+  timeout 8 spd-say -w "." >/dev/null 2>&1 && return 0
+  local all="$pids"
+  for pid in $pids; do all="$all $(pgrep -P "$pid" 2>/dev/null | tr '\n' ' ')"; done
+  echo "sound-server: stopping a speech-dispatcher that does not answer (pid $pids)"
+  kill $all 2>/dev/null || true
+  sleep 1
+  kill -9 $all 2>/dev/null || true
+}
+
 warm_up() {
   # A fresh server holds back its first stream for about a second: take that delay here.
   head -c 88200 /dev/zero | timeout 5 pacat --raw --format=s16le --rate=44100 --channels=2 >/dev/null 2>&1 || true
@@ -42,6 +59,7 @@ warm_up() {
 start() {
   if reachable; then
     echo "sound-server: a sound server is already running"
+    stop_unanswering_speech
     return 0
   fi
   if ! command -v pulseaudio >/dev/null 2>&1; then
@@ -57,6 +75,7 @@ start() {
     if reachable; then
       pactl set-default-sink fareboard_null >/dev/null 2>&1 || true
       warm_up
+      stop_unanswering_speech
       echo "sound-server: started PulseAudio (pid $(sed -n 1p "$state")) with a null sink"
       return 0
     fi

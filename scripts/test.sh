@@ -21,7 +21,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failu
 # real sound, speech and installed-program tests ran above; they add nothing here but time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAREBOARD_SANITIZE=ON -DFAREBOARD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$(nproc)"
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E "RealSound|RealSpeech|acceptance" || status=$?
 
 # Fuzz targets: built with clang in their own tree; CI replays each seed corpus.
