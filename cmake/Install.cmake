@@ -6,11 +6,7 @@
 # The installed program keeps its settings in ~/.config/fareboard/fareboard.in4 when it cannot
 # write beside itself.
 include(GNUInstallDirs)
-foreach(target fareboard faredata fareboard-demo-settings)
-  if(TARGET ${target})
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS fareboard faredata fareboard-demo-settings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The demo data without its generator.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fareboard/samples
         PATTERN "scripts" EXCLUDE)

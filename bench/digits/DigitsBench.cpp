@@ -1,10 +1,10 @@
 // Redraw cost of the fare windows: one 65 x 34 px window (975 x 510 twips), and all twelve as
 // the display does at each stop; also the text preparation alone.
-#include "DegitDesign.h"
-#include "DegitText.h"
+#include "DigitDesign.h"
+#include "DigitText.h"
 #include "ProgramInfo.h"
-#include "Q_Degit.h"
-#include "Q_DegitEm.h"
+#include "PreviewDigit.h"
+#include "FareDigit.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,10 +13,10 @@
 
 namespace {
 
-std::unique_ptr<Q_DegitEm> fareWindow()
+std::unique_ptr<FareDigit> fareWindow()
 {
-    auto d = std::make_unique<Q_DegitEm>();
-    d->readProperties(degit::fareWindowDesign());
+    auto d = std::make_unique<FareDigit>();
+    d->readProperties(digits::fareWindowDesign());
     d->resize(twipsToPx(975), twipsToPx(510));
     d->show();
     return d;
@@ -36,7 +36,7 @@ BENCHMARK(BM_RedrawOneFareWindow);
 
 void BM_RedrawTwelveFareWindows(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<Q_DegitEm>> windows;
+    std::vector<std::unique_ptr<FareDigit>> windows;
     for (int i = 0; i < 12; ++i)
         windows.push_back(fareWindow());
     int stop = 0;
@@ -53,15 +53,15 @@ void BM_LampTestOneFareWindow(benchmark::State& state)
 {
     auto d = fareWindow();
     for (auto _ : state)
-        d->ResetDegit(true);
+        d->resetDigits(true);
 }
 BENCHMARK(BM_LampTestOneFareWindow);
 
 void BM_RedrawPreview(benchmark::State& state)
 {
-    Q_Degit q;
-    q.readProperties(degit::previewDegitDesign());
-    q.setDegitSize(0);
+    PreviewDigit q;
+    q.readProperties(digits::previewDegitDesign());
+    q.setDigitSize(0);
     q.show();
     for (auto _ : state)
         q.setValue(QStringLiteral("123"));
@@ -72,7 +72,7 @@ void BM_PrepareText(benchmark::State& state)
 {
     const QVariant value = 120;
     for (auto _ : state)
-        benchmark::DoNotOptimize(degit::fitPanel(degit::prepareText(value, 0, 0, 0), 3));
+        benchmark::DoNotOptimize(digits::fitPanel(digits::prepareText(value, 0, 0, 0), 3));
 }
 BENCHMARK(BM_PrepareText);
 

@@ -1,4 +1,4 @@
-// Reading a full fare file, and DispData over every stop of a route with do-nothing ports.
+// Reading a full fare file, and showRow over every stop of a route with do-nothing ports.
 #include "Clock.h"
 #include "FareOperation.h"
 #include "FarePorts.h"
@@ -24,12 +24,12 @@ std::vector<FareRow> fullRoute()
     return rows;
 }
 
-struct NullPanel : IFarePanel {
-    void setDegitValue(int, const QVariant& v) override { benchmark::DoNotOptimize(v); }
-    void resetDegit(int, bool) override { }
-    qint16 tsugiwaMode() const override { return mode; }
-    void setTsugiwaMode(qint16 m) override { mode = m; }
-    void setChimei(const QString& name) override { benchmark::DoNotOptimize(name.size()); }
+struct NullPanel : IFareBoard {
+    void setFareValue(int, const QVariant& v) override { benchmark::DoNotOptimize(v); }
+    void resetFareWindow(int, bool) override { }
+    qint16 prefixMode() const override { return mode; }
+    void setPrefixMode(qint16 m) override { mode = m; }
+    void setStopName(const QString& name) override { benchmark::DoNotOptimize(name.size()); }
     qint16 mode = 0;
 };
 struct NullConsole : IConsolePort {
@@ -46,12 +46,12 @@ struct NullTicket : ITicketPort {
     }
     void refreshPreview() override { }
 };
-struct NullSound : ISndPlayer {
-    void PlaySnd(const QString&, const QString&, qint16, qint16) override { }
-    void CloseAllSnd() override { }
+struct NullSound : ISoundPlayer {
+    void play(const QString&, const QString&, qint16, qint16) override { }
+    void closeAll() override { }
 };
-struct NullTape : ITapeLoader {
-    void LoadTape(const QString&, const QString&) override { }
+struct NullTape : IAnnouncementLoader {
+    void loadAnnouncements(const QString&, const QString&) override { }
 };
 struct NullMessenger : IMessenger {
     void showMessage(const QString&) override { }
@@ -102,7 +102,7 @@ void BM_DispDataWholeRoute(benchmark::State& state)
     FareOperation op(table, route, opts, panel, console, ticket, sound, tape, messenger, wait, clock);
     for (auto _ : state) {
         for (int n = 1; n <= FareTable::kRows; ++n)
-            op.DispData(qint16(n));
+            op.showRow(qint16(n));
     }
     state.SetItemsProcessed(state.iterations() * FareTable::kRows);
 }

@@ -1,11 +1,11 @@
 // Sound figures: MIDI rendering, wave decoding, the announcement file reader, and on a real
-// output device the time from PlaySnd until the sound comes out of the mixer.
+// output device the time from play until the sound comes out of the mixer.
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
 #include "SoundFixtures.h"
-#include "TapeFile.h"
+#include "AnnouncementFile.h"
 #include "Wait.h"
-#include "mdlSndAPI.h"
+#include "SoundChannels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,11 +69,11 @@ void BM_ParseTape1000Rows(benchmark::State& state)
     for (int i = 0; i < 1000; ++i)
         bytes += "\"tsugi wa, eki mae desu.\",1," + QByteArray::number(i % 4) + "\r\n";
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseTapeFile(bytes));
+        benchmark::DoNotOptimize(parseAnnouncementFile(bytes));
 }
 BENCHMARK(BM_ParseTape1000Rows)->Unit(benchmark::kMicrosecond);
 
-// From PlaySnd to the first loud sample read back from the default sink's monitor (recorded by
+// From play to the first loud sample read back from the default sink's monitor (recorded by
 // parec with a 5 ms latency). The figure includes the capture delay, so it is an upper bound.
 void BM_PlaySndToMixerOutput(benchmark::State& state)
 {
@@ -95,7 +95,7 @@ void BM_PlaySndToMixerOutput(benchmark::State& state)
         fixtures::makeWave({.numChannels = 2, .sampleRate = 44100, .durationMs = 200, .toneHz = 1000}));
     EventLoopWait wait;
     FileSoundDecoder decoder;
-    mdlSndAPI snd(out, decoder, wait, QStringLiteral("bench"));
+    SoundChannels snd(out, decoder, wait, QStringLiteral("bench"));
     auto pump = [](int ms) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -105,12 +105,12 @@ void BM_PlaySndToMixerOutput(benchmark::State& state)
     double callMs = 0;
     std::vector<double> heardMs;
     for (auto _ : state) {
-        snd.CloseAllSnd();
+        snd.closeAll();
         pump(400);
         parec.readAll(); // silence so far
         QElapsedTimer t;
         t.start();
-        snd.PlaySnd(path, QStringLiteral("S1"), 0, 0);
+        snd.play(path, QStringLiteral("S1"), 0, 0);
         callMs += double(t.nsecsElapsed()) / 1e6;
         bool heard = false;
         while (!heard && t.elapsed() < 3000) {

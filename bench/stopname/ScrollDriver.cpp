@@ -1,6 +1,6 @@
 // Shows a long name on a visible sign and lets it scroll for a number of seconds, then reports
 // the processor time used. Usage: stopname_scroll_driver [seconds] [Speed]
-#include "ChimeiCtl_KX.h"
+#include "StopNameSign.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,12 +12,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    ChimeiCtl_KX sign;
+    StopNameSign sign;
     sign.setSpeed(argc > 2 ? qint16(std::atoi(argv[2])) : 200);
     sign.setScrollStartWait(0);
-    sign.setTsugiwaMode(1);
+    sign.setPrefixMode(1);
     sign.show();
-    sign.SetChimei(QStringLiteral("市立中央総合病院前・県庁北口バスのりば"));
+    sign.setStopName(QStringLiteral("市立中央総合病院前・県庁北口バスのりば"));
 
     rusage before {};
     getrusage(RUSAGE_SELF, &before);

@@ -1,6 +1,6 @@
 // Renders the sign with a given name and options to a PNG, for looking at it.
-// Usage: stopname_shot out.png name [FontMode] [TsugiwaMode] [TsugiwaFontMode] [scale]
-#include "ChimeiCtl_KX.h"
+// Usage: stopname_shot out.png name [fontMode] [prefixMode] [prefixFontMode] [scale]
+#include "StopNameSign.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,11 +15,11 @@ int main(int argc, char** argv)
             stderr, "usage: %s out.png name [FontMode] [TsugiwaMode] [TsugiwaFontMode] [scale]\n", argv[0]);
         return 2;
     }
-    ChimeiCtl_KX sign;
+    StopNameSign sign;
     sign.setFontMode(argc > 3 ? qint16(std::atoi(argv[3])) : 0);
-    sign.setTsugiwaMode(argc > 4 ? qint16(std::atoi(argv[4])) : 1);
-    sign.setTsugiwaFontMode(argc > 5 ? qint16(std::atoi(argv[5])) : 0);
-    sign.SetChimei(QString::fromUtf8(argv[2]));
+    sign.setPrefixMode(argc > 4 ? qint16(std::atoi(argv[4])) : 1);
+    sign.setPrefixFontMode(argc > 5 ? qint16(std::atoi(argv[5])) : 0);
+    sign.setStopName(QString::fromUtf8(argv[2]));
     const int scale = argc > 6 ? std::atoi(argv[6]) : 1;
     QImage shot = sign.grab().toImage();
     if (scale > 1) shot = shot.scaled(shot.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -1,5 +1,5 @@
 // Time of drawing names on the sign.
-#include "ChimeiCtl_KX.h"
+#include "StopNameSign.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -8,31 +8,31 @@ namespace {
 
 void BM_SetChimeiTenCharacters(benchmark::State& state)
 {
-    ChimeiCtl_KX sign;
-    sign.setTsugiwaMode(qint16(state.range(0)));
+    StopNameSign sign;
+    sign.setPrefixMode(qint16(state.range(0)));
     const QString name = QStringLiteral("市立中央図書館前広場");
     for (auto _ : state)
-        sign.SetChimei(name);
+        sign.setStopName(name);
 }
 BENCHMARK(BM_SetChimeiTenCharacters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A long name: drawn on a wide strip, then its scroll is started (and replaced by the next call).
 void BM_SetChimeiLongName(benchmark::State& state)
 {
-    ChimeiCtl_KX sign;
+    StopNameSign sign;
     QString name;
     for (int i = 0; i < state.range(0); ++i)
         name += QChar(0x99C5); // 駅
     for (auto _ : state)
-        sign.SetChimei(name);
+        sign.setStopName(name);
 }
 BENCHMARK(BM_SetChimeiLongName)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawDot40(benchmark::State& state)
 {
-    ChimeiCtl_KX sign;
+    StopNameSign sign;
     for (auto _ : state)
-        sign.DrawDot40(59, 0, QStringLiteral("駅"));
+        sign.drawCell(59, 0, QStringLiteral("駅"));
 }
 BENCHMARK(BM_DrawDot40)->Unit(benchmark::kMicrosecond);
 

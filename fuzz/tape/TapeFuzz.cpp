@@ -1,6 +1,6 @@
 // Announcement file reader on arbitrary bytes: no crash, no hang, memory bounded by the input,
 // and the result always consistent.
-#include "TapeFile.h"
+#include "AnnouncementFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,10 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const TapeLoad load = parseTapeFile(bytes);
+    const AnnouncementLoad load = parseAnnouncementFile(bytes);
     if (load.rows.size() != load.count || load.count > qint32(size) || load.pos < 0
         || load.pos > load.count + 1)
         std::abort();
-    if (load.outcome == TapeLoad::Outcome::NotOpened) std::abort();
+    if (load.outcome == AnnouncementLoad::Outcome::NotOpened) std::abort();
     return 0;
 }

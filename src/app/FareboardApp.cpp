@@ -2,29 +2,29 @@
 
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
-#include "ChimeiCtl_KX.h"
+#include "StopNameSign.h"
 #include "Clock.h"
 #include "DigitFonts.h"
 #include "FareOperation.h"
 #include "FareTable.h"
 #include "Fonts.h"
-#include "Form1.h"
-#include "IniIo.h"
+#include "DisplayBoardWindow.h"
+#include "SettingsStorage.h"
 #include "OptionStore.h"
-#include "PanelArt.h"
-#include "PanelBacklight.h"
+#include "BoardArtwork.h"
+#include "BoardBacklight.h"
 #include "ProgramInfo.h"
-#include "Q_DegitEm.h"
+#include "FareDigit.h"
 #include "QtSpeechEngine.h"
 #include "RouteEntry.h"
 #include "RouteState.h"
 #include "VoiceDialog.h"
 #include "Wait.h"
-#include "frmCtl.h"
-#include "frmOption.h"
-#include "mdlPanel.h"
-#include "mdlQ_Tape.h"
-#include "mdlSndAPI.h"
+#include "ConsoleWindow.h"
+#include "OptionsDialog.h"
+#include "BoardSetup.h"
+#include "Announcer.h"
+#include "SoundChannels.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -80,28 +80,28 @@ struct FareboardApp::Parts {
     SystemClock clock;
     AudioSinkOutput audio;
     FileSoundDecoder decoder;
-    mdlSndAPI sound {audio, decoder, wait, programinfo::baseName()};
+    SoundChannels sound {audio, decoder, wait, programinfo::baseName()};
     std::unique_ptr<ISpeechEngine> speech;
-    Form1 form1;
+    DisplayBoardWindow form1;
     RefuseClose refuseClose;
-    std::unique_ptr<PanelBacklight> backlight;
-    std::unique_ptr<frmCtl> console;
-    std::unique_ptr<mdlQ_Tape> tape;
+    std::unique_ptr<BoardBacklight> backlight;
+    std::unique_ptr<ConsoleWindow> console;
+    std::unique_ptr<Announcer> tape;
     std::unique_ptr<RouteEntry> entry;
     std::unique_ptr<FareOperation> fare;
-    std::unique_ptr<frmOption> options;
+    std::unique_ptr<OptionsDialog> options;
 
     explicit Parts(AppConfig c)
         : config(std::move(c))
     {
     }
 
-    IniIoLinks iniLinks() { return IniIoLinks {store, *options, *console, form1, {}, config.settingsPath}; }
+    SettingsStorageLinks iniLinks() { return SettingsStorageLinks {store, *options, *console, form1, {}, config.settingsPath}; }
 
-    frmOption& ensureOptions()
+    OptionsDialog& ensureOptions()
     {
         if (!options)
-            options = std::make_unique<frmOption>(store, form1, *console, *console, nullptr, &clock);
+            options = std::make_unique<OptionsDialog>(store, form1, *console, *console, nullptr, &clock);
         return *options;
     }
 
@@ -110,46 +110,46 @@ struct FareboardApp::Parts {
         ConsoleLinks l;
         l.routeSetting = [this](const QString& r, const QString& s) { fare->routeSetting(r, s); };
         l.step = [this](int i) { fare->step(i); };
-        l.showCurrentRow = [this] { fare->DispData(static_cast<qint16>(route.DataPos + 1)); };
+        l.showCurrentRow = [this] { fare->showRow(static_cast<qint16>(route.DataPos + 1)); };
         l.currentChimei = [this] { return table.row(route.DataPos + 1).Chimei; };
         l.keypadKey = [this](int i, QString& r, QString& s) { entry->pressKey(i, r, s); };
         l.listSelected = [this](bool routeList) { entry->playListSound(routeList); };
-        l.deleteRgn = [this] { form1.DeleteRgn(); };
+        l.deleteRgn = [this] { form1.releaseRegion(); };
         l.stopClock = [this] {
-            form1.Timer1()->stop();
+            form1.clockTimer()->stop();
             for (int j = 0; j < 2; ++j) {
-                if (Q_DegitEm* d = form1.TimeDegit(j)) d->setValue(QString());
+                if (FareDigit* d = form1.clockDigit(j)) d->setValue(QString());
             }
         };
         l.restartClockIfVisible = [this] {
-            if (Q_DegitEm* d = form1.TimeDegit(0); d && !d->isHidden()) form1.Timer1()->start();
+            if (FareDigit* d = form1.clockDigit(0); d && !d->isHidden()) form1.clockTimer()->start();
         };
-        l.applyBacklight = [this](int i) { backlight->Option4_Click(static_cast<qint16>(i)); };
+        l.applyBacklight = [this](int i) { backlight->selectBacklight(static_cast<qint16>(i)); };
         l.setScroll = [this](int speed, int startWait) {
-            if (ChimeiCtl_KX* sign = form1.ChimeiCtl()) {
+            if (StopNameSign* sign = form1.stopNameSign()) {
                 sign->setSpeed(static_cast<qint16>(speed));
                 sign->setScrollStartWait(startWait);
             }
         };
-        l.initTape = [this] { tape->InitTape(); };
-        l.tapeNext = [this] { tape->TapeNext(); };
-        l.tapeBack = [this] { tape->TapeBack(); };
-        l.stopTape = [this] { tape->StopTape(); };
-        l.adjustVoice = [this] { tape->AdjustVoice(console.get()); };
-        l.releaseTape = [this] { tape->ReleaseTape(); };
+        l.initTape = [this] { tape->startSpeech(); };
+        l.tapeNext = [this] { tape->announceNext(); };
+        l.tapeBack = [this] { tape->announceBack(); };
+        l.stopTape = [this] { tape->stopAnnouncement(); };
+        l.adjustVoice = [this] { tape->adjustVoice(console.get()); };
+        l.releaseTape = [this] { tape->release(); };
         l.tapePos = [this] { return static_cast<int>(tape->GetTapePos()); };
         l.stepFlag = [this](int row) { return static_cast<int>(tape->GetStepFlag(row)); };
-        l.ttsReady = [this] { return tape->TtsReady(); };
-        l.closeAllSnd = [this] { sound.CloseAllSnd(); };
+        l.ttsReady = [this] { return tape->speechReady(); };
+        l.closeAllSnd = [this] { sound.closeAll(); };
         l.showOptions = [this] {
             // The dialog belongs to the console (no task-bar entry of its own, placed over it)
             // without being its child widget, which the console's disabling would reach.
-            frmOption& dialog = ensureOptions();
+            OptionsDialog& dialog = ensureOptions();
             dialog.winId();
             if (QWindow* w = dialog.windowHandle()) w->setTransientParent(console->windowHandle());
             dialog.exec();
         };
-        l.saveSettings = [this] { SaveIniInfo(iniLinks()); };
+        l.saveSettings = [this] { saveSettingsFile(iniLinks()); };
         l.endProgram = [this] {
             if (config.endProgram)
                 config.endProgram();
@@ -168,10 +168,10 @@ FareboardApp::FareboardApp(AppConfig config)
     else
         d->speech = std::make_unique<NoSpeech>();
     d->form1.installEventFilter(&d->refuseClose);
-    d->backlight = std::make_unique<PanelBacklight>(d->store, d->form1);
-    d->console = std::make_unique<frmCtl>(d->store, d->form1, &d->form1, d->consoleLinks());
+    d->backlight = std::make_unique<BoardBacklight>(d->store, d->form1);
+    d->console = std::make_unique<ConsoleWindow>(d->store, d->form1, &d->form1, d->consoleLinks());
     d->form1.setConsoleEnabler([this](bool on) { d->console->setEnabled(on); });
-    d->tape = std::make_unique<mdlQ_Tape>(d->store, d->sound, *d->speech, *d->console);
+    d->tape = std::make_unique<Announcer>(d->store, d->sound, *d->speech, *d->console);
     d->tape->setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
         showVoiceDialog(owner, engine, title);
     });
@@ -195,12 +195,12 @@ void FareboardApp::registerFonts()
 
 void FareboardApp::start()
 {
-    Form1& form1 = d->form1;
-    frmCtl& console = *d->console;
+    DisplayBoardWindow& form1 = d->form1;
+    ConsoleWindow& console = *d->console;
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
 
-    ClearFareDigits(form1);
-    SetPanelDefault(d->store, form1, [this] { d->ensureOptions().SetProp(); });
+    clearFareWindows(form1);
+    applyBoardDefaults(d->store, form1, [this] { d->ensureOptions().applyOptions(); });
     d->ensureOptions();
 
     console.load();
@@ -217,18 +217,18 @@ void FareboardApp::start()
     form1.show();
     form1.repaint();
 
-    LoadIniInfo(d->iniLinks());
+    loadSettingsFile(d->iniLinks());
 }
 
-Form1& FareboardApp::displayWindow()
+DisplayBoardWindow& FareboardApp::displayWindow()
 {
     return d->form1;
 }
-frmCtl& FareboardApp::console()
+ConsoleWindow& FareboardApp::console()
 {
     return *d->console;
 }
-frmOption& FareboardApp::options()
+OptionsDialog& FareboardApp::options()
 {
     return d->ensureOptions();
 }
@@ -240,7 +240,7 @@ FareOperation& FareboardApp::fareOperation()
 {
     return *d->fare;
 }
-mdlQ_Tape& FareboardApp::tape()
+Announcer& FareboardApp::tape()
 {
     return *d->tape;
 }

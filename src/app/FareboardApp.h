@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 
-class Form1;
-class frmCtl;
-class frmOption;
+class DisplayBoardWindow;
+class ConsoleWindow;
+class OptionsDialog;
 class FareOperation;
 class RouteEntry;
-class mdlQ_Tape;
+class Announcer;
 class OptionStore;
 struct RouteState;
 
@@ -38,13 +38,13 @@ public:
     // repaint, then the settings file.
     void start();
 
-    Form1& displayWindow();
+    DisplayBoardWindow& displayWindow();
     OptionStore& store();
-    frmCtl& console();
-    frmOption& options();
+    ConsoleWindow& console();
+    OptionsDialog& options();
     const RouteState& route() const;
     FareOperation& fareOperation();
-    mdlQ_Tape& tape();
+    Announcer& tape();
 
     // Registers the digit, panel and Japanese face substitutes; before any window exists.
     static void registerFonts();

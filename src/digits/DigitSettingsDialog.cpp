@@ -1,7 +1,7 @@
 #include "DigitSettingsDialog.h"
 
 #include "CompanionLib.h"
-#include "Q_Degit.h"
+#include "PreviewDigit.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -77,11 +77,11 @@ DigitSettingsDialog::DigitSettingsDialog(
         auto* caption = new QLabel(QString::number(kPreviewValues[i]), previewBox);
         caption->setAlignment(Qt::AlignCenter);
         column->addWidget(caption);
-        m_previews[i] = new Q_Degit(previewBox);
+        m_previews[i] = new PreviewDigit(previewBox);
         m_previews[i]->setUserSet(false);
         m_previews[i]->setAccessibleName(QStringLiteral("プレビュー(%1)").arg(i));
-        m_previews[i]->setKeta(keta);
-        m_previews[i]->setDegitSize(1);
+        m_previews[i]->setDigitCount(keta);
+        m_previews[i]->setDigitSize(1);
         column->addWidget(m_previews[i], 0, Qt::AlignCenter);
         previewLayout->addLayout(column);
     }
@@ -139,8 +139,8 @@ void DigitSettingsDialog::setFillZeroChoice(int fillZero)
 void DigitSettingsDialog::updatePreview()
 {
     for (int i = 0; i < kPreviewCount; ++i) {
-        Q_Degit* d = m_previews[i];
-        // The preview's own sets limit by its Keta, which is the control's (or 4 if that is
+        PreviewDigit* d = m_previews[i];
+        // The preview's own sets limit by its digitCount, which is the control's (or 4 if that is
         // out of the preview's range); the values shown are those the dialog offers.
         d->setShift(shift());
         d->setZeroMode(zeroMode());

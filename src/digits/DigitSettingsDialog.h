@@ -1,5 +1,5 @@
 #pragma once
-// The digit-settings dialog opened by a digit control's ShowSetDlg (through Call_dlg100): shows
+// The digit-settings dialog opened by a digit control's showSettingsDialog (through Call_dlg100): shows
 // the number of digits and edits the zero mode, the shift and the leading zeros, with a live
 // preview digit.
 
@@ -8,13 +8,13 @@
 class QButtonGroup;
 class QLabel;
 class QSpinBox;
-class Q_Degit;
+class PreviewDigit;
 
 class DigitSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // keta: the control's number of digits. The initial values may lie outside the ranges the
-    // dialog offers (a ZeroMode outside 0..3 selects no rule button).
+    // dialog offers (a zeroMode outside 0..3 selects no rule button).
     DigitSettingsDialog(QWidget* owner, qint16 keta, qint16 zeroMode, qint16 shift, qint16 fillZero);
 
     // The values as edited. A zero mode outside 0..3 that the operator did not change comes back
@@ -28,7 +28,7 @@ public:
     void setFillZeroChoice(int fillZero);
 
     // The live preview digits, showing 0, -1 and a sample fare with the current choices.
-    Q_Degit* preview(int index) const { return m_previews[index]; }
+    PreviewDigit* preview(int index) const { return m_previews[index]; }
     static constexpr int kPreviewCount = 3;
 
 private:
@@ -39,5 +39,5 @@ private:
     QButtonGroup* m_zeroModes;
     QSpinBox* m_shift;
     QSpinBox* m_fillZero;
-    Q_Degit* m_previews[kPreviewCount];
+    PreviewDigit* m_previews[kPreviewCount];
 };

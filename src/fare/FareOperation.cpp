@@ -17,7 +17,7 @@ const QString kSelectingText = QStringLiteral("系統選別中");
 } // namespace
 
 FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionStore& options,
-    IFarePanel& panel, IConsolePort& console, ITicketPort& ticket, ISndPlayer& sound, ITapeLoader& tape,
+    IFareBoard& panel, IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& tape,
     IMessenger& messenger, IWait& wait, IClock& clock)
     : m_table(table)
     , m_route(route)
@@ -90,12 +90,12 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
 {
     const QString fareFolder = withSeparator(m_options.Text2[0]);
     const QString tapeFolder = withSeparator(m_options.Text2[1]);
-    m_sound.PlaySnd(m_options.txtSelectSound[0], QStringLiteral("S1"), 0, 0);
+    m_sound.play(m_options.txtSelectSound[0], QStringLiteral("S1"), 0, 0);
 
     const qint16 section = sectionNumber(sectionText);
     const QString name = routeName(routeText);
 
-    m_tape.LoadTape(tapeFolder, name);
+    m_tape.loadAnnouncements(tapeFolder, name);
 
     const FareFileResult result = readFareFile(fareFolder, name, section, m_table);
     if (!result.loaded()) {
@@ -120,19 +120,19 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
 
 void FareOperation::afterCommit()
 {
-    m_saveTsugiwa = m_panel.tsugiwaMode();
-    m_panel.setTsugiwaMode(0);
-    m_panel.setChimei(kSelectingText);
-    m_panel.setTsugiwaMode(m_saveTsugiwa);
+    m_saveTsugiwa = m_panel.prefixMode();
+    m_panel.setPrefixMode(0);
+    m_panel.setStopName(kSelectingText);
+    m_panel.setPrefixMode(m_saveTsugiwa);
 
     for (int i = 1; i <= kSlots; ++i)
-        m_panel.resetDegit(i, true);
+        m_panel.resetFareWindow(i, true);
 
     m_wait.processEvents();
     m_wait.sleep(kLampTestMs);
 
     for (int i = 1; i <= kSlots; ++i)
-        m_panel.setDegitValue(i, 0);
+        m_panel.setFareValue(i, 0);
 
     m_console.enableSteppingControls();
 
@@ -141,9 +141,9 @@ void FareOperation::afterCommit()
     else
         m_seiriDate = m_options.Label10;
 
-    m_panel.setTsugiwaMode(m_saveTsugiwa);
+    m_panel.setPrefixMode(m_saveTsugiwa);
 
-    DispData(qint16(m_route.DataPos + 1));
+    showRow(qint16(m_route.DataPos + 1));
 }
 
 // --- stepping ----------------------------------------------------------------------------
@@ -161,7 +161,7 @@ bool FareOperation::step(int i)
     }
     const int r = m_route.DataPos + 1;
     playChime(r);
-    DispData(qint16(r));
+    showRow(qint16(r));
     return true;
 }
 
@@ -178,10 +178,10 @@ void FareOperation::playChime(int row)
         file = m_options.txtSelectSound[std::size_t(7 + v)];
     }
     const qint16 sync = OptionStore::isSelected(m_options.Option6[0]) ? qint16(-1) : qint16(0);
-    m_sound.PlaySnd(file, QStringLiteral("S2"), sync, 0);
+    m_sound.play(file, QStringLiteral("S2"), sync, 0);
 }
 
-// --- DispData ------------------------------------------------------------------------------
+// --- showRow ------------------------------------------------------------------------------
 
 QString FareOperation::dateText(const QDateTime& now) const
 {
@@ -190,7 +190,7 @@ QString FareOperation::dateText(const QDateTime& now) const
     return m_options.Label10;
 }
 
-void FareOperation::DispData(qint16 n)
+void FareOperation::showRow(qint16 n)
 {
     if (!FareTable::validRow(n)) return;
     // A copy: the sign may run events (and with them a new route setting) while it shows the
@@ -201,13 +201,13 @@ void FareOperation::DispData(qint16 n)
     const bool lateNight = m_console.lateNight();
     for (int i = std::max<int>(m_route.Kukan, 1); i <= kSlots; ++i) {
         const qint16 v = row.fare(i);
-        m_panel.setDegitValue(i, int(lateNight ? lateNightFare(v) : v));
+        m_panel.setFareValue(i, int(lateNight ? lateNightFare(v) : v));
     }
 
     // 2. Information numbers, later ones winning a shared slot.
     auto slotOf = [this](int list) { return m_options.Combo4[std::size_t(list)] + 1; };
     auto put = [this](int slot, const QVariant& v) {
-        if (slot >= 1 && slot <= kSlots) m_panel.setDegitValue(slot, v);
+        if (slot >= 1 && slot <= kSlots) m_panel.setFareValue(slot, v);
     };
     if (m_options.Check3[0] != 0) put(slotOf(0), int(m_options.Check3[4] != 0 ? n - 1 : n));
     if (m_options.Check3[1] != 0) put(slotOf(1), int(row.SeiriNum));
@@ -235,11 +235,11 @@ void FareOperation::DispData(qint16 n)
     const qint16 m = m_options.Combo6;
     if (n == 1) {
         m_saveTsugiwa = m;
-        m_panel.setTsugiwaMode(0);
-        m_panel.setChimei(row.Chimei);
-        m_panel.setTsugiwaMode(m);
+        m_panel.setPrefixMode(0);
+        m_panel.setStopName(row.Chimei);
+        m_panel.setPrefixMode(m);
     } else {
-        m_panel.setTsugiwaMode(m);
-        m_panel.setChimei(row.Chimei);
+        m_panel.setPrefixMode(m);
+        m_panel.setStopName(row.Chimei);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Route setting, stepping from stop to stop and DispData: what the console's reset and stepping
+// Route setting, stepping from stop to stop and showRow: what the console's reset and stepping
 // buttons do. Acts on the rest of the program only through the interfaces it is given, so every
 // rule runs without a window. Owns SeiriDate and SaveTsugiwa; the table and the route state are
 // the caller's (they live for the whole run).
@@ -13,23 +13,23 @@
 #include <QtGlobal>
 
 class OptionStore;
-class IFarePanel;
+class IFareBoard;
 class IConsolePort;
 class ITicketPort;
 class IMessenger;
-class ISndPlayer;
-class ITapeLoader;
+class ISoundPlayer;
+class IAnnouncementLoader;
 class IWait;
 class IClock;
 
 class FareOperation {
 public:
-    static constexpr int kSlots = 12; // fare windows Form1.Degit(1..12)
+    static constexpr int kSlots = 12; // fare windows DisplayBoardWindow.fareDigit(1..12)
     static constexpr int kLampTestMs = 3000; // pause of route setting with every segment lit
     static constexpr int kMaxSection = 300;
 
-    FareOperation(FareTable& table, RouteState& route, const OptionStore& options, IFarePanel& panel,
-        IConsolePort& console, ITicketPort& ticket, ISndPlayer& sound, ITapeLoader& tape,
+    FareOperation(FareTable& table, RouteState& route, const OptionStore& options, IFareBoard& panel,
+        IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& tape,
         IMessenger& messenger, IWait& wait, IClock& clock);
 
     // The reset button after the console collected the entry (routeText, sectionText). Plays
@@ -44,7 +44,7 @@ public:
     bool step(int i);
 
     // Shows row n (1..301) of the table on the panel. A row outside that range shows nothing.
-    void DispData(qint16 n);
+    void showRow(qint16 n);
 
     const QString& SeiriDate() const { return m_seiriDate; }
     qint16 SaveTsugiwa() const { return m_saveTsugiwa; }
@@ -76,11 +76,11 @@ private:
     FareTable& m_table;
     RouteState& m_route;
     const OptionStore& m_options;
-    IFarePanel& m_panel;
+    IFareBoard& m_panel;
     IConsolePort& m_console;
     ITicketPort& m_ticket;
-    ISndPlayer& m_sound;
-    ITapeLoader& m_tape;
+    ISoundPlayer& m_sound;
+    IAnnouncementLoader& m_tape;
     IMessenger& m_messenger;
     IWait& m_wait;
     IClock& m_clock;

@@ -7,7 +7,7 @@ namespace {
 const QString kChannel = QStringLiteral("S1");
 }
 
-RouteEntry::RouteEntry(const OptionStore& options, ISndPlayer& sound)
+RouteEntry::RouteEntry(const OptionStore& options, ISoundPlayer& sound)
     : m_options(options)
     , m_sound(sound)
 {
@@ -15,12 +15,12 @@ RouteEntry::RouteEntry(const OptionStore& options, ISndPlayer& sound)
 
 void RouteEntry::playKeySound()
 {
-    m_sound.PlaySnd(m_options.txtSelectSound[1], kChannel, 0, 0);
+    m_sound.play(m_options.txtSelectSound[1], kChannel, 0, 0);
 }
 
 void RouteEntry::playListSound(bool routeList)
 {
-    m_sound.PlaySnd(m_options.txtSelectSound[routeList ? 1 : 0], kChannel, 0, 0);
+    m_sound.play(m_options.txtSelectSound[routeList ? 1 : 0], kChannel, 0, 0);
 }
 
 void RouteEntry::pressKey(int index)

@@ -7,7 +7,7 @@
 #include <array>
 
 class OptionStore;
-class ISndPlayer;
+class ISoundPlayer;
 
 class RouteEntry {
 public:
@@ -18,7 +18,7 @@ public:
 
     enum Source { Lists = 0, Keypad = 1 }; // the index of the reset button Command1(i)
 
-    RouteEntry(const OptionStore& options, ISndPlayer& sound);
+    RouteEntry(const OptionStore& options, ISoundPlayer& sound);
 
     // Where keypad digits go: -1 the route display, 0 the section display (0 at start).
     qint16 KeyTarget() const { return m_keyTarget; }
@@ -55,7 +55,7 @@ private:
     void playKeySound();
 
     const OptionStore& m_options;
-    ISndPlayer& m_sound;
+    ISoundPlayer& m_sound;
     qint16 m_keyTarget = 0;
     QString m_route;
     QString m_section;

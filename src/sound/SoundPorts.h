@@ -3,29 +3,29 @@
 
 #include <QString>
 
-// The sound player with its four channels "S1" to "S4" (mdlSndAPI).
-class ISndPlayer {
+// The sound player with its four channels "S1" to "S4" (SoundChannels).
+class ISoundPlayer {
 public:
-    virtual ~ISndPlayer() = default;
+    virtual ~ISoundPlayer() = default;
     // file: full path; alias: "S1".."S4"; sync non-zero (the callers pass -1) plays to the end
     // before returning, then sleeps wait ms.
-    virtual void PlaySnd(const QString& file, const QString& alias, qint16 sync, qint16 wait) = 0;
-    virtual void CloseAllSnd() = 0;
+    virtual void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) = 0;
+    virtual void closeAll() = 0;
 };
 
-// Loading a route's announcement file (mdlQ_Tape.LoadTape), as route setting calls it.
-class ITapeLoader {
+// Loading a route's announcement file (Announcer.loadAnnouncements), as route setting calls it.
+class IAnnouncementLoader {
 public:
-    virtual ~ITapeLoader() = default;
+    virtual ~IAnnouncementLoader() = default;
     // folder ends in a separator or is empty; routeName is the route number without leading
     // zeros. Handles its own failures.
-    virtual void LoadTape(const QString& folder, const QString& routeName) = 0;
+    virtual void loadAnnouncements(const QString& folder, const QString& routeName) = 0;
 };
 
-// The console's announcement frame grpQ_Tape and its four buttons, as mdlQ_Tape drives them.
-class ITapeFrame {
+// The console's announcement frame grpQ_Tape and its four buttons, as Announcer drives them.
+class IAnnouncementFrame {
 public:
-    virtual ~ITapeFrame() = default;
+    virtual ~IAnnouncementFrame() = default;
     // "音合使用可" or "音合使用不可".
     virtual void setTapeFrameCaption(const QString& caption) = 0;
     virtual void setTapeFrameEnabled(bool enabled) = 0;

@@ -3,7 +3,7 @@
 #include "DemoSettings.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
-#include "PanelTargets.h"
+#include "BoardTargets.h"
 #include "ProgramInfo.h"
 #include "SettingsCodec.h"
 
@@ -19,7 +19,7 @@ const QDate kToday(2026, 12, 20);
 class RecordingBacklight : public IBacklightSwitch {
 public:
     bool isBacklightSelected(int index) const override { return index == 0; }
-    void Option4_Click(qint16 index) override { clicks.push_back(index); }
+    void selectBacklight(qint16 index) override { clicks.push_back(index); }
     std::vector<qint16> clicks;
 };
 
@@ -76,8 +76,8 @@ TEST(DemoSettings, FoldersSoundsPicturesAndPluginPointAtTheDemo)
     EXPECT_TRUE(isFileBelow(o.panel.txtSelectPanel[1], QStringLiteral("panels/on1.bmp")));
     EXPECT_TRUE(isFileBelow(o.panel.txtSelectPanel[2], QStringLiteral("panels/on2.bmp")));
     EXPECT_TRUE(o.panel.txtSelectPanel[0].isEmpty());
-    EXPECT_TRUE(isFileBelow(o.seirikenPrev.txtSeiriPlgDir, QStringLiteral("plugins/full.4RI")));
-    EXPECT_EQ(o.seirikenPrev.Label10, QStringLiteral("2026/12/20"));
+    EXPECT_TRUE(isFileBelow(o.ticketPreview.txtSeiriPlgDir, QStringLiteral("plugins/full.4RI")));
+    EXPECT_EQ(o.ticketPreview.Label10, QStringLiteral("2026/12/20"));
 }
 
 TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
@@ -88,7 +88,7 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
     QString plugin;
     // Every list index and check value must be one the dialog's controls take.
     ASSERT_NO_THROW(SetOptionInfo(store, image.options, backlight, [&](const QString& p) { plugin = p; }));
-    EXPECT_EQ(plugin, image.options.seirikenPrev.txtSeiriPlgDir);
+    EXPECT_EQ(plugin, image.options.ticketPreview.txtSeiriPlgDir);
     EXPECT_EQ(backlight.clicks, std::vector<qint16> {0});
 
     // "個別に設定する": OFF built in, ON1 and ON2 the user pictures.
@@ -123,7 +123,7 @@ TEST(DemoSettings, ConsoleAndWindowsStartReadyForATrip)
     EXPECT_LE(image.ctrlData.HScroll1, 3000);
     // The console below the display window, not over it (260 px is the window's height).
     EXPECT_GE(image.ctrlData.Top, image.form.Top + pxToTwips(260));
-    EXPECT_EQ(image.degitCount, 12);
+    EXPECT_EQ(image.digitEntryCount, 12);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "DigitSettingsDialog.h"
 #include "CompanionLib.h"
-#include "Q_Degit.h"
-#include "Q_DegitEm.h"
+#include "PreviewDigit.h"
+#include "FareDigit.h"
 #include "SegmentProbe.h"
 
 #include <QApplication>
@@ -31,8 +31,8 @@ TEST(DigitSettingsDialog, OffersTheRangesOfTheDigitCount)
     EXPECT_TRUE(dlg.isModal());
     auto spins = dlg.findChildren<QSpinBox*>();
     ASSERT_EQ(spins.size(), 2);
-    EXPECT_EQ(spins[0]->maximum(), 2); // shift 0..Keta-1
-    EXPECT_EQ(spins[1]->maximum(), 3); // leading zeros 0..Keta
+    EXPECT_EQ(spins[0]->maximum(), 2); // shift 0..digitCount-1
+    EXPECT_EQ(spins[1]->maximum(), 3); // leading zeros 0..digitCount
     EXPECT_EQ(spins[0]->minimum(), 0);
     EXPECT_EQ(dlg.zeroMode(), 2);
     EXPECT_EQ(dlg.shift(), 1);
@@ -48,11 +48,11 @@ TEST(DigitSettingsDialog, OffersTheRangesOfTheDigitCount)
 TEST(DigitSettingsDialog, PreviewFollowsTheChoices)
 {
     DigitSettingsDialog dlg(nullptr, 3, 0, 0, 0);
-    Q_Degit* zero = dlg.preview(0);
-    Q_Degit* minusOne = dlg.preview(1);
-    Q_Degit* five = dlg.preview(2);
+    PreviewDigit* zero = dlg.preview(0);
+    PreviewDigit* minusOne = dlg.preview(1);
+    PreviewDigit* five = dlg.preview(2);
     dlg.show();
-    auto shown = [](Q_Degit* d) { return d->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto shown = [](PreviewDigit* d) { return d->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     EXPECT_EQ(checkPositions(*zero, shown(zero), QStringLiteral("___")), QString());
     EXPECT_EQ(checkPositions(*minusOne, shown(minusOne), QStringLiteral("_-1")), QString());
     dlg.setZeroModeChoice(3);
@@ -96,14 +96,14 @@ TEST(CallDlg100, CancelLeavesTheValuesAsTheyCame)
 TEST(CallDlg100, ShowSetDlgOpensItOwnedByTheControl)
 {
     QWidget window;
-    auto* d = new Q_DegitEm(&window);
-    d->setKeta(3);
+    auto* d = new FareDigit(&window);
+    d->setDigitCount(3);
     whenDialogShows([&window](DigitSettingsDialog* dlg) {
         EXPECT_EQ(dlg->parentWidget(), &window);
         dlg->setShiftChoice(2);
         dlg->accept();
     });
-    EXPECT_EQ(d->ShowSetDlg(), 1);
+    EXPECT_EQ(d->showSettingsDialog(), 1);
     EXPECT_EQ(d->Shift(), 2);
 }
 

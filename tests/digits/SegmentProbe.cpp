@@ -1,8 +1,8 @@
 #include "SegmentProbe.h"
 
-#include "DegitControl.h"
-#include "DegitPainter.h"
-#include "DegitText.h"
+#include "SegmentDigit.h"
+#include "DigitPainter.h"
+#include "DigitText.h"
 #include "ProgramInfo.h"
 
 #include <QFontMetricsF>
@@ -20,32 +20,32 @@ QPainterPath outline(const QFont& font, qreal ascent, QChar c)
 
 } // namespace
 
-SegmentProbe SegmentProbe::forControl(const DegitControl& control)
+SegmentProbe SegmentProbe::forControl(const SegmentDigit& control)
 {
     SegmentProbe probe;
-    const degit::Properties& p = control.properties();
-    const QString family = degit::fontFamilyForStyle(p.DegitStyle);
+    const digits::Properties& p = control.properties();
+    const QString family = digits::fontFamilyForStyle(p.digitStyle);
     const QImage& surface = control.surface();
     const qreal w = control.width();
     const qreal h = control.height();
-    if (control.variant() == degit::Variant::Panel) {
-        probe.font = degit::panelFont(family);
+    if (control.variant() == digits::Variant::Panel) {
+        probe.font = digits::panelFont(family);
         const QFontMetricsF fm(probe.font, &surface);
         probe.advance = fm.horizontalAdvance(QLatin1Char('8'));
         probe.ascent = fm.ascent();
-        probe.sx = (w - 1) / (probe.advance * p.Keta);
-        probe.sy = std::round(h * 1.15) / degit::panelCellHeight();
+        probe.sx = (w - 1) / (probe.advance * p.digitCount);
+        probe.sy = std::round(h * 1.15) / digits::panelCellHeight();
     } else {
-        degit::PreviewPaint paint;
+        digits::PreviewPaint paint;
         paint.family = family;
-        const QSize cell = degit::previewCellTwips(p.DegitSize);
+        const QSize cell = digits::previewCellTwips(p.digitSize);
         paint.cell = QSize(twipsToPx(cell.width()), twipsToPx(cell.height()));
         paint.bold = true;
-        probe.font = degit::previewFont(paint);
+        probe.font = digits::previewFont(paint);
         const QFontMetricsF fm(probe.font, &surface);
         probe.advance = fm.horizontalAdvance(QLatin1Char('8'));
         probe.ascent = fm.ascent();
-        probe.sx = degit::previewScaleX(probe.font, &surface, paint.cell.width());
+        probe.sx = digits::previewScaleX(probe.font, &surface, paint.cell.width());
         probe.sy = 1;
     }
 
@@ -89,13 +89,13 @@ Shade classify(QRgb pixel, const QColor& back, const QColor& unlit, const QColor
     return u <= b ? Shade::Unlit : Shade::Back;
 }
 
-QString checkPositions(const DegitControl& control, const QImage& image, const QString& expected)
+QString checkPositions(const SegmentDigit& control, const QImage& image, const QString& expected)
 {
     const SegmentProbe probe = SegmentProbe::forControl(control);
-    const degit::Properties& p = control.properties();
-    const QColor back = colorFromBgr(p.BackColor);
-    const QColor unlit = colorFromBgr(p.BaseForeColor);
-    const QColor lit = colorFromBgr(p.DegitForeColor);
+    const digits::Properties& p = control.properties();
+    const QColor back = colorFromBgr(p.backColour);
+    const QColor unlit = colorFromBgr(p.unlitColour);
+    const QColor lit = colorFromBgr(p.litColour);
     const auto eight = probe.segmentsOf(QLatin1Char('8'));
     QString problems;
     for (int k = 0; k < 7; ++k) {

@@ -17,7 +17,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class DegitControl;
+class SegmentDigit;
 
 enum class Shade { Back, Unlit, Lit };
 
@@ -30,7 +30,7 @@ struct SegmentProbe {
     qreal ascent = 0;
 
     // The probe for a control as it is now (panel or preview geometry).
-    static SegmentProbe forControl(const DegitControl& control);
+    static SegmentProbe forControl(const SegmentDigit& control);
 
     // Which of segments a..g a character lights, from the face's outline of it.
     std::array<bool, 7> segmentsOf(QChar c) const;
@@ -44,4 +44,4 @@ Shade classify(QRgb pixel, const QColor& back, const QColor& unlit, const QColor
 // Compares each position of image with expected ('_' = dark position, else the lit character):
 // every segment must be Lit where the character's outline has it and Unlit elsewhere. Returns
 // an empty text when all match, else a description of the first mismatches.
-QString checkPositions(const DegitControl& control, const QImage& image, const QString& expected);
+QString checkPositions(const SegmentDigit& control, const QImage& image, const QString& expected);

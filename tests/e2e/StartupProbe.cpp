@@ -2,8 +2,8 @@
 // screen and prints the time from process start; then leaves without the close question.
 #include "DisplayCheck.h"
 #include "FareboardApp.h"
-#include "Form1.h"
-#include "frmCtl.h"
+#include "DisplayBoardWindow.h"
+#include "ConsoleWindow.h"
 
 #include <QApplication>
 #include <QDir>

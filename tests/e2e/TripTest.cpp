@@ -2,17 +2,17 @@
 // keypad and on the lists, the lamp test, stepping, late night, display clear, a missing route
 // and the close. Controls are found by their accessible names and clicked like an operator
 // would; what the board shows is checked in pixels of the windows.
-#include "ChimeiCtl_KX.h"
-#include "DegitControl.h"
+#include "StopNameSign.h"
+#include "SegmentDigit.h"
 #include "FareFile.h"
 #include "FareboardApp.h"
-#include "Form1.h"
+#include "DisplayBoardWindow.h"
 #include "OptionStore.h"
 #include "ProgramInfo.h"
-#include "Q_DegitEm.h"
+#include "FareDigit.h"
 #include "RouteState.h"
-#include "frmCtl.h"
-#include "frmOption.h"
+#include "ConsoleWindow.h"
+#include "OptionsDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,8 +110,8 @@ protected:
         delete dir;
     }
 
-    static frmCtl& console() { return app->console(); }
-    static Form1& board() { return app->displayWindow(); }
+    static ConsoleWindow& console() { return app->console(); }
+    static DisplayBoardWindow& board() { return app->displayWindow(); }
 
     // The visible control of the console with this accessible name.
     template <class T = QWidget> static T* control(const QString& name)
@@ -143,22 +143,22 @@ protected:
 
     static DigitPixels digitPixels(int slot)
     {
-        Q_DegitEm* d = board().Degit(slot);
+        FareDigit* d = board().fareDigit(slot);
         const QImage img = d->grab().toImage();
         return {
-            countColour(img, fromBgr(d->DegitForeColor())), countColour(img, fromBgr(d->BaseForeColor()))};
+            countColour(img, fromBgr(d->litColour())), countColour(img, fromBgr(d->unlitColour()))};
     }
     static int signDots()
     {
-        ChimeiCtl_KX* sign = board().ChimeiCtl();
-        return countColour(sign->grab().toImage(), fromBgr(sign->ForeColor()));
+        StopNameSign* sign = board().stopNameSign();
+        return countColour(sign->grab().toImage(), fromBgr(sign->foreColour()));
     }
-    static QImage signImage() { return board().ChimeiCtl()->grab().toImage(); }
+    static QImage signImage() { return board().stopNameSign()->grab().toImage(); }
     static std::vector<QImage> fareImages()
     {
         std::vector<QImage> out;
         for (int slot = 1; slot <= 12; ++slot)
-            out.push_back(board().Degit(slot)->grab().toImage());
+            out.push_back(board().fareDigit(slot)->grab().toImage());
         return out;
     }
 
@@ -176,7 +176,7 @@ protected:
         EXPECT_EQ(app->route().DataPos + 1, row);
         for (int k = kukan; k <= 12; ++k) {
             const int fare = fixtureFare(row, k) * (lateNight ? 2 : 1);
-            EXPECT_EQ(board().Degit(k)->Value().toInt(), fare) << "row " << row << " slot " << k;
+            EXPECT_EQ(board().fareDigit(k)->Value().toInt(), fare) << "row " << row << " slot " << k;
         }
     }
 
@@ -219,15 +219,15 @@ TEST_F(Trip, StartsWithBothWindowsPlacedAndTheConsoleInItsDesignState)
     EXPECT_FALSE(control(QStringLiteral("表示消去"))->isEnabled());
     EXPECT_EQ(control<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled(), false);
     for (int slot = 1; slot <= 12; ++slot)
-        EXPECT_EQ(board().Degit(slot)->Value().toInt(), 0);
+        EXPECT_EQ(board().fareDigit(slot)->Value().toInt(), 0);
     saveShot(QStringLiteral("start"));
     click(QStringLiteral(">>"));
     settle();
     saveShot(QStringLiteral("drawer-open"));
-    EXPECT_EQ(console().width(), twipsToPx(frmCtl::kWideTwips));
+    EXPECT_EQ(console().width(), twipsToPx(ConsoleWindow::kWideTwips));
     click(QStringLiteral("<<"));
     settle();
-    EXPECT_EQ(console().width(), twipsToPx(frmCtl::kNarrowTwips));
+    EXPECT_EQ(console().width(), twipsToPx(ConsoleWindow::kNarrowTwips));
 }
 
 TEST_F(Trip, KeypadEntryLampTestAndTheFirstStop)
@@ -265,7 +265,7 @@ TEST_F(Trip, SteppingForwardAndBackRedrawsFaresAndStopName)
     const QImage first = signImage();
     const std::vector<QImage> firstFares = fareImages();
     // Figure: a press of "データ送り" until the board has painted the new stop (click handler,
-    // DispData and a synchronous repaint of the display window).
+    // showRow and a synchronous repaint of the display window).
     qint64 worst = 0, total = 0;
     for (int row = 2; row <= kStops; ++row) {
         QElapsedTimer t;
@@ -348,7 +348,7 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
     // Open the drawer where it can be seen, copy through the preview's pop-up menu.
     const QPoint at = console().pos();
     click(QStringLiteral(">>"));
-    console().move(at.x() - (console().width() - twipsToPx(frmCtl::kNarrowTwips)), at.y());
+    console().move(at.x() - (console().width() - twipsToPx(ConsoleWindow::kNarrowTwips)), at.y());
     settle();
     saveShot(QStringLiteral("drawer-ticket"));
     auto* menu = console().findChild<QMenu*>(QStringLiteral("MnuHide"));
@@ -420,8 +420,8 @@ TEST_F(Trip, ListEntryStartsAtItsSection)
     EXPECT_EQ(app->route().Kukan, 3);
     expectRow(3, 3);
     // Below the section the windows keep the 0 of the route setting.
-    EXPECT_EQ(board().Degit(1)->Value().toInt(), 0);
-    EXPECT_EQ(board().Degit(2)->Value().toInt(), 0);
+    EXPECT_EQ(board().fareDigit(1)->Value().toInt(), 0);
+    EXPECT_EQ(board().fareDigit(2)->Value().toInt(), 0);
     saveShot(QStringLiteral("trip-lists-row3"));
 }
 
@@ -485,7 +485,7 @@ TEST_F(Trip, ARestartRestoresTheConsoleAsItWasClosed)
     app->start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&console()));
     settle();
-    EXPECT_EQ(console().width(), twipsToPx(frmCtl::kWideTwips)); // drawer open again
+    EXPECT_EQ(console().width(), twipsToPx(ConsoleWindow::kWideTwips)); // drawer open again
     EXPECT_EQ(console().hiddenFrame(), 1); // the list frame in front
     EXPECT_NE(control(QStringLiteral("List2(0)")), nullptr);
     // The settings are read after the windows went to their corners, so they win.

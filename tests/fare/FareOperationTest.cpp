@@ -76,7 +76,7 @@ TEST_F(FareOperationTest, RouteSettingRunsItsStepsInOrder)
     want << QStringLiteral("enable stepping") << QStringLiteral("tsugiwa 2");
     ASSERT_GE(log.calls.size(), want.size());
     EXPECT_EQ(log.calls.mid(0, want.size()), want);
-    // Then DispData of the section's row: fares from slot 3 on.
+    // Then showRow of the section's row: fares from slot 3 on.
     const QStringList rest = log.calls.mid(want.size());
     EXPECT_EQ(rest.first(), QStringLiteral("degit 3 = 33"));
     EXPECT_TRUE(rest.contains(QStringLiteral("chimei S3 (tsugiwa -1)")));
@@ -287,7 +287,7 @@ TEST_F(FareOperationTest, FareWindowsStartAtTheSection)
 {
     for (int kukan : {1, 3, 12, 13, 300}) {
         setRoute(301, QString::number(kukan));
-        op.DispData(5);
+        op.showRow(5);
         QStringList want;
         for (int i = kukan; i <= 12; ++i)
             want << QStringLiteral("degit %1 = %2").arg(i).arg(50 + i);
@@ -306,7 +306,7 @@ TEST_F(FareOperationTest, LateNightDoublesTheFareWindowsOnly)
     opts.Combo4[4] = 0;
     console.late = true;
     panel.values.clear();
-    op.DispData(2);
+    op.showRow(2);
     EXPECT_EQ(panel.values[1], QVariant(500));
     EXPECT_EQ(panel.values[2], QVariant(-1));
     EXPECT_EQ(panel.values[3], QVariant(0));
@@ -319,7 +319,7 @@ TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
     setRoute(10, QStringLiteral("1"));
     opts.Check3 = {1, 1, 1, 1, 0};
     opts.Combo4 = {0, 1, 2, 3, 6}; // stop order 1, ticket 2, route 3, column 7 in slot 4
-    op.DispData(5);
+    op.showRow(5);
     EXPECT_EQ(log.matching(QStringLiteral("degit")).mid(12),
         (QStringList {QStringLiteral("degit 1 = 5"), QStringLiteral("degit 2 = 5"),
             QStringLiteral("degit 3 = 00012"), QStringLiteral("degit 4 = 57")}));
@@ -328,10 +328,10 @@ TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
     // All four in one slot: the column value, last in the order, wins.
     opts.Combo4 = {5, 5, 5, 5, 0};
     opts.Check3[4] = 1; // count from 0
-    op.DispData(1);
+    op.showRow(1);
     EXPECT_EQ(panel.values[6], QVariant(11));
     opts.Check3 = {1, 0, 0, 0, 1};
-    op.DispData(1);
+    op.showRow(1);
     EXPECT_EQ(panel.values[6], QVariant(0)) << "stop order counted from 0 on row 1";
 }
 
@@ -354,7 +354,7 @@ TEST_F(FareOperationTest, TicketCallArguments)
         opts.Option4 = c.option4;
         ticket.calls.clear();
         log.calls.clear();
-        op.DispData(3);
+        op.showRow(3);
         ASSERT_EQ(ticket.calls.size(), 1u);
         const TicketCall& t = ticket.calls[0];
         EXPECT_EQ(t.plugin, QStringLiteral("/plug/ticket.4RI"));
@@ -372,13 +372,13 @@ TEST_F(FareOperationTest, TicketCallArguments)
     // The date fixed at route setting stays when the clock moves on.
     clock.at = clock.at.addDays(1);
     opts.Option4 = {0, -1, 0};
-    op.DispData(3);
+    op.showRow(3);
     EXPECT_EQ(ticket.calls.back().date, QByteArray("03-07-2024"));
 
     opts.chkUseSeiriPrev = 0;
     ticket.calls.clear();
     log.calls.clear();
-    op.DispData(3);
+    op.showRow(3);
     EXPECT_TRUE(ticket.calls.empty());
     EXPECT_NE(log.indexOf(QStringLiteral("ticket clear")), -1);
 }
@@ -387,12 +387,12 @@ TEST_F(FareOperationTest, FirstRowNeverShowsTsugiwa)
 {
     setRoute(5, QStringLiteral("1"));
     opts.Combo6 = 2;
-    op.DispData(1);
+    op.showRow(1);
     EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")).join(u','), QStringLiteral("tsugiwa 0,tsugiwa 2"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S1 (tsugiwa 0)")));
     EXPECT_EQ(op.SaveTsugiwa(), 2);
     log.calls.clear();
-    op.DispData(2);
+    op.showRow(2);
     EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")), QStringList {QStringLiteral("tsugiwa 2")});
     EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S2 (tsugiwa 2)")));
 }

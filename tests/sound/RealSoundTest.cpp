@@ -7,8 +7,8 @@
 #include "QtSpeechEngine.h"
 #include "SoundFakes.h"
 #include "SoundFixtures.h"
-#include "mdlQ_Tape.h"
-#include "mdlSndAPI.h"
+#include "Announcer.h"
+#include "SoundChannels.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,17 +67,17 @@ TEST_F(RealSoundTest, WaveAndMidiPlayTogetherThroughTheDevice)
 {
     AudioSinkOutput out;
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (no audio output device)";
-    mdlSndAPI snd(out, decoder, wait, QStringLiteral("fareboard"));
+    SoundChannels snd(out, decoder, wait, QStringLiteral("fareboard"));
     QElapsedTimer t;
     t.start();
-    snd.PlaySnd(wave, QStringLiteral("S1"), 0, 0);
+    snd.play(wave, QStringLiteral("S1"), 0, 0);
     EXPECT_LT(t.elapsed(), 400) << "asynchronous play must return before the sound ends";
-    snd.PlaySnd(midi, QStringLiteral("S2"), 0, 0);
+    snd.play(midi, QStringLiteral("S2"), 0, 0);
     EXPECT_GT(out.remainingMs(QStringLiteral("fareboardS1")), 0);
     EXPECT_TRUE(waitFor([&] { return out.processedUSecs(QStringLiteral("fareboardS1")) > 0; }, 3000));
     EXPECT_TRUE(waitFor([&] { return out.processedUSecs(QStringLiteral("fareboardS2")) > 0; }, 3000));
     std::printf("first data taken by the device after %lld ms\n", static_cast<long long>(t.elapsed()));
-    snd.CloseAllSnd();
+    snd.closeAll();
     EXPECT_EQ(out.remainingMs(QStringLiteral("fareboardS1")), 0);
 }
 
@@ -90,13 +90,13 @@ TEST_F(RealSoundTest, SynchronousPlayTakesTheSoundsLength)
             std::printf("no sound server reachable: device case skipped\n");
             continue;
         }
-        mdlSndAPI snd(out, decoder, wait, QStringLiteral("fareboard"));
+        SoundChannels snd(out, decoder, wait, QStringLiteral("fareboard"));
         QElapsedTimer t;
         t.start();
-        snd.PlaySnd(wave, QStringLiteral("S3"), -1, 0);
+        snd.play(wave, QStringLiteral("S3"), -1, 0);
         const qint64 took = t.elapsed();
         EXPECT_GE(took, 500);
-        EXPECT_LT(took, 500 + mdlSndAPI::kSyncGraceMs + 500);
+        EXPECT_LT(took, 500 + SoundChannels::kSyncGraceMs + 500);
         std::printf("synchronous play of 500 ms took %lld ms\n", static_cast<long long>(took));
     }
 }
@@ -163,13 +163,13 @@ TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
     OptionStore options;
     FakeSndPlayer sound;
     FakeFrame frame;
-    mdlQ_Tape tape(options, sound, engine, frame);
+    Announcer tape(options, sound, engine, frame);
 
     QElapsedTimer t;
     t.start();
-    tape.InitTape();
+    tape.startSpeech();
     EXPECT_LT(t.elapsed(), 200) << "start-up must not wait for the engine";
-    ASSERT_TRUE(waitFor([&] { return tape.TtsReady(); }, 16000)) << "engine did not come up";
+    ASSERT_TRUE(waitFor([&] { return tape.speechReady(); }, 16000)) << "engine did not come up";
     std::printf("engine up after %lld ms\n", static_cast<long long>(t.elapsed()));
     EXPECT_EQ(frame.caption, QStringLiteral("音合使用可"));
     EXPECT_TRUE(frame.frameEnabled);
@@ -178,17 +178,17 @@ TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(cp932::encode(QStringLiteral("\"つぎは、えきまえ です。\",0,0\r\n")).value());
     f.close();
-    tape.LoadTape(dir.path() + QDir::separator(), QStringLiteral("1"));
+    tape.loadAnnouncements(dir.path() + QDir::separator(), QStringLiteral("1"));
     EXPECT_TRUE(frame.buttonsEnabled);
 
     t.restart();
-    tape.TapeNext();
+    tape.announceNext();
     ASSERT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusSpeaking; }, 10000));
     std::printf("speech started %lld ms after the next button\n", static_cast<long long>(t.elapsed()));
-    tape.StopTape();
+    tape.stopAnnouncement();
     EXPECT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 5000));
     EXPECT_NE(engine.status(), ISpeechEngine::kStatusError);
-    tape.ReleaseTape();
+    tape.release();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Gtfs.h"
 #include "Cp932.h"
 #include "FareFile.h"
-#include "TapeFile.h"
+#include "AnnouncementFile.h"
 
 #include <gtest/gtest.h>
 
@@ -524,9 +524,9 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
         }
         QFile tp(dir.path() + QStringLiteral("/12tp.csv"));
         ASSERT_TRUE(tp.open(QIODevice::ReadOnly));
-        const TapeLoad tape = parseTapeFile(tp.readAll());
-        ASSERT_EQ(tape.outcome, TapeLoad::Outcome::Ok);
-        const QList<TapeRow> wantTape = {
+        const AnnouncementLoad tape = parseAnnouncementFile(tp.readAll());
+        ASSERT_EQ(tape.outcome, AnnouncementLoad::Outcome::Ok);
+        const QList<AnnouncementRow> wantTape = {
             {QStringLiteral("このバスは、港駅～北町車庫、北町車庫行きです。"), 0, 0},
             {QStringLiteral("次は、中央通り,一丁目です。"), 1, 0},
             {QStringLiteral("次は、「みなと」公園です。"), 1, 0},

@@ -1,7 +1,7 @@
 // fareboard-demo-panels OUTDIR: saves the backlit variants of the built-in panel picture as
 // OUTDIR/on1.bmp and OUTDIR/on2.bmp, the demo's pictures for ON1 and ON2.
-#include "PanelArt.h"
-#include "mdlPanel.h"
+#include "BoardArtwork.h"
+#include "BoardSetup.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     for (const auto& p : pictures) {
         const QString path = dir.filePath(QString::fromLatin1(p.name));
         // 24-bit: the pictures have no transparency, and every reader takes it.
-        const QImage image = builtInPanelPicture(p.light).convertToFormat(QImage::Format_RGB888);
+        const QImage image = builtInBoardPicture(p.light).convertToFormat(QImage::Format_RGB888);
         if (!image.save(path, "BMP")) {
             std::fprintf(stderr, "fareboard-demo-panels: cannot write %s\n", qPrintable(path));
             return 1;

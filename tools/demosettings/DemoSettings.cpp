@@ -1,7 +1,7 @@
 #include "DemoSettings.h"
 
-#include "DegitDesign.h"
-#include "DegitProperties.h"
+#include "DigitDesign.h"
+#include "DigitProperties.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
 
@@ -91,13 +91,13 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
     image.custColors = store.CustColors;
 
     // The fare windows keep their design modes.
-    const PropertyBag design = degit::fareWindowDesign();
-    const degit::Properties plain = degit::Properties::defaults();
-    DegitModeEntry entry;
+    const PropertyBag design = digits::fareWindowDesign();
+    const digits::Properties plain = digits::Properties::defaults();
+    DigitModeEntry entry;
     entry.Shift = design.read(QStringLiteral("shift"), plain.Shift).value<qint16>();
-    entry.ZeroMode = design.read(QStringLiteral("zeromode"), plain.ZeroMode).value<qint16>();
-    entry.FillZero = design.read(QStringLiteral("fillzero"), plain.FillZero).value<qint16>();
-    image.degitModes.fill(entry);
+    entry.zeroMode = design.read(QStringLiteral("zeromode"), plain.zeroMode).value<qint16>();
+    entry.fillZero = design.read(QStringLiteral("fillzero"), plain.fillZero).value<qint16>();
+    image.digitModes.fill(entry);
     return image;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sound output by named channel: each alias holds at most one opened sound (PCM), which can be
-// played from its start, stopped and closed. Used by the sound player mdlSndAPI.
+// played from its start, stopped and closed. Used by the sound player SoundChannels.
 
 #include <QString>
 #include <QtGlobal>

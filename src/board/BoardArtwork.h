@@ -1,0 +1,17 @@
+#pragma once
+// The built-in panel picture, drawn in code: a cream border with rounded corners around a black
+// board, the grey window of the stop-name sign, the caption 整理券, two rows of six fare cells
+// and the child-fare note. 497 x 260 px, the window's design size; every control of the window
+// sits on its place in it.
+
+#include <QImage>
+
+enum class PanelLight { Off, On1, On2 };
+
+// The panel as it looks with the backlight off (the built-in picture), or brighter, lit from
+// behind (ON1, ON2) for demo pictures.
+QImage builtInBoardPicture(PanelLight light = PanelLight::Off);
+
+// The program's window icon: the built-in panel, scaled to fit a square of size px and centred on
+// a transparent ground.
+QImage panelIcon(int size);

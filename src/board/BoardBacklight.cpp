@@ -1,0 +1,133 @@
+#include "BoardBacklight.h"
+
+#include "DisplayBoardWindow.h"
+#include "OptionStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <new>
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
+
+int loadPanelPicture(const QString& path, QImage& out)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        // A missing file in an existing folder, or a folder along the path that is missing or
+        // is not a folder.
+        const QFileInfo folder(info.absolutePath());
+        return folder.isDir() ? 53 : 76;
+    }
+    if (info.isDir()) return 75;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        switch (file.error()) {
+        case QFileDevice::ResourceError:
+            return 7;
+        case QFileDevice::ReadError:
+            return 57;
+        default:
+            return 75;
+        }
+    }
+    // The image reader reports a device that fails to read as "no picture": try the first
+    // bytes first, so such a failure is told apart.
+    char head[16];
+    if (file.read(head, sizeof head) < 0 || !file.seek(0)) return 57;
+    // The kind of picture is decided by its content, not by its name.
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    QImage image;
+    if (!reader.read(&image)) {
+        switch (reader.error()) {
+        case QImageReader::DeviceError:
+            return 57;
+        case QImageReader::FileNotFoundError:
+            return 53;
+        default:
+            return 481;
+        }
+    }
+    out = image;
+    return 0;
+}
+
+QString backlightErrorText(int number)
+{
+    QString explanation;
+    switch (number) {
+    case 7:
+    case 28:
+    case 51:
+        explanation = QStringLiteral(
+            "　内部的なエラーです。みずたま鉄道へ報告してください。エラー場所：frmCtl.Option4_Click()");
+        break;
+    case 53:
+    case 75:
+    case 76:
+        explanation = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+        break;
+    case 57:
+    case 68:
+        explanation = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+        break;
+    case 481:
+        explanation = QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(number) + explanation;
+}
+
+BoardBacklight::BoardBacklight(OptionStore& store, DisplayBoardWindow& form, ErrorBox errorBox)
+    : m_store(store)
+    , m_form(form)
+    , m_errorBox(std::move(errorBox))
+{
+}
+
+void BoardBacklight::selectBacklight(qint16 index)
+{
+    if (index < 0 || index > 2) return;
+    // The "user picture" button of each state: OFF Option3(6), ON1 Option3(2), ON2 Option3(5).
+    static constexpr int kUserPicture[3] = {6, 2, 5};
+
+    const qint32 colour = m_store.Command5[index];
+    int error = 0;
+    try {
+        if (OptionStore::isSelected(m_store.Option3[1])
+            && OptionStore::isSelected(m_store.Option3[kUserPicture[index]])) {
+            const QString& name = m_store.txtSelectPanel[index];
+            if (FileExists(name)) {
+                QImage picture;
+                error = loadPanelPicture(name, picture);
+                if (error == 0) m_form.setPicture(picture);
+            }
+        } else {
+            m_form.setPicture(m_form.artwork(index));
+        }
+    } catch (const std::bad_alloc&) {
+        error = 7;
+    }
+
+    if (error != 0) {
+        const QString title = QStringLiteral("エラー");
+        const QString text = backlightErrorText(error);
+        if (m_errorBox)
+            m_errorBox(title, text);
+        else if (m_form.errorBox())
+            m_form.errorBox()(title, text);
+        else
+            QMessageBox::critical(&m_form, title, text);
+    }
+    m_form.setLabelColour(colour);
+}

@@ -1,0 +1,125 @@
+#include "BoardSetup.h"
+
+#include "Fonts.h"
+#include "DisplayBoardWindow.h"
+#include "OptionStore.h"
+#include "FareDigit.h"
+
+#include <QFont>
+
+namespace {
+
+// Label 1's word for schemes 2..9; blank for 10, 11 and any other scheme of 2 and above.
+QString label1Word(qint16 scheme)
+{
+    switch (scheme) {
+    case 2:
+    case 3:
+        return QStringLiteral("な し");
+    case 4:
+    case 5:
+        return QStringLiteral("無 券");
+    case 6:
+    case 7:
+        return QStringLiteral("券なし");
+    case 8:
+    case 9:
+        return QStringLiteral("券無し");
+    default:
+        return QString();
+    }
+}
+
+QString labelNumber(int n, qint16 zeroPad)
+{
+    QString digits = QString::number(n);
+    if (zeroPad != 0 && digits.size() < 2) digits.prepend(QLatin1Char('0'));
+    return toFullWidth(digits);
+}
+
+} // namespace
+
+QString toFullWidth(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u == u' ')
+            c = QChar(u'\u3000');
+        else if (u >= 0x21 && u <= 0x7E)
+            c = QChar(char16_t(u + 0xFEE0));
+    }
+    return out;
+}
+
+TicketLabelPlan ticketLabelPlan(qint16 scheme, qint16 zeroPad)
+{
+    TicketLabelPlan plan;
+    if (scheme < 2) {
+        plan.label1Family = QString::fromUtf16(kLabelNumeralFace);
+    } else {
+        plan.label1Family = QString::fromUtf16(kLabelWordFace);
+        plan.text[1] = label1Word(scheme);
+    }
+
+    int first = 0; // first label numbered
+    int offset = 0; // label k shows k - offset
+    if (scheme == 0) {
+        first = 1;
+    } else if (scheme == 1) {
+        first = 1;
+        offset = 1;
+    } else if (scheme >= 2 && scheme <= 11) {
+        first = 2;
+        offset = (scheme % 2 == 0) ? 1 : 0;
+    }
+    if (first != 0) {
+        for (int k = first; k <= 12; ++k)
+            plan.text[k] = labelNumber(k - offset, zeroPad);
+    }
+
+    plan.label1PointSize = (scheme >= 2 && scheme <= 9) ? 13 : 14;
+    return plan;
+}
+
+QString ticketLabelErrorText(int number, const QString& description)
+{
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("エラーです！") + crlf2 + QStringLiteral("コード：") + QString::number(number)
+        + crlf2 + QStringLiteral("内容：") + description + crlf2
+        + QStringLiteral("モジュール：IniIO-SeirikenNumSet( )");
+}
+
+void registerPanelFonts()
+{
+    registerFontSubstitutes();
+    // "Q_Num5": the labels' numerals are full-width digits, which among our faces only the IPA
+    // faces carry. The proportional face sets them narrow, so "１０" reads as one number, and
+    // drawn bold they read as a numeral display face.
+    const QString face = QString::fromUtf16(kLabelNumeralFace);
+    for (const QString& sub : {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}) {
+        if (!QFont::substitutes(face).contains(sub)) QFont::insertSubstitution(face, sub);
+    }
+}
+
+void numberTicketLabels(DisplayBoardWindow& form, qint16 scheme, qint16 zeroPad)
+{
+    form.numberTicketLabels(scheme, zeroPad);
+}
+
+void clearFareWindows(DisplayBoardWindow& form)
+{
+    for (int k = 1; k <= 12; ++k)
+        form.fareDigit(k)->setValue(0);
+}
+
+void applyBoardDefaults(OptionStore& store, DisplayBoardWindow& form, const std::function<void()>& setProp)
+{
+    store.Check1 = 1;
+    for (qint32& colour : store.Command5)
+        colour = 0x0080FF80;
+    form.setPicture(form.artwork(0));
+    form.artwork(1) = form.artwork(0);
+    form.artwork(2) = form.artwork(0);
+    if (setProp) setProp();
+}

@@ -1,0 +1,35 @@
+#include "DigitDesign.h"
+
+#include <QVariant>
+
+namespace digits {
+
+PropertyBag fareWindowDesign()
+{
+    PropertyBag bag;
+    bag.set(QStringLiteral("keta"), QVariant::fromValue<qint16>(3));
+    bag.set(QStringLiteral("degitstyle"), QVariant::fromValue<qint16>(2));
+    return bag;
+}
+
+PropertyBag hiddenDegitDesign()
+{
+    return PropertyBag();
+}
+
+PropertyBag timeDegitDesign(int j)
+{
+    PropertyBag bag;
+    if (j == 1) bag.set(QStringLiteral("keta"), QVariant::fromValue<qint16>(2));
+    return bag;
+}
+
+PropertyBag previewDegitDesign()
+{
+    PropertyBag bag;
+    bag.set(QStringLiteral("value"), QStringLiteral("123"));
+    bag.set(QStringLiteral("userset"), false);
+    return bag;
+}
+
+} // namespace digits

@@ -1,0 +1,14 @@
+#pragma once
+// The design values the forms give their digit controls (their saved properties, keys in the
+// stored lower-case form). Load one into a control with readProperties().
+
+#include "PropertyBag.h"
+
+namespace digits {
+
+PropertyBag fareWindowDesign(); // DisplayBoardWindow.fareDigit(1..12): digitCount 3, digitStyle 2
+PropertyBag hiddenDegitDesign(); // DisplayBoardWindow.fareDigit(0): none
+PropertyBag timeDegitDesign(int j); // DisplayBoardWindow.clockDigit(0): none; clockDigit(1): digitCount 2
+PropertyBag previewDegitDesign(); // OptionsDialog.Q_Degit1: Value "123", userSet False
+
+} // namespace digits

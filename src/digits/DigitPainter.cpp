@@ -1,0 +1,116 @@
+#include "DigitPainter.h"
+
+#include "DigitText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace digits {
+
+namespace {
+
+constexpr qreal kCellHeight = 24.0;
+constexpr qreal kOverhang = 1.15; // the panel's box reaches below the bottom edge by this factor
+
+// DSEG's digits fill their whole em square (ascent = em, no descent), while the faces these
+// controls were laid out for have a blank band below the digits: the panel's 1.15 overhang
+// exists to push that band out of sight. We give the DSEG faces that band, a cell of 1.15 em,
+// so the overhang hides blank space and the digits exactly fill the control's height instead of
+// losing their bottom segments.
+constexpr qreal kCellPerEm = kOverhang;
+
+QSizeF logicalSize(const QImage& image)
+{
+    return QSizeF(image.size()) / image.devicePixelRatio();
+}
+
+} // namespace
+
+qreal panelCellHeight()
+{
+    return kCellHeight;
+}
+
+QFont panelFont(const QString& family)
+{
+    QFont font(family);
+    font.setWeight(QFont::Bold);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setPixelSize(qRound(kCellHeight / kCellPerEm)); // 21 px em in a 24 px cell
+    return font;
+}
+
+void paintPanel(QImage& surface, const PanelPaint& paint)
+{
+    surface.fill(paint.back);
+    if (paint.keta <= 0) return;
+    const QSizeF client = logicalSize(surface);
+    const QFont font = panelFont(paint.family);
+    const QFontMetricsF fm(font, &surface);
+    const QString unlitText = eights(paint.keta);
+    const QString litGlyphs = toGlyphs(paint.litText);
+    // The picture's frame encloses the cells drawn at (0, 0).
+    const qreal frameW = std::max(fm.horizontalAdvance(unlitText), fm.horizontalAdvance(litGlyphs));
+    const qreal frameH = kCellHeight;
+    const qreal targetW = client.width() - 1;
+    const qreal targetH = std::round(client.height() * kOverhang);
+    if (frameW <= 0 || targetW <= 0 || targetH <= 0) return;
+
+    QPainter p(&surface);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setClipRect(QRectF(QPointF(0, 0), client));
+    p.scale(targetW / frameW, targetH / frameH);
+    p.setFont(font);
+    const QPointF origin(0, fm.ascent());
+    p.setPen(paint.unlit);
+    p.drawText(origin, unlitText);
+    p.setPen(paint.lit);
+    p.drawText(origin, litGlyphs);
+}
+
+QFont previewFont(const PreviewPaint& paint)
+{
+    QFont font(paint.family);
+    font.setWeight(paint.bold ? QFont::Bold : QFont::Normal);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setPixelSize(qMax(1, paint.cell.height()));
+    return font;
+}
+
+qreal previewScaleX(const QFont& font, const QPaintDevice* device, int digitWidth)
+{
+    const qreal advance = QFontMetricsF(font, device).horizontalAdvance(QLatin1Char('8'));
+    return advance > 0 ? digitWidth / advance : 1.0;
+}
+
+void paintPreview(QImage& surface, const PreviewPaint& paint)
+{
+    surface.fill(paint.back);
+    if (paint.keta <= 0) return;
+    const QSizeF client = logicalSize(surface);
+    QFont font = previewFont(paint);
+    const qreal sx = previewScaleX(font, &surface, paint.cell.width());
+    if (paint.extraSpacingPx != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, paint.extraSpacingPx / sx);
+    const QFontMetricsF spaced(font, &surface);
+    const QString litGlyphs = toGlyphs(paint.litText);
+    const qreal w = std::round(spaced.horizontalAdvance(litGlyphs) * sx);
+
+    QPainter p(&surface);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(sx, 1.0);
+    p.setFont(font);
+    // Both layers are drawn with the cell's top at y = -1; that first row is the cell's leading,
+    // so the DSEG glyphs (which have none of their own) start at row 0.
+    constexpr qreal kCellTop = -1;
+    constexpr qreal kLeading = 1;
+    const qreal baseline = kCellTop + kLeading + spaced.ascent();
+    p.setPen(paint.unlit);
+    p.drawText(QPointF(0, baseline), eights(paint.keta));
+    p.setPen(paint.lit);
+    p.drawText(QPointF((client.width() - w) / sx, baseline), litGlyphs);
+}
+
+} // namespace digits

@@ -1,0 +1,49 @@
+#pragma once
+// Stateless painting of the digit controls' two layers (unlit 8s, lit text) into a surface.
+// Each call builds its font and releases it before returning; nothing is kept between calls.
+
+#include "Colour.h"
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace digits {
+
+// The panel variant's face: bold, in a character cell of panelCellHeight() px.
+QFont panelFont(const QString& family);
+qreal panelCellHeight();
+
+struct PanelPaint {
+    QString family; // face from digitStyle
+    int keta = 0; // positions; <= 0 draws nothing
+    QString litText; // already fitted to keta positions (fitPanel)
+    QColor unlit; // unlitColour
+    QColor lit; // litColour
+    QColor back; // backColour
+};
+// Clears surface to back, then draws keta "8"s and the lit text in a 24 px cell and scales the
+// box of the cells to (width - 1) x round(height * 1.15) from the top-left corner; what falls
+// outside the surface is clipped. width/height are the surface's logical size.
+void paintPanel(QImage& surface, const PanelPaint& paint);
+
+struct PreviewPaint {
+    QString family;
+    QSize cell; // the size class's digit: width and height in px
+    bool bold = true;
+    int extraSpacingPx = 0; // added after every character
+    int keta = 0;
+    QString litText; // fitPreview: not padded, ends at the right edge
+    QColor unlit;
+    QColor lit;
+    QColor back;
+};
+// The preview's face, sized to the class's cell height (before narrowing).
+QFont previewFont(const PreviewPaint& paint);
+// The horizontal scale that makes the face's digit as wide as digitWidth px.
+qreal previewScaleX(const QFont& font, const QPaintDevice* device, int digitWidth);
+// Clears surface to back, draws keta "8"s from x = 0 and the lit text so that it ends at the
+// right edge, both from the top of the cell (y = -1, whose first row is leading).
+void paintPreview(QImage& surface, const PreviewPaint& paint);
+
+} // namespace digits

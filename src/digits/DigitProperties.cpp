@@ -1,0 +1,180 @@
+#include "DigitProperties.h"
+
+#include "DigitText.h"
+#include "PropertyBag.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace digits {
+
+Properties Properties::defaults()
+{
+    Properties p;
+    p.unlitColour = kDefaultBaseForeColor;
+    p.litColour = kDefaultDegitForeColor;
+    p.digitCount = kDefaultKeta;
+    p.Value = QVariant::fromValue<qint16>(0);
+    p.userSet = true;
+    p.backColour = kDefaultBackColor;
+    return p;
+}
+
+qint16 limitFillZero(qint16 value, qint16 keta)
+{
+    return std::min(value, keta);
+}
+
+qint16 limitZeroMode(qint16 value)
+{
+    return value < 4 ? value : qint16(0);
+}
+
+qint16 limitShift(qint16 value, qint16 keta)
+{
+    int v = value;
+    if (v > keta - 1) v = keta - 1;
+    if (v < 0) v = 0;
+    return qint16(v);
+}
+
+qint16 limitPreviewKeta(qint16 value)
+{
+    return (value <= 0 || value >= 16) ? qint16(4) : value;
+}
+
+qint16 limitPreviewDegitSize(qint16 value)
+{
+    return (value == 1 || value == 2 || value == 3) ? value : qint16(0);
+}
+
+QSize previewSizeTwips(qint16 keta, qint16 degitSize)
+{
+    int digitWidth = 195;
+    int height = 300;
+    switch (degitSize) {
+    case 1:
+        digitWidth = 255;
+        height = 390;
+        break;
+    case 2:
+        digitWidth = 285;
+        height = 435;
+        break;
+    case 3:
+        digitWidth = 165;
+        height = 225;
+        break;
+    default:
+        break;
+    }
+    return QSize(std::max<int>(keta, 0) * digitWidth, height);
+}
+
+QSize previewCellTwips(qint16 degitSize)
+{
+    return previewSizeTwips(1, degitSize);
+}
+
+PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion)
+{
+    if (platformId == 1 || majorVersion == 4) return PreviewTextStyle {1, false};
+    return PreviewTextStyle {0, true};
+}
+
+namespace {
+
+const QString kBaseForeColor = QStringLiteral("BaseForeColor");
+const QString kDegitForeColor = QStringLiteral("DegitForeColor");
+const QString kFillZero = QStringLiteral("FillZero");
+const QString kZeroMode = QStringLiteral("ZeroMode");
+const QString kShift = QStringLiteral("Shift");
+const QString kKeta = QStringLiteral("Keta");
+const QString kDegitSize = QStringLiteral("DegitSize");
+const QString kDegitStyle = QStringLiteral("DegitStyle");
+const QString kValue = QStringLiteral("Value");
+const QString kUserSet = QStringLiteral("UserSet");
+const QString kBackColor = QStringLiteral("BackColor");
+
+qint16 read16(const PropertyBag& bag, const QString& key, qint16 def)
+{
+    const QVariant v = bag.read(key, QVariant::fromValue<qint16>(def));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return def;
+    if (d >= std::numeric_limits<qint16>::max()) return std::numeric_limits<qint16>::max();
+    if (d <= std::numeric_limits<qint16>::min()) return std::numeric_limits<qint16>::min();
+    return qint16(d);
+}
+
+qint32 read32(const PropertyBag& bag, const QString& key, qint32 def)
+{
+    const QVariant v = bag.read(key, QVariant::fromValue<qint32>(def));
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok) return def;
+    // A colour may have been stored as an unsigned 32-bit value: keep its bits.
+    return qint32(quint32(quint64(n)));
+}
+
+bool readBool(const PropertyBag& bag, const QString& key, bool def)
+{
+    const QVariant v = bag.read(key, def);
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+        double d = 0;
+        if (textReadsAsNumber(t, &d)) return d != 0;
+        return def;
+    }
+    return v.toBool();
+}
+
+// The default Value is the 16-bit number 0: a text "0" differs from it. The unset value counts
+// as 0 (it shows the same in every zero mode), so it is not written either.
+bool isDefaultValue(const QVariant& v)
+{
+    return !v.isValid() || (isNumberValue(v) && v.toDouble() == 0.0);
+}
+
+} // namespace
+
+Properties readSaved(const PropertyBag& bag)
+{
+    const Properties d = Properties::defaults();
+    Properties p;
+    p.unlitColour = read32(bag, kBaseForeColor, d.unlitColour);
+    p.litColour = read32(bag, kDegitForeColor, d.litColour);
+    p.fillZero = read16(bag, kFillZero, d.fillZero);
+    p.zeroMode = read16(bag, kZeroMode, d.zeroMode);
+    p.Shift = read16(bag, kShift, d.Shift);
+    p.digitCount = read16(bag, kKeta, d.digitCount);
+    p.digitSize = read16(bag, kDegitSize, d.digitSize);
+    p.digitStyle = read16(bag, kDegitStyle, d.digitStyle);
+    p.Value = bag.read(kValue, d.Value);
+    p.userSet = readBool(bag, kUserSet, d.userSet);
+    p.backColour = read32(bag, kBackColor, d.backColour);
+    return p;
+}
+
+void writeSaved(const Properties& p, PropertyBag& bag)
+{
+    const Properties d = Properties::defaults();
+    bag.write(kBaseForeColor, p.unlitColour, d.unlitColour);
+    bag.write(kDegitForeColor, p.litColour, d.litColour);
+    bag.write(kFillZero, p.fillZero, d.fillZero);
+    bag.write(kZeroMode, p.zeroMode, d.zeroMode);
+    bag.write(kShift, p.Shift, d.Shift);
+    bag.write(kKeta, p.digitCount, d.digitCount);
+    bag.write(kDegitSize, p.digitSize, d.digitSize);
+    bag.write(kDegitStyle, p.digitStyle, d.digitStyle);
+    if (isDefaultValue(p.Value))
+        bag.write(kValue, d.Value, d.Value); // removes a stored entry
+    else
+        bag.set(kValue, p.Value);
+    bag.write(kUserSet, p.userSet, d.userSet);
+    bag.write(kBackColor, p.backColour, d.backColour);
+}
+
+} // namespace digits

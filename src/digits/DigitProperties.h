@@ -1,0 +1,71 @@
+#pragma once
+// The state of one digit control and the rules of its property sets, shared by the panel
+// variant FareDigit and the preview variant PreviewDigit. Plain data and pure functions; the
+// widgets store through these and decide when to redraw.
+
+#include <QSize>
+#include <QVariant>
+#include <QtGlobal>
+
+class PropertyBag;
+
+namespace digits {
+
+enum class Variant { Panel, Preview };
+
+// Colours are 0x00BBGGRR. 16-bit properties are qint16.
+struct Properties {
+    qint32 unlitColour = 0;
+    qint32 litColour = 0;
+    qint16 fillZero = 0;
+    qint16 zeroMode = 0;
+    qint16 Shift = 0;
+    qint16 digitCount = 0;
+    qint16 digitSize = 0;
+    qint16 digitStyle = 0;
+    QVariant Value; // invalid = never set
+    bool userSet = false;
+    qint32 backColour = 0;
+
+    // The values of a new instance placed on a form.
+    static Properties defaults();
+};
+
+// Defaults of a new instance (and of the saved properties).
+constexpr qint32 kDefaultBaseForeColor = 9868950; // 0x00969696 grey
+constexpr qint32 kDefaultDegitForeColor = 7525112; // 0x0072D2F8 amber
+constexpr qint16 kDefaultKeta = 4;
+constexpr qint32 kDefaultBackColor = 8421504; // 0x00808080 grey
+
+// Limits of the property sets. keta is the digitCount at the moment of the set.
+qint16 limitFillZero(qint16 value, qint16 keta);
+qint16 limitZeroMode(qint16 value);
+qint16 limitShift(qint16 value, qint16 keta);
+qint16 limitPreviewKeta(qint16 value); // 0 or less, or 16 or more -> 4
+qint16 limitPreviewDegitSize(qint16 value); // anything but 1, 2, 3 -> 0
+
+// The preview variant's own size in twips for its digitCount and digitSize (any digitSize other than
+// 1..3 as 0). A digitCount below 0 counts as 0.
+QSize previewSizeTwips(qint16 keta, qint16 degitSize);
+// The preview variant's digit cell in twips by digitSize (any other than 1..3 as 0): the
+// digit width and the height of the size class.
+QSize previewCellTwips(qint16 degitSize);
+
+// The preview variant's creation choice from the system version: the 95/98/Me family
+// (platformId 1) or a major version 4 draw with 1 px extra spacing and no bold; every other
+// system with 0 px and bold.
+struct PreviewTextStyle {
+    int extraSpacingPx = 0;
+    bool bold = true;
+};
+PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion);
+
+// Saved properties. Keys "unlitColour", "litColour", "fillZero", "zeroMode", "Shift",
+// "digitCount", "digitSize", "digitStyle", "Value", "userSet", "backColour", in that order, matched
+// without regard to case; values taken as stored (no limits); a missing key reads as its
+// default; a 16-bit value outside the 16-bit range is saturated.
+Properties readSaved(const PropertyBag& bag);
+// Writes every property that differs from its default; equal ones are omitted (and removed).
+void writeSaved(const Properties& p, PropertyBag& bag);
+
+} // namespace digits

@@ -1,0 +1,32 @@
+#include "FareDigit.h"
+
+#include "DigitPainter.h"
+#include "DigitText.h"
+
+FareDigit::FareDigit(QWidget* parent)
+    : SegmentDigit(digits::Variant::Panel, parent)
+{
+    drawDigits(); // digitCount 0: only clears the surface
+    m_p = digits::Properties::defaults();
+}
+
+void FareDigit::drawDigits()
+{
+    resetSurface();
+    digits::PanelPaint paint;
+    paint.family = digits::fontFamilyForStyle(m_p.digitStyle);
+    paint.keta = m_p.digitCount;
+    const QString s = digits::prepareText(m_p.Value, m_p.zeroMode, m_p.fillZero, m_p.Shift);
+    paint.litText = digits::fitPanel(s, m_p.digitCount);
+    paint.unlit = colorFromBgr(m_p.unlitColour);
+    paint.lit = colorFromBgr(m_p.litColour);
+    paint.back = colorFromBgr(m_p.backColour);
+    digits::paintPanel(m_surface, paint);
+    update();
+}
+
+void FareDigit::resizeEvent(QResizeEvent* event)
+{
+    SegmentDigit::resizeEvent(event);
+    drawDigits();
+}

@@ -1,0 +1,75 @@
+#include "PreviewDigit.h"
+
+#include "DigitPainter.h"
+#include "DigitText.h"
+#include "ProgramInfo.h"
+
+#include <QOperatingSystemVersion>
+#include <QPainter>
+
+namespace {
+
+// The system version as the old Windows version record gave it: platform id 1 for the 95/98/Me
+// family, 2 for the NT family. Every system this program runs on is of the NT kind.
+digits::PreviewTextStyle styleFromSystemVersion()
+{
+    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+    const int major = os.type() == QOperatingSystemVersion::Windows ? os.majorVersion() : 0;
+    return digits::previewTextStyleFor(2, major);
+}
+
+} // namespace
+
+PreviewDigit::PreviewDigit(QWidget* parent)
+    : SegmentDigit(digits::Variant::Preview, parent)
+    , m_textStyle(styleFromSystemVersion())
+{
+    drawText(QStringLiteral("0")); // digitCount 0: only clears the surface
+    m_p = digits::Properties::defaults();
+}
+
+void PreviewDigit::drawDigits()
+{
+    drawText(m_p.Value);
+}
+
+void PreviewDigit::drawText(const QVariant& value)
+{
+    resetSurface();
+    digits::PreviewPaint paint;
+    paint.family = digits::fontFamilyForStyle(m_p.digitStyle);
+    const QSize cell = digits::previewCellTwips(m_p.digitSize);
+    paint.cell = QSize(twipsToPx(cell.width()), twipsToPx(cell.height()));
+    paint.bold = m_textStyle.bold;
+    paint.extraSpacingPx = m_textStyle.extraSpacingPx;
+    paint.keta = m_p.digitCount;
+    const QString s = digits::prepareText(value, m_p.zeroMode, m_p.fillZero, m_p.Shift);
+    paint.litText = digits::fitPreview(s, m_p.digitCount);
+    paint.unlit = colorFromBgr(m_p.unlitColour);
+    paint.lit = colorFromBgr(m_p.litColour);
+    paint.back = colorFromBgr(m_p.backColour);
+    digits::paintPreview(m_surface, paint);
+    update();
+}
+
+void PreviewDigit::ownSizeChanged()
+{
+    const QSize twips = digits::previewSizeTwips(m_p.digitCount, m_p.digitSize);
+    setFixedSize(twipsToPx(twips.width()), twipsToPx(twips.height()));
+}
+
+void PreviewDigit::resizeEvent(QResizeEvent* event)
+{
+    SegmentDigit::resizeEvent(event);
+    // No redraw here: the surface keeps its picture, new area in the background colour.
+    const qreal dpr = devicePixelRatioF();
+    const QSize needed = (QSizeF(size()) * dpr).toSize();
+    if (m_surface.size() == needed) return;
+    QImage grown(needed, QImage::Format_RGB32);
+    grown.setDevicePixelRatio(dpr);
+    grown.fill(colorFromBgr(m_p.backColour));
+    QPainter p(&grown);
+    p.drawImage(QPointF(0, 0), m_surface);
+    p.end();
+    m_surface = grown;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The settings file's two operations: saveSettingsFile at an orderly close, loadSettingsFile at the end
+// of start-up. They gather from and push into the option store (through the dialog's
+// exchange), the console, the display window's digits and sign.
+//
+// The file is written to a temporary file beside it and renamed over the old one, so a failed
+// write keeps the previous settings.
+
+#include "SettingsRecords.h"
+
+#include <QString>
+#include <functional>
+
+class OptionStore;
+class IOptionExchange;
+class IBoardTargets;
+
+struct SettingsStorageLinks {
+    OptionStore& store; // CustColors
+    IOptionExchange& options;
+    IConsoleStateExchange& console;
+    IBoardTargets& panel;
+    // Shows a failure text ("エラー Code:" n CR LF "内容:" description). Empty: a modal message
+    // box with only OK, no icon and the title "ミモザ".
+    std::function<void(const QString& text)> message;
+    // The settings file. Empty: settingsFilePath().
+    QString path;
+};
+
+// The program's folder, a separator unless the folder already ends in one, the executable's
+// base name and ".in4" (programinfo::settingsPath, which falls back to the user's
+// configuration folder when the program's folder cannot be written).
+QString settingsFilePath();
+
+// The failure message text.
+QString settingsErrorText(qint32 code, const QString& description);
+
+// Gathers the digit modes of fareDigit(1..12), the option records, the console's and the display
+// window's records and writes the file. Returns false (after the message) when writing failed.
+bool saveSettingsFile(const SettingsStorageLinks& links);
+
+// Reads the file and pushes every value back: the fare digits' modes and colours (and Value
+// " ", which blanks them), the clock digits' colours, the sign's colours and prefix settings;
+// then SetOptionInfo, restoreConsoleState, restoreBoardPosition and applyOptions. A missing file changes nothing
+// and shows nothing. Any other failure shows the message and ends the restore there, keeping
+// what was set. Returns true when everything was restored.
+bool loadSettingsFile(const SettingsStorageLinks& links);

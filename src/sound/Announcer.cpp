@@ -1,0 +1,148 @@
+#include "Announcer.h"
+
+#include "CompanionLib.h"
+#include "OptionStore.h"
+#include "SpeechEngine.h"
+
+namespace {
+const auto kVista = u"Windows Vista";
+}
+
+Announcer::Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine, IAnnouncementFrame& frame,
+    std::function<QString()> osInfo)
+    : m_options(options)
+    , m_sound(sound)
+    , m_engine(engine)
+    , m_frame(frame)
+    , m_osInfo(osInfo ? std::move(osInfo) : std::function<QString()>(&GetOsInfo))
+{
+}
+
+Announcer::~Announcer()
+{
+    *m_alive = false;
+}
+
+bool Announcer::isVista() const
+{
+    return m_osInfo() == kVista;
+}
+
+void Announcer::startSpeech()
+{
+    m_ttsReady = false;
+    m_frame.setTapeFrameCaption(QString::fromUtf16(kCaptionNotReady));
+    m_frame.setTapeFrameEnabled(false);
+    if (isVista()) return;
+    // The engine comes up in the background; until then the frame says speech is unavailable.
+    std::weak_ptr<bool> alive = m_alive;
+    m_engine.create([this, alive](bool ok) {
+        if (const auto a = alive.lock(); a && *a) engineCreated(ok);
+    });
+}
+
+void Announcer::engineCreated(bool ok)
+{
+    if (!ok || m_released) return;
+    m_ttsReady = true;
+    m_frame.setTapeFrameCaption(QString::fromUtf16(kCaptionReady));
+    // As if the engine had been there from the start: a failed last load keeps the frame
+    // disabled, and a successful one has enabled the buttons.
+    m_frame.setTapeFrameEnabled(m_lastLoad != LastLoad::Failed);
+    if (m_anyLoadOk) m_frame.setTapeButtonsEnabled(true);
+}
+
+void Announcer::loadAnnouncements(const QString& folder, const QString& routeName)
+{
+    if (isVista()) return;
+    AnnouncementLoad load = readTapeFile(tapeFilePath(folder, routeName + QStringLiteral("tp.csv")));
+    if (load.outcome != AnnouncementLoad::Outcome::NotOpened) {
+        m_count = load.count;
+        m_rows = std::move(load.rows);
+        m_pos = load.pos;
+    }
+    if (load.outcome != AnnouncementLoad::Outcome::Ok) {
+        m_lastLoad = LastLoad::Failed;
+        m_frame.setTapeFrameEnabled(false);
+        return;
+    }
+    m_lastLoad = LastLoad::Ok;
+    m_anyLoadOk = true;
+    if (m_ttsReady) {
+        m_frame.setTapeFrameEnabled(true);
+        m_frame.setTapeButtonsEnabled(true);
+    }
+    m_pos = 0;
+}
+
+QString Announcer::flagSound(qint16 flag) const
+{
+    if (flag >= 1 && flag <= 3) return m_options.txtSelectSound[std::size_t(3 + flag)];
+    return {};
+}
+
+void Announcer::announceNext()
+{
+    ++m_pos;
+    if (m_pos > m_count) {
+        m_pos = m_count;
+        return;
+    }
+    const QString sound = OptionStore::isSelected(m_options.Option2[2]) ? m_options.txtSelectSound[3]
+                                                                        : flagSound(GetChimeFlag(m_pos));
+    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), m_options.Option7[0], 0);
+    speakRow(m_pos);
+}
+
+void Announcer::announceBack()
+{
+    --m_pos;
+    if (m_pos < 1) {
+        m_pos = 1;
+        return;
+    }
+    const QString sound = flagSound(GetChimeFlag(m_pos));
+    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S2"), m_options.Option7[0], 0);
+    speakRow(m_pos);
+}
+
+void Announcer::speakRow(qint32 row)
+{
+    if (!m_ttsReady || m_released) return;
+    m_engine.stop();
+    m_engine.speak(speechText(row));
+    if (m_engine.status() == ISpeechEngine::kStatusError) m_engine.stop();
+}
+
+void Announcer::stopAnnouncement()
+{
+    if (m_ttsReady && !m_released) m_engine.stop();
+}
+
+void Announcer::adjustVoice(QWidget* owner)
+{
+    if (m_ttsReady && !m_released && m_voiceDialog)
+        m_voiceDialog(owner, m_engine, QString::fromUtf16(kVoiceDialogTitle));
+}
+
+void Announcer::release()
+{
+    if (m_released) return;
+    m_released = true;
+    m_engine.release();
+}
+
+qint16 Announcer::GetStepFlag(qint32 row) const
+{
+    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].StepFlag : qint16(0);
+}
+
+qint16 Announcer::GetChimeFlag(qint32 row) const
+{
+    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].ChimeFlag : qint16(0);
+}
+
+QString Announcer::speechText(qint32 row) const
+{
+    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].SpeakText : QString();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Announcements: the route's announcement file, the position in it, the pre-announcement
+// sounds and the speech engine behind the console frame grpQ_Tape.
+
+#include "SoundPorts.h"
+#include "AnnouncementFile.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class OptionStore;
+class ISpeechEngine;
+class QWidget;
+
+class Announcer final : public IAnnouncementLoader {
+public:
+    static constexpr auto kCaptionReady = u"音合使用可";
+    static constexpr auto kCaptionNotReady = u"音合使用不可";
+    static constexpr auto kVoiceDialogTitle = u"音声の調節";
+
+    // Shows the engine's voice settings, owned by owner, with the given title. Supplied by the
+    // console, because this library has no windows.
+    using VoiceDialog = std::function<void(QWidget* owner, ISpeechEngine& engine, const QString& title)>;
+
+    Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine, IAnnouncementFrame& frame,
+        std::function<QString()> osInfo = {});
+
+    ~Announcer() override;
+    Announcer(const Announcer&) = delete;
+    Announcer& operator=(const Announcer&) = delete;
+
+    void setVoiceDialog(VoiceDialog dialog) { m_voiceDialog = std::move(dialog); }
+
+    // Shows "音合使用不可" with the frame disabled and starts the engine in the background; when
+    // it is up, speechReady() turns true and the frame (and, after a successful load, the
+    // buttons) follow.
+    void startSpeech();
+    // Reads folder + routeName + "tp.csv" (the name in any case, see tapeFilePath). On failure the
+    // frame is disabled and the rows stay as far as the load came; on success TapePos is 0 and,
+    // with speech, frame and buttons enable.
+    void loadAnnouncements(const QString& folder, const QString& routeName) override;
+    // "送り" / "戻し": move, pre-announcement sound, speak. At an end of the list nothing sounds.
+    // The caller then steps the fare data when GetStepFlag(GetTapePos()) is 1.
+    void announceNext();
+    void announceBack();
+    void speakRow(qint32 row);
+    void stopAnnouncement();
+    void adjustVoice(QWidget* owner);
+    void release();
+
+    qint32 GetTapePos() const { return m_pos; }
+    qint32 GetTapeCount() const { return m_count; }
+    qint16 GetStepFlag(qint32 row) const;
+    qint16 GetChimeFlag(qint32 row) const;
+    QString speechText(qint32 row) const;
+    bool speechReady() const { return m_ttsReady; }
+
+private:
+    void engineCreated(bool ok);
+    QString flagSound(qint16 flag) const;
+    bool isVista() const;
+
+    const OptionStore& m_options;
+    ISoundPlayer& m_sound;
+    ISpeechEngine& m_engine;
+    IAnnouncementFrame& m_frame;
+    std::function<QString()> m_osInfo;
+    VoiceDialog m_voiceDialog;
+
+    QList<AnnouncementRow> m_rows;
+    qint32 m_count = 0;
+    qint32 m_pos = 0;
+    bool m_ttsReady = false;
+    bool m_released = false;
+    enum class LastLoad { None, Ok, Failed } m_lastLoad = LastLoad::None;
+    bool m_anyLoadOk = false;
+    // The engine's ready call may come after this object is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,211 @@
+#include "DisplayBoardWindow.h"
+#include "StopNameSign.h"
+#include "Clock.h"
+#include "FareDigit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class FixedClock final : public IClock {
+public:
+    QDateTime t;
+    QDateTime now() const override { return t; }
+};
+
+void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, button, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST(DisplayBoardWindow, borderlessWindowOfTheDesignSize)
+{
+    DisplayBoardWindow f;
+    EXPECT_EQ(f.size(), QSize(497, 260));
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(f.isWindow());
+}
+
+TEST(DisplayBoardWindow, controlsStandAtTheirDesignPlaces)
+{
+    DisplayBoardWindow f;
+    const int x[6] = {32, 106, 180, 255, 329, 403};
+    const int lx[12] = {40, 114, 189, 263, 338, 412, 40, 114, 189, 263, 338, 409};
+    const int ly[12] = {112, 112, 112, 112, 112, 112, 170, 171, 171, 171, 171, 171};
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(f.fareDigit(k)->geometry(), QRect(x[(k - 1) % 6], k <= 6 ? 133 : 191, 65, 34));
+        EXPECT_EQ(f.ticketLabel(k)->geometry(), QRect(lx[k - 1], ly[k - 1], 52, 22));
+        EXPECT_FALSE(f.fareDigit(k)->isHidden());
+        EXPECT_EQ(f.fareDigit(k)->digitCount(), 3);
+        EXPECT_EQ(f.fareDigit(k)->digitStyle(), 2);
+        EXPECT_EQ(f.fareDigit(k)->accessibleName(), QStringLiteral("Degit(%1)").arg(k));
+        EXPECT_EQ(f.ticketLabel(k)->accessibleName(), QStringLiteral("lblSeiriNum(%1)").arg(k));
+    }
+    EXPECT_EQ(f.stopNameSign()->geometry(), QRect(53, 32, 390, 39));
+    EXPECT_EQ(f.stopNameSign()->accessibleName(), QStringLiteral("ChimeiCtl"));
+    EXPECT_TRUE(f.fareDigit(0)->isHidden());
+    EXPECT_EQ(f.fareDigit(0)->geometry(), QRect(19, -12, 65, 34));
+    EXPECT_TRUE(f.ticketLabel(0)->isHidden());
+    EXPECT_EQ(f.ticketLabel(0)->geometry(), QRect(79, 3, 52, 16));
+    EXPECT_EQ(f.clockDigit(0)->geometry(), QRect(373, 2, 23, 22));
+    EXPECT_EQ(f.clockDigit(1)->geometry(), QRect(399, 2, 23, 22));
+    EXPECT_TRUE(f.clockDigit(0)->isHidden());
+    EXPECT_TRUE(f.clockDigit(1)->isHidden());
+    EXPECT_EQ(f.clockDigit(1)->digitCount(), 2);
+    EXPECT_EQ(f.fareDigit(13), nullptr);
+    EXPECT_EQ(f.fareDigit(-1), nullptr);
+    EXPECT_EQ(f.clockDigit(2), nullptr);
+    EXPECT_EQ(f.ticketLabel(13), nullptr);
+}
+
+TEST(DisplayBoardWindow, clockTimerStaysStoppedAndATickSetsHoursAndMinutes)
+{
+    DisplayBoardWindow f;
+    EXPECT_EQ(f.clockTimer()->interval(), 1000);
+    EXPECT_FALSE(f.clockTimer()->isActive());
+    FixedClock clock;
+    f.setClock(&clock);
+    const struct {
+        int h, m, s;
+    } cases[] = {{9, 5, 30}, {0, 0, 0}, {23, 59, 59}, {12, 30, 1}};
+    for (const auto& c : cases) {
+        clock.t = QDateTime(QDate(2024, 4, 1), QTime(c.h, c.m, c.s));
+        f.onClockTick();
+        EXPECT_EQ(f.clockDigit(0)->Value().toInt(), c.h);
+        EXPECT_EQ(f.clockDigit(1)->Value().toInt(), c.m);
+    }
+}
+
+TEST(DisplayBoardWindow, roundedRegionOverTheActualClientSize)
+{
+    DisplayBoardWindow f;
+    for (const QSize size : {QSize(497, 260), QSize(300, 120)}) {
+        SCOPED_TRACE(size.width());
+        f.resize(size);
+        f.applyRoundedRegion();
+        const QRegion m = f.mask();
+        const int w = size.width(), h = size.height();
+        for (const QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(w - 1, 0), QPoint(0, h - 1),
+                 QPoint(w - 1, h - 1), QPoint(w - 2, h - 2), QPoint(w, h / 2)})
+            EXPECT_FALSE(m.contains(p)) << p.x() << "," << p.y();
+        for (const QPoint p :
+            {QPoint(6, 0), QPoint(0, 6), QPoint(w - 7, 0), QPoint(w - 1, h - 7), QPoint(3, 3),
+                QPoint(w - 4, h - 4), QPoint(w / 2, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1)})
+            EXPECT_TRUE(m.contains(p)) << p.x() << "," << p.y();
+        EXPECT_EQ(m.boundingRect(), QRect(0, 0, w, h));
+    }
+}
+
+TEST(DisplayBoardWindow, leftPressOnTheSurfaceStartsASystemMove)
+{
+    DisplayBoardWindow f;
+    int moves = 0;
+    f.setSystemMove([&] { ++moves; });
+    send(&f, QEvent::MouseButtonPress, Qt::RightButton, QPoint(480, 250));
+    send(&f, QEvent::MouseButtonPress, Qt::MiddleButton, QPoint(480, 250));
+    EXPECT_EQ(moves, 0);
+    send(&f, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(480, 250));
+    EXPECT_EQ(moves, 1);
+    // Presses on the controls belong to them, even when they pass them on.
+    send(f.ticketLabel(3), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    send(f.fareDigit(4), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    send(f.stopNameSign(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+    EXPECT_EQ(moves, 1);
+}
+
+TEST(DisplayBoardWindow, doubleClickWithoutUserSetDoesNothing)
+{
+    DisplayBoardWindow f;
+    std::vector<bool> console;
+    int dialogs = 0;
+    f.setConsoleEnabler([&](bool on) { console.push_back(on); });
+    f.setDigitDialog([&](FareDigit&) { return ++dialogs, 1; });
+    f.fareDigit(5)->setUserSet(false);
+    send(f.fareDigit(5), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(5, 5));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(console.empty());
+}
+
+TEST(DisplayBoardWindow, confirmedDigitDialogSetsTheModesOfAllTwelveAndKeepsTheirValues)
+{
+    DisplayBoardWindow f;
+    for (int k = 1; k <= 12; ++k) {
+        f.fareDigit(k)->setUserSet(true);
+        f.fareDigit(k)->setValue(k * 10);
+    }
+    f.fareDigit(0)->setZeroMode(0);
+    std::vector<bool> console;
+    f.setConsoleEnabler([&](bool on) { console.push_back(on); });
+    int result = 1;
+    f.setDigitDialog([&](FareDigit& d) {
+        EXPECT_EQ(console, std::vector<bool> {false}); // the console is off while it is open
+        EXPECT_EQ(&d, f.fareDigit(5));
+        d.setZeroMode(2);
+        d.setShift(1);
+        d.setFillZero(3);
+        return result;
+    });
+    send(f.fareDigit(5), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(5, 5));
+    EXPECT_EQ(console, (std::vector<bool> {false, true}));
+    for (int k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(f.fareDigit(k)->zeroMode(), 2);
+        EXPECT_EQ(f.fareDigit(k)->Shift(), 1);
+        EXPECT_EQ(f.fareDigit(k)->fillZero(), 3);
+        EXPECT_EQ(f.fareDigit(k)->Value().toInt(), k * 10);
+    }
+    EXPECT_EQ(f.fareDigit(0)->zeroMode(), 0);
+    EXPECT_EQ(f.clockDigit(0)->Shift(), 0);
+
+    // Cancelled: only the digit itself (its dialog stored what it stored) changes.
+    result = 0;
+    console.clear();
+    f.setDigitDialog([&](FareDigit& d) {
+        d.setZeroMode(1);
+        return result;
+    });
+    f.onFareDigitDoubleClicked(7);
+    EXPECT_EQ(console, (std::vector<bool> {false, true}));
+    EXPECT_EQ(f.fareDigit(7)->zeroMode(), 1);
+    EXPECT_EQ(f.fareDigit(8)->zeroMode(), 2);
+}
+
+TEST(DisplayBoardWindow, positionInTwipsAndPanelForwarding)
+{
+    DisplayBoardWindow f;
+    f.restoreBoardPosition(BoardPosition {1500, 300});
+    EXPECT_EQ(f.pos(), QPoint(100, 20));
+    BoardPosition info;
+    f.saveBoardPosition(info);
+    EXPECT_EQ(info.Left, 1500);
+    EXPECT_EQ(info.Top, 300);
+
+    IFareBoard& panel = f;
+    panel.setFareValue(3, 210);
+    EXPECT_EQ(f.fareDigit(3)->Value().toInt(), 210);
+    panel.setFareValue(0, 5);
+    panel.setFareValue(13, 5);
+    EXPECT_FALSE(f.fareDigit(0)->Value().toInt() == 5);
+    panel.setPrefixMode(2);
+    EXPECT_EQ(f.stopNameSign()->prefixMode(), 2);
+    EXPECT_EQ(panel.prefixMode(), 2);
+    panel.setStopName(QStringLiteral("市役所前"));
+    EXPECT_GT(f.stopNameSign()->stripWidth(), 0);
+
+    f.setLabelsVisible(false);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_TRUE(f.ticketLabel(k)->isHidden());
+    f.setLabelsVisible(true);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_FALSE(f.ticketLabel(k)->isHidden());
+    EXPECT_TRUE(f.ticketLabel(0)->isHidden());
+}

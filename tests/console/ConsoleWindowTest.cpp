@@ -1,0 +1,555 @@
+// The console window: its controls at start, route entry, display clear, drawer, sliders,
+// the settings exchange, the close sequence, the preview copy and the announcement buttons.
+#include "OptionStore.h"
+#include "ProgramInfo.h"
+#include "ConsoleWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakePanel final : IFareBoard {
+    QStringList calls;
+    qint16 mode = 1;
+    void setFareValue(int slot, const QVariant& v) override
+    {
+        calls << QStringLiteral("value %1 %2").arg(slot).arg(v.toString());
+    }
+    void resetFareWindow(int slot, bool allOn) override
+    {
+        calls << QStringLiteral("reset %1 %2").arg(slot).arg(allOn ? 1 : 0);
+    }
+    qint16 prefixMode() const override { return mode; }
+    void setPrefixMode(qint16 m) override { mode = m; }
+    void setStopName(const QString& name) override { calls << QStringLiteral("chimei [%1]").arg(name); }
+};
+
+// Records every call the console makes outward, in order.
+struct Recorder {
+    QStringList calls;
+    bool tts = true;
+    int tapePos = 0;
+    int flag = 0;
+
+    ConsoleLinks links()
+    {
+        ConsoleLinks l;
+        l.routeSetting = [this](const QString& r, const QString& s) {
+            calls << QStringLiteral("route %1/%2").arg(r, s);
+        };
+        l.step = [this](int i) { calls << QStringLiteral("step %1").arg(i); };
+        l.showCurrentRow = [this] { calls << QStringLiteral("showCurrentRow"); };
+        l.currentChimei = [] { return QStringLiteral("駅前"); };
+        l.keypadKey = [this](int i, QString& r, QString& s) {
+            calls << QStringLiteral("key %1").arg(i);
+            (i == 10 ? r : s) += QLatin1Char('k');
+        };
+        l.listSelected = [this](bool route) { calls << QStringLiteral("list %1").arg(route ? 1 : 0); };
+        l.deleteRgn = [this] { calls << QStringLiteral("deleteRgn"); };
+        l.stopClock = [this] { calls << QStringLiteral("stopClock"); };
+        l.restartClockIfVisible = [this] { calls << QStringLiteral("restartClock"); };
+        l.applyBacklight = [this](int i) { calls << QStringLiteral("backlight %1").arg(i); };
+        l.setScroll = [this](int s, int w) { calls << QStringLiteral("scroll %1 %2").arg(s).arg(w); };
+        l.initTape = [this] { calls << QStringLiteral("initTape"); };
+        l.tapeNext = [this] { calls << QStringLiteral("tapeNext"); };
+        l.tapeBack = [this] { calls << QStringLiteral("tapeBack"); };
+        l.releaseTape = [this] { calls << QStringLiteral("releaseTape"); };
+        l.tapePos = [this] { return tapePos; };
+        l.stepFlag = [this](int row) { return row == tapePos ? flag : 0; };
+        l.ttsReady = [this] { return tts; };
+        l.closeAllSnd = [this] { calls << QStringLiteral("closeAllSnd"); };
+        l.saveSettings = [this] { calls << QStringLiteral("save"); };
+        l.endProgram = [this] { calls << QStringLiteral("end"); };
+        return l;
+    }
+};
+
+class ConsoleWindowTest : public ::testing::Test {
+protected:
+    OptionStore store;
+    FakePanel panel;
+    QWidget display;
+    Recorder rec;
+    std::unique_ptr<ConsoleWindow> ctl;
+
+    void SetUp() override
+    {
+        ctl = std::make_unique<ConsoleWindow>(store, panel, &display, rec.links());
+        ctl->show();
+    }
+    template <class T> T* find(const QString& name) const
+    {
+        T* w = ctl->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+    // Answers the next modal box with the button of the given role.
+    static void answerNextBox(
+        QMessageBox::StandardButton which, QString* title = nullptr, QString* text = nullptr)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (title) *title = box->windowTitle();
+            if (text) *text = box->text();
+            box->button(which)->click();
+        });
+    }
+};
+
+TEST_F(ConsoleWindowTest, StartsInItsDesignState)
+{
+    EXPECT_EQ(ctl->windowTitle(), QStringLiteral("集中操作盤"));
+    EXPECT_TRUE(ctl->windowFlags() & Qt::Tool);
+    EXPECT_FALSE(ctl->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(ctl->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(ctl->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(ctl->width(), twipsToPx(ConsoleWindow::kNarrowTwips));
+
+    for (const char* name : {"Command2(0)", "Command2(1)", "Check1"})
+        EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
+    for (int i = 0; i < 5; ++i) {
+        auto* list = find<QListWidget>(QStringLiteral("List2(%1)").arg(i));
+        EXPECT_EQ(list->count(), 10);
+        EXPECT_EQ(list->item(9)->text(), QStringLiteral("9"));
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+    }
+    EXPECT_TRUE(button(QStringLiteral("Option4(0)"))->isChecked());
+    EXPECT_FALSE(button(QStringLiteral("Option4(1)"))->isChecked());
+
+    auto* tape = find<QGroupBox>(QStringLiteral("grpQ_Tape"));
+    EXPECT_EQ(tape->geometry(), QRect(139, 84, 86, 85));
+    EXPECT_EQ(tape->title(), QStringLiteral("音合使用不可"));
+    EXPECT_FALSE(tape->isEnabled());
+    EXPECT_EQ(tape->palette().color(QPalette::Window), QColor(0x96, 0x96, 0x96));
+    EXPECT_EQ(tape->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_EQ(button(QStringLiteral("cmdTapeNext"))->palette().color(QPalette::Button), QColor(0, 0xC0, 0));
+    EXPECT_EQ(button(QStringLiteral("cmdTapeNext"))->geometry(), QRect(44, 15, 38, 46));
+
+    // Every control carries an accessible name for screen readers and test robots.
+    // (Widgets inside a list or drop-down belong to that control.)
+    auto internal = [this](QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p && p != ctl.get(); p = p->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p)) return true;
+        }
+        return w->objectName().startsWith(QLatin1String("qt_"));
+    };
+    for (QWidget* w : ctl->findChildren<QWidget*>()) {
+        if (internal(w)) continue;
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QListWidget*>(w) || qobject_cast<QScrollBar*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QGroupBox*>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+    }
+    // The keypad frame is in front at start (the list frame was sent back).
+    EXPECT_EQ(ctl->hiddenFrame(), 0);
+    EXPECT_TRUE(find<QGroupBox>(QStringLiteral("Frame1(1)"))->isVisible());
+}
+
+TEST_F(ConsoleWindowTest, ResetCollectsTheEntryOfItsSource)
+{
+    // Lists: a list without a selection contributes nothing.
+    const int route[5] = {0, 0, 0, 1, 2};
+    for (int i = 0; i < 5; ++i)
+        find<QListWidget>(QStringLiteral("List2(%1)").arg(i))->item(route[i])->setSelected(true);
+    find<QListWidget>(QStringLiteral("List3(2)"))->item(7)->setSelected(true);
+    EXPECT_EQ(rec.calls.count(QStringLiteral("list 1")), 5);
+    EXPECT_EQ(rec.calls.count(QStringLiteral("list 0")), 1);
+    button(QStringLiteral("Command1(0)"))->click();
+    EXPECT_EQ(rec.calls.last(), QStringLiteral("route 00012/7"));
+
+    // Keypad: the keys edit the two displays through the entry rules; reset reads them.
+    button(QStringLiteral("CommandButton1(10)"))->click();
+    button(QStringLiteral("CommandButton1(3)"))->click();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label2(0)"))->text(), QStringLiteral("k"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label2(2)"))->text(), QStringLiteral("k"));
+    button(QStringLiteral("Command1(1)"))->click();
+    EXPECT_EQ(rec.calls.last(), QStringLiteral("route k/k"));
+}
+
+TEST_F(ConsoleWindowTest, DisplayClearDarkensAndDisablesThenBringsBack)
+{
+    ctl->enableSteppingControls();
+    auto* check1 = button(QStringLiteral("Check1"));
+    ASSERT_TRUE(check1->isEnabled());
+    const QStringList disabled {QStringLiteral("Frame1(0)"), QStringLiteral("Frame1(1)"),
+        QStringLiteral("Command2(0)"), QStringLiteral("Command2(1)"), QStringLiteral("grpQ_Tape"),
+        QStringLiteral("Frame6")};
+    ctl->setTapeFrameEnabled(true);
+
+    for (bool tts : {true, false}) {
+        rec.tts = tts;
+        panel.calls.clear();
+        rec.calls.clear();
+        check1->click();
+        ASSERT_TRUE(check1->isChecked());
+        ASSERT_GE(panel.calls.size(), 13);
+        EXPECT_EQ(panel.calls[0], QStringLiteral("chimei []"));
+        for (int slot = 1; slot <= 12; ++slot)
+            EXPECT_EQ(panel.calls[slot], QStringLiteral("reset %1 0").arg(slot));
+        EXPECT_TRUE(rec.calls.contains(QStringLiteral("stopClock")));
+        for (const QString& name : disabled)
+            EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name.toStdString();
+        ctl->setTapeFrameEnabled(true); // the speech engine comes up late
+        EXPECT_FALSE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
+        // What stays usable while the display is cleared.
+        for (const char* name : {"Check4", "Command4", "Command8", "Option4(2)", "Check1"})
+            EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
+
+        check1->click();
+        for (const QString& name : disabled.mid(0, 4))
+            EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name.toStdString();
+        EXPECT_TRUE(find<QWidget>(QStringLiteral("Frame6"))->isEnabled());
+        EXPECT_EQ(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled(), tts);
+        EXPECT_EQ(rec.calls.mid(rec.calls.indexOf(QStringLiteral("restartClock"))),
+            (QStringList {QStringLiteral("restartClock"), QStringLiteral("showCurrentRow")}));
+    }
+}
+
+TEST_F(ConsoleWindowTest, DrawerWidensAndNarrowsWithCaptionAndToolTip)
+{
+    auto* drawer = button(QStringLiteral("Check4"));
+    drawer->click();
+    EXPECT_EQ(ctl->width(), twipsToPx(ConsoleWindow::kWideTwips));
+    EXPECT_EQ(drawer->text(), QStringLiteral("<<"));
+    EXPECT_EQ(drawer->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+    drawer->click();
+    EXPECT_EQ(ctl->width(), twipsToPx(ConsoleWindow::kNarrowTwips));
+    EXPECT_EQ(drawer->text(), QStringLiteral(">>"));
+    EXPECT_EQ(drawer->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+}
+
+TEST_F(ConsoleWindowTest, SlidersRunFromTheirLeftValueToTheirRightValueAndHandBothOver)
+{
+    auto* speed = find<QScrollBar>(QStringLiteral("HScroll1(0)"));
+    EXPECT_EQ(ctl->sliderValue(0), 1);
+    EXPECT_EQ(ctl->sliderValue(1), 0);
+    EXPECT_EQ(speed->value(), speed->maximum()); // thumb at the right end
+    // A press on the right arrow moves towards the right value, on the left arrow away.
+    ctl->setSliderValue(0, 1000);
+    QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(speed->width() - 3, speed->height() / 2));
+    EXPECT_EQ(ctl->sliderValue(0), 999);
+    QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(3, speed->height() / 2));
+    EXPECT_EQ(ctl->sliderValue(0), 1000);
+
+    // The ends, and both values handed over whichever slider moved.
+    struct Case {
+        int index;
+        int barPosition; // 0 = left end, -1 = right end
+        QString label;
+        QString handed;
+    } cases[] = {
+        {0, -1, QStringLiteral("1"), QStringLiteral("scroll 1 0")},
+        {0, 0, QStringLiteral("2000"), QStringLiteral("scroll 2000 0")},
+        {1, 0, QStringLiteral("3000"), QStringLiteral("scroll 2000 3000")},
+        {1, -1, QStringLiteral("0"), QStringLiteral("scroll 2000 0")},
+    };
+    for (const Case& c : cases) {
+        auto* bar = find<QScrollBar>(QStringLiteral("HScroll1(%1)").arg(c.index));
+        bar->setValue(c.barPosition == 0 ? bar->minimum() : bar->maximum());
+        EXPECT_EQ(find<QLabel>(QStringLiteral("Label1(%1)").arg(c.index))->text(), c.label);
+        EXPECT_EQ(rec.calls.last(), c.handed);
+    }
+}
+
+TEST_F(ConsoleWindowTest, ScrollBarArrowsStandOutFromTheirButtons)
+{
+    // The console writes white on black; the sliders' arrow buttons are light, so their arrows
+    // must be drawn dark or the operator cannot see where to click. Inside each arrow button
+    // (away from its border) some pixels must be dark.
+    // A horizontal bar has its arrows at the left and right ends, a vertical one at the top
+    // and bottom; the image of a vertical bar is turned so both read the same way.
+    auto expectDarkArrows = [](QScrollBar* bar, const char* name) {
+        QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (bar->orientation() == Qt::Vertical) image = image.transformed(QTransform().rotate(90));
+        for (int x0 : {2, image.width() - 10}) {
+            int dark = 0;
+            for (int y = 2; y < image.height() - 2; ++y) {
+                for (int x = x0; x < x0 + 8; ++x)
+                    dark += qGray(image.pixel(x, y)) < 0xA0;
+            }
+            EXPECT_GT(dark, 4) << name << " arrow at " << x0;
+        }
+    };
+    expectDarkArrows(find<QScrollBar>(QStringLiteral("HScroll1(0)")), "HScroll1(0)");
+    expectDarkArrows(find<QScrollBar>(QStringLiteral("HScroll1(1)")), "HScroll1(1)");
+    // The preview drawer's bar (the ticket is taller than the drawer).
+    auto* view = find<QScrollArea>(QStringLiteral("previewView"));
+    ctl->setPreviewSize(120, 400);
+    view->verticalScrollBar()->resize(16, 200);
+    expectDarkArrows(view->verticalScrollBar(), "preview");
+}
+
+TEST_F(ConsoleWindowTest, SettingsRoundTripAndDamagedValuesStayInRange)
+{
+    ConsoleState in;
+    in.Left = 1500;
+    in.Top = 3000;
+    in.HScroll0 = 250;
+    in.HScroll1 = 1200;
+    in.HiddenFrame = 1;
+    in.Check4 = 1;
+    in.Check2 = 1;
+    rec.calls.clear();
+    ctl->restoreConsoleState(in);
+    EXPECT_TRUE(rec.calls.contains(QStringLiteral("scroll 250 1200")));
+    EXPECT_EQ(ctl->width(), twipsToPx(ConsoleWindow::kWideTwips));
+    EXPECT_TRUE(ctl->lateNight());
+    EXPECT_TRUE(find<QGroupBox>(QStringLiteral("Frame1(0)"))->isVisible());
+    EXPECT_FALSE(find<QGroupBox>(QStringLiteral("Frame1(1)"))->isVisible());
+
+    ConsoleState out;
+    ctl->saveConsoleState(out);
+    EXPECT_EQ(out.Left, 1500);
+    EXPECT_EQ(out.Top, 3000);
+    EXPECT_EQ(out.HScroll0, 250);
+    EXPECT_EQ(out.HScroll1, 1200);
+    EXPECT_EQ(out.HiddenFrame, 1);
+    EXPECT_EQ(out.Check4, 1);
+    EXPECT_EQ(out.Check2, 1);
+
+    // Stored values are narrowed to 16 bits, then held to the slider's range.
+    struct Case {
+        qint32 stored;
+        int speed;
+    } cases[] = {{0, 1}, {-1, 1}, {2000, 2000}, {2001, 2000}, {70000, 2000}, {65536 + 5, 5}};
+    for (const Case& c : cases) {
+        in.HScroll0 = c.stored;
+        in.HiddenFrame = 7; // not a frame: the list frame goes back
+        ctl->restoreConsoleState(in);
+        ctl->saveConsoleState(out);
+        EXPECT_EQ(out.HScroll0, c.speed) << c.stored;
+        EXPECT_EQ(out.HiddenFrame, 0);
+    }
+}
+
+TEST_F(ConsoleWindowTest, ASavedPositionOffEveryScreenKeepsTheConsoleReachable)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = ctl->frameGeometry().size();
+    const QPoint start = screen.topLeft() + QPoint(40, 30);
+    struct Case {
+        const char* what;
+        QPoint saved; // pixels
+        bool taken;
+    } cases[] = {
+        {"inside", screen.topLeft() + QPoint(10, 20), true},
+        {"half beyond the right edge", QPoint(screen.right() - size.width() / 2, screen.top() + 10), true},
+        {"one pixel still on the screen", QPoint(screen.right(), screen.bottom()), true},
+        {"just beyond the right edge", QPoint(screen.right() + 1, screen.top() + 10), false},
+        {"just beyond the bottom", QPoint(screen.left(), screen.bottom() + 1), false},
+        {"far left and above", QPoint(screen.left() - size.width() - 500, screen.top() - 4000), false},
+        {"a larger screen's corner", QPoint(screen.left() + 30000, screen.top() + 20000), false},
+    };
+    for (const Case& c : cases) {
+        ctl->move(start);
+        ConsoleState in;
+        ctl->saveConsoleState(in);
+        in.Left = pxToTwips(c.saved.x());
+        in.Top = pxToTwips(c.saved.y());
+        ctl->restoreConsoleState(in);
+        EXPECT_EQ(ctl->pos(), c.taken ? c.saved : start) << c.what;
+    }
+}
+
+TEST_F(ConsoleWindowTest, DoubleClickSendsTheFrameBack)
+{
+    auto* keypad = find<QGroupBox>(QStringLiteral("Frame1(1)"));
+    QTest::mouseDClick(keypad, Qt::LeftButton, {}, QPoint(60, 8));
+    EXPECT_EQ(ctl->hiddenFrame(), 1);
+    EXPECT_TRUE(find<QGroupBox>(QStringLiteral("Frame1(0)"))->isVisible());
+    QTest::mouseDClick(find<QGroupBox>(QStringLiteral("Frame1(0)")), Qt::LeftButton, {}, QPoint(60, 8));
+    EXPECT_EQ(ctl->hiddenFrame(), 0);
+    EXPECT_TRUE(keypad->isVisible());
+}
+
+TEST_F(ConsoleWindowTest, KeyRegionsHeldFromLoadToClose)
+{
+    for (const QRegion& r : ctl->keyRegions())
+        EXPECT_TRUE(r.isEmpty());
+    ctl->load();
+    EXPECT_EQ(display.windowTitle(), QStringLiteral("ミモザ - 型番:") + programinfo::baseName());
+    EXPECT_EQ(rec.calls, QStringList {QStringLiteral("initTape")});
+    auto* key = button(QStringLiteral("CommandButton1(5)"));
+    const QRegion r = ctl->keyRegions()[5];
+    EXPECT_EQ(r.boundingRect(), QRect(2, 2, 26, 23));
+    EXPECT_FALSE(r.contains(QPoint(2, 2))); // corner cut
+    EXPECT_TRUE(r.contains(QPoint(3, 2)));
+    EXPECT_FALSE(r.contains(QPoint(28, 10))); // (28, 25) is outside, as the region's far edge
+    EXPECT_EQ(key->mask(), r);
+
+    // No: nothing happens.
+    rec.calls.clear();
+    panel.calls.clear();
+    answerNextBox(QMessageBox::No);
+    EXPECT_FALSE(ctl->close());
+    EXPECT_TRUE(rec.calls.isEmpty());
+    EXPECT_FALSE(ctl->keyRegions()[5].isEmpty());
+
+    // Yes: the close order, then the end.
+    QString title, text;
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    EXPECT_TRUE(ctl->close());
+    EXPECT_EQ(title, QStringLiteral("ミモザの終了確認"));
+    EXPECT_EQ(text, QStringLiteral("ミモザを終了しますか？"));
+    EXPECT_EQ(panel.calls, QStringList {QStringLiteral("chimei []")});
+    EXPECT_EQ(rec.calls,
+        (QStringList {QStringLiteral("deleteRgn"), QStringLiteral("closeAllSnd"),
+            QStringLiteral("releaseTape"), QStringLiteral("save"), QStringLiteral("end")}));
+    for (const QRegion& reg : ctl->keyRegions())
+        EXPECT_TRUE(reg.isEmpty());
+}
+
+TEST_F(ConsoleWindowTest, CopyPutsThePreviewOnTheClipboardWhiteBeforeAnyTicket)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    auto* menu = ctl->findChild<QMenu*>(QStringLiteral("MnuHide"));
+    ASSERT_NE(menu, nullptr);
+    QAction* copy = menu->actions().value(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), QStringLiteral("コピー(&C)"));
+    copy->trigger();
+    const QImage got = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(got.isNull());
+    EXPECT_EQ(got.size(), ctl->previewImage().size());
+    EXPECT_EQ(got.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(got.pixelColor(got.width() - 1, got.height() - 1), QColor(Qt::white));
+
+    // The size the plug-in page asks for.
+    ctl->setPreviewSize(120, 300);
+    EXPECT_EQ(ctl->previewImage().size(), QSize(120, 300));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("picSeirikenPrev"))->size(), QSize(120, 300));
+}
+
+TEST_F(ConsoleWindowTest, AnnouncementButtonsStepOnlyOnAFlaggedRow)
+{
+    ctl->setTapeFrameEnabled(true);
+    ctl->setTapeButtonsEnabled(true);
+    struct Case {
+        const char* button;
+        int flag;
+        QStringList expected;
+    } cases[] = {
+        {"cmdTapeNext", 1, {QStringLiteral("tapeNext"), QStringLiteral("step 1")}},
+        {"cmdTapeNext", 2, {QStringLiteral("tapeNext")}},
+        {"cmdTapeBack", 1, {QStringLiteral("tapeBack"), QStringLiteral("step 0")}},
+        {"cmdTapeBack", 0, {QStringLiteral("tapeBack")}},
+    };
+    for (const Case& c : cases) {
+        rec.calls.clear();
+        rec.tapePos = 3;
+        rec.flag = c.flag;
+        button(QLatin1String(c.button))->click();
+        EXPECT_EQ(rec.calls, c.expected) << c.button << " flag " << c.flag;
+    }
+    ctl->setTapeFrameCaption(QStringLiteral("音合使用可"));
+    EXPECT_EQ(find<QGroupBox>(QStringLiteral("grpQ_Tape"))->title(), QStringLiteral("音合使用可"));
+}
+
+TEST_F(ConsoleWindowTest, DisabledAnnouncementButtonsDoNotLookPressable)
+{
+    // At start the frame and its buttons are disabled: their captions are greyed, not the black
+    // of a button that can be pressed; enabled they turn black. The faces keep their colours.
+    const char* names[] = {"cmdTapeBack", "cmdTapeNext", "cmdTapeStop", "cmdTapeSet"};
+    auto captionColour = [this](const char* name) {
+        QPushButton* b = button(QLatin1String(name));
+        return b->palette().color(
+            b->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    };
+    for (const char* name : names) {
+        EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
+        EXPECT_NE(captionColour(name), QColor(Qt::black)) << name;
+    }
+    ctl->setTapeFrameEnabled(true);
+    ctl->setTapeButtonsEnabled(true);
+    for (const char* name : names) {
+        EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
+        EXPECT_EQ(captionColour(name), QColor(Qt::black)) << name;
+    }
+    for (const char* name : {"cmdTapeBack", "cmdTapeNext"}) {
+        QPushButton* b = button(QLatin1String(name));
+        for (auto group : {QPalette::Active, QPalette::Disabled})
+            EXPECT_EQ(b->palette().color(group, QPalette::Button), QColor(0, 0xC0, 0)) << name;
+    }
+}
+
+TEST_F(ConsoleWindowTest, BacklightButtonsSelectAndApply)
+{
+    button(QStringLiteral("Option4(2)"))->click();
+    EXPECT_EQ(rec.calls.last(), QStringLiteral("backlight 2"));
+    EXPECT_TRUE(ctl->isBacklightSelected(2));
+    EXPECT_FALSE(ctl->isBacklightSelected(0));
+    ctl->selectBacklight(1);
+    EXPECT_TRUE(ctl->isBacklightSelected(1));
+    EXPECT_EQ(rec.calls.last(), QStringLiteral("backlight 1"));
+}
+
+TEST_F(ConsoleWindowTest, OptionsAndVersionDisableTheWindowsAroundTheirBoxes)
+{
+    bool displayOn = true, consoleOn = true;
+    ConsoleLinks l = rec.links();
+    l.showOptions = [&] {
+        displayOn = display.isEnabled();
+        consoleOn = ctl->isEnabled();
+    };
+    ctl = std::make_unique<ConsoleWindow>(store, panel, &display, l);
+    ctl->show();
+    panel.calls.clear();
+    ctl->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+    EXPECT_FALSE(displayOn);
+    EXPECT_FALSE(consoleOn);
+    EXPECT_TRUE(display.isEnabled());
+    EXPECT_TRUE(ctl->isEnabled());
+    EXPECT_EQ(panel.calls, (QStringList {QStringLiteral("chimei []"), QStringLiteral("chimei [駅前]")}));
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        displayOn = display.isEnabled();
+        shown = box->findChild<QLabel*>(QStringLiteral("versionText"))->text();
+        box->close();
+    });
+    ctl->findChild<QPushButton*>(QStringLiteral("Command8"))->click();
+    EXPECT_FALSE(displayOn);
+    EXPECT_TRUE(display.isEnabled());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("機種：") + programinfo::baseName() + QLatin1Char('\n')));
+    EXPECT_TRUE(shown.contains(QStringLiteral("  ServiceRelease 1")));
+}
+
+TEST_F(ConsoleWindowTest, MessagesHaveOnlyOkNoIconAndTheProgramTitle)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->click();
+    });
+    ctl->showMessage(QStringLiteral("指定した系統のデータがありません..."));
+    EXPECT_EQ(title, QStringLiteral("ミモザ"));
+    EXPECT_EQ(text, QStringLiteral("指定した系統のデータがありません..."));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Applying the options to the panel: labels, digits, sign and the backlight replay, with real
+// digit and sign widgets.
+#include "OptionsFixtures.h"
+
+#include "OptionStore.h"
+#include "OptionsDialog.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ApplyOptionsFixture : ::testing::Test {
+    OptionStore store;
+    FakePanel panel;
+    FakeBacklight backlight;
+    FakeTicketConsole console;
+    std::unique_ptr<OptionsDialog> dlg;
+    void SetUp() override { dlg = std::make_unique<OptionsDialog>(store, panel, backlight, console); }
+};
+
+TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
+{
+    store.Check1 = 0;
+    store.Combo2 = 3;
+    store.Check2 = 1;
+    store.Command5 = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    emit store.changed();
+    backlight.selected = 1;
+    dlg->applyOptions();
+    EXPECT_FALSE(panel.labelsVisible);
+    EXPECT_EQ(panel.numSetCalls, 1);
+    EXPECT_EQ(panel.scheme, 3);
+    EXPECT_EQ(panel.zeroPad, 1);
+    EXPECT_EQ(panel.labelColour, 0x0000FF00);
+
+    // Checked again and OK: shown at once with the same numbering.
+    dlg->Check1()->click();
+    dlg->Command4()->click();
+    EXPECT_TRUE(panel.labelsVisible);
+    EXPECT_EQ(panel.scheme, 3);
+}
+
+TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
+{
+    store.Command5 = {0x00000011, 0x00000022, 0x00000033};
+    struct Case {
+        int selected;
+        qint32 colour;
+        qint16 replay;
+    };
+    // No state selected: black labels and the ON2 selection replayed.
+    const Case cases[] = {{0, 0x11, 0}, {1, 0x22, 1}, {2, 0x33, 2}, {-1, 0, 2}};
+    for (const Case& c : cases) {
+        backlight.selected = c.selected;
+        backlight.clicks.clear();
+        dlg->applyOptions();
+        EXPECT_EQ(panel.labelColour, c.colour) << c.selected;
+        EXPECT_EQ(backlight.clicks, std::vector<qint16> {c.replay}) << c.selected;
+    }
+}
+
+TEST_F(ApplyOptionsFixture, DigitColoursGoToTheTwelveFareWindowsAndBothClockDigits)
+{
+    store.Command8 = {0x00010101, 0x00020202, 0x00030303};
+    const qint32 hiddenBefore = panel.degit[0]->litColour();
+    dlg->applyOptions();
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_EQ(panel.degit[i]->backColour(), 0x00010101) << i;
+        EXPECT_EQ(panel.degit[i]->unlitColour(), 0x00020202) << i;
+        EXPECT_EQ(panel.degit[i]->litColour(), 0x00030303) << i;
+    }
+    for (auto* t : panel.timeDegit) {
+        EXPECT_EQ(t->backColour(), 0x00010101);
+        EXPECT_EQ(t->litColour(), 0x00030303);
+    }
+    EXPECT_EQ(panel.degit[0]->litColour(), hiddenBefore); // the hidden fareDigit(0) is not one of them
+}
+
+TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHandedOn)
+{
+    store.Command9 = {0x00101010, 0x00202020, 0x00303030};
+    store.Check4 = 2; // greyed is not "1": not bold
+    store.Check5 = 1;
+    dlg->applyOptions();
+    StopNameSign* c = panel.chimei;
+    EXPECT_EQ(c->backColour(), 0x00101010);
+    EXPECT_EQ(c->foreColour(), 0x00202020);
+    EXPECT_EQ(c->prefixColour(), 0x00303030);
+    EXPECT_EQ(c->fontMode(), -1); // first start: no selection in Combo3
+    EXPECT_EQ(c->prefixFontMode(), -1);
+    EXPECT_FALSE(c->fontBold());
+    EXPECT_TRUE(c->prefixBold());
+
+    store.Combo3 = 4;
+    store.Combo5 = 3;
+    store.Combo6 = 2;
+    store.Check4 = 1;
+    dlg->applyOptions();
+    EXPECT_EQ(c->fontMode(), 4);
+    EXPECT_EQ(c->prefixFontMode(), 3);
+    EXPECT_EQ(c->prefixMode(), 2);
+    EXPECT_TRUE(c->fontBold());
+}
+
+TEST_F(ApplyOptionsFixture, OkAfterAnOn2ColourChangeRecolursTheLabels)
+{
+    backlight.selected = 2;
+    ScriptedPickers pickers;
+    pickers.colours = {0x00ABCDEF};
+    dlg->setPickers(&pickers);
+    dlg->Command5(2)->click();
+    EXPECT_NE(panel.labelColour, 0x00ABCDEF); // not before OK
+    dlg->Command4()->click();
+    EXPECT_EQ(panel.labelColour, 0x00ABCDEF);
+}
+
+} // namespace

@@ -1,0 +1,478 @@
+// The options dialog: window, pages, lists, enabling rules (by click and from the store),
+// pickers, live editing of the store and the layout of every page.
+#include "OptionsFixtures.h"
+
+#include "OptionStore.h"
+#include "PreviewDigit.h"
+#include "TicketPreviewPage.h"
+#include "OptionsDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DialogFixture : ::testing::Test {
+    OptionStore store;
+    FakePanel panel;
+    FakeBacklight backlight;
+    FakeTicketConsole console;
+    FixedClock clock;
+    ScriptedPickers pickers;
+    std::unique_ptr<OptionsDialog> dlg;
+
+    void SetUp() override
+    {
+        clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
+        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, console, nullptr, &clock);
+        dlg->setPickers(&pickers);
+    }
+};
+
+QStringList items(QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out.append(c->itemText(i));
+    return out;
+}
+
+TEST_F(DialogFixture, WindowHasNoCloseBoxAndOnlyOkHidesIt)
+{
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("オプション"));
+    EXPECT_EQ(dlg->size(), QSize(638, 374));
+    EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+    EXPECT_FALSE(dlg->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dlg->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dlg->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(dlg->isVisible()); // created hidden
+
+    dlg->show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &escape);
+    dlg->reject();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(backlight.clicks.empty());
+
+    dlg->Command4()->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(backlight.clicks, std::vector<qint16> {0}); // applyOptions ran
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+}
+
+TEST_F(DialogFixture, PageButtonsBringTheirFrameToTheFront)
+{
+    EXPECT_TRUE(dlg->Option1(0)->isChecked());
+    dlg->show();
+    EXPECT_TRUE(dlg->Frame1(0)->isVisible());
+    for (int i : {3, 5, 1, 4, 2, 0}) {
+        dlg->Option1(i)->click();
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(dlg->Frame1(k)->isVisible(), k == i) << "page " << i << " frame " << k;
+    }
+    // The sound sub-pages: stepping sounds in front at first.
+    dlg->Option1(4)->click();
+    EXPECT_TRUE(dlg->Option5(1)->isChecked());
+    EXPECT_TRUE(dlg->Frame2(1)->isVisible());
+    dlg->Option5(0)->click();
+    EXPECT_TRUE(dlg->Frame2(0)->isVisible());
+    EXPECT_FALSE(dlg->Frame2(1)->isVisible());
+}
+
+TEST_F(DialogFixture, PagesCarryTheirButtonAndFrameCaptions)
+{
+    struct Page {
+        const char16_t* button;
+        const char16_t* frame;
+    };
+    const Page pages[6] = {
+        {u"運賃データと　放送用データ", u"運賃データと放送用データ"},
+        {u"パネルと整理券番号表示", u"パネルと整理券番号表示"},
+        {u"デジタル部品と情報用数字", u"デジタル部品と情報用数字"},
+        {u"停名の設定", u"停名の設定"},
+        {u"サウンド", u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"},
+        {u"　　整理券　　　プレビュー", u"整理券プレビュー"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(dlg->Option1(i)->accessibleName(), QString::fromUtf16(pages[i].button)) << i;
+        auto* frame = qobject_cast<QGroupBox*>(dlg->Frame1(i));
+        ASSERT_NE(frame, nullptr) << i;
+        EXPECT_EQ(frame->title(), QString::fromUtf16(pages[i].frame)) << i;
+        EXPECT_EQ(frame->objectName(), QStringLiteral("Frame1(%1)").arg(i));
+    }
+}
+
+TEST_F(DialogFixture, ListsAndFirstStartSelections)
+{
+    const QStringList schemes = items(dlg->Combo2());
+    ASSERT_EQ(schemes.size(), 12);
+    EXPECT_EQ(schemes[0], QStringLiteral("1,2,3... 12 （既定の表示）"));
+    EXPECT_EQ(schemes[1], QStringLiteral("0,1,2... 11"));
+    EXPECT_EQ(schemes[2], QStringLiteral("「なし」、1,2... 11"));
+    EXPECT_EQ(schemes[11], QStringLiteral("(無地)、2,3... 12"));
+    EXPECT_EQ(dlg->Combo2()->currentIndex(), 0);
+
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(dlg->Combo4(i)->count(), 12);
+        EXPECT_EQ(dlg->Combo4(i)->itemText(11), QStringLiteral("12"));
+        EXPECT_EQ(dlg->Combo4(i)->currentIndex(), 0);
+    }
+    for (QComboBox* c : {dlg->Combo1(), dlg->Combo4(4)}) {
+        EXPECT_EQ(c->count(), 150);
+        EXPECT_EQ(c->itemText(0), QStringLiteral("1"));
+        EXPECT_EQ(c->itemText(149), QStringLiteral("150"));
+        EXPECT_EQ(c->currentIndex(), 0);
+    }
+    EXPECT_EQ(items(dlg->Combo3()).size(), 5);
+    EXPECT_EQ(items(dlg->Combo5()),
+        (QStringList {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+            QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")}));
+    EXPECT_EQ(items(dlg->Combo6())[2], QStringLiteral("「次は」を表示（同じ大きさ）"));
+    // No selection at the first start, in the lists and in the store.
+    for (QComboBox* c : {dlg->Combo3(), dlg->Combo5(), dlg->Combo6()})
+        EXPECT_EQ(c->currentIndex(), -1) << c->objectName().toStdString();
+    EXPECT_EQ((std::array {store.Combo3, store.Combo5, store.Combo6}), (std::array<qint16, 3> {-1, -1, -1}));
+
+    EXPECT_EQ(store.Label10, QStringLiteral("2009/04/05"));
+    ASSERT_NE(dlg->seirikenPage(), nullptr);
+    EXPECT_EQ(dlg->seirikenPage()->Label10()->text(), QStringLiteral("2009/04/05"));
+    EXPECT_EQ(dlg->Q_Degit1()->Value(), QVariant(QStringLiteral("123")));
+    EXPECT_EQ(dlg->Q_Degit1()->digitSize(), 0);
+    EXPECT_FALSE(dlg->Q_Degit1()->userSet());
+    EXPECT_EQ(dlg->Q_Degit1()->size(), QSize(52, 20)); // 780 x 300 twips
+}
+
+TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
+{
+    dlg->show();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(dlg->Combo4(i)->isEnabled()) << i;
+    EXPECT_FALSE(dlg->Check3(4)->isEnabled());
+    EXPECT_TRUE(dlg->Frame3()->isEnabled());
+    dlg->Option1(1)->click();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(dlg->Frame6(k)->isVisible());
+
+    struct Rule {
+        int check;
+        std::vector<QWidget*> follows;
+    };
+    const Rule rules[] = {
+        {0, {dlg->Combo4(0), dlg->Check3(4)}},
+        {1, {dlg->Combo4(1)}},
+        {2, {dlg->Combo4(2)}},
+        {3, {dlg->Combo4(3), dlg->Combo4(4)}},
+    };
+    for (const Rule& r : rules) {
+        for (bool on : {true, false}) {
+            dlg->Check3(r.check)->click();
+            EXPECT_EQ(store.Check3[r.check], on ? 1 : 0);
+            for (QWidget* w : r.follows)
+                EXPECT_EQ(w->isEnabled(), on)
+                    << "Check3(" << r.check << ") " << w->objectName().toStdString();
+            // No other list follows this check box.
+            for (int i = 0; i < 5; ++i) {
+                const bool governed
+                    = std::find(r.follows.begin(), r.follows.end(), dlg->Combo4(i)) != r.follows.end();
+                if (!governed) {
+                    EXPECT_FALSE(dlg->Combo4(i)->isEnabled()) << r.check << " " << i;
+                }
+            }
+        }
+    }
+    // Check3(4) itself enables nothing.
+    dlg->Check3(0)->click();
+    dlg->Check3(4)->click();
+    EXPECT_EQ(store.Check3[4], 1);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_FALSE(dlg->Combo4(i)->isEnabled());
+
+    dlg->Check1()->click();
+    EXPECT_EQ(store.Check1, 0);
+    EXPECT_FALSE(dlg->Frame3()->isEnabled());
+    dlg->Check1()->click();
+    EXPECT_TRUE(dlg->Frame3()->isEnabled());
+
+    dlg->Option3(1)->click();
+    EXPECT_EQ(store.Option3[0], 0);
+    EXPECT_EQ(store.Option3[1], -1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(dlg->Frame6(k)->isVisible());
+        EXPECT_TRUE(dlg->Frame6(k)->isEnabled());
+    }
+    dlg->Option3(6)->click(); // OFF picture from a file: the frame's other button is cleared
+    EXPECT_EQ(store.Option3[6], -1);
+    EXPECT_EQ(store.Option3[7], 0);
+    EXPECT_EQ(store.Option3[3], -1); // other frames untouched
+    dlg->Option3(0)->click();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(dlg->Frame6(k)->isVisible());
+    EXPECT_EQ(store.Option3[6], -1); // contents kept
+}
+
+TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
+{
+    dlg->show();
+    dlg->Option1(1)->click();
+    store.Check3 = {0, 0, 0, 1, 0};
+    store.Combo4[4] = 149;
+    store.Check1 = 0;
+    store.Option3 = {0, -1, 0, 0, 0, 0, 0, 0}; // a short file: groups without a selection
+    store.Text2[0] = QStringLiteral("/data/運賃");
+    store.Combo3 = 2;
+    store.Check5 = 2; // greyed
+    store.Command8[1] = 0x00112233;
+    store.Option6 = {0, 0};
+    emit store.changed();
+
+    EXPECT_TRUE(dlg->Combo4(3)->isEnabled());
+    EXPECT_TRUE(dlg->Combo4(4)->isEnabled());
+    EXPECT_EQ(dlg->Combo4(4)->currentText(), QStringLiteral("150"));
+    EXPECT_FALSE(dlg->Frame3()->isEnabled());
+    EXPECT_TRUE(dlg->Frame6(0)->isVisible());
+    EXPECT_FALSE(dlg->Option3(7)->isChecked());
+    EXPECT_FALSE(dlg->Option3(6)->isChecked());
+    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/data/運賃"));
+    EXPECT_EQ(dlg->Combo3()->currentIndex(), 2);
+    EXPECT_EQ(dlg->Check5()->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(dlg->Option6(0)->isChecked());
+    EXPECT_FALSE(dlg->Option6(1)->isChecked());
+    EXPECT_EQ(dlg->Q_Degit1()->unlitColour(), 0x00112233);
+    // Showing the values wrote nothing back.
+    EXPECT_EQ(store.Option3, (std::array<qint16, 8> {0, -1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(store.Check5, 2);
+}
+
+TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
+{
+    // Values put into the store without a word to the dialog are what it shows when it opens.
+    store.Text2[0] = QStringLiteral("/srv/運賃");
+    store.Check3[2] = 1;
+    store.chkUseSeiriPrev = 1;
+    store.txtSeiriPlgDir = QStringLiteral("/p/plain.4RI");
+    dlg->show();
+    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/運賃"));
+    EXPECT_TRUE(dlg->Check3(2)->isChecked());
+    EXPECT_TRUE(dlg->Combo4(2)->isEnabled());
+    EXPECT_TRUE(dlg->seirikenPage()->chkUseSeiriPrev()->isChecked());
+    EXPECT_EQ(dlg->seirikenPage()->txtSeiriPlgDir()->text(), QStringLiteral("/p/plain.4RI"));
+    dlg->Command4()->click();
+
+    store.Text2[0] = QStringLiteral("/srv/次");
+    dlg->show();
+    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/次"));
+    EXPECT_EQ(store.txtSeiriPlgDir, QStringLiteral("/p/plain.4RI")); // showing wrote nothing back
+}
+
+TEST_F(DialogFixture, ShowingAValueNeverShortensItInTheStore)
+{
+    // A text box holds at most 32767 characters; a restored text may be longer.
+    const QString longPath = QStringLiteral("/") + QString(40000, QLatin1Char('d'));
+    store.Text2[0] = longPath;
+    store.txtSelectSound[3] = longPath;
+    emit store.changed();
+    OptionRecords records;
+    dlg->GetOptionInfo(records);
+    EXPECT_EQ(records.dataFolder.Text2[0], longPath);
+    EXPECT_EQ(records.sound.txtSelectSound[3], longPath);
+}
+
+TEST_F(DialogFixture, ControlsWriteTheStoreAsTheyChange)
+{
+    dlg->Text2(1)->setFocus();
+    dlg->Text2(1)->insert(QStringLiteral("/tape"));
+    EXPECT_EQ(store.Text2[1], QStringLiteral("/tape"));
+    dlg->txtSelectSound(10)->insert(QStringLiteral("three.wav"));
+    EXPECT_EQ(store.txtSelectSound[10], QStringLiteral("three.wav"));
+    dlg->Combo1()->setCurrentIndex(149);
+    EXPECT_EQ(store.Combo1, 149);
+    dlg->Combo6()->setCurrentIndex(1);
+    EXPECT_EQ(store.Combo6, 1);
+    dlg->Option2(3)->click();
+    EXPECT_EQ(store.Option2, (std::array<qint16, 4> {-1, 0, 0, -1}));
+    dlg->Option6(0)->click();
+    EXPECT_EQ(store.Option6, (std::array<qint16, 2> {-1, 0}));
+    dlg->Option7(1)->click();
+    EXPECT_EQ(store.Option7, (std::array<qint16, 2> {0, -1}));
+    dlg->Check4()->click();
+    EXPECT_EQ(store.Check4, 1);
+}
+
+TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
+{
+    // Folder picker.
+    pickers.paths = {QStringLiteral("/srv/fare"), QString()};
+    dlg->Command3(0)->click();
+    dlg->Command3(0)->click(); // cancelled
+    EXPECT_EQ(store.Text2[0], QStringLiteral("/srv/fare"));
+    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/fare"));
+    ASSERT_EQ(pickers.calls.size(), 2u);
+    EXPECT_EQ(pickers.calls[0].title, QStringLiteral("フォルダーを選択してください"));
+
+    // Opening the folder hands the stored text over.
+    dlg->Command10(0)->click();
+    dlg->Command10(1)->click();
+    EXPECT_EQ(pickers.opened, (std::vector<QString> {QStringLiteral("/srv/fare"), QString()}));
+
+    // Sound and picture pickers: titles and file types in the Windows form.
+    pickers.calls.clear();
+    pickers.paths = {QStringLiteral("/s/step.mid"), QString(), QStringLiteral("/p/on2.gif")};
+    dlg->Option3(1)->click(); // the picture frames are enabled only for individual pictures
+    dlg->cmdSelectSound(7)->click();
+    dlg->cmdSelectSound(0)->click();
+    dlg->Command6(2)->click();
+    ASSERT_EQ(pickers.calls.size(), 3u);
+    EXPECT_EQ(pickers.calls[0].title, QStringLiteral("サウンドの選択"));
+    const QChar nul(0);
+    EXPECT_EQ(pickers.calls[0].filter,
+        QStringLiteral("Waveサウンド(*.wav)") + nul + QStringLiteral("*.wav") + nul
+            + QStringLiteral("MIDIサウンド(*.mid)") + nul + QStringLiteral("*.mid") + nul + nul);
+    EXPECT_EQ(pickers.calls[2].title, QStringLiteral("パネル画像の選択"));
+    EXPECT_EQ(pickers.calls[2].filter,
+        QStringLiteral("ビットマップ(*.bmp)") + nul + QStringLiteral("*.bmp") + nul
+            + QStringLiteral("GIF画像(*.gif)") + nul + QStringLiteral("*.gif") + nul
+            + QStringLiteral("JPEG画像(*.jpg)") + nul + QStringLiteral("*.jpg") + nul + nul);
+    EXPECT_EQ(store.txtSelectSound[7], QStringLiteral("/s/step.mid"));
+    EXPECT_TRUE(store.txtSelectSound[0].isEmpty());
+    EXPECT_EQ(store.txtSelectPanel[2], QStringLiteral("/p/on2.gif"));
+    EXPECT_EQ(dlg->txtSelectPanel(2)->text(), QStringLiteral("/p/on2.gif"));
+}
+
+TEST_F(DialogFixture, ColourPickersAndThePreviewDigit)
+{
+    pickers.addCustom = 0x00ABCDEF;
+    pickers.colours = {0x00010203, std::nullopt, 0x00445566};
+    const qint32 signBefore = panel.chimei->backColour();
+
+    dlg->Command8(1)->click(); // accepted: store, button and preview at once
+    EXPECT_EQ(pickers.calls[0].title, QString::number(0x00969696)); // started from the button's colour
+    EXPECT_EQ(store.Command8[1], 0x00010203);
+    EXPECT_EQ(dlg->Q_Degit1()->unlitColour(), 0x00010203);
+    EXPECT_EQ(store.CustColors[0], 0x00ABCDEF);
+    EXPECT_NE(dlg->Command8(1)->styleSheet().indexOf(QStringLiteral("#030201")), -1);
+
+    dlg->Command8(2)->click(); // cancelled
+    EXPECT_EQ(store.Command8[2], 0x0072D2F8);
+    EXPECT_EQ(dlg->Q_Degit1()->litColour(), 0x0072D2F8);
+
+    dlg->Command9(0)->click(); // the sign changes only with OK
+    EXPECT_EQ(store.Command9[0], 0x00445566);
+    EXPECT_EQ(panel.chimei->backColour(), signBefore);
+    dlg->Command4()->click();
+    EXPECT_EQ(panel.chimei->backColour(), 0x00445566);
+}
+
+TEST_F(DialogFixture, EveryControlHasAnAccessibleName)
+{
+    const auto widgets = dlg->findChildren<QWidget*>();
+    int controls = 0;
+    for (QWidget* w : widgets) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QGroupBox*>(w)) {
+            ++controls;
+            if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget()))
+                continue; // a list's own edit field
+            EXPECT_FALSE(w->accessibleName().isEmpty())
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(controls, 80);
+    auto byName = [&](const QString& name) -> QWidget* {
+        for (QWidget* w : widgets)
+            if (w->accessibleName() == name) return w;
+        return nullptr;
+    };
+    EXPECT_EQ(byName(QStringLiteral("停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。")),
+        dlg->Check3(0));
+    EXPECT_EQ(
+        byName(QStringLiteral("データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。")),
+        dlg->Check3(3));
+    EXPECT_EQ(byName(QStringLiteral("Combo4(3)")), dlg->Combo4(3));
+    EXPECT_EQ(byName(QStringLiteral("Text2(0)")), dlg->Text2(0));
+    EXPECT_EQ(byName(QStringLiteral("運賃データと　放送用データ")), dlg->Option1(0));
+    EXPECT_EQ(byName(QStringLiteral(
+                  "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。")),
+        dlg->Frame2(0));
+    EXPECT_EQ(byName(QStringLiteral(
+                  "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
+                  "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）")),
+        dlg->Option2(1));
+}
+
+// Nothing cut off or overlapping: every visible control inside its parent, at least as large
+// as it needs, and apart from its visible siblings.
+void expectTidy(QWidget* page, const std::string& where)
+{
+    const auto children = page->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        if (!w->isVisible() || !w->parentWidget() || qobject_cast<QComboBox*>(w->parentWidget())) continue;
+        const QString name = w->objectName().isEmpty() ? w->accessibleName() : w->objectName();
+        const std::string what = where + " " + w->metaObject()->className() + " " + name.toStdString();
+        const QRect inParent(QPoint(0, 0), w->parentWidget()->size());
+        EXPECT_TRUE(inParent.contains(w->geometry())) << what << " lies outside its parent";
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap()) {
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << what << " wraps beyond its height";
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            // A push button's size hint has a minimum width; its text is what must fit.
+            const QRect text
+                = b->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter, b->text());
+            EXPECT_GE(b->width(), text.width() + 6) << what << " is cut";
+            EXPECT_GE(b->height(), text.height() + 4) << what << " is too low";
+        } else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << what << " is cut";
+        }
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+            || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << what << " is too low";
+        }
+        for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == w || !other->isVisible() || other < w) continue;
+            EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                << what << " overlaps " << other->objectName().toStdString()
+                << other->accessibleName().toStdString();
+        }
+    }
+}
+
+TEST_F(DialogFixture, EveryPageIsTidyAndIsPhotographed)
+{
+    // Show everything the rules can hide.
+    store.Option3[0] = 0;
+    store.Option3[1] = -1;
+    store.chkUseSeiriPrev = 1;
+    store.Check3 = {1, 1, 1, 1, 1};
+    store.Text2[0] = QStringLiteral("/home/運転士/運賃データ");
+    emit store.changed();
+    dlg->show();
+    const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");
+    for (int i = 0; i < 6; ++i) {
+        dlg->Option1(i)->click();
+        QApplication::processEvents();
+        if (i != 5) // the ticket-preview page lays itself out
+            expectTidy(dlg.get(), "page " + std::to_string(i));
+        for (int sub : {1, 0}) {
+            if (i == 4) {
+                dlg->Option5(sub)->click();
+                QApplication::processEvents();
+                expectTidy(dlg->Frame2(sub), "sound sub-page " + std::to_string(sub));
+            }
+            if (!out.isEmpty() && (i == 4 || sub == 1)) {
+                QDir().mkpath(out);
+                const QString file = i == 4 ? QStringLiteral("options-page%1-%2.png").arg(i + 1).arg(sub)
+                                            : QStringLiteral("options-page%1.png").arg(i + 1);
+                dlg->grab().save(QDir(out).filePath(file));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+// The ticket-preview page: property lines, choosing, rejecting, cancelling and clearing a
+// plug-in, the preview switch and the fixed date, against a fake console.
+
+#include "TicketPreviewPage.h"
+#include "Clock.h"
+#include "OptionStore.h"
+#include "PluginFixture.h"
+#include "TicketConsole.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FakeConsole : public ITicketConsole {
+public:
+    QComboBox* companyList() override { return &combo; }
+    void setPreviewSize(int width, int height) override { size = QSize(width, height); }
+    QComboBox combo;
+    QSize size {-1, -1};
+};
+
+QStringList items(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+QStringList items(const QComboBox& combo)
+{
+    QStringList names;
+    for (int i = 0; i < combo.count(); ++i)
+        names << combo.itemText(i);
+    return names;
+}
+
+const QByteArray kPlain
+    = pluginJson(R"("prints":{"date":true,"stopName":true},"notes":"普通券",)", "[]", 110, 200);
+const QByteArray kFull = pluginJson(
+    R"("prints":{"date":true,"time":true,"route":true,"stopName":true},
+       "barcode":{"count":1,"routeScheme":"routeAndReturn","routeMax":999,"stopMin":1,"stopMax":99},
+       "companies":["甲交通","乙交通","丙交通"],"notes":"全部入り",)",
+    "[]", 130, 260);
+
+struct PageFixture : ::testing::Test {
+    OptionStore store;
+    FakeConsole console;
+    TicketPreviewPage page {store, console};
+    PluginFiles files;
+    QString picked;
+    int pickerCalls = 0;
+    QString pickerFilter, pickerTitle;
+    QStringList errors;
+
+    void SetUp() override
+    {
+        page.setFilePicker([this](QWidget*, const QString& filter, const QString& title) {
+            ++pickerCalls;
+            pickerFilter = filter;
+            pickerTitle = title;
+            return picked;
+        });
+        page.setErrorReporter(
+            [this](QWidget*, const QString& title, const QString& text) { errors << title + u'|' + text; });
+    }
+    // The plug-in frame, and so its buttons, can only be used while the preview is on.
+    void choose(const QString& path)
+    {
+        if (!page.chkUseSeiriPrev()->isChecked()) page.chkUseSeiriPrev()->click();
+        picked = path;
+        page.Command1()->click();
+    }
+};
+
+} // namespace
+
+TEST(TicketPreviewPageLines, WithoutBarcodeSixLines)
+{
+    PlgInfo info {};
+    info.DatePrint = 1;
+    info.ChimeiPrint = 1;
+    info.TimePrint = 2; // only exactly 1 counts
+    EXPECT_EQ(TicketPreviewPage::propertyLines(info),
+        QStringList({u"日付の印字 ---> 可能"_s, u"時刻の印字 ---> 不可"_s, u"系統番号の印字 ---> 不可"_s,
+            u"停名の印字 ---> 可能"_s, u"バーコード印字 ---> 不可"_s, u"社名切り替え:---> 不可"_s}));
+}
+
+TEST(TicketPreviewPageLines, WithBarcodeTenLines)
+{
+    PlgInfo info {};
+    info.BarcodePrint = 1;
+    info.BarcodeCount = 2;
+    info.BarcodeKeitoMode = 2;
+    info.KeitoMax = 999;
+    info.StopMin = 1;
+    info.StopMax = 99;
+    info.CorpChange = 3;
+    EXPECT_EQ(TicketPreviewPage::propertyLines(info),
+        QStringList({u"日付の印字 ---> 不可"_s, u"時刻の印字 ---> 不可"_s, u"系統番号の印字 ---> 不可"_s,
+            u"停名の印字 ---> 不可"_s, u"バーコード印字 ---> 可能"_s, u"バーコード本数 ---> 2"_s,
+            u"バーコード系統方式 ---> 系統番号＋往復フラグ"_s, u"設定可能な系統範囲 ---> 1 ～ 999"_s,
+            u"停留所認識範囲 ---> 1 ～ 99"_s, u"社名切り替え:---> 可能"_s}));
+}
+
+TEST(TicketPreviewPageLines, SchemeAndCompanyValues)
+{
+    struct Case {
+        qint32 mode;
+        const char* scheme;
+    };
+    for (const Case& c : {Case {1, "---> 連番式"}, Case {0, "---> 系統番号＋往復フラグ"},
+             Case {2, "---> 系統番号＋往復フラグ"}, Case {-1, "---> 系統番号＋往復フラグ"}}) {
+        PlgInfo info {};
+        info.BarcodePrint = 1;
+        info.BarcodeKeitoMode = c.mode;
+        EXPECT_EQ(
+            TicketPreviewPage::propertyLines(info).at(6), u"バーコード系統方式 "_s + QString::fromUtf8(c.scheme))
+            << c.mode;
+    }
+    for (const auto& [corp, line] :
+        {std::pair {0, "社名切り替え:---> 不可"}, std::pair {1, "社名切り替え:---> 可能"},
+            std::pair {3, "社名切り替え:---> 可能"}, std::pair {-1, "社名切り替え:---> 不可"}}) {
+        PlgInfo info {};
+        info.CorpChange = corp;
+        EXPECT_EQ(TicketPreviewPage::propertyLines(info).last(), QString::fromUtf8(line)) << corp;
+    }
+    PlgInfo negative {};
+    negative.BarcodePrint = 1;
+    negative.StopMin = -5;
+    negative.StopMax = 0;
+    EXPECT_EQ(TicketPreviewPage::propertyLines(negative).at(8), u"停留所認識範囲 ---> -5 ～ 0"_s);
+}
+
+TEST_F(PageFixture, SetPlginFillsPropertiesNotesPreviewAndCompanies)
+{
+    console.combo.addItem(u"前の社名"_s);
+    const QString path = files.write(u"full.4RI"_s, kFull);
+    EXPECT_NE(page.SetPlgin(path), 0);
+    EXPECT_EQ(page.List1()->count(), 10);
+    EXPECT_EQ(page.List1()->item(6)->text(), u"バーコード系統方式 ---> 系統番号＋往復フラグ"_s);
+    EXPECT_EQ(page.txtPlginComment()->toPlainText(), u"全部入り"_s);
+    EXPECT_EQ(console.size, QSize(130, 260));
+    // SetPlgin adds; emptying the list first is the choose button's business.
+    EXPECT_EQ(items(console.combo), QStringList({u"前の社名"_s, u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
+    EXPECT_TRUE(page.txtSeiriPlgDir()->text().isEmpty()); // SetPlgin does not set the path
+}
+
+TEST_F(PageFixture, PluginWithoutCompaniesLeavesTheListAsItWas)
+{
+    console.combo.addItems({u"甲"_s, u"乙"_s});
+    EXPECT_NE(page.SetPlgin(files.write(u"plain.4RI"_s, kPlain)), 0);
+    EXPECT_EQ(page.List1()->count(), 6);
+    EXPECT_EQ(page.List1()->item(5)->text(), u"社名切り替え:---> 不可"_s);
+    EXPECT_EQ(items(console.combo), QStringList({u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(console.size, QSize(110, 200));
+}
+
+TEST_F(PageFixture, SetPlginRefusesEmptyAndRejectedPathsAndChangesNothing)
+{
+    ASSERT_NE(page.SetPlgin(files.write(u"plain.4RI"_s, kPlain)), 0);
+    const QStringList lines = items(page.List1());
+    console.size = QSize(1, 1);
+    for (const QString& path :
+        {QString(), files.write(u"bad.4RI"_s, "{\"format\":"), files.path(u"missing.4RI"_s)}) {
+        EXPECT_EQ(page.SetPlgin(path), 0);
+        EXPECT_EQ(items(page.List1()), lines);
+        EXPECT_EQ(page.txtPlginComment()->toPlainText(), u"普通券"_s);
+        EXPECT_EQ(console.size, QSize(1, 1));
+    }
+}
+
+TEST_F(PageFixture, ChooseAGoodPluginTakesItsPath)
+{
+    console.combo.addItem(u"古い社名"_s);
+    const QString path = files.write(u"full.4RI"_s, kFull);
+    choose(path);
+    EXPECT_EQ(pickerTitle, u"プラグインの選択"_s);
+    EXPECT_EQ(pickerFilter, u"整理券プラグイン(*.4RI)"_s + QChar(0) + u"*.4RI"_s + QChar(0) + QChar(0));
+    EXPECT_EQ(page.txtSeiriPlgDir()->text(), path);
+    EXPECT_EQ(store.txtSeiriPlgDir, path);
+    EXPECT_EQ(items(console.combo), QStringList({u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PageFixture, RejectedFileAfterAGoodOneKeepsTheGoodOneButEmptiesCompanies)
+{
+    const QString good = files.write(u"full.4RI"_s, kFull);
+    choose(good);
+    const QStringList lines = items(page.List1());
+    choose(files.write(u"broken.4RI"_s, "not a plug-in"));
+    EXPECT_EQ(errors,
+        QStringList({u"プラグインロードエラー|指定したファイルはプラグインでないか、内容が不正です"_s}));
+    EXPECT_EQ(page.txtSeiriPlgDir()->text(), good);
+    EXPECT_EQ(store.txtSeiriPlgDir, good);
+    EXPECT_EQ(items(page.List1()), lines);
+    EXPECT_EQ(page.txtPlginComment()->toPlainText(), u"全部入り"_s);
+    EXPECT_EQ(console.combo.count(), 0);
+    EXPECT_EQ(console.size, QSize(130, 260));
+}
+
+TEST_F(PageFixture, CancelKeepsEverything)
+{
+    const QString good = files.write(u"full.4RI"_s, kFull);
+    choose(good);
+    choose(QString());
+    EXPECT_EQ(pickerCalls, 2);
+    EXPECT_EQ(page.txtSeiriPlgDir()->text(), good);
+    EXPECT_EQ(page.List1()->count(), 10);
+    EXPECT_EQ(console.combo.count(), 3);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(PageFixture, ClearEmptiesPathPropertiesAndNotesOnly)
+{
+    choose(files.write(u"full.4RI"_s, kFull));
+    page.Command11()->click();
+    EXPECT_TRUE(page.txtSeiriPlgDir()->text().isEmpty());
+    EXPECT_TRUE(store.txtSeiriPlgDir.isEmpty());
+    EXPECT_TRUE(page.txtPlginComment()->toPlainText().isEmpty());
+    EXPECT_EQ(page.List1()->count(), 0);
+    EXPECT_EQ(store.chkUseSeiriPrev, 1);
+    EXPECT_TRUE(page.chkUseSeiriPrev()->isChecked());
+    EXPECT_EQ(console.combo.count(), 3);
+    EXPECT_EQ(console.size, QSize(130, 260));
+}
+
+TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
+{
+    const auto frames = [&] {
+        return std::array {!page.Frame10()->isHidden(), page.Frame10()->isEnabled(),
+            !page.Frame7()->isHidden(), page.Frame7()->isEnabled()};
+    };
+    EXPECT_EQ(frames(), (std::array {false, false, false, false}));
+    page.chkUseSeiriPrev()->click();
+    EXPECT_EQ(store.chkUseSeiriPrev, 1);
+    EXPECT_EQ(frames(), (std::array {true, true, true, true}));
+    page.chkUseSeiriPrev()->click();
+    EXPECT_EQ(store.chkUseSeiriPrev, 0);
+    EXPECT_EQ(frames(), (std::array {false, false, false, false}));
+
+    // A restore sets the switch from the store and runs the same rule.
+    store.chkUseSeiriPrev = 1;
+    store.txtSeiriPlgDir = u"/x/y.4RI"_s;
+    store.Option4 = {0, 0, -1};
+    store.Label10 = u"2009/04/05"_s;
+    page.syncFromStore();
+    EXPECT_EQ(frames(), (std::array {true, true, true, true}));
+    EXPECT_EQ(page.txtSeiriPlgDir()->text(), u"/x/y.4RI"_s);
+    EXPECT_TRUE(page.Option4(2)->isChecked());
+    EXPECT_FALSE(page.Option4(0)->isChecked());
+    EXPECT_EQ(page.Label10()->text(), u"2009/04/05"_s);
+    // Showing the store's values writes nothing back.
+    EXPECT_EQ(store.Option4, (std::array<qint16, 3> {0, 0, -1}));
+
+    store.chkUseSeiriPrev = 0;
+    emit store.changed();
+    EXPECT_EQ(frames(), (std::array {false, false, false, false}));
+}
+
+TEST_F(PageFixture, DateButtonsAndPathWriteTheStoreLive)
+{
+    page.chkUseSeiriPrev()->click();
+    page.Option4(1)->click();
+    EXPECT_EQ(store.Option4, (std::array<qint16, 3> {0, -1, 0}));
+    page.Option4(2)->click();
+    EXPECT_EQ(store.Option4, (std::array<qint16, 3> {0, 0, -1}));
+    page.txtSeiriPlgDir()->setText(u"typed.4RI"_s);
+    EXPECT_EQ(store.txtSeiriPlgDir, u"typed.4RI"_s);
+}
+
+TEST_F(PageFixture, FixedDateFromThePicker)
+{
+    store.chkUseSeiriPrev = 1;
+    store.Label10 = u"2020/01/01"_s;
+    page.syncFromStore();
+    page.setDatePicker([](QWidget*, DateRecord& date) {
+        EXPECT_EQ(date.wYear, 0); // handed over zeroed
+        date.wYear = 2009;
+        date.wMonth = 4;
+        date.wDay = 5;
+        date.wDayOfWeek = 0;
+        return 1;
+    });
+    page.Command7()->click();
+    EXPECT_EQ(page.Label10()->text(), u"2009/04/05"_s);
+    EXPECT_EQ(store.Label10, u"2009/04/05"_s);
+
+    page.setDatePicker([](QWidget*, DateRecord& date) {
+        date.wYear = 1999; // a cancelled picker's record is not looked at
+        return 0;
+    });
+    page.Command7()->click();
+    EXPECT_EQ(store.Label10, u"2009/04/05"_s);
+}
+
+TEST(TicketPreviewPageDates, CaptionsAreYearSlashTwoDigitMonthAndDay)
+{
+    const std::tuple<int, int, int, const char*> cases[] = {{2009, 4, 5, "2009/04/05"},
+        {2026, 12, 31, "2026/12/31"}, {999, 1, 1, "999/01/01"}, {10000, 10, 10, "10000/10/10"}};
+    for (const auto& [y, m, d, text] : cases)
+        EXPECT_EQ(TicketPreviewPage::dateCaption(y, m, d), QString::fromUtf8(text));
+
+    class FixedClock : public IClock {
+    public:
+        QDateTime now() const override { return QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59)); }
+    };
+    EXPECT_EQ(TicketPreviewPage::todayCaption(FixedClock()), u"2026/03/07"_s);
+}
+
+TEST_F(PageFixture, EveryControlHasAnAccessibleName)
+{
+    const QWidget* named[] = {page.chkUseSeiriPrev(), page.Frame10(), page.Frame7(), page.txtSeiriPlgDir(),
+        page.Command1(), page.Command11(), page.List1(), page.txtPlginComment(), page.Option4(0),
+        page.Option4(1), page.Option4(2), page.Label10(), page.Command7()};
+    for (const QWidget* w : named)
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        EXPECT_FALSE(label->accessibleName().isEmpty()) << label->text().toStdString();
+    EXPECT_EQ(page.size(), QSize(533, 333));
+}

@@ -1,0 +1,334 @@
+// Announcements on fake sound, speech and frame: loading, stepping, the pre-announcement sounds
+// and the frame's state as the engine comes up.
+#include "Cp932.h"
+#include "OptionStore.h"
+#include "SoundFakes.h"
+#include "Announcer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReady = QStringLiteral("音合使用可");
+const QString kNotReady = QStringLiteral("音合使用不可");
+
+class AnnouncerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QDir::separator();
+        for (int i = 3; i <= 6; ++i)
+            options.txtSelectSound[std::size_t(i)] = QStringLiteral("snd%1.wav").arg(i);
+        sound.events = &events;
+        speech.events = &events;
+    }
+
+    void writeTape(const QString& route, const QString& text)
+    {
+        QFile f(folder + route + QStringLiteral("tp.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cp932::encode(text).value());
+    }
+    // count rows "row N" with the given step and chime flags
+    void writeRows(const QString& route, int count, const std::vector<std::pair<int, int>>& flags = {})
+    {
+        QString text;
+        for (int i = 1; i <= count; ++i) {
+            const auto f = std::size_t(i - 1) < flags.size() ? flags[std::size_t(i - 1)] : std::pair {0, 0};
+            text += QStringLiteral("\"row %1\",%2,%3\r\n").arg(i).arg(f.first).arg(f.second);
+        }
+        writeTape(route, text);
+    }
+    void selectFixedSound(bool fixed)
+    {
+        options.Option2[2] = fixed ? OptionStore::kSelected : OptionStore::kNotSelected;
+        options.Option2[3] = fixed ? OptionStore::kNotSelected : OptionStore::kSelected;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    OptionStore options;
+    FakeSndPlayer sound;
+    FakeSpeech speech;
+    FakeFrame frame;
+    QStringList events;
+    Announcer tape {options, sound, speech, frame};
+};
+
+TEST_F(AnnouncerTest, RightAfterALoadNextSpeaksRowOneAndBackStaysSilent)
+{
+    tape.startSpeech();
+    writeRows(QStringLiteral("12"), 3);
+    tape.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_EQ(tape.GetTapeCount(), 3);
+    EXPECT_EQ(tape.GetTapePos(), 0);
+
+    tape.announceBack();
+    EXPECT_EQ(tape.GetTapePos(), 1);
+    EXPECT_TRUE(events.isEmpty());
+
+    tape.loadAnnouncements(folder, QStringLiteral("12"));
+    tape.announceNext();
+    EXPECT_EQ(tape.GetTapePos(), 1);
+    // The engine is stopped before every announcement.
+    EXPECT_EQ(speech.log, (QStringList {QStringLiteral("stop"), QStringLiteral("speak row 1")}));
+}
+
+TEST_F(AnnouncerTest, AtTheEndsNothingSoundsButTheStepFlagOfTheRowStillCounts)
+{
+    tape.startSpeech();
+    selectFixedSound(true);
+    writeRows(QStringLiteral("5"), 2, {{1, 1}, {1, 2}});
+    tape.loadAnnouncements(folder, QStringLiteral("5"));
+    tape.announceNext();
+    tape.announceNext();
+    events.clear();
+
+    tape.announceNext(); // past the last row
+    EXPECT_EQ(tape.GetTapePos(), 2);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(tape.GetStepFlag(tape.GetTapePos()), 1); // the console still steps the fares
+
+    tape.announceBack();
+    tape.announceBack(); // before the first row
+    EXPECT_EQ(tape.GetTapePos(), 1);
+    EXPECT_EQ(events, (QStringList {QStringLiteral("sound snd4.wav"), QStringLiteral("speak row 1")}));
+    EXPECT_EQ(tape.GetStepFlag(tape.GetTapePos()), 1);
+}
+
+TEST_F(AnnouncerTest, AShorterFileReplacesTheRowsBefore)
+{
+    tape.startSpeech();
+    writeRows(QStringLiteral("1"), 10, std::vector<std::pair<int, int>>(10, {1, 3}));
+    tape.loadAnnouncements(folder, QStringLiteral("1"));
+    tape.announceNext();
+    writeRows(QStringLiteral("2"), 3);
+    tape.loadAnnouncements(folder, QStringLiteral("2"));
+    EXPECT_EQ(tape.GetTapeCount(), 3);
+    EXPECT_EQ(tape.GetTapePos(), 0);
+    EXPECT_EQ(tape.GetStepFlag(4), 0); // rows of the old file are gone
+    EXPECT_EQ(tape.GetChimeFlag(3), 0);
+    EXPECT_EQ(tape.speechText(3), QStringLiteral("row 3"));
+}
+
+TEST_F(AnnouncerTest, FlagsOutsideTheRowsAreZero)
+{
+    writeRows(QStringLiteral("1"), 2, {{1, 2}, {1, 3}});
+    tape.loadAnnouncements(folder, QStringLiteral("1"));
+    for (qint32 row : {-1, 0, 3, 4})
+        EXPECT_EQ(tape.GetStepFlag(row) + tape.GetChimeFlag(row), 0) << row;
+    EXPECT_EQ(tape.GetChimeFlag(1), 2);
+    EXPECT_EQ(tape.GetChimeFlag(2), 3);
+}
+
+TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
+{
+    tape.startSpeech();
+    selectFixedSound(false);
+    options.Option7 = {OptionStore::kNotSelected, OptionStore::kSelected}; // not synchronised
+    // chime flags 0..4, -1 and 3
+    writeRows(QStringLiteral("7"), 7, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, -1}, {0, 3}});
+    tape.loadAnnouncements(folder, QStringLiteral("7"));
+    for (int i = 0; i < 7; ++i)
+        tape.announceNext();
+    EXPECT_EQ(sound.calls,
+        (QStringList {QStringLiteral("snd4.wav S3 0 0"), QStringLiteral("snd5.wav S3 0 0"),
+            QStringLiteral("snd6.wav S3 0 0"), QStringLiteral("snd6.wav S3 0 0")}));
+    sound.calls.clear();
+    options.Option7 = {OptionStore::kSelected, OptionStore::kNotSelected}; // synchronised
+    for (int i = 0; i < 6; ++i)
+        tape.announceBack();
+    EXPECT_EQ(sound.calls,
+        (QStringList {QStringLiteral("snd6.wav S2 -1 0"), QStringLiteral("snd5.wav S2 -1 0"),
+            QStringLiteral("snd4.wav S2 -1 0")}));
+}
+
+TEST_F(AnnouncerTest, FixedSoundOnNextWhileBackFollowsTheFlag)
+{
+    tape.startSpeech();
+    selectFixedSound(true);
+    writeRows(QStringLiteral("3"), 3, {{0, 0}, {0, 2}, {0, 9}});
+    tape.loadAnnouncements(folder, QStringLiteral("3"));
+    tape.announceNext();
+    tape.announceNext();
+    tape.announceNext();
+    tape.announceBack();
+    tape.announceBack();
+    EXPECT_EQ(sound.calls,
+        (QStringList {QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd3.wav S3 -1 0"),
+            QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd5.wav S2 -1 0")}));
+    // The sound comes before the speech of its row.
+    EXPECT_EQ(
+        events.mid(0, 2), (QStringList {QStringLiteral("sound snd3.wav"), QStringLiteral("speak row 1")}));
+
+    options.txtSelectSound[3].clear(); // no fixed sound chosen: speech only
+    sound.calls.clear();
+    tape.announceNext();
+    EXPECT_TRUE(sound.calls.isEmpty());
+}
+
+TEST_F(AnnouncerTest, AnEngineErrorAfterSpeakingStopsTheSpeech)
+{
+    tape.startSpeech();
+    writeRows(QStringLiteral("1"), 1);
+    tape.loadAnnouncements(folder, QStringLiteral("1"));
+    speech.statusValue = ISpeechEngine::kStatusError;
+    tape.announceNext();
+    EXPECT_EQ(speech.log,
+        (QStringList {QStringLiteral("stop"), QStringLiteral("speak row 1"), QStringLiteral("stop")}));
+}
+
+TEST_F(AnnouncerTest, FrameFollowsEngineAndLoads)
+{
+    speech.autoReady = false;
+    tape.startSpeech();
+    EXPECT_EQ(frame.caption, kNotReady);
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(tape.speechReady());
+
+    // A route set while the engine is still starting keeps everything disabled ...
+    writeRows(QStringLiteral("12"), 2);
+    tape.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(frame.buttonsEnabled);
+    tape.announceNext(); // (the buttons cannot be pressed; nothing is spoken either way)
+    EXPECT_TRUE(speech.log.isEmpty());
+
+    // ... and the engine coming up enables frame and buttons as if it had been there first.
+    speech.finishCreate(true);
+    EXPECT_TRUE(tape.speechReady());
+    EXPECT_EQ(frame.caption, kReady);
+    EXPECT_TRUE(frame.frameEnabled);
+    EXPECT_TRUE(frame.buttonsEnabled);
+
+    // A route without an announcement file disables the frame; the old rows stay.
+    tape.loadAnnouncements(folder, QStringLiteral("99"));
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_EQ(tape.GetTapeCount(), 2);
+    tape.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_TRUE(frame.frameEnabled);
+}
+
+TEST_F(AnnouncerTest, TheFileNameIsFoundInAnyCase)
+{
+    tape.startSpeech();
+    struct Case {
+        QStringList files; // in the folder, each with one row naming itself
+        QString loaded; // the file whose row is read; empty: none
+    };
+    const Case cases[] = {
+        {{QStringLiteral("12tp.csv")}, QStringLiteral("12tp.csv")},
+        {{QStringLiteral("12Tp.csv")}, QStringLiteral("12Tp.csv")}, // as the options dialog names it
+        {{QStringLiteral("12TP.CSV")}, QStringLiteral("12TP.CSV")},
+        {{QStringLiteral("12TP.CSV"), QStringLiteral("12tp.csv")}, QStringLiteral("12tp.csv")}, // exact first
+        {{QStringLiteral("12tp.csv.bak"), QStringLiteral("012tp.csv"), QStringLiteral("2tp.csv")}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        QTemporaryDir caseDir;
+        ASSERT_TRUE(caseDir.isValid());
+        for (const QString& name : c.files) {
+            QFile f(caseDir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(cp932::encode(QStringLiteral("\"%1\",0,0\r\n").arg(name)).value());
+        }
+        writeRows(QStringLiteral("1"), 2); // a route before, so a failed load is seen
+        tape.loadAnnouncements(folder, QStringLiteral("1"));
+        tape.loadAnnouncements(caseDir.path() + QDir::separator(), QStringLiteral("12"));
+        if (c.loaded.isEmpty()) {
+            EXPECT_FALSE(frame.frameEnabled);
+            EXPECT_EQ(tape.GetTapeCount(), 2);
+        } else {
+            EXPECT_TRUE(frame.frameEnabled);
+            EXPECT_EQ(tape.GetTapeCount(), 1);
+            EXPECT_EQ(tape.speechText(1), c.loaded);
+        }
+    }
+}
+
+TEST_F(AnnouncerTest, EngineThatComesUpAfterAFailedLoadLeavesTheFrameDisabled)
+{
+    speech.autoReady = false;
+    tape.startSpeech();
+    tape.loadAnnouncements(folder, QStringLiteral("404"));
+    speech.finishCreate(true);
+    EXPECT_EQ(frame.caption, kReady);
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(frame.buttonsEnabled);
+}
+
+TEST_F(AnnouncerTest, WithoutSpeechALoadLeavesFrameAndButtonsDisabled)
+{
+    speech.autoReady = false;
+    tape.startSpeech();
+    speech.finishCreate(false);
+    writeRows(QStringLiteral("12"), 2);
+    tape.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_FALSE(tape.speechReady());
+    EXPECT_EQ(frame.caption, kNotReady);
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_FALSE(frame.buttonsEnabled);
+    EXPECT_EQ(tape.GetTapeCount(), 2); // the rows are read all the same
+}
+
+TEST_F(AnnouncerTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
+{
+    tape.startSpeech();
+    writeTape(QStringLiteral("8"), QStringLiteral("\"a\",1,1\r\n\"b\",1,99999\r\n\"c\",0,0\r\n"));
+    tape.loadAnnouncements(folder, QStringLiteral("8"));
+    EXPECT_FALSE(frame.frameEnabled);
+    EXPECT_EQ(tape.GetTapeCount(), 3);
+    EXPECT_EQ(tape.GetTapePos(), 2);
+    EXPECT_EQ(tape.speechText(1), QStringLiteral("a"));
+    EXPECT_EQ(tape.GetStepFlag(2), 1);
+    EXPECT_EQ(tape.speechText(3), QString());
+}
+
+TEST_F(AnnouncerTest, VistaHasNoSpeechAndReadsNoFile)
+{
+    Announcer vista {options, sound, speech, frame, [] { return QStringLiteral("Windows Vista"); }};
+    vista.startSpeech();
+    writeRows(QStringLiteral("12"), 2);
+    vista.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_EQ(speech.creates, 0);
+    EXPECT_EQ(vista.GetTapeCount(), 0);
+    EXPECT_EQ(frame.caption, kNotReady);
+    EXPECT_FALSE(frame.frameEnabled);
+}
+
+TEST_F(AnnouncerTest, StopAdjustAndRelease)
+{
+    tape.startSpeech();
+    QWidget* owner = reinterpret_cast<QWidget*>(0x1); // only handed through
+    QString shownTitle;
+    QWidget* shownOwner = nullptr;
+    tape.setVoiceDialog([&](QWidget* o, ISpeechEngine& e, const QString& title) {
+        shownOwner = o;
+        shownTitle = title;
+        EXPECT_EQ(&e, &speech);
+    });
+    tape.adjustVoice(owner);
+    EXPECT_EQ(shownTitle, QStringLiteral("音声の調節"));
+    EXPECT_EQ(shownOwner, owner);
+    tape.stopAnnouncement();
+    tape.release();
+    tape.release();
+    tape.stopAnnouncement();
+    EXPECT_EQ(speech.log, (QStringList {QStringLiteral("stop"), QStringLiteral("release")}));
+}
+
+TEST_F(AnnouncerTest, EngineReadyAfterTheModuleIsGoneIsIgnored)
+{
+    speech.autoReady = false;
+    {
+        Announcer shortLived {options, sound, speech, frame};
+        shortLived.startSpeech();
+    }
+    speech.finishCreate(true); // must not touch the destroyed module
+    EXPECT_EQ(frame.caption, kNotReady);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#pragma once
+// Test doubles around the options dialog: a display window holding real digit and sign
+// widgets, the console's backlight switch, ticket console and state exchange, and pickers that
+// answer from a script.
+
+#include "StopNameSign.h"
+#include "Clock.h"
+#include "BoardTargets.h"
+#include "Pickers.h"
+#include "FareDigit.h"
+#include "TicketConsole.h"
+
+#include <QComboBox>
+#include <QWidget>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct FakePanel : IBoardTargets {
+    QWidget window;
+    std::array<FareDigit*, 13> degit {};
+    std::array<FareDigit*, 2> timeDegit {};
+    StopNameSign* chimei = nullptr;
+    bool labelsVisible = true;
+    qint32 labelColour = -1;
+    int numSetCalls = 0;
+    qint16 scheme = -99, zeroPad = -99;
+    BoardPosition form;
+    std::vector<BoardPosition> setForms;
+
+    FakePanel()
+    {
+        for (int i = 0; i <= 12; ++i) {
+            degit[i] = new FareDigit(&window);
+            degit[i]->setDigitCount(3);
+            degit[i]->resize(52, 20);
+        }
+        for (auto*& t : timeDegit)
+            t = new FareDigit(&window);
+        chimei = new StopNameSign(&window);
+    }
+    FareDigit* fareDigit(int i) override { return i >= 0 && i <= 12 ? degit[i] : nullptr; }
+    FareDigit* clockDigit(int j) override { return j >= 0 && j <= 1 ? timeDegit[j] : nullptr; }
+    StopNameSign* stopNameSign() override { return chimei; }
+    void setLabelsVisible(bool visible) override { labelsVisible = visible; }
+    void setLabelColour(qint32 colour) override { labelColour = colour; }
+    void numberTicketLabels(qint16 s, qint16 z) override
+    {
+        ++numSetCalls;
+        scheme = s;
+        zeroPad = z;
+    }
+    void saveBoardPosition(BoardPosition& info) override { info = form; }
+    void restoreBoardPosition(const BoardPosition& info) override
+    {
+        form = info;
+        setForms.push_back(info);
+        if (log) log->push_back(QStringLiteral("SetFormInfo"));
+    }
+    std::vector<QString>* log = nullptr;
+};
+
+struct FakeBacklight : IBacklightSwitch {
+    int selected = 0; // -1: none
+    std::vector<qint16> clicks;
+    bool isBacklightSelected(int index) const override { return index == selected; }
+    void selectBacklight(qint16 index) override
+    {
+        clicks.push_back(index);
+        if (log) log->push_back(QStringLiteral("Option4_Click(%1)").arg(index));
+    }
+    std::vector<QString>* log = nullptr;
+};
+
+struct FakeTicketConsole : ITicketConsole {
+    QComboBox list;
+    QSize preview;
+    QComboBox* companyList() override { return &list; }
+    void setPreviewSize(int w, int h) override { preview = QSize(w, h); }
+};
+
+struct FakeCtrl : IConsoleStateExchange {
+    ConsoleState state;
+    std::vector<ConsoleState> restored;
+    void saveConsoleState(ConsoleState& info) override { info = state; }
+    void restoreConsoleState(const ConsoleState& info) override
+    {
+        state = info;
+        restored.push_back(info);
+        if (log) log->push_back(QStringLiteral("SetCtrlDataInfo"));
+    }
+    std::vector<QString>* log = nullptr;
+};
+
+struct FixedClock : IClock {
+    QDateTime at;
+    QDateTime now() const override { return at; }
+};
+
+// Answers each picker call from its queue (empty answer = cancelled) and records the calls.
+struct ScriptedPickers : IPickers {
+    struct Call {
+        QString kind, title, filter;
+    };
+    std::vector<Call> calls;
+    std::deque<QString> paths; // file and folder answers
+    std::deque<std::optional<qint32>> colours; // nullopt = cancelled
+    std::vector<QString> opened;
+    // Custom colour the picker "adds" when it accepts.
+    std::optional<qint32> addCustom;
+
+    qint32 chooseColor(QWidget*, qint32& colour, std::array<qint32, 17>& cust) override
+    {
+        calls.push_back({QStringLiteral("colour"), QString::number(colour), {}});
+        const auto answer = colours.empty() ? std::nullopt : colours.front();
+        if (!colours.empty()) colours.pop_front();
+        if (!answer) return 0;
+        colour = *answer;
+        if (addCustom) cust[0] = *addCustom;
+        return 1;
+    }
+    QString fileDlg(QWidget*, qint32, const QString& filter, const QString&, const QString& title) override
+    {
+        calls.push_back({QStringLiteral("file"), title, filter});
+        return next();
+    }
+    QString folderDlg(QWidget*, const QString& title) override
+    {
+        calls.push_back({QStringLiteral("folder"), title, {}});
+        return next();
+    }
+    void openFolder(const QString& folder) override { opened.push_back(folder); }
+
+private:
+    QString next()
+    {
+        if (paths.empty()) return {};
+        QString p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};

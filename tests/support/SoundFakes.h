@@ -1,0 +1,154 @@
+#pragma once
+// Fakes of the sound output, the wait, the sound player, the speech engine and the frame that
+// record what they were asked to do.
+
+#include "AudioOutput.h"
+#include "SoundPorts.h"
+#include "SpeechEngine.h"
+#include "Wait.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+
+// Time passes only when the fake wait sleeps.
+struct FakeClock {
+    qint64 now = 0;
+};
+
+class FakeWait final : public IWait {
+public:
+    explicit FakeWait(FakeClock& clock)
+        : m_clock(clock)
+    {
+    }
+    void processEvents() override { }
+    void sleep(int ms) override
+    {
+        sleeps.push_back(ms);
+        m_clock.now += qMax(ms, 0);
+    }
+    qint64 total() const
+    {
+        qint64 t = 0;
+        for (int s : sleeps)
+            t += s;
+        return t;
+    }
+    std::vector<int> sleeps;
+
+private:
+    FakeClock& m_clock;
+};
+
+class FakeAudioOutput final : public IAudioOutput {
+public:
+    explicit FakeAudioOutput(FakeClock& clock)
+        : m_clock(clock)
+    {
+    }
+
+    void open(const QString& alias, Pcm pcm) override
+    {
+        log << QStringLiteral("open %1 %2ms").arg(alias).arg(pcm.durationMs());
+        channels[alias] = Channel {pcm.durationMs(), -1};
+    }
+    void play(const QString& alias) override
+    {
+        auto it = channels.find(alias);
+        if (it == channels.end()) return;
+        log << QStringLiteral("play ") + alias;
+        it->second.startedAt = m_clock.now;
+    }
+    void stop(const QString& alias) override
+    {
+        auto it = channels.find(alias);
+        if (it == channels.end()) return;
+        log << QStringLiteral("stop ") + alias;
+        it->second.startedAt = -1;
+    }
+    void close(const QString& alias) override
+    {
+        log << QStringLiteral("close ") + alias;
+        channels.erase(alias);
+    }
+    qint64 remainingMs(const QString& alias) const override
+    {
+        auto it = channels.find(alias);
+        if (it == channels.end() || it->second.startedAt < 0) return 0;
+        if (neverEnds) return 1000;
+        return qMax<qint64>(0, it->second.startedAt + it->second.durationMs - m_clock.now);
+    }
+    bool isPlaying(const QString& alias) const { return remainingMs(alias) > 0; }
+
+    struct Channel {
+        qint64 durationMs = 0;
+        qint64 startedAt = -1;
+    };
+    std::map<QString, Channel> channels;
+    QStringList log;
+    bool neverEnds = false;
+
+private:
+    FakeClock& m_clock;
+};
+
+class FakeSndPlayer final : public ISoundPlayer {
+public:
+    void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) override
+    {
+        calls << QStringLiteral("%1 %2 %3 %4").arg(file, alias).arg(sync).arg(wait);
+        if (events) *events << QStringLiteral("sound ") + file;
+    }
+    void closeAll() override { calls << QStringLiteral("close all"); }
+    QStringList calls;
+    QStringList* events = nullptr; // shared order of sounds and speech
+};
+
+class FakeSpeech final : public ISpeechEngine {
+public:
+    void create(std::function<void(bool)> ready) override
+    {
+        ++creates;
+        pendingReady = std::move(ready);
+        if (autoReady) finishCreate(true);
+    }
+    void finishCreate(bool ok)
+    {
+        if (auto r = std::exchange(pendingReady, nullptr)) r(ok);
+    }
+    void speak(const QString& text) override
+    {
+        log << QStringLiteral("speak ") + text;
+        if (events) *events << QStringLiteral("speak ") + text;
+    }
+    void stop() override { log << QStringLiteral("stop"); }
+    qint32 status() const override { return statusValue; }
+    void release() override { log << QStringLiteral("release"); }
+    QStringList engineNames() const override { return {QStringLiteral("fake"), QStringLiteral("other")}; }
+    QStringList voiceNames() const override { return {QStringLiteral("ja-1"), QStringLiteral("ja-2")}; }
+    SpeechSettings settings() const override { return current; }
+    void setSettings(const SpeechSettings& s) override
+    {
+        current = s;
+        log << QStringLiteral("settings ") + s.voice;
+    }
+
+    bool autoReady = true;
+    int creates = 0;
+    qint32 statusValue = kStatusReady;
+    std::function<void(bool)> pendingReady;
+    SpeechSettings current {QStringLiteral("fake"), QStringLiteral("ja-1"), 0.0, 0.0, 0.8};
+    QStringList log;
+    QStringList* events = nullptr;
+};
+
+class FakeFrame final : public IAnnouncementFrame {
+public:
+    void setTapeFrameCaption(const QString& c) override { caption = c; }
+    void setTapeFrameEnabled(bool e) override { frameEnabled = e; }
+    void setTapeButtonsEnabled(bool e) override { buttonsEnabled = e; }
+    QString caption = QStringLiteral("音合使用不可"); // as the console designs it
+    bool frameEnabled = false;
+    bool buttonsEnabled = false;
+};
