@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite (unit, integration,
-# end-to-end under Xvfb, fuzz corpus replay).
+# Installs what is missing, checks the formatting, builds, and runs the whole test suite (unit,
+# integration, end-to-end under Xvfb, fuzz corpus replay).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Formatting first: it takes a second, and a tree that fails it is not worth building.
+bash scripts/check-format.sh
 bash scripts/build.sh
 
 # A sound server for the integration tests of the real audio and speech path.
