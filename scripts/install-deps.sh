@@ -8,6 +8,8 @@ PKGS=(
   build-essential cmake ninja-build git pkg-config ca-certificates python3
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the format and lint checks, pinned to 14 (scripts/check-format.sh, scripts/check-tidy.sh)
+  clang-format-14 clang-tidy-14
   # Qt and the program's libraries
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   qt6-multimedia-dev

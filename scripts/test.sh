@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite (unit, integration,
-# end-to-end under Xvfb, fuzz corpus replay).
+# Installs what is missing, checks the formatting, builds, runs clang-tidy and the whole test suite
+# (unit, integration, end-to-end under Xvfb, fuzz corpus replay).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Formatting first: it takes a second, and a tree that fails it is not worth building.
+bash scripts/check-format.sh
 bash scripts/build.sh
+
+status=0
+# clang-tidy over src/ and tools/ (under a minute on 15 cores); its findings fail the run, after
+# the tests have run too.
+bash scripts/check-tidy.sh || status=$?
 
 # A sound server for the integration tests of the real audio and speech path.
 sound_started=""
@@ -14,7 +21,6 @@ fi
 cleanup() { if [ -n "$sound_started" ]; then scripts/sound-server.sh stop || true; fi; }
 trap cleanup EXIT
 
-status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on). The

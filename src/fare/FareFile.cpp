@@ -118,8 +118,8 @@ bool readRecords(
             return false;
         }
         row.SeiriNum = le16(fixed);
-        for (int k = 0; k < FareRow::kFares; ++k)
-            row.Fare[std::size_t(k)] = le16(fixed + 2 + 2 * k);
+        for (std::size_t k = 0; k < row.Fare.size(); ++k)
+            row.Fare[k] = le16(fixed + 2 + 2 * k);
     }
     return true;
 }

@@ -39,7 +39,8 @@ QString decode(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        const int row = kLeadIndex[b];
+        // The table is signed on purpose: -1 marks a byte that leads no pair.
+        const int row = kLeadIndex[b]; // NOLINT(bugprone-signed-char-misuse)
         if (row < 0) {
             const char16_t u = kSingle[b];
             out.append(u == kUnmapped ? QChar(QChar::ReplacementCharacter) : QChar(u));

@@ -5,7 +5,7 @@
 
 QString pathIgnoringCase(const QString& folder, const QString& fileName)
 {
-    const QString exact = folder + fileName;
+    QString exact = folder + fileName;
     if (fileName.isEmpty() || QFileInfo(exact).isFile()) return exact;
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -91,13 +91,11 @@ private:
     {
         if (atEnd()) return;
         const char c = m_b[m_i];
-        if (c == ',') {
+        if (c == ',' || c == '\n') {
             ++m_i;
         } else if (c == '\r') {
             ++m_i;
             if (!atEnd() && m_b[m_i] == '\n') ++m_i;
-        } else if (c == '\n') {
-            ++m_i;
         }
     }
 

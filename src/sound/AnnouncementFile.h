@@ -35,7 +35,7 @@ struct AnnouncementLoad {
 AnnouncementLoad parseAnnouncementFile(QByteArrayView bytes);
 // Largest announcement file read. A route's file is a few kilobytes (one line per stop); every
 // line takes a row in memory, so a huge file of line ends alone must not be taken in.
-constexpr qint64 kMaxTapeFileBytes = 1024 * 1024;
+constexpr qint64 kMaxTapeFileBytes = qint64 {1024} * 1024;
 
 // Reads the file at path; NotOpened when it is missing, unreadable or larger than
 // kMaxTapeFileBytes.

@@ -24,7 +24,8 @@ void SignScroll::stop()
 qint64 SignScroll::pass(qint16 speed, qint32 startWait)
 {
     if (!m_running) return 0;
-    m_pos -= speed / 200; // integer division, toward zero
+    const int step = speed / 200; // whole pixels: integer division, toward zero
+    m_pos -= step;
     m_left = qint32(std::lround(float(m_pos)));
     if (m_left <= -m_stripWidth) {
         m_left = m_frameWidth;

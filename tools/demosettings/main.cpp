@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             "  it is.\n");
         return 2;
     }
-    const QString out = args[0];
+    const QString& out = args[0];
     const QString samples = args.size() == 2 ? args[1]
                                              : QDir::cleanPath(QCoreApplication::applicationDirPath()
                                                  + QStringLiteral("/../share/fareboard/samples"));

@@ -751,8 +751,8 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
                                          "--route NUMBER [--first-ticket 0|1] -o FOLDER");
     if (args.size() < 2) return fail(usage);
-    const QString folder = args[0];
-    const QString command = args[1];
+    const QString& folder = args[0];
+    const QString& command = args[1];
     if (command == QStringLiteral("routes")) {
         if (args.size() != 2) return fail(usage);
         FeedError error;
@@ -762,7 +762,7 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
         return 0;
     }
     if (command != QStringLiteral("import") || args.size() < 3) return fail(usage);
-    const QString patternId = args[2];
+    const QString& patternId = args[2];
     QString routeNumber, outFolder;
     int firstTicket = 1;
     for (qsizetype i = 3; i < args.size(); ++i) {
@@ -773,7 +773,7 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
         else if (a == QStringLiteral("-o"))
             outFolder = args[++i];
         else if (a == QStringLiteral("--first-ticket")) {
-            const QString v = args[++i];
+            const QString& v = args[++i];
             if (v != QStringLiteral("0") && v != QStringLiteral("1"))
                 return fail(QStringLiteral("--first-ticket takes 0 or 1"));
             firstTicket = v.toInt();

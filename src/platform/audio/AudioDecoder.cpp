@@ -27,7 +27,7 @@ void silenceFluidSynthLog()
 }
 
 // Largest MIDI file we read; songs are a few kilobytes.
-constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxMidiBytes = qint64 {16} * 1024 * 1024;
 
 // The standard MIDI file in bytes: the file itself, or the "data" chunk of a RIFF MIDI file
 // (RMID), which Windows also plays as a MIDI file. Empty when it is neither.

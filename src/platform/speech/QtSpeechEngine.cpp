@@ -137,7 +137,7 @@ QString QtSpeechEngine::defaultEngine()
     const QStringList available = QTextToSpeech::availableEngines();
     // The platform's own engine by name: the list itself comes in no fixed order.
     for (const auto name : {u"speechd", u"sapi", u"winrt", u"darwin", u"macos", u"android", u"flite"}) {
-        const QString engine = QString::fromUtf16(name);
+        QString engine = QString::fromUtf16(name);
         if (available.contains(engine)) return engine;
     }
     QStringList others = available;
