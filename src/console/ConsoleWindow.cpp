@@ -2,11 +2,11 @@
 
 #include "Colour.h"
 
-#include "CompanionLib.h"
 #include "Cp932.h"
 #include "OptionStore.h"
 #include "ProgramInfo.h"
 #include "Version.h"
+#include "VersionBox.h"
 #include "VersionText.h"
 
 #include <QAction>
@@ -626,7 +626,7 @@ void ConsoleWindow::onVersion()
     const QString text = versionBoxText(programinfo::baseName(), kFareboardVersionMajor,
         kFareboardVersionMinor, kFareboardVersionPatch, QDate::currentDate().year());
     if (m_display) m_display->setEnabled(false);
-    Call_dlg110(this, 1, cp932::encodeLossy(text));
+    showVersionBox(this, cp932::encodeLossy(text));
     if (m_display) m_display->setEnabled(true);
 }
 

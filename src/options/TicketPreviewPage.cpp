@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "OptionStore.h"
+#include "Pickers.h"
 #include "TicketConsole.h"
 
 #include <QButtonGroup>
@@ -48,9 +49,9 @@ TicketPreviewPage::TicketPreviewPage(OptionStore& store, ITicketConsole& console
     setFixedSize(kPageWidth, kPageHeight);
 
     m_filePicker = [](QWidget* owner, const QString& filter, const QString& title) {
-        return Ze3FileDlg(owner, 0, filter, QString(), title);
+        return chooseFile(owner, filter, QString(), title);
     };
-    m_datePicker = [](QWidget* owner, DateRecord& date) { return Call_dlg111(owner, date); };
+    m_datePicker = [](QWidget* owner, DateRecord& date) { return pickDate(owner, date); };
     m_errorReporter = [](QWidget* owner, const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
         box.exec();
@@ -257,6 +258,6 @@ void TicketPreviewPage::dateClicked()
 {
     DateRecord date {};
     if (m_datePicker(this, date) == 0) return;
-    m_label10->setText(dateCaption(date.wYear, date.wMonth, date.wDay));
+    m_label10->setText(dateCaption(date.year, date.month, date.day));
     m_store.Label10 = m_label10->text();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "CompanionLib.h"
+#include "DatePicker.h"
 
 class OptionStore;
 class ITicketConsole;
@@ -26,7 +27,7 @@ class TicketPreviewPage : public QGroupBox {
 public:
     // The file picker: (owner, filter in the Windows form, title) -> path, empty when cancelled.
     using FilePicker = std::function<QString(QWidget*, const QString&, const QString&)>;
-    // The date picker: Call_dlg111's contract.
+    // The date picker: pickDate's contract.
     using DatePicker = std::function<qint32(QWidget*, DateRecord&)>;
     // The error message of a rejected plug-in: (owner, title, text).
     using ErrorReporter = std::function<void(QWidget*, const QString&, const QString&)>;
@@ -41,7 +42,7 @@ public:
     // Shows the store's values and re-runs the enabling rule (after the settings are restored).
     void syncFromStore();
 
-    // The pickers default to Ze3FileDlg, Call_dlg111 and a critical message box.
+    // The pickers default to chooseFile, pickDate and a critical message box.
     void setFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
     void setDatePicker(DatePicker picker) { m_datePicker = std::move(picker); }
     void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }

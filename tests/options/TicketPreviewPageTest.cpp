@@ -286,11 +286,11 @@ TEST_F(PageFixture, FixedDateFromThePicker)
     store.Label10 = u"2020/01/01"_s;
     page.syncFromStore();
     page.setDatePicker([](QWidget*, DateRecord& date) {
-        EXPECT_EQ(date.wYear, 0); // handed over zeroed
-        date.wYear = 2009;
-        date.wMonth = 4;
-        date.wDay = 5;
-        date.wDayOfWeek = 0;
+        EXPECT_EQ(date.year, 0); // handed over zeroed
+        date.year = 2009;
+        date.month = 4;
+        date.day = 5;
+        date.dayOfWeek = 0;
         return 1;
     });
     page.Command7()->click();
@@ -298,7 +298,7 @@ TEST_F(PageFixture, FixedDateFromThePicker)
     EXPECT_EQ(store.Label10, u"2009/04/05"_s);
 
     page.setDatePicker([](QWidget*, DateRecord& date) {
-        date.wYear = 1999; // a cancelled picker's record is not looked at
+        date.year = 1999; // a cancelled picker's record is not looked at
         return 0;
     });
     page.Command7()->click();
