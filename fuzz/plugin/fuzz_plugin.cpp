@@ -2,6 +2,7 @@
 // without bound; whatever the reader accepts is also drawn.
 
 #include "TicketPlugin.h"
+#include "TicketRenderer.h"
 
 #include <QGuiApplication>
 #include <cstddef>

@@ -91,13 +91,14 @@ void darkArrows(QScrollBar* bar)
 
 } // namespace
 
-ConsoleWindow::ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow, ConsoleLinks links,
-    QWidget* parent)
+ConsoleWindow::ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow,
+    ticket::PluginCache& plugins, ConsoleLinks links, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_options(options)
     , m_panel(panel)
     , m_display(displayWindow)
     , m_links(std::move(links))
+    , m_preview(plugins)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));

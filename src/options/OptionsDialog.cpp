@@ -201,12 +201,13 @@ void setText(QLineEdit* edit, const QString& text)
 } // namespace
 
 OptionsDialog::OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight,
-    ITicketConsole& console, QWidget* parent, const IClock* clock)
+    ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent, const IClock* clock)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
     , m_panel(panel)
     , m_backlight(backlight)
     , m_console(console)
+    , m_plugins(plugins)
     , m_systemPickers(std::make_unique<SystemPickers>())
     , m_pickers(m_systemPickers.get())
 {
@@ -833,7 +834,7 @@ QWidget* OptionsDialog::buildSoundPage()
 
 QWidget* OptionsDialog::buildSeirikenPage()
 {
-    m_seirikenPage = new TicketPreviewPage(m_store, m_console);
+    m_seirikenPage = new TicketPreviewPage(m_store, m_console, m_plugins);
     m_seirikenPage->setFilePicker([this](QWidget* owner, const QString& filter, const QString& title) {
         return m_pickers->chooseFile(owner, filter, QString(), title);
     });

@@ -7,12 +7,15 @@
 #include <QGroupBox>
 #include <functional>
 
-#include "CompanionLib.h"
 #include "DatePicker.h"
+#include "TicketPlugin.h"
 
 class OptionStore;
 class ITicketConsole;
 class IClock;
+namespace ticket {
+class PluginCache;
+}
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -32,7 +35,9 @@ public:
     // The error message of a rejected plug-in: (owner, title, text).
     using ErrorReporter = std::function<void(QWidget*, const QString&, const QString&)>;
 
-    TicketPreviewPage(OptionStore& store, ITicketConsole& console, QWidget* parent = nullptr);
+    // plugins: the program's one cache of parsed plug-ins, which the console's preview draws from.
+    TicketPreviewPage(
+        OptionStore& store, ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr);
 
     // Loads the description of the plug-in at path: properties into List1, notes into
     // txtPlginComment, the console's preview size and company list. Non-zero on success; 0 when
@@ -53,7 +58,7 @@ public:
     static QString todayCaption(const IClock& clock);
 
     // The property lines of a plug-in as List1 shows them.
-    static QStringList propertyLines(const PlgInfo& info);
+    static QStringList propertyLines(const ticket::PluginInfo& info);
 
     // Controls, named as in the dialog (for the dialog, tests and accessibility).
     QCheckBox* chkUseSeiriPrev() const { return m_chkUseSeiriPrev; }
@@ -76,6 +81,7 @@ private:
 
     OptionStore& m_store;
     ITicketConsole& m_console;
+    ticket::PluginCache& m_plugins;
     FilePicker m_filePicker;
     DatePicker m_datePicker;
     ErrorReporter m_errorReporter;

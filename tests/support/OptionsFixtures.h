@@ -8,6 +8,7 @@
 #include "BoardTargets.h"
 #include "Pickers.h"
 #include "FareDigit.h"
+#include "PluginCache.h"
 #include "TicketConsole.h"
 
 #include <QComboBox>
