@@ -2,22 +2,29 @@
 
 #include "TicketTemplate.h"
 
-#include <QHash>
+#include <QLatin1StringView>
 
 namespace ticket {
 namespace {
 
 constexpr int kMaxPadWidth = 9;
 
+struct NamedField {
+    QLatin1StringView name;
+    TemplateToken::Field field;
+};
+
+constexpr NamedField kFieldNames[] = {{QLatin1StringView("stop"), TemplateToken::Stop},
+    {QLatin1StringView("date"), TemplateToken::Date}, {QLatin1StringView("time"), TemplateToken::Time},
+    {QLatin1StringView("route"), TemplateToken::Route}, {QLatin1StringView("ticket"), TemplateToken::Ticket},
+    {QLatin1StringView("pos"), TemplateToken::Pos}, {QLatin1StringView("company"), TemplateToken::Company}};
+
 std::optional<TemplateToken::Field> fieldByName(QStringView name)
 {
-    static const QHash<QString, TemplateToken::Field> names {{QStringLiteral("stop"), TemplateToken::Stop},
-        {QStringLiteral("date"), TemplateToken::Date}, {QStringLiteral("time"), TemplateToken::Time},
-        {QStringLiteral("route"), TemplateToken::Route}, {QStringLiteral("ticket"), TemplateToken::Ticket},
-        {QStringLiteral("pos"), TemplateToken::Pos}, {QStringLiteral("company"), TemplateToken::Company}};
-    const auto it = names.constFind(name.toString());
-    if (it == names.constEnd()) return std::nullopt;
-    return *it;
+    for (const NamedField& f : kFieldNames) {
+        if (name == f.name) return f.field;
+    }
+    return std::nullopt;
 }
 
 QString padded(qint64 value, int width)
