@@ -2,10 +2,14 @@
 // without bound; whatever the reader accepts is also drawn.
 
 #include "TicketPlugin.h"
+#include "TicketRenderer.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 // fontconfig keeps the patterns of every fallback font it looked up for as long as the process
 // lives (Qt's font database holds them); that is a cache, not a leak of the reader's.
@@ -14,10 +18,29 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig\n";
 }
 
+namespace {
+
+QGuiApplication* application = nullptr;
+
+void closeApplication()
+{
+    delete application;
+    application = nullptr;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    application = new QGuiApplication(*argc, *argv);
+    // Qt's FreeType faces live in per-thread storage that Qt frees while the application is
+    // destroyed, provided the storage itself still exists then. Bring the text engine up now,
+    // so that storage is made first, then have the application closed before it at exit;
+    // otherwise every face it loaded would stand in the leak report.
+    QImage warmUp(8, 8, QImage::Format_RGB32);
+    QPainter(&warmUp).drawText(0, 8, QStringLiteral("0"));
+    std::atexit(closeApplication);
     return 0;
 }
 

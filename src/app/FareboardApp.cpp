@@ -22,6 +22,7 @@
 #include "Wait.h"
 #include "ConsoleWindow.h"
 #include "OptionsDialog.h"
+#include "PluginCache.h"
 #include "BoardSetup.h"
 #include "Announcer.h"
 #include "SoundChannels.h"
@@ -83,6 +84,8 @@ struct FareboardApp::Parts {
     SoundChannels sound {audio, decoder, wait, programinfo::baseName()};
     std::unique_ptr<ISpeechEngine> speech;
     DisplayBoardWindow form1;
+    // Parsed ticket plug-ins, shared by the options page and the console's preview.
+    ticket::PluginCache ticketPlugins;
     RefuseClose refuseClose;
     std::unique_ptr<BoardBacklight> backlight;
     std::unique_ptr<ConsoleWindow> console;
@@ -101,7 +104,8 @@ struct FareboardApp::Parts {
     OptionsDialog& ensureOptions()
     {
         if (!options)
-            options = std::make_unique<OptionsDialog>(store, form1, *console, *console, nullptr, &clock);
+            options = std::make_unique<OptionsDialog>(
+                store, form1, *console, *console, ticketPlugins, nullptr, &clock);
         return *options;
     }
 
@@ -169,7 +173,8 @@ FareboardApp::FareboardApp(AppConfig config)
         d->speech = std::make_unique<NoSpeech>();
     d->form1.installEventFilter(&d->refuseClose);
     d->backlight = std::make_unique<BoardBacklight>(d->store, d->form1);
-    d->console = std::make_unique<ConsoleWindow>(d->store, d->form1, &d->form1, d->consoleLinks());
+    d->console
+        = std::make_unique<ConsoleWindow>(d->store, d->form1, &d->form1, d->ticketPlugins, d->consoleLinks());
     d->form1.setConsoleEnabler([this](bool on) { d->console->setEnabled(on); });
     d->tape = std::make_unique<Announcer>(d->store, d->sound, *d->speech, *d->console);
     d->tape->setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {

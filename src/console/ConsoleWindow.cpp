@@ -2,11 +2,11 @@
 
 #include "Colour.h"
 
-#include "CompanionLib.h"
 #include "Cp932.h"
 #include "OptionStore.h"
 #include "ProgramInfo.h"
 #include "Version.h"
+#include "VersionBox.h"
 #include "VersionText.h"
 
 #include <QAction>
@@ -91,13 +91,14 @@ void darkArrows(QScrollBar* bar)
 
 } // namespace
 
-ConsoleWindow::ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow, ConsoleLinks links,
-    QWidget* parent)
+ConsoleWindow::ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow,
+    ticket::PluginCache& plugins, ConsoleLinks links, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_options(options)
     , m_panel(panel)
     , m_display(displayWindow)
     , m_links(std::move(links))
+    , m_preview(plugins)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -626,7 +627,7 @@ void ConsoleWindow::onVersion()
     const QString text = versionBoxText(programinfo::baseName(), kFareboardVersionMajor,
         kFareboardVersionMinor, kFareboardVersionPatch, QDate::currentDate().year());
     if (m_display) m_display->setEnabled(false);
-    Call_dlg110(this, 1, cp932::encodeLossy(text));
+    showVersionBox(this, cp932::encodeLossy(text));
     if (m_display) m_display->setEnabled(true);
 }
 

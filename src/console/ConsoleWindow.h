@@ -41,8 +41,9 @@ public:
     static constexpr int kNarrowTwips = 5385;
     static constexpr int kWideTwips = 9000;
 
-    ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow, ConsoleLinks links,
-        QWidget* parent = nullptr);
+    // plugins: the program's one cache of parsed ticket plug-ins, which the preview draws from.
+    ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow,
+        ticket::PluginCache& plugins, ConsoleLinks links, QWidget* parent = nullptr);
     ~ConsoleWindow() override;
 
     // Load of the console: display window caption, keypad regions, speech engine.

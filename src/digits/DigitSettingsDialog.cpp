@@ -1,6 +1,5 @@
 #include "DigitSettingsDialog.h"
 
-#include "CompanionLib.h"
 #include "PreviewDigit.h"
 
 #include <QButtonGroup>
@@ -149,9 +148,10 @@ void DigitSettingsDialog::updatePreview()
     }
 }
 
-qint32 Call_dlg100(QWidget* owner, qint16 keta, qint16& zeroMode, qint16& shift, qint16& fillZero)
+qint32 showDigitSettingsDialog(
+    QWidget* owner, qint16 digitCount, qint16& zeroMode, qint16& shift, qint16& fillZero)
 {
-    DigitSettingsDialog dialog(owner, keta, zeroMode, shift, fillZero);
+    DigitSettingsDialog dialog(owner, digitCount, zeroMode, shift, fillZero);
     if (dialog.exec() != QDialog::Accepted) return 0;
     zeroMode = dialog.zeroMode();
     shift = dialog.shift();

@@ -1,5 +1,5 @@
 #pragma once
-// The digit-settings dialog opened by a digit control's showSettingsDialog (through Call_dlg100): shows
+// The digit-settings dialog opened by a digit control's showSettingsDialog: shows
 // the number of digits and edits the zero mode, the shift and the leading zeros, with a live
 // preview digit.
 
@@ -41,3 +41,9 @@ private:
     QSpinBox* m_fillZero;
     PreviewDigit* m_previews[kPreviewCount];
 };
+
+// Shows the dialog modally over owner for a control of digitCount digits. When confirmed,
+// zeroMode, shift and fillZero come back as edited and the result is 1; when cancelled they
+// are unchanged and the result is 0.
+qint32 showDigitSettingsDialog(
+    QWidget* owner, qint16 digitCount, qint16& zeroMode, qint16& shift, qint16& fillZero);

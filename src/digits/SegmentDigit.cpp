@@ -1,9 +1,9 @@
 #include "SegmentDigit.h"
 
-#include "CompanionLib.h"
-#include "DigitPainter.h"
-#include "DigitText.h"
 #include "DigitFonts.h"
+#include "DigitPainter.h"
+#include "DigitSettingsDialog.h"
+#include "DigitText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +13,7 @@ using digits::Variant;
 SegmentDigit::SegmentDigit(Variant variant, QWidget* parent)
     : QWidget(parent)
     , m_variant(variant)
-    , m_setDialog(&Call_dlg100)
+    , m_setDialog(&showDigitSettingsDialog)
 {
     registerDigitFonts();
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -18,7 +18,7 @@ class PropertyBag;
 class SegmentDigit : public QWidget {
     Q_OBJECT
 public:
-    // The digit-settings dialog as showSettingsDialog calls it; Call_dlg100 unless replaced.
+    // The digit-settings dialog as showSettingsDialog calls it; showDigitSettingsDialog unless replaced.
     using SetDialogFunction = std::function<qint32(
         QWidget* owner, qint16 keta, qint16& zeroMode, qint16& shift, qint16& fillZero)>;
 

@@ -37,7 +37,7 @@ class ITicketPort {
 public:
     virtual ~ITicketPort() = default;
     virtual void clearPreview() = 0;
-    // ZE4_DrawSeiriken into the preview's image; the texts are CP932 byte strings.
+    // Draws the plug-in's ticket into the preview's image; the texts are CP932 byte strings.
     virtual void drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
                             const QByteArray& time, qint32 keito, qint16 seiriNum, qint16 stopPos,
                             qint16 corpIndex)

@@ -201,12 +201,13 @@ void setText(QLineEdit* edit, const QString& text)
 } // namespace
 
 OptionsDialog::OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight,
-    ITicketConsole& console, QWidget* parent, const IClock* clock)
+    ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent, const IClock* clock)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
     , m_panel(panel)
     , m_backlight(backlight)
     , m_console(console)
+    , m_plugins(plugins)
     , m_systemPickers(std::make_unique<SystemPickers>())
     , m_pickers(m_systemPickers.get())
 {
@@ -833,9 +834,9 @@ QWidget* OptionsDialog::buildSoundPage()
 
 QWidget* OptionsDialog::buildSeirikenPage()
 {
-    m_seirikenPage = new TicketPreviewPage(m_store, m_console);
+    m_seirikenPage = new TicketPreviewPage(m_store, m_console, m_plugins);
     m_seirikenPage->setFilePicker([this](QWidget* owner, const QString& filter, const QString& title) {
-        return m_pickers->fileDlg(owner, 0, filter, QString(), title);
+        return m_pickers->chooseFile(owner, filter, QString(), title);
     });
     return m_seirikenPage;
 }
@@ -933,13 +934,13 @@ void OptionsDialog::updatePreviewDigit()
 
 QString OptionsDialog::GetPathString()
 {
-    return m_pickers->folderDlg(this, QStringLiteral("フォルダーを選択してください"));
+    return m_pickers->chooseFolder(this, QStringLiteral("フォルダーを選択してください"));
 }
 
 bool OptionsDialog::GetBtnColor(qint32& backColour)
 {
     qint32 colour = backColour;
-    if (m_pickers->chooseColor(this, colour, m_store.CustColors) == 0) return false;
+    if (m_pickers->chooseColour(this, colour, m_store.CustColors) == 0) return false;
     backColour = colour;
     return true;
 }
@@ -961,7 +962,7 @@ void OptionsDialog::pickSound(int i)
 {
     const QString filter = windowsFilter({QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
         QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")});
-    const QString path = m_pickers->fileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
+    const QString path = m_pickers->chooseFile(this, filter, QString(), QStringLiteral("サウンドの選択"));
     if (path.isEmpty()) return;
     m_store.txtSelectSound[i] = path;
     setText(m_txtSelectSound[i], path);
@@ -972,7 +973,7 @@ void OptionsDialog::pickPanel(int i)
     const QString filter = windowsFilter(
         {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("GIF画像(*.gif)"),
             QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")});
-    const QString path = m_pickers->fileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
+    const QString path = m_pickers->chooseFile(this, filter, QString(), QStringLiteral("パネル画像の選択"));
     if (path.isEmpty()) return;
     m_store.txtSelectPanel[i] = path;
     setText(m_txtSelectPanel[i], path);

@@ -21,6 +21,9 @@ class IClock;
 class IPickers;
 class PreviewDigit;
 class TicketPreviewPage;
+namespace ticket {
+class PluginCache;
+}
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -40,9 +43,11 @@ public:
 
     // Creates the dialog hidden, in the creation order: the preview digit's digitSize 0, the
     // lists' items with item 0 selected, AddComboItem, Label10 = today's date. clock (not
-    // owned) gives today's date; nullptr = the system clock.
-    OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight, ITicketConsole& console,
-        QWidget* parent = nullptr, const IClock* clock = nullptr);
+    // owned) gives today's date; nullptr = the system clock. plugins: the program's one cache of
+    // parsed ticket plug-ins, handed on to the ticket-preview page.
+    OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight,
+        ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr,
+        const IClock* clock = nullptr);
     ~OptionsDialog() override;
 
     // --- operations ------------------------------------------------------------------------
@@ -137,6 +142,7 @@ private:
     IBoardTargets& m_panel;
     IBacklightSwitch& m_backlight;
     ITicketConsole& m_console;
+    ticket::PluginCache& m_plugins;
     std::unique_ptr<IPickers> m_systemPickers;
     IPickers* m_pickers = nullptr;
     bool m_syncing = false;

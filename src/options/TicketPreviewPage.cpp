@@ -2,7 +2,10 @@
 
 #include "Clock.h"
 #include "OptionStore.h"
+#include "Pickers.h"
 #include "TicketConsole.h"
+#include "TicketOperations.h"
+#include "TicketWidgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,19 +41,21 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, b
 
 } // namespace
 
-TicketPreviewPage::TicketPreviewPage(OptionStore& store, ITicketConsole& console, QWidget* parent)
+TicketPreviewPage::TicketPreviewPage(
+    OptionStore& store, ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent)
     : QGroupBox(QStringLiteral("整理券プレビュー"), parent)
     , m_store(store)
     , m_console(console)
+    , m_plugins(plugins)
 {
     setObjectName(QStringLiteral("Frame1(5)"));
     setAccessibleName(title());
     setFixedSize(kPageWidth, kPageHeight);
 
     m_filePicker = [](QWidget* owner, const QString& filter, const QString& title) {
-        return Ze3FileDlg(owner, 0, filter, QString(), title);
+        return chooseFile(owner, filter, QString(), title);
     };
-    m_datePicker = [](QWidget* owner, DateRecord& date) { return Call_dlg111(owner, date); };
+    m_datePicker = [](QWidget* owner, DateRecord& date) { return pickDate(owner, date); };
     m_errorReporter = [](QWidget* owner, const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
         box.exec();
@@ -172,37 +177,37 @@ QString TicketPreviewPage::todayCaption(const IClock& clock)
     return dateCaption(today.year(), today.month(), today.day());
 }
 
-QStringList TicketPreviewPage::propertyLines(const PlgInfo& info)
+QStringList TicketPreviewPage::propertyLines(const ticket::PluginInfo& info)
 {
     QStringList lines;
-    lines << QStringLiteral("日付の印字 ") + yesNo(info.DatePrint == 1)
-          << QStringLiteral("時刻の印字 ") + yesNo(info.TimePrint == 1)
-          << QStringLiteral("系統番号の印字 ") + yesNo(info.KeitoPrint == 1)
-          << QStringLiteral("停名の印字 ") + yesNo(info.ChimeiPrint == 1)
-          << QStringLiteral("バーコード印字 ") + yesNo(info.BarcodePrint == 1);
-    if (info.BarcodePrint == 1) {
-        lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.BarcodeCount)
+    lines << QStringLiteral("日付の印字 ") + yesNo(info.printsDate == 1)
+          << QStringLiteral("時刻の印字 ") + yesNo(info.printsTime == 1)
+          << QStringLiteral("系統番号の印字 ") + yesNo(info.printsRoute == 1)
+          << QStringLiteral("停名の印字 ") + yesNo(info.printsStopName == 1)
+          << QStringLiteral("バーコード印字 ") + yesNo(info.printsBarcode == 1);
+    if (info.printsBarcode == 1) {
+        lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.barcodeCount)
               << QStringLiteral("バーコード系統方式 ")
-                + (info.BarcodeKeitoMode == 1 ? QStringLiteral("---> 連番式")
-                                              : QStringLiteral("---> 系統番号＋往復フラグ"))
-              << QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(info.KeitoMax)
-              << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopMin)
-                + QStringLiteral(" ～ ") + QString::number(info.StopMax);
+                + (info.barcodeRouteScheme == 1 ? QStringLiteral("---> 連番式")
+                                                : QStringLiteral("---> 系統番号＋往復フラグ"))
+              << QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(info.routeMax)
+              << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.stopMin)
+                + QStringLiteral(" ～ ") + QString::number(info.stopMax);
     }
-    lines << QStringLiteral("社名切り替え:") + yesNo(info.CorpChange >= 1);
+    lines << QStringLiteral("社名切り替え:") + yesNo(info.switchableCompanies >= 1);
     return lines;
 }
 
 qint32 TicketPreviewPage::SetPlgin(const QString& path)
 {
     if (path.isEmpty()) return 0;
-    PlgInfo info {};
-    if (ZE4_GetPlgInfo(path, info) == 0) return 0;
-    ZE4_SetPlgComment(path, m_txtPlginComment);
+    ticket::PluginInfo info {};
+    if (ticket::readPluginInfo(m_plugins, path, info) == 0) return 0;
+    ticket::fillPluginComment(m_plugins, path, m_txtPlginComment);
     m_list1->clear();
     m_list1->addItems(propertyLines(info));
-    m_console.setPreviewSize(info.Width, info.Height);
-    if (info.CorpChange >= 1) ZE4_SetCorpAddList(path, m_console.companyList());
+    m_console.setPreviewSize(info.width, info.height);
+    if (info.switchableCompanies >= 1) ticket::fillCompanyList(m_plugins, path, m_console.companyList());
     return 1;
 }
 
@@ -257,6 +262,6 @@ void TicketPreviewPage::dateClicked()
 {
     DateRecord date {};
     if (m_datePicker(this, date) == 0) return;
-    m_label10->setText(dateCaption(date.wYear, date.wMonth, date.wDay));
+    m_label10->setText(dateCaption(date.year, date.month, date.day));
     m_store.Label10 = m_label10->text();
 }

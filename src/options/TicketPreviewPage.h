@@ -7,11 +7,15 @@
 #include <QGroupBox>
 #include <functional>
 
-#include "CompanionLib.h"
+#include "DatePicker.h"
+#include "TicketPlugin.h"
 
 class OptionStore;
 class ITicketConsole;
 class IClock;
+namespace ticket {
+class PluginCache;
+}
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -26,12 +30,14 @@ class TicketPreviewPage : public QGroupBox {
 public:
     // The file picker: (owner, filter in the Windows form, title) -> path, empty when cancelled.
     using FilePicker = std::function<QString(QWidget*, const QString&, const QString&)>;
-    // The date picker: Call_dlg111's contract.
+    // The date picker: pickDate's contract.
     using DatePicker = std::function<qint32(QWidget*, DateRecord&)>;
     // The error message of a rejected plug-in: (owner, title, text).
     using ErrorReporter = std::function<void(QWidget*, const QString&, const QString&)>;
 
-    TicketPreviewPage(OptionStore& store, ITicketConsole& console, QWidget* parent = nullptr);
+    // plugins: the program's one cache of parsed plug-ins, which the console's preview draws from.
+    TicketPreviewPage(
+        OptionStore& store, ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr);
 
     // Loads the description of the plug-in at path: properties into List1, notes into
     // txtPlginComment, the console's preview size and company list. Non-zero on success; 0 when
@@ -41,7 +47,7 @@ public:
     // Shows the store's values and re-runs the enabling rule (after the settings are restored).
     void syncFromStore();
 
-    // The pickers default to Ze3FileDlg, Call_dlg111 and a critical message box.
+    // The pickers default to chooseFile, pickDate and a critical message box.
     void setFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
     void setDatePicker(DatePicker picker) { m_datePicker = std::move(picker); }
     void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
@@ -52,7 +58,7 @@ public:
     static QString todayCaption(const IClock& clock);
 
     // The property lines of a plug-in as List1 shows them.
-    static QStringList propertyLines(const PlgInfo& info);
+    static QStringList propertyLines(const ticket::PluginInfo& info);
 
     // Controls, named as in the dialog (for the dialog, tests and accessibility).
     QCheckBox* chkUseSeiriPrev() const { return m_chkUseSeiriPrev; }
@@ -75,6 +81,7 @@ private:
 
     OptionStore& m_store;
     ITicketConsole& m_console;
+    ticket::PluginCache& m_plugins;
     FilePicker m_filePicker;
     DatePicker m_datePicker;
     ErrorReporter m_errorReporter;

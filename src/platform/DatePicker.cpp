@@ -1,6 +1,4 @@
-// Call_dlg111: the companion library's modal date picker, a calendar with OK and Cancel.
-
-#include "CompanionLib.h"
+#include "DatePicker.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -9,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-qint32 Call_dlg111(QWidget* owner, DateRecord& date)
+qint32 pickDate(QWidget* owner, DateRecord& date)
 {
     QDialog dialog(owner);
     dialog.setWindowTitle(QStringLiteral("日付の選択"));
@@ -19,7 +17,7 @@ qint32 Call_dlg111(QWidget* owner, DateRecord& date)
     calendar->setAccessibleName(QStringLiteral("カレンダー"));
     calendar->setGridVisible(true);
     // The caller hands a zeroed record; a record that already holds a date starts there.
-    const QDate given(date.wYear, date.wMonth, date.wDay);
+    const QDate given(date.year, date.month, date.day);
     calendar->setSelectedDate(given.isValid() ? given : QDate::currentDate());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -35,9 +33,9 @@ qint32 Call_dlg111(QWidget* owner, DateRecord& date)
 
     if (dialog.exec() != QDialog::Accepted) return 0;
     const QDate chosen = calendar->selectedDate();
-    date.wYear = static_cast<qint16>(chosen.year());
-    date.wMonth = static_cast<qint16>(chosen.month());
-    date.wDay = static_cast<qint16>(chosen.day());
-    date.wDayOfWeek = static_cast<qint16>(chosen.dayOfWeek() % 7); // Sunday 0, as SYSTEMTIME counts
+    date.year = static_cast<qint16>(chosen.year());
+    date.month = static_cast<qint16>(chosen.month());
+    date.day = static_cast<qint16>(chosen.day());
+    date.dayOfWeek = static_cast<qint16>(chosen.dayOfWeek() % 7);
     return 1;
 }

@@ -1,8 +1,8 @@
-#include "CompanionLib.h"
+#include "OsInfo.h"
 
 #include <QSysInfo>
 
-QString GetOsInfo()
+QString osName()
 {
     return QSysInfo::prettyProductName();
 }

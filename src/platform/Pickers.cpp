@@ -1,16 +1,11 @@
 #include "Pickers.h"
 #include "Colour.h"
 
-#include "CompanionLib.h"
 #include "ShellOpen.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QRegularExpression>
-
-namespace {
-
-} // namespace
 
 QStringList windowsFilterToNameFilters(const QString& filter)
 {
@@ -40,25 +35,23 @@ QStringList windowsFilterToNameFilters(const QString& filter)
     return out;
 }
 
-qint32 Ze3ChooseColor(QWidget* owner, qint32& colour, std::array<qint32, 17>& custColors)
+qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)
 {
     // Qt's picker has 16 custom colours; the table's 17th is kept as it is.
     const int n = qMin(QColorDialog::customCount(), 17);
     for (int i = 0; i < n; ++i)
-        QColorDialog::setCustomColor(i, colorFromBgr(custColors[i]));
+        QColorDialog::setCustomColor(i, colorFromBgr(customColours[i]));
     QColorDialog dialog(colorFromBgr(colour), owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog, false);
     if (dialog.exec() != QDialog::Accepted) return 0;
     colour = bgrFromColor(dialog.selectedColor());
     for (int i = 0; i < n; ++i)
-        custColors[i] = bgrFromColor(QColorDialog::customColor(i));
+        customColours[i] = bgrFromColor(QColorDialog::customColor(i));
     return 1;
 }
 
-QString Ze3FileDlg(
-    QWidget* owner, qint32 flags, const QString& filter, const QString& initialName, const QString& title)
+QString chooseFile(QWidget* owner, const QString& filter, const QString& initialName, const QString& title)
 {
-    Q_UNUSED(flags);
     const QStringList filters = windowsFilterToNameFilters(filter);
     // File types match names whatever their case, as the program's files have always been
     // named ("x.4ri" is a plug-in as much as "X.4RI"). Qt's own dialog matches them so on every
@@ -67,25 +60,25 @@ QString Ze3FileDlg(
         nullptr, QFileDialog::DontUseNativeDialog);
 }
 
-QString Ze3FolderDlg(QWidget* owner, const QString& title)
+QString chooseFolder(QWidget* owner, const QString& title)
 {
     return QFileDialog::getExistingDirectory(owner, title);
 }
 
-qint32 SystemPickers::chooseColor(QWidget* owner, qint32& colour, std::array<qint32, 17>& custColors)
+qint32 SystemPickers::chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)
 {
-    return Ze3ChooseColor(owner, colour, custColors);
+    return ::chooseColour(owner, colour, customColours);
 }
 
-QString SystemPickers::fileDlg(
-    QWidget* owner, qint32 flags, const QString& filter, const QString& initialName, const QString& title)
+QString SystemPickers::chooseFile(
+    QWidget* owner, const QString& filter, const QString& initialName, const QString& title)
 {
-    return Ze3FileDlg(owner, flags, filter, initialName, title);
+    return ::chooseFile(owner, filter, initialName, title);
 }
 
-QString SystemPickers::folderDlg(QWidget* owner, const QString& title)
+QString SystemPickers::chooseFolder(QWidget* owner, const QString& title)
 {
-    return Ze3FolderDlg(owner, title);
+    return ::chooseFolder(owner, title);
 }
 
 void SystemPickers::openFolder(const QString& folder)

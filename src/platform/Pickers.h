@@ -1,7 +1,7 @@
 #pragma once
 // The pickers and the folder opener that the options dialog uses, as one small service so
-// tests can replace them. SystemPickers is the real one: the companion library's operations
-// (Ze3ChooseColor, Ze3FileDlg, Ze3FolderDlg) and ShellOpenFolder.
+// tests can replace them. SystemPickers is the real one: chooseColour, chooseFile, chooseFolder
+// and ShellOpenFolder.
 
 #include <QString>
 #include <QStringList>
@@ -13,26 +13,37 @@ class QWidget;
 class IPickers {
 public:
     virtual ~IPickers() = default;
-    // Ze3ChooseColor's contract: non-zero = accepted and colour holds the choice.
-    virtual qint32 chooseColor(QWidget* owner, qint32& colour, std::array<qint32, 17>& custColors) = 0;
-    // Ze3FileDlg's contract: the chosen path, empty when cancelled.
-    virtual QString fileDlg(
-        QWidget* owner, qint32 flags, const QString& filter, const QString& initialName, const QString& title)
+    // As chooseColour: non-zero = accepted and colour holds the choice.
+    virtual qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours) = 0;
+    // As chooseFile: the chosen path, empty when cancelled.
+    virtual QString chooseFile(
+        QWidget* owner, const QString& filter, const QString& initialName, const QString& title)
         = 0;
-    // Ze3FolderDlg's contract: the chosen folder, empty when cancelled.
-    virtual QString folderDlg(QWidget* owner, const QString& title) = 0;
+    // As chooseFolder: the chosen folder, empty when cancelled.
+    virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
     // Shows folder in the system's file browser; failures are silent.
     virtual void openFolder(const QString& folder) = 0;
 };
 
 class SystemPickers final : public IPickers {
 public:
-    qint32 chooseColor(QWidget* owner, qint32& colour, std::array<qint32, 17>& custColors) override;
-    QString fileDlg(QWidget* owner, qint32 flags, const QString& filter, const QString& initialName,
-        const QString& title) override;
-    QString folderDlg(QWidget* owner, const QString& title) override;
+    qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours) override;
+    QString chooseFile(
+        QWidget* owner, const QString& filter, const QString& initialName, const QString& title) override;
+    QString chooseFolder(QWidget* owner, const QString& title) override;
     void openFolder(const QString& folder) override;
 };
+
+// Colour picker. colour is 0x00BBGGRR, in and out; customColours holds 17 custom colours
+// (0x00BBGGRR each) that the picker reads and updates. Non-zero = accepted.
+qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours);
+
+// File picker. filter is in the Windows form (see windowsFilterToNameFilters). Returns the chosen
+// path, or an empty text when cancelled.
+QString chooseFile(QWidget* owner, const QString& filter, const QString& initialName, const QString& title);
+
+// Folder picker. Returns the chosen folder, or an empty text when cancelled.
+QString chooseFolder(QWidget* owner, const QString& title);
 
 // A file-type list in the Windows form (description, NUL, pattern, NUL for each type, one
 // more NUL at the end) as Qt name filters, "description (pattern ...)": the patterns of one

@@ -1,6 +1,5 @@
-// The version box of the companion library: a small modal box over its owner showing the text
-// the caller built, with one OK button.
-#include "CompanionLib.h"
+#include "VersionBox.h"
+
 #include "Cp932.h"
 
 #include <QDialog>
@@ -12,9 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-qint32 Call_dlg110(QWidget* owner, qint32 kind, const QByteArray& textCp932)
+qint32 showVersionBox(QWidget* owner, const QByteArray& textCp932)
 {
-    Q_UNUSED(kind); // the only kind the program asks for is the version box
     QDialog box(owner);
     box.setObjectName(QStringLiteral("dlg110"));
     box.setWindowTitle(QStringLiteral("バージョン情報"));

@@ -1,20 +1,20 @@
 #include "Announcer.h"
 
-#include "CompanionLib.h"
 #include "OptionStore.h"
+#include "OsInfo.h"
 #include "SpeechEngine.h"
 
 namespace {
 const auto kVista = u"Windows Vista";
 }
 
-Announcer::Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine, IAnnouncementFrame& frame,
-    std::function<QString()> osInfo)
+Announcer::Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
+    IAnnouncementFrame& frame, std::function<QString()> osInfo)
     : m_options(options)
     , m_sound(sound)
     , m_engine(engine)
     , m_frame(frame)
-    , m_osInfo(osInfo ? std::move(osInfo) : std::function<QString()>(&GetOsInfo))
+    , m_osInfo(osInfo ? std::move(osInfo) : std::function<QString()>(&osName))
 {
 }
 

@@ -1,7 +1,7 @@
 #include "StopNameSign.h"
 #include "Colour.h"
 
-#include "CompanionLib.h"
+#include "ByteStrings.h"
 #include "Fonts.h"
 #include "PropertyBag.h"
 
@@ -238,7 +238,8 @@ void StopNameSign::setStopName(const QString& name)
     }
 
     const QStringList cells = stopname::cells(name);
-    const StopNameLayout l = stopname::layout(LenB_ASCII(name), m_tsugiwaMode != 0, qint32(cells.size()));
+    const StopNameLayout l
+        = stopname::layout(cp932ByteLength(name), m_tsugiwaMode != 0, qint32(cells.size()));
     setStripWidth(l.stripWidth);
     setStripLeft(l.stripLeft);
     if (m_tsugiwaMode != 0) drawPrefix();

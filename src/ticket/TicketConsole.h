@@ -6,8 +6,8 @@ class QComboBox;
 class ITicketConsole {
 public:
     virtual ~ITicketConsole() = default;
-    // The console's company list ConsoleWindow.Combo1.
+    // The console's company list (object name Combo1), which the plug-in's names fill.
     virtual QComboBox* companyList() = 0;
-    // Size the preview box ConsoleWindow.picSeirikenPrev, in pixels.
+    // Sizes the console's preview box (object name picSeirikenPrev), in pixels.
     virtual void setPreviewSize(int width, int height) = 0;
 };

@@ -1,8 +1,9 @@
 #include "TicketPreview.h"
 
-#include "CompanionLib.h"
+#include "TicketOperations.h"
 
-TicketPreview::TicketPreview()
+TicketPreview::TicketPreview(ticket::PluginCache& plugins)
+    : m_plugins(plugins)
 {
     m_image = QImage(1, 1, QImage::Format_RGB32);
     m_image.fill(Qt::white);
@@ -19,8 +20,9 @@ void TicketPreview::clear()
     m_image.fill(Qt::white);
 }
 
-qint32 TicketPreview::draw(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
-    const QByteArray& time, qint32 keito, qint16 seiriNum, qint16 stopPos, qint16 corpIndex)
+qint32 TicketPreview::draw(const QString& pluginPath, const QByteArray& stopName, const QByteArray& date,
+    const QByteArray& time, qint32 route, qint16 ticketNumber, qint16 stopPosition, qint16 companyIndex)
 {
-    return ZE4_DrawSeiriken(pluginPath, m_image, chimei, date, time, keito, seiriNum, stopPos, corpIndex);
+    return ticket::drawTicket(m_plugins, pluginPath, m_image, stopName, date, time, route, ticketNumber,
+        stopPosition, companyIndex);
 }

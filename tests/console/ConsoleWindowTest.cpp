@@ -3,6 +3,7 @@
 #include "OptionStore.h"
 #include "ProgramInfo.h"
 #include "ConsoleWindow.h"
+#include "PluginCache.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -85,11 +86,12 @@ protected:
     FakePanel panel;
     QWidget display;
     Recorder rec;
+    ticket::PluginCache plugins;
     std::unique_ptr<ConsoleWindow> ctl;
 
     void SetUp() override
     {
-        ctl = std::make_unique<ConsoleWindow>(store, panel, &display, rec.links());
+        ctl = std::make_unique<ConsoleWindow>(store, panel, &display, plugins, rec.links());
         ctl->show();
     }
     template <class T> T* find(const QString& name) const
@@ -508,7 +510,7 @@ TEST_F(ConsoleWindowTest, OptionsAndVersionDisableTheWindowsAroundTheirBoxes)
         displayOn = display.isEnabled();
         consoleOn = ctl->isEnabled();
     };
-    ctl = std::make_unique<ConsoleWindow>(store, panel, &display, l);
+    ctl = std::make_unique<ConsoleWindow>(store, panel, &display, plugins, l);
     ctl->show();
     panel.calls.clear();
     ctl->findChild<QPushButton*>(QStringLiteral("Command4"))->click();

@@ -1,5 +1,5 @@
 // The version box's text and the box itself, and the display check before start-up.
-#include "CompanionLib.h"
+#include "VersionBox.h"
 #include "Cp932.h"
 #include "DisplayCheck.h"
 #include "VersionText.h"
@@ -40,7 +40,7 @@ TEST(VersionBox, ShowsTheDecodedTextModallyOverItsOwner)
         static_cast<QDialog*>(box)->accept();
     });
     const QByteArray bytes = *cp932::encode(QStringLiteral("機種：x\r\nバージョン：1.0.0\r\n"));
-    EXPECT_EQ(Call_dlg110(&owner, 1, bytes), 1);
+    EXPECT_EQ(showVersionBox(&owner, bytes), 1);
     EXPECT_TRUE(wasModal);
     EXPECT_EQ(shown, QStringLiteral("機種：x\nバージョン：1.0.0"));
 }

@@ -1,7 +1,6 @@
 #include "DigitSettingsDialog.h"
-#include "CompanionLib.h"
-#include "PreviewDigit.h"
 #include "FareDigit.h"
+#include "PreviewDigit.h"
 #include "SegmentProbe.h"
 
 #include <QApplication>
@@ -63,7 +62,7 @@ TEST(DigitSettingsDialog, PreviewFollowsTheChoices)
     EXPECT_EQ(checkPositions(*five, shown(five), QStringLiteral("05_")), QString());
 }
 
-TEST(CallDlg100, OkReturnsTheEditedValues)
+TEST(ShowDigitSettingsDialog, OkReturnsTheEditedValues)
 {
     QWidget owner;
     qint16 zeroMode = 0, shift = 0, fillZero = 0;
@@ -73,13 +72,13 @@ TEST(CallDlg100, OkReturnsTheEditedValues)
         dlg->setFillZeroChoice(3);
         dlg->accept();
     });
-    EXPECT_EQ(Call_dlg100(&owner, 3, zeroMode, shift, fillZero), 1);
+    EXPECT_EQ(showDigitSettingsDialog(&owner, 3, zeroMode, shift, fillZero), 1);
     EXPECT_EQ(zeroMode, 2);
     EXPECT_EQ(shift, 1);
     EXPECT_EQ(fillZero, 3);
 }
 
-TEST(CallDlg100, CancelLeavesTheValuesAsTheyCame)
+TEST(ShowDigitSettingsDialog, CancelLeavesTheValuesAsTheyCame)
 {
     qint16 zeroMode = 7, shift = 5, fillZero = -1; // outside what the dialog offers
     whenDialogShows([](DigitSettingsDialog* dlg) {
@@ -87,7 +86,7 @@ TEST(CallDlg100, CancelLeavesTheValuesAsTheyCame)
         dlg->setShiftChoice(0);
         dlg->reject();
     });
-    EXPECT_EQ(Call_dlg100(nullptr, 3, zeroMode, shift, fillZero), 0);
+    EXPECT_EQ(showDigitSettingsDialog(nullptr, 3, zeroMode, shift, fillZero), 0);
     EXPECT_EQ(zeroMode, 7);
     EXPECT_EQ(shift, 5);
     EXPECT_EQ(fillZero, -1);

@@ -16,8 +16,12 @@ struct ApplyOptionsFixture : ::testing::Test {
     FakePanel panel;
     FakeBacklight backlight;
     FakeTicketConsole console;
+    ticket::PluginCache plugins;
     std::unique_ptr<OptionsDialog> dlg;
-    void SetUp() override { dlg = std::make_unique<OptionsDialog>(store, panel, backlight, console); }
+    void SetUp() override
+    {
+        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, console, plugins);
+    }
 };
 
 TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)

@@ -26,6 +26,7 @@ struct DialogFixture : ::testing::Test {
     FakePanel panel;
     FakeBacklight backlight;
     FakeTicketConsole console;
+    ticket::PluginCache plugins;
     FixedClock clock;
     ScriptedPickers pickers;
     std::unique_ptr<OptionsDialog> dlg;
@@ -33,7 +34,7 @@ struct DialogFixture : ::testing::Test {
     void SetUp() override
     {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
-        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, console, nullptr, &clock);
+        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, console, plugins, nullptr, &clock);
         dlg->setPickers(&pickers);
     }
 };

@@ -4,6 +4,7 @@
 #include "TicketPreviewPage.h"
 #include "Clock.h"
 #include "OptionStore.h"
+#include "PluginCache.h"
 #include "PluginFixture.h"
 #include "TicketConsole.h"
 
@@ -57,7 +58,8 @@ const QByteArray kFull = pluginJson(
 struct PageFixture : ::testing::Test {
     OptionStore store;
     FakeConsole console;
-    TicketPreviewPage page {store, console};
+    ticket::PluginCache plugins;
+    TicketPreviewPage page {store, console, plugins};
     PluginFiles files;
     QString picked;
     int pickerCalls = 0;
@@ -88,10 +90,10 @@ struct PageFixture : ::testing::Test {
 
 TEST(TicketPreviewPageLines, WithoutBarcodeSixLines)
 {
-    PlgInfo info {};
-    info.DatePrint = 1;
-    info.ChimeiPrint = 1;
-    info.TimePrint = 2; // only exactly 1 counts
+    ticket::PluginInfo info {};
+    info.printsDate = 1;
+    info.printsStopName = 1;
+    info.printsTime = 2; // only exactly 1 counts
     EXPECT_EQ(TicketPreviewPage::propertyLines(info),
         QStringList({u"日付の印字 ---> 可能"_s, u"時刻の印字 ---> 不可"_s, u"系統番号の印字 ---> 不可"_s,
             u"停名の印字 ---> 可能"_s, u"バーコード印字 ---> 不可"_s, u"社名切り替え:---> 不可"_s}));
@@ -99,14 +101,14 @@ TEST(TicketPreviewPageLines, WithoutBarcodeSixLines)
 
 TEST(TicketPreviewPageLines, WithBarcodeTenLines)
 {
-    PlgInfo info {};
-    info.BarcodePrint = 1;
-    info.BarcodeCount = 2;
-    info.BarcodeKeitoMode = 2;
-    info.KeitoMax = 999;
-    info.StopMin = 1;
-    info.StopMax = 99;
-    info.CorpChange = 3;
+    ticket::PluginInfo info {};
+    info.printsBarcode = 1;
+    info.barcodeCount = 2;
+    info.barcodeRouteScheme = 2;
+    info.routeMax = 999;
+    info.stopMin = 1;
+    info.stopMax = 99;
+    info.switchableCompanies = 3;
     EXPECT_EQ(TicketPreviewPage::propertyLines(info),
         QStringList({u"日付の印字 ---> 不可"_s, u"時刻の印字 ---> 不可"_s, u"系統番号の印字 ---> 不可"_s,
             u"停名の印字 ---> 不可"_s, u"バーコード印字 ---> 可能"_s, u"バーコード本数 ---> 2"_s,
@@ -122,9 +124,9 @@ TEST(TicketPreviewPageLines, SchemeAndCompanyValues)
     };
     for (const Case& c : {Case {1, "---> 連番式"}, Case {0, "---> 系統番号＋往復フラグ"},
              Case {2, "---> 系統番号＋往復フラグ"}, Case {-1, "---> 系統番号＋往復フラグ"}}) {
-        PlgInfo info {};
-        info.BarcodePrint = 1;
-        info.BarcodeKeitoMode = c.mode;
+        ticket::PluginInfo info {};
+        info.printsBarcode = 1;
+        info.barcodeRouteScheme = c.mode;
         EXPECT_EQ(
             TicketPreviewPage::propertyLines(info).at(6), u"バーコード系統方式 "_s + QString::fromUtf8(c.scheme))
             << c.mode;
@@ -132,14 +134,14 @@ TEST(TicketPreviewPageLines, SchemeAndCompanyValues)
     for (const auto& [corp, line] :
         {std::pair {0, "社名切り替え:---> 不可"}, std::pair {1, "社名切り替え:---> 可能"},
             std::pair {3, "社名切り替え:---> 可能"}, std::pair {-1, "社名切り替え:---> 不可"}}) {
-        PlgInfo info {};
-        info.CorpChange = corp;
+        ticket::PluginInfo info {};
+        info.switchableCompanies = corp;
         EXPECT_EQ(TicketPreviewPage::propertyLines(info).last(), QString::fromUtf8(line)) << corp;
     }
-    PlgInfo negative {};
-    negative.BarcodePrint = 1;
-    negative.StopMin = -5;
-    negative.StopMax = 0;
+    ticket::PluginInfo negative {};
+    negative.printsBarcode = 1;
+    negative.stopMin = -5;
+    negative.stopMax = 0;
     EXPECT_EQ(TicketPreviewPage::propertyLines(negative).at(8), u"停留所認識範囲 ---> -5 ～ 0"_s);
 }
 
@@ -155,6 +157,8 @@ TEST_F(PageFixture, SetPlginFillsPropertiesNotesPreviewAndCompanies)
     // SetPlgin adds; emptying the list first is the choose button's business.
     EXPECT_EQ(items(console.combo), QStringList({u"前の社名"_s, u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
     EXPECT_TRUE(page.txtSeiriPlgDir()->text().isEmpty()); // SetPlgin does not set the path
+    // Description, notes and names come from one parse in the cache the page was given.
+    EXPECT_EQ(plugins.parses(), 1);
 }
 
 TEST_F(PageFixture, PluginWithoutCompaniesLeavesTheListAsItWas)
@@ -286,11 +290,11 @@ TEST_F(PageFixture, FixedDateFromThePicker)
     store.Label10 = u"2020/01/01"_s;
     page.syncFromStore();
     page.setDatePicker([](QWidget*, DateRecord& date) {
-        EXPECT_EQ(date.wYear, 0); // handed over zeroed
-        date.wYear = 2009;
-        date.wMonth = 4;
-        date.wDay = 5;
-        date.wDayOfWeek = 0;
+        EXPECT_EQ(date.year, 0); // handed over zeroed
+        date.year = 2009;
+        date.month = 4;
+        date.day = 5;
+        date.dayOfWeek = 0;
         return 1;
     });
     page.Command7()->click();
@@ -298,7 +302,7 @@ TEST_F(PageFixture, FixedDateFromThePicker)
     EXPECT_EQ(store.Label10, u"2009/04/05"_s);
 
     page.setDatePicker([](QWidget*, DateRecord& date) {
-        date.wYear = 1999; // a cancelled picker's record is not looked at
+        date.year = 1999; // a cancelled picker's record is not looked at
         return 0;
     });
     page.Command7()->click();

@@ -1,10 +1,10 @@
-#include "CompanionLib.h"
+#include "ByteStrings.h"
 
 #include <gtest/gtest.h>
 
 // The sign measures a name in CP932 bytes and cuts it into 2-byte cells: a full-width character
 // is one cell, two half-width characters share one.
-TEST(ByteStrings, LenB)
+TEST(ByteStrings, Cp932ByteLength)
 {
     const struct {
         QString text;
@@ -14,10 +14,10 @@ TEST(ByteStrings, LenB)
         {QStringLiteral("①～㈱髙"), 8}, {QStringLiteral("A") + QChar(0x301c), 2}, // no form: counts as '?'
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LenB_ASCII(c.text), c.len) << c.text.toStdString();
+        EXPECT_EQ(cp932ByteLength(c.text), c.len) << c.text.toStdString();
 }
 
-TEST(ByteStrings, MidB)
+TEST(ByteStrings, Cp932Mid)
 {
     const QChar r = QChar::ReplacementCharacter;
     const struct {
@@ -39,5 +39,5 @@ TEST(ByteStrings, MidB)
         {QString(), 1, 2, QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MidB_ASCII(c.text, c.start, c.count), c.want) << c.text.toStdString() << " " << c.start;
+        EXPECT_EQ(cp932Mid(c.text, c.start, c.count), c.want) << c.text.toStdString() << " " << c.start;
 }

@@ -1,6 +1,6 @@
-// Call_dlg111 driven as an operator would: pick a day and confirm, or cancel.
+// The date picker driven as an operator would: pick a day and confirm, or cancel.
 
-#include "CompanionLib.h"
+#include "DatePicker.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -33,12 +33,12 @@ TEST(DatePicker, ReturnsTheChosenDayInTheRecordLayout)
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     DateRecord date {};
-    EXPECT_NE(Call_dlg111(nullptr, date), 0);
-    EXPECT_EQ(date.wYear, 2009);
-    EXPECT_EQ(date.wMonth, 4);
-    EXPECT_EQ(date.wDay, 5);
-    EXPECT_EQ(date.wDayOfWeek, 0); // a Sunday
-    EXPECT_EQ(date.wHour, 0);
+    EXPECT_NE(pickDate(nullptr, date), 0);
+    EXPECT_EQ(date.year, 2009);
+    EXPECT_EQ(date.month, 4);
+    EXPECT_EQ(date.day, 5);
+    EXPECT_EQ(date.dayOfWeek, 0); // a Sunday
+    EXPECT_EQ(date.hour, 0);
 }
 
 TEST(DatePicker, CancelReturnsZeroAndLeavesTheRecord)
@@ -48,9 +48,9 @@ TEST(DatePicker, CancelReturnsZeroAndLeavesTheRecord)
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     DateRecord date {};
-    EXPECT_EQ(Call_dlg111(nullptr, date), 0);
-    EXPECT_EQ(date.wYear, 0);
-    EXPECT_EQ(date.wDay, 0);
+    EXPECT_EQ(pickDate(nullptr, date), 0);
+    EXPECT_EQ(date.year, 0);
+    EXPECT_EQ(date.day, 0);
 }
 
 TEST(DatePicker, StartsOnTheRecordsDateWhenItHoldsOne)
@@ -61,9 +61,9 @@ TEST(DatePicker, StartsOnTheRecordsDateWhenItHoldsOne)
         dialog->reject();
     });
     DateRecord date {};
-    date.wYear = 2012;
-    date.wMonth = 2;
-    date.wDay = 29;
-    Call_dlg111(nullptr, date);
+    date.year = 2012;
+    date.month = 2;
+    date.day = 29;
+    pickDate(nullptr, date);
     EXPECT_EQ(shown, QDate(2012, 2, 29));
 }

@@ -1,7 +1,6 @@
 // The colour, file and folder pickers driven as an operator would, the Windows filter form and
 // the folder opener.
 #include "Pickers.h"
-#include "CompanionLib.h"
 #include "ShellOpen.h"
 
 #include <QApplication>
@@ -82,7 +81,7 @@ TEST(ColourPicker, AcceptedColourAndCustomColoursComeBackAsBgr)
         d->setCurrentColor(QColor(0xAA, 0xBB, 0xCC));
         d->accept();
     });
-    EXPECT_NE(Ze3ChooseColor(nullptr, colour, custom), 0);
+    EXPECT_NE(chooseColour(nullptr, colour, custom), 0);
     EXPECT_EQ(initial, QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(shownCustom, QColor(0xFF, 0, 0));
     EXPECT_EQ(colour, 0x00CCBBAA);
@@ -96,7 +95,7 @@ TEST(ColourPicker, AcceptedColourAndCustomColoursComeBackAsBgr)
         d->setCurrentColor(Qt::blue);
         d->reject();
     });
-    EXPECT_EQ(Ze3ChooseColor(nullptr, colour, custom), 0);
+    EXPECT_EQ(chooseColour(nullptr, colour, custom), 0);
     EXPECT_EQ(colour, 0x00CCBBAA);
     EXPECT_EQ(custom, before);
 }
@@ -117,19 +116,19 @@ TEST(FilePicker, ShowsTitleAndTypesAndReturnsTheChoice)
         d->selectFile(file);
         QMetaObject::invokeMethod(d, "accept"); // as the dialog's own Open button does
     });
-    EXPECT_EQ(Ze3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), file);
+    EXPECT_EQ(chooseFile(nullptr, filter, QString(), QStringLiteral("サウンドの選択")), file);
     EXPECT_EQ(title, QStringLiteral("サウンドの選択"));
     EXPECT_EQ(filters,
         (QStringList {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("MIDIサウンド(*.mid)")}));
 
     whenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    EXPECT_TRUE(Ze3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")).isEmpty());
+    EXPECT_TRUE(chooseFile(nullptr, filter, QString(), QStringLiteral("サウンドの選択")).isEmpty());
 
     whenShown<QFileDialog>([&](QFileDialog* d) {
         title = d->windowTitle();
         d->reject();
     });
-    EXPECT_TRUE(Ze3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
+    EXPECT_TRUE(chooseFolder(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
     EXPECT_EQ(title, QStringLiteral("フォルダーを選択してください"));
 }
 
@@ -185,7 +184,7 @@ TEST(FilePicker, TypesMatchFileNamesWhateverTheirCase)
             listed = listedNames(d, dir.path());
             d->reject();
         });
-        Ze3FileDlg(nullptr, 0, c.filter, QString(), QStringLiteral("プラグインの選択"));
+        chooseFile(nullptr, c.filter, QString(), QStringLiteral("プラグインの選択"));
         EXPECT_TRUE(ownDialog);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(listed, c.listed) << c.type.toStdString();

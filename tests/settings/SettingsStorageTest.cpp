@@ -32,6 +32,7 @@ struct ProgramRun {
     FakePanel panel;
     FakeBacklight backlight;
     FakeTicketConsole ticket;
+    ticket::PluginCache plugins;
     FakeCtrl console;
     FixedClock clock;
     std::unique_ptr<OptionsDialog> dlg;
@@ -41,7 +42,7 @@ struct ProgramRun {
     ProgramRun()
     {
         clock.at = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
-        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, ticket, nullptr, &clock);
+        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, ticket, plugins, nullptr, &clock);
         panel.log = &log;
         backlight.log = &log;
         console.log = &log;

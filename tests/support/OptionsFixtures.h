@@ -8,6 +8,7 @@
 #include "BoardTargets.h"
 #include "Pickers.h"
 #include "FareDigit.h"
+#include "PluginCache.h"
 #include "TicketConsole.h"
 
 #include <QComboBox>
@@ -110,7 +111,7 @@ struct ScriptedPickers : IPickers {
     // Custom colour the picker "adds" when it accepts.
     std::optional<qint32> addCustom;
 
-    qint32 chooseColor(QWidget*, qint32& colour, std::array<qint32, 17>& cust) override
+    qint32 chooseColour(QWidget*, qint32& colour, std::array<qint32, 17>& cust) override
     {
         calls.push_back({QStringLiteral("colour"), QString::number(colour), {}});
         const auto answer = colours.empty() ? std::nullopt : colours.front();
@@ -120,12 +121,12 @@ struct ScriptedPickers : IPickers {
         if (addCustom) cust[0] = *addCustom;
         return 1;
     }
-    QString fileDlg(QWidget*, qint32, const QString& filter, const QString&, const QString& title) override
+    QString chooseFile(QWidget*, const QString& filter, const QString&, const QString& title) override
     {
         calls.push_back({QStringLiteral("file"), title, filter});
         return next();
     }
-    QString folderDlg(QWidget*, const QString& title) override
+    QString chooseFolder(QWidget*, const QString& title) override
     {
         calls.push_back({QStringLiteral("folder"), title, {}});
         return next();

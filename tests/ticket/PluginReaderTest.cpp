@@ -16,21 +16,21 @@ TEST(PluginReader, FillsEveryFieldOfTheDescription)
         "companies":["A社","B社","C社"],"notes":["一行目","二行目"],)",
             "[]", 120, 240));
     ASSERT_TRUE(plugin);
-    const PlgInfo& i = plugin->info;
-    EXPECT_EQ(i.Reserved, 0);
-    EXPECT_EQ(i.Width, 120);
-    EXPECT_EQ(i.Height, 240);
-    EXPECT_EQ(i.DatePrint, 1);
-    EXPECT_EQ(i.TimePrint, 0);
-    EXPECT_EQ(i.KeitoPrint, 1);
-    EXPECT_EQ(i.ChimeiPrint, 1);
-    EXPECT_EQ(i.BarcodePrint, 1);
-    EXPECT_EQ(i.BarcodeCount, 2);
-    EXPECT_EQ(i.KeitoMax, 250);
-    EXPECT_EQ(i.BarcodeKeitoMode, 1);
-    EXPECT_EQ(i.StopMin, 3);
-    EXPECT_EQ(i.StopMax, 77);
-    EXPECT_EQ(i.CorpChange, 3);
+    const ticket::PluginInfo& i = plugin->info;
+    EXPECT_EQ(i.reserved, 0);
+    EXPECT_EQ(i.width, 120);
+    EXPECT_EQ(i.height, 240);
+    EXPECT_EQ(i.printsDate, 1);
+    EXPECT_EQ(i.printsTime, 0);
+    EXPECT_EQ(i.printsRoute, 1);
+    EXPECT_EQ(i.printsStopName, 1);
+    EXPECT_EQ(i.printsBarcode, 1);
+    EXPECT_EQ(i.barcodeCount, 2);
+    EXPECT_EQ(i.routeMax, 250);
+    EXPECT_EQ(i.barcodeRouteScheme, 1);
+    EXPECT_EQ(i.stopMin, 3);
+    EXPECT_EQ(i.stopMax, 77);
+    EXPECT_EQ(i.switchableCompanies, 3);
     EXPECT_EQ(plugin->companies, QStringList({u"A社"_s, u"B社"_s, u"C社"_s}));
     EXPECT_EQ(plugin->notes, u"一行目\n二行目"_s);
 }
@@ -39,9 +39,9 @@ TEST(PluginReader, LeavesUnsaidFlagsAtZero)
 {
     const auto plugin = parsePlugin(pluginJson());
     ASSERT_TRUE(plugin);
-    const PlgInfo& i = plugin->info;
-    for (qint32 v : {i.DatePrint, i.TimePrint, i.KeitoPrint, i.ChimeiPrint, i.BarcodePrint, i.BarcodeCount,
-             i.KeitoMax, i.BarcodeKeitoMode, i.StopMin, i.StopMax, i.CorpChange})
+    const ticket::PluginInfo& i = plugin->info;
+    for (qint32 v : {i.printsDate, i.printsTime, i.printsRoute, i.printsStopName, i.printsBarcode,
+             i.barcodeCount, i.routeMax, i.barcodeRouteScheme, i.stopMin, i.stopMax, i.switchableCompanies})
         EXPECT_EQ(v, 0);
     EXPECT_TRUE(plugin->notes.isEmpty());
     EXPECT_EQ(plugin->background, QColor(Qt::white));
@@ -52,7 +52,7 @@ TEST(PluginReader, RouteAndReturnSchemeIsModeTwo)
     const auto plugin = parsePlugin(pluginJson(
         R"("barcode":{"count":1,"routeScheme":"routeAndReturn","routeMax":999,"stopMin":1,"stopMax":99},)"));
     ASSERT_TRUE(plugin);
-    EXPECT_EQ(plugin->info.BarcodeKeitoMode, 2);
+    EXPECT_EQ(plugin->info.barcodeRouteScheme, 2);
 }
 
 TEST(PluginReader, SideLimits)
@@ -200,40 +200,4 @@ TEST(PluginReader, OneMegabyteIsTheLimit)
     EXPECT_FALSE(parsePlugin(atLimit + ' '));
     EXPECT_FALSE(ticket::loadPlugin(files.path(u"missing.4RI"_s)));
     EXPECT_FALSE(ticket::loadPlugin(QString()));
-}
-
-TEST(PluginTemplate, ExpandsPlaceholders)
-{
-    ticket::Plugin plugin;
-    plugin.companies = QStringList {u"みずたま鉄道"_s, u"さくら交通"_s};
-    const ticket::TicketFields fields {u"市役所前"_s, u"04-05-2009"_s, u"08:30:00"_s, 12, 7, 3, 1};
-    const std::pair<const char*, const char*> cases[] = {
-        {"{ticket}", "7"},
-        {"{ticket:3}", "007"},
-        {"{route:3}-{pos:2}", "012-03"},
-        {"{route:1}", "12"}, // a width never cuts digits off
-        {"{stop} {date} {time}", "市役所前 04-05-2009 08:30:00"},
-        {"{company}", "さくら交通"},
-        {"{{ticket}} }}", "{ticket} }"},
-        {"", ""},
-    };
-    for (const auto& [templ, expected] : cases)
-        EXPECT_EQ(
-            ticket::expandTemplate(QString::fromUtf8(templ), plugin, fields), QString::fromUtf8(expected))
-            << templ;
-
-    ticket::TicketFields negative = fields;
-    negative.seiriNum = -5;
-    EXPECT_EQ(ticket::expandTemplate(u"{ticket:3}"_s, plugin, negative), u"-005"_s);
-}
-
-TEST(PluginTemplate, CompanyIndexOutOfRangeTakesTheFirstName)
-{
-    ticket::Plugin plugin;
-    EXPECT_EQ(ticket::companyName(plugin, 0), QString());
-    plugin.companies = QStringList {u"甲"_s, u"乙"_s, u"丙"_s};
-    const std::pair<qint16, const char*> cases[]
-        = {{0, "甲"}, {2, "丙"}, {-1, "甲"}, {3, "甲"}, {32767, "甲"}};
-    for (const auto& [index, name] : cases)
-        EXPECT_EQ(ticket::companyName(plugin, index), QString::fromUtf8(name)) << index;
 }

@@ -1,15 +1,14 @@
-// The host functions over plug-in files: description, notes, company names, drawing and the
-// cache that keeps a draw per stop from parsing again.
+// The operations over plug-in files: description and drawing, the cache that keeps a draw per
+// stop from parsing again, and the console's preview drawing through the cache it is given.
 
-#include "CompanionLib.h"
+#include "TicketOperations.h"
 #include "Cp932.h"
+#include "PluginCache.h"
 #include "PluginFixture.h"
-#include "TicketPlugin.h"
 #include "TicketPreview.h"
+#include "TicketRenderer.h"
 
-#include <QComboBox>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -33,39 +32,18 @@ TEST(TicketOperations, DescribesAGoodFileAndRefusesOthers)
     const QString good
         = files.write(u"good.4RI"_s, pluginJson(R"("prints":{"time":true},"companies":["甲","乙"],)"));
     const QString bad = files.write(u"bad.4RI"_s, "{");
-    PlgInfo info {};
-    EXPECT_NE(ZE4_GetPlgInfo(good, info), 0);
-    EXPECT_EQ(info.Width, 100);
-    EXPECT_EQ(info.TimePrint, 1);
-    EXPECT_EQ(info.CorpChange, 2);
+    ticket::PluginCache plugins;
+    ticket::PluginInfo info {};
+    EXPECT_NE(ticket::readPluginInfo(plugins, good, info), 0);
+    EXPECT_EQ(info.width, 100);
+    EXPECT_EQ(info.printsTime, 1);
+    EXPECT_EQ(info.switchableCompanies, 2);
 
     for (const QString& path : {bad, files.path(u"missing.4RI"_s), QString()}) {
-        PlgInfo untouched {};
-        EXPECT_EQ(ZE4_GetPlgInfo(path, untouched), 0) << path.toStdString();
-        EXPECT_EQ(untouched.Width, 0);
+        ticket::PluginInfo untouched {};
+        EXPECT_EQ(ticket::readPluginInfo(plugins, path, untouched), 0) << path.toStdString();
+        EXPECT_EQ(untouched.width, 0);
     }
-}
-
-TEST(TicketOperations, WritesNotesAndAddsCompanyNames)
-{
-    PluginFiles files;
-    const QString path
-        = files.write(u"corp.4RI"_s, pluginJson(R"("companies":["甲","乙","丙"],"notes":"注意\n二行目",)"));
-    QPlainTextEdit box;
-    box.setPlainText(u"old"_s);
-    EXPECT_NE(ZE4_SetPlgComment(path, &box), 0);
-    EXPECT_EQ(box.toPlainText(), u"注意\n二行目"_s);
-
-    QComboBox list;
-    list.addItem(u"既存"_s);
-    EXPECT_NE(ZE4_SetCorpAddList(path, &list), 0);
-    ASSERT_EQ(list.count(), 4);
-    EXPECT_EQ(list.itemText(1), u"甲"_s);
-    EXPECT_EQ(list.itemText(3), u"丙"_s);
-
-    EXPECT_EQ(ZE4_SetCorpAddList(path, nullptr), 0);
-    EXPECT_EQ(ZE4_SetPlgComment(files.write(u"bad.4RI"_s, "[]"), &box), 0);
-    EXPECT_EQ(box.toPlainText(), u"注意\n二行目"_s);
 }
 
 TEST(TicketOperations, DrawsAtThePluginsSizeFromShiftJisTexts)
@@ -74,14 +52,15 @@ TEST(TicketOperations, DrawsAtThePluginsSizeFromShiftJisTexts)
     const QString path = files.write(u"draw.4RI"_s, pluginJson({}, kStopText, 100, 60));
     QImage target(30, 30, QImage::Format_RGB32);
     target.fill(Qt::blue);
-    ASSERT_NE(ZE4_DrawSeiriken(
-                  path, target, sjis(u"市役所前"_s), sjis(u"04-05-2009"_s), sjis(u"12:00:00"_s), 1, 1, 1, -1),
+    ticket::PluginCache plugins;
+    ASSERT_NE(ticket::drawTicket(plugins, path, target, sjis(u"市役所前"_s), sjis(u"04-05-2009"_s),
+                  sjis(u"12:00:00"_s), 1, 1, 1, -1),
         0);
     EXPECT_EQ(target.size(), QSize(100, 60));
     EXPECT_EQ(target.pixelColor(50, 5), QColor(Qt::red));
     EXPECT_EQ(target.pixelColor(99, 59), QColor(Qt::white)); // background, not the old blue
 
-    // The host decodes the CP932 bytes: the same ticket drawn from the text itself is identical.
+    // The drawing decodes the CP932 bytes: the same ticket drawn from the text itself is identical.
     const auto plugin = ticket::loadPlugin(path);
     ASSERT_TRUE(plugin);
     QImage direct;
@@ -98,8 +77,10 @@ TEST(TicketOperations, RejectedFileLeavesTheTargetAlone)
     QImage target(20, 20, QImage::Format_RGB32);
     target.fill(Qt::white);
     const QImage before = target;
-    EXPECT_EQ(ZE4_DrawSeiriken(files.write(u"bad.4RI"_s, "nope"), target, {}, {}, {}, 0, 0, 0, 0), 0);
-    EXPECT_EQ(ZE4_DrawSeiriken(QString(), target, {}, {}, {}, 0, 0, 0, 0), 0);
+    ticket::PluginCache plugins;
+    EXPECT_EQ(
+        ticket::drawTicket(plugins, files.write(u"bad.4RI"_s, "nope"), target, {}, {}, {}, 0, 0, 0, 0), 0);
+    EXPECT_EQ(ticket::drawTicket(plugins, QString(), target, {}, {}, {}, 0, 0, 0, 0), 0);
     EXPECT_EQ(target, before);
 }
 
@@ -117,7 +98,7 @@ TEST(PluginCache, ParsesOncePerChange)
     files.write(u"cached.4RI"_s, pluginJson({}, "[]", 1000, 200));
     const auto longer = cache.get(path);
     ASSERT_TRUE(longer);
-    EXPECT_EQ(longer->info.Width, 1000);
+    EXPECT_EQ(longer->info.width, 1000);
     EXPECT_EQ(cache.parses(), 2);
 
     // So is one of the same length with a new modification time.
@@ -130,7 +111,7 @@ TEST(PluginCache, ParsesOncePerChange)
     }
     const auto sameLength = cache.get(path);
     ASSERT_TRUE(sameLength);
-    EXPECT_EQ(sameLength->info.Width, 300);
+    EXPECT_EQ(sameLength->info.width, 300);
     EXPECT_EQ(cache.parses(), 3);
 
     // A file rejected once is not parsed again at every stop, and is read again once fixed.
@@ -146,12 +127,13 @@ TEST(PluginCache, ParsesOncePerChange)
     EXPECT_FALSE(cache.get(path));
 }
 
-TEST(TicketPreview, ClearsToWhiteAtItsSizeAndDrawsThroughTheHost)
+TEST(TicketPreview, ClearsToWhiteAtItsSizeAndDrawsThroughTheCache)
 {
     PluginFiles files;
     const QString path
         = files.write(u"p.4RI"_s, pluginJson({}, R"([{"kind":"fill","x":0,"y":0,"w":10,"h":10}])", 40, 50));
-    TicketPreview preview;
+    ticket::PluginCache plugins;
+    TicketPreview preview(plugins);
     preview.setSize(40, 50);
     EXPECT_EQ(preview.size(), QSize(40, 50));
     EXPECT_EQ(preview.image().pixelColor(39, 49), QColor(Qt::white));
@@ -161,4 +143,26 @@ TEST(TicketPreview, ClearsToWhiteAtItsSizeAndDrawsThroughTheHost)
     EXPECT_EQ(preview.image().pixelColor(5, 5), QColor(Qt::white));
     EXPECT_EQ(preview.size(), QSize(40, 50));
     EXPECT_EQ(preview.draw(files.path(u"none.4RI"_s), {}, {}, {}, 0, 0, 0, 0), 0);
+}
+
+TEST(TicketPreview, DrawingAtEveryStopParsesThePluginOnceInTheCacheItIsGiven)
+{
+    PluginFiles files;
+    const QString path = files.write(u"trip.4RI"_s, pluginJson({}, kStopText, 100, 60));
+    ticket::PluginCache plugins;
+    TicketPreview preview(plugins);
+    preview.setSize(100, 60);
+    EXPECT_EQ(plugins.parses(), 0);
+    QImage previous;
+    for (qint16 stop = 1; stop <= 20; ++stop) {
+        ASSERT_NE(preview.draw(path, sjis(u"駅前"_s + QString::number(stop)), {}, {}, 1, stop, stop, -1), 0);
+        EXPECT_EQ(plugins.parses(), 1) << stop;
+        EXPECT_NE(preview.image(), previous) << stop; // each stop's own ticket, not a stale one
+        previous = preview.image();
+    }
+    // The options page asking for the description finds the same parse in the shared cache.
+    ticket::PluginInfo info {};
+    ASSERT_NE(ticket::readPluginInfo(plugins, path, info), 0);
+    EXPECT_EQ(info.width, 100);
+    EXPECT_EQ(plugins.parses(), 1);
 }

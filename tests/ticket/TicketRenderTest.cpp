@@ -2,6 +2,7 @@
 
 #include "PluginFixture.h"
 #include "TicketPlugin.h"
+#include "TicketRenderer.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -162,24 +163,24 @@ TEST(TicketRender, SamplePluginsLoadAndPrintTheirFields)
         QString why;
         const auto plugin = ticket::loadPlugin(samples.filePath(name), &why);
         ASSERT_TRUE(plugin) << name.toStdString() << ": " << why.toStdString();
-        EXPECT_EQ(plugin->info.DatePrint, 1);
-        EXPECT_EQ(plugin->info.ChimeiPrint, 1);
+        EXPECT_EQ(plugin->info.printsDate, 1);
+        EXPECT_EQ(plugin->info.printsStopName, 1);
         EXPECT_FALSE(plugin->notes.isEmpty());
-        for (qint16 corp = 0; corp < std::max<qsizetype>(1, plugin->companies.size()); ++corp) {
+        for (qint16 company = 0; company < std::max<qsizetype>(1, plugin->companies.size()); ++company) {
             QImage image;
             ticket::renderTicket(
-                *plugin, {u"みずたま市役所前"_s, u"04-05-2009"_s, u"08:30:15"_s, 12, 7, 4, corp}, image);
-            EXPECT_EQ(image.size(), QSize(plugin->info.Width, plugin->info.Height));
+                *plugin, {u"みずたま市役所前"_s, u"04-05-2009"_s, u"08:30:15"_s, 12, 7, 4, company}, image);
+            EXPECT_EQ(image.size(), QSize(plugin->info.width, plugin->info.height));
             EXPECT_GT(darkPixels(image, image.rect()), image.width() * image.height() / 20);
             if (!outDir.isEmpty())
                 image.save(QDir(outDir).filePath(
-                    QStringLiteral("%1-%2.png").arg(name.section(u'.', 0, 0)).arg(corp)));
+                    QStringLiteral("%1-%2.png").arg(name.section(u'.', 0, 0)).arg(company)));
         }
     }
     const auto full = ticket::loadPlugin(samples.filePath(u"full.4RI"_s));
     ASSERT_TRUE(full);
-    EXPECT_EQ(full->info.BarcodePrint, 1);
-    EXPECT_EQ(full->info.TimePrint, 1);
-    EXPECT_EQ(full->info.KeitoPrint, 1);
-    EXPECT_GE(full->info.CorpChange, 2);
+    EXPECT_EQ(full->info.printsBarcode, 1);
+    EXPECT_EQ(full->info.printsTime, 1);
+    EXPECT_EQ(full->info.printsRoute, 1);
+    EXPECT_GE(full->info.switchableCompanies, 2);
 }

@@ -1,0 +1,24 @@
+#include "TicketWidgets.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace ticket {
+
+qint32 fillPluginComment(PluginCache& plugins, const QString& path, QPlainTextEdit* box)
+{
+    const auto plugin = plugins.get(path);
+    if (!plugin || !box) return 0;
+    box->setPlainText(plugin->notes);
+    return 1;
+}
+
+qint32 fillCompanyList(PluginCache& plugins, const QString& path, QComboBox* list)
+{
+    const auto plugin = plugins.get(path);
+    if (!plugin || !list) return 0;
+    list->addItems(plugin->companies);
+    return 1;
+}
+
+} // namespace ticket
