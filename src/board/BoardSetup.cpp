@@ -1,9 +1,9 @@
 #include "BoardSetup.h"
 
-#include "Fonts.h"
 #include "DisplayBoardWindow.h"
-#include "OptionStore.h"
 #include "FareDigit.h"
+#include "Fonts.h"
+#include "OptionStore.h"
 
 #include <QFont>
 

@@ -15,7 +15,7 @@
 
 class OptionStore;
 class IBoardTargets;
-class IBacklightSwitch;
+class BacklightState;
 class ITicketConsole;
 class IClock;
 class IPickers;
@@ -41,13 +41,13 @@ public:
     // Creates the dialog hidden, in the creation order: the preview digit's digitSize 0, the
     // lists' items with item 0 selected, AddComboItem, Label10 = today's date. clock (not
     // owned) gives today's date; nullptr = the system clock.
-    OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight, ITicketConsole& console,
-        QWidget* parent = nullptr, const IClock* clock = nullptr);
+    OptionsDialog(OptionStore& store, IBoardTargets& panel, BacklightState& backlight,
+        ITicketConsole& console, QWidget* parent = nullptr, const IClock* clock = nullptr);
     ~OptionsDialog() override;
 
     // --- operations ------------------------------------------------------------------------
-    // Pushes the display settings into the label row, the digits and the sign, then replays
-    // the console's backlight selection. List indexes go on unchanged, -1 included.
+    // Pushes the display settings into the label row, the digits and the sign, then applies
+    // the lit backlight level again. List indexes go on unchanged, -1 included.
     void applyOptions() override;
     // Fills Combo2 with the twelve numbering schemes and selects item 0.
     void AddComboItem();
@@ -135,7 +135,7 @@ private:
 
     OptionStore& m_store;
     IBoardTargets& m_panel;
-    IBacklightSwitch& m_backlight;
+    BacklightState& m_backlight;
     ITicketConsole& m_console;
     std::unique_ptr<IPickers> m_systemPickers;
     IPickers* m_pickers = nullptr;
