@@ -257,26 +257,29 @@ void ConsoleWindow::buildRightSide()
         p.setColor(QPalette::WindowText, colorFromBgr(0x0000FFFF));
         m_announcementFrame->setPalette(p);
     }
-    auto tapeButton = [&](const char* name, const QString& text, int x, int y, int w, int h, bool green) {
-        auto* b = new QPushButton(text, m_announcementFrame);
-        nameControl(b, QLatin1String(name), text);
-        b->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(w), twipsToPx(h));
-        b->setEnabled(false);
-        // Black captions while the button can be pressed; a disabled one (and every button of
-        // the disabled frame) keeps its face colour but greys its caption, so it does not look
-        // pressable.
-        QPalette p = b->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive})
-            p.setColor(group, QPalette::ButtonText, Qt::black);
-        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-        if (green) p.setColor(QPalette::Button, colorFromBgr(0x0000C000));
-        b->setPalette(p);
-        return b;
-    };
-    m_announceBackButton = tapeButton("cmdTapeBack", QStringLiteral("戻し"), 75, 225, 585, 690, true);
-    m_announceNextButton = tapeButton("cmdTapeNext", QStringLiteral("送り"), 660, 225, 570, 690, true);
-    m_announcementStopButton = tapeButton("cmdTapeStop", QStringLiteral("■"), 75, 930, 585, 300, false);
-    m_voiceButton = tapeButton("cmdTapeSet", QStringLiteral("調整"), 660, 930, 570, 300, false);
+    auto announcementButton
+        = [&](const char* name, const QString& text, int x, int y, int w, int h, bool green) {
+              auto* b = new QPushButton(text, m_announcementFrame);
+              nameControl(b, QLatin1String(name), text);
+              b->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(w), twipsToPx(h));
+              b->setEnabled(false);
+              // Black captions while the button can be pressed; a disabled one (and every button of
+              // the disabled frame) keeps its face colour but greys its caption, so it does not look
+              // pressable.
+              QPalette p = b->palette();
+              for (auto group : {QPalette::Active, QPalette::Inactive})
+                  p.setColor(group, QPalette::ButtonText, Qt::black);
+              p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+              if (green) p.setColor(QPalette::Button, colorFromBgr(0x0000C000));
+              b->setPalette(p);
+              return b;
+          };
+    m_announceBackButton = announcementButton("cmdTapeBack", QStringLiteral("戻し"), 75, 225, 585, 690, true);
+    m_announceNextButton
+        = announcementButton("cmdTapeNext", QStringLiteral("送り"), 660, 225, 570, 690, true);
+    m_announcementStopButton
+        = announcementButton("cmdTapeStop", QStringLiteral("■"), 75, 930, 585, 300, false);
+    m_voiceButton = announcementButton("cmdTapeSet", QStringLiteral("調整"), 660, 930, 570, 300, false);
     m_announcementFrame->setEnabled(false);
     connect(m_announceNextButton, &QPushButton::clicked, this, &ConsoleWindow::announceNextRequested);
     connect(m_announceBackButton, &QPushButton::clicked, this, &ConsoleWindow::announceBackRequested);
