@@ -1,39 +1,44 @@
 #include "FareboardApp.h"
 
+#include "Announcer.h"
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
-#include "StopNameSign.h"
+#include "BacklightState.h"
+#include "BoardArtwork.h"
+#include "BoardBacklight.h"
+#include "BoardSetup.h"
 #include "Clock.h"
+#include "ConsoleWindow.h"
+#include "Cp932.h"
 #include "DigitFonts.h"
+#include "DisplayBoardWindow.h"
 #include "FareOperation.h"
 #include "FareTable.h"
 #include "Fonts.h"
-#include "DisplayBoardWindow.h"
-#include "SettingsStorage.h"
 #include "OptionStore.h"
-#include "BoardArtwork.h"
-#include "BoardBacklight.h"
+#include "OptionsDialog.h"
+#include "PluginCache.h"
 #include "ProgramInfo.h"
-#include "FareDigit.h"
 #include "QtSpeechEngine.h"
 #include "RouteEntry.h"
 #include "RouteState.h"
+#include "SettingsStorage.h"
+#include "SoundChannels.h"
+#include "StopNameSign.h"
+#include "Version.h"
+#include "VersionBox.h"
+#include "VersionText.h"
 #include "VoiceDialog.h"
 #include "Wait.h"
-#include "ConsoleWindow.h"
-#include "OptionsDialog.h"
-#include "PluginCache.h"
-#include "BoardSetup.h"
-#include "Announcer.h"
-#include "SoundChannels.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -70,119 +75,207 @@ public:
     void setSettings(const SpeechSettings&) override { }
 };
 
+// The service the configuration names, else one of the program's own, kept in own.
+template <class Service, class Own, class... Args>
+Service& configuredOr(Service* configured, std::unique_ptr<Own>& own, Args&&... args)
+{
+    if (configured) return *configured;
+    own = std::make_unique<Own>(std::forward<Args>(args)...);
+    return *own;
+}
+
+// The configured speech engine, else the system's when speech is on, else one that never comes up.
+ISpeechEngine& configuredSpeech(const AppConfig& config, std::unique_ptr<ISpeechEngine>& own)
+{
+    if (config.speechEngine) return *config.speechEngine;
+    if (config.speech)
+        own = std::make_unique<QtSpeechEngine>();
+    else
+        own = std::make_unique<NoSpeech>();
+    return *own;
+}
+
 } // namespace
 
+// The parts in the order they are built; they are torn down in the reverse order, the options
+// dialog (which points at the console and the display window) first.
 struct FareboardApp::Parts {
     AppConfig config;
     OptionStore store;
     FareTable table;
     RouteState route;
-    EventLoopWait wait;
     SystemClock clock;
-    AudioSinkOutput audio;
+    std::unique_ptr<EventLoopWait> systemWait;
+    IWait& wait;
+    std::unique_ptr<AudioSinkOutput> systemAudio;
+    IAudioOutput& audio;
     FileSoundDecoder decoder;
-    SoundChannels sound {audio, decoder, wait, programinfo::baseName()};
-    std::unique_ptr<ISpeechEngine> speech;
-    DisplayBoardWindow form1;
+    SoundChannels sound;
+    std::unique_ptr<ISpeechEngine> systemSpeechEngine;
+    ISpeechEngine& speech;
+    BacklightState backlight;
+    DisplayBoardWindow board;
     // Parsed ticket plug-ins, shared by the options page and the console's preview.
     ticket::PluginCache ticketPlugins;
     RefuseClose refuseClose;
-    std::unique_ptr<BoardBacklight> backlight;
-    std::unique_ptr<ConsoleWindow> console;
-    std::unique_ptr<Announcer> tape;
-    std::unique_ptr<RouteEntry> entry;
-    std::unique_ptr<FareOperation> fare;
+    BoardBacklight boardBacklight;
+    ConsoleWindow console;
+    Announcer announcer;
+    RouteEntry entry;
+    FareOperation fare;
     std::unique_ptr<OptionsDialog> options;
 
     explicit Parts(AppConfig c)
         : config(std::move(c))
+        , wait(configuredOr(config.wait, systemWait))
+        , audio(configuredOr(config.audioOutput, systemAudio))
+        , sound(audio, decoder, wait, programinfo::baseName())
+        , speech(configuredSpeech(config, systemSpeechEngine))
+        , boardBacklight(backlight, store, board)
+        , console(backlight, ticketPlugins)
+        , announcer(store, sound, speech, console)
+        , entry(store, sound)
+        , fare(table, route, store, board, console, console, sound, announcer, console, wait, clock)
     {
+        board.installEventFilter(&refuseClose);
+        announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
+            showVoiceDialog(owner, engine, title);
+        });
+        connectConsole();
+        connectBoard();
     }
 
-    SettingsStorageLinks iniLinks() { return SettingsStorageLinks {store, *options, *console, form1, {}, config.settingsPath}; }
+    SettingsStorageLinks storageLinks()
+    {
+        return SettingsStorageLinks {store, ensureOptions(), console, board, {}, config.settingsPath};
+    }
 
     OptionsDialog& ensureOptions()
     {
         if (!options)
-            options = std::make_unique<OptionsDialog>(
-                store, form1, *console, *console, ticketPlugins, nullptr, &clock);
+            options = std::make_unique<OptionsDialog>(store, board, backlight, console, ticketPlugins, nullptr, &clock);
         return *options;
     }
 
-    ConsoleLinks consoleLinks()
+    // Every signal of the console has its receiver here; a test checks that none is left out.
+    void connectConsole()
     {
-        ConsoleLinks l;
-        l.routeSetting = [this](const QString& r, const QString& s) { fare->routeSetting(r, s); };
-        l.step = [this](int i) { fare->step(i); };
-        l.showCurrentRow = [this] { fare->showRow(static_cast<qint16>(route.DataPos + 1)); };
-        l.currentChimei = [this] { return table.row(route.DataPos + 1).Chimei; };
-        l.keypadKey = [this](int i, QString& r, QString& s) { entry->pressKey(i, r, s); };
-        l.listSelected = [this](bool routeList) { entry->playListSound(routeList); };
-        l.deleteRgn = [this] { form1.releaseRegion(); };
-        l.stopClock = [this] {
-            form1.clockTimer()->stop();
-            for (int j = 0; j < 2; ++j) {
-                if (FareDigit* d = form1.clockDigit(j)) d->setValue(QString());
-            }
-        };
-        l.restartClockIfVisible = [this] {
-            if (FareDigit* d = form1.clockDigit(0); d && !d->isHidden()) form1.clockTimer()->start();
-        };
-        l.applyBacklight = [this](int i) { backlight->selectBacklight(static_cast<qint16>(i)); };
-        l.setScroll = [this](int speed, int startWait) {
-            if (StopNameSign* sign = form1.stopNameSign()) {
-                sign->setSpeed(static_cast<qint16>(speed));
-                sign->setScrollStartWait(startWait);
-            }
-        };
-        l.initTape = [this] { tape->startSpeech(); };
-        l.tapeNext = [this] { tape->announceNext(); };
-        l.tapeBack = [this] { tape->announceBack(); };
-        l.stopTape = [this] { tape->stopAnnouncement(); };
-        l.adjustVoice = [this] { tape->adjustVoice(console.get()); };
-        l.releaseTape = [this] { tape->release(); };
-        l.tapePos = [this] { return static_cast<int>(tape->GetTapePos()); };
-        l.stepFlag = [this](int row) { return static_cast<int>(tape->GetStepFlag(row)); };
-        l.ttsReady = [this] { return tape->speechReady(); };
-        l.closeAllSnd = [this] { sound.closeAll(); };
-        l.showOptions = [this] {
-            // The dialog belongs to the console (no task-bar entry of its own, placed over it)
-            // without being its child widget, which the console's disabling would reach.
-            OptionsDialog& dialog = ensureOptions();
-            dialog.winId();
-            if (QWindow* w = dialog.windowHandle()) w->setTransientParent(console->windowHandle());
-            dialog.exec();
-        };
-        l.saveSettings = [this] { saveSettingsFile(iniLinks()); };
-        l.endProgram = [this] {
-            if (config.endProgram)
-                config.endProgram();
+        ConsoleWindow* c = &console;
+        QObject::connect(c, &ConsoleWindow::routeSettingRequested, c,
+            [this](const QString& routeText, const QString& sectionText) {
+                fare.routeSetting(routeText, sectionText);
+            });
+        QObject::connect(
+            c, &ConsoleWindow::keypadKeyPressed, c, [this](int key, QString routeText, QString sectionText) {
+                entry.pressKey(key, routeText, sectionText);
+                console.showKeypadEntry(routeText, sectionText);
+            });
+        QObject::connect(c, &ConsoleWindow::entryListPicked, c,
+            [this](bool routeList) { entry.playListSound(routeList); });
+        QObject::connect(
+            c, &ConsoleWindow::stepRequested, c, [this](int direction) { fare.step(direction); });
+        QObject::connect(c, &ConsoleWindow::displayClearToggled, c, [this](bool cleared) {
+            if (cleared)
+                board.clearDisplay();
             else
-                QCoreApplication::exit(0);
-        };
-        return l;
+                restoreDisplay();
+        });
+        QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] {
+            announcer.announceNext();
+            stepWithAnnouncement(1);
+        });
+        QObject::connect(c, &ConsoleWindow::announceBackRequested, c, [this] {
+            announcer.announceBack();
+            stepWithAnnouncement(0);
+        });
+        QObject::connect(
+            c, &ConsoleWindow::announcementStopRequested, c, [this] { announcer.stopAnnouncement(); });
+        QObject::connect(
+            c, &ConsoleWindow::voiceSettingsRequested, c, [this] { announcer.adjustVoice(&console); });
+        QObject::connect(c, &ConsoleWindow::scrollChanged, c, [this](int speed, int startWait) {
+            StopNameSign* sign = board.stopNameSign();
+            sign->setSpeed(static_cast<qint16>(speed));
+            sign->setScrollStartWait(startWait);
+        });
+        QObject::connect(c, &ConsoleWindow::optionsRequested, c, [this] { openOptions(); });
+        QObject::connect(c, &ConsoleWindow::versionRequested, c, [this] { showVersionBox(); });
+        QObject::connect(c, &ConsoleWindow::closeRequested, c, [this] { closeProgram(); });
+    }
+
+    void connectBoard()
+    {
+        // The console is not usable while a fare digit's settings dialog is open.
+        QObject::connect(
+            &board, &DisplayBoardWindow::digitDialogOpened, &console, [this] { console.setEnabled(false); });
+        QObject::connect(
+            &board, &DisplayBoardWindow::digitDialogClosed, &console, [this] { console.setEnabled(true); });
+    }
+
+    // Display clear switched off: the clock runs again where it is shown, the announcement frame
+    // opens when speech is available, and the current stop comes back.
+    void restoreDisplay()
+    {
+        board.restartClockIfShown();
+        console.setTapeFrameEnabled(announcer.speechReady());
+        fare.showRow(static_cast<qint16>(route.DataPos + 1));
+    }
+
+    // An announcement row flagged for it moves the fare data along with the announcement.
+    void stepWithAnnouncement(int direction)
+    {
+        if (announcer.GetStepFlag(announcer.GetTapePos()) == 1) fare.step(direction);
+    }
+
+    void openOptions()
+    {
+        board.setEnabled(false);
+        console.setEnabled(false);
+        // The dialog belongs to the console (no task-bar entry of its own, placed over it)
+        // without being its child widget, which the console's disabling would reach.
+        OptionsDialog& dialog = ensureOptions();
+        dialog.winId();
+        if (QWindow* w = dialog.windowHandle()) w->setTransientParent(console.windowHandle());
+        dialog.exec();
+        board.setEnabled(true);
+        console.setEnabled(true);
+        // The current stop again, drawn under the "次は" mode the options may have changed.
+        board.setStopName(QString());
+        board.setStopName(table.row(route.DataPos + 1).Chimei);
+    }
+
+    void showVersionBox()
+    {
+        const QString text = versionBoxText(programinfo::baseName(), kFareboardVersionMajor,
+            kFareboardVersionMinor, kFareboardVersionPatch, QDate::currentDate().year());
+        board.setEnabled(false);
+        ::showVersionBox(&console, cp932::encodeLossy(text));
+        board.setEnabled(true);
+    }
+
+    // The console's close: asked first; on Yes everything is put away in this order, the
+    // settings written last, and the program ends.
+    void closeProgram()
+    {
+        const auto answer = QMessageBox::question(&console, QStringLiteral("ミモザの終了確認"),
+            QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes) return;
+        board.setStopName(QString());
+        board.releaseRegion();
+        console.releaseKeypadShapes();
+        sound.closeAll();
+        announcer.release();
+        saveSettingsFile(storageLinks());
+        console.allowClose();
+        if (config.endProgram)
+            config.endProgram();
+        else
+            QCoreApplication::exit(0);
     }
 };
 
 FareboardApp::FareboardApp(AppConfig config)
     : d(std::make_unique<Parts>(std::move(config)))
 {
-    if (d->config.speech)
-        d->speech = std::make_unique<QtSpeechEngine>();
-    else
-        d->speech = std::make_unique<NoSpeech>();
-    d->form1.installEventFilter(&d->refuseClose);
-    d->backlight = std::make_unique<BoardBacklight>(d->store, d->form1);
-    d->console
-        = std::make_unique<ConsoleWindow>(d->store, d->form1, &d->form1, d->ticketPlugins, d->consoleLinks());
-    d->form1.setConsoleEnabler([this](bool on) { d->console->setEnabled(on); });
-    d->tape = std::make_unique<Announcer>(d->store, d->sound, *d->speech, *d->console);
-    d->tape->setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
-        showVoiceDialog(owner, engine, title);
-    });
-    d->entry = std::make_unique<RouteEntry>(d->store, d->sound);
-    d->fare = std::make_unique<FareOperation>(d->table, d->route, d->store, d->form1, *d->console,
-        *d->console, d->sound, *d->tape, *d->console, d->wait, d->clock);
 }
 
 FareboardApp::~FareboardApp()
@@ -200,42 +293,50 @@ void FareboardApp::registerFonts()
 
 void FareboardApp::start()
 {
-    DisplayBoardWindow& form1 = d->form1;
-    ConsoleWindow& console = *d->console;
+    DisplayBoardWindow& board = d->board;
+    ConsoleWindow& console = d->console;
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
 
-    clearFareWindows(form1);
-    applyBoardDefaults(d->store, form1, [this] { d->ensureOptions().applyOptions(); });
+    clearFareWindows(board);
+    applyBoardDefaults(d->store, board, [this] { d->ensureOptions().applyOptions(); });
     d->ensureOptions();
 
-    console.load();
+    // The console's own start: the display window's caption (seen only on its task-bar button,
+    // the window has no frame), the keypad keys' rounded shape, the speech engine.
+    board.setWindowTitle(QStringLiteral("ミモザ - 型番:") + programinfo::baseName());
+    console.shapeKeypadKeys();
+    d->announcer.startSpeech();
     console.show();
     console.raise();
 
     // The available area of the screen (without panels and docks) is the "screen" here.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    form1.move(area.topLeft());
+    board.move(area.topLeft());
     const QSize consoleSize = console.frameGeometry().size();
     console.move(area.right() + 1 - consoleSize.width(), area.bottom() + 1 - consoleSize.height());
 
-    form1.applyRoundedRegion();
-    form1.show();
-    form1.repaint();
+    board.applyRoundedRegion();
+    board.show();
+    board.repaint();
 
-    loadSettingsFile(d->iniLinks());
+    loadSettingsFile(d->storageLinks());
 }
 
 DisplayBoardWindow& FareboardApp::displayWindow()
 {
-    return d->form1;
+    return d->board;
 }
 ConsoleWindow& FareboardApp::console()
 {
-    return *d->console;
+    return d->console;
 }
 OptionsDialog& FareboardApp::options()
 {
     return d->ensureOptions();
+}
+BacklightState& FareboardApp::backlight()
+{
+    return d->backlight;
 }
 const RouteState& FareboardApp::route() const
 {
@@ -243,11 +344,11 @@ const RouteState& FareboardApp::route() const
 }
 FareOperation& FareboardApp::fareOperation()
 {
-    return *d->fare;
+    return d->fare;
 }
-Announcer& FareboardApp::tape()
+Announcer& FareboardApp::announcer()
 {
-    return *d->tape;
+    return d->announcer;
 }
 OptionStore& FareboardApp::store()
 {

@@ -1,19 +1,23 @@
 #pragma once
-// The composition root: creates the services and the three windows, wires them, and runs the
-// program's start-up and shutdown in their fixed order. main() makes one; the end-to-end test
-// makes one with its own settings file and end-of-program hook.
+// The composition root: creates the services and the three windows, connects the console's and
+// the display window's signals to the parts that act on them, and runs the program's start-up
+// and shutdown in their fixed order. main() makes one; the end-to-end tests make one with their
+// own settings file, end-of-program hook and platform services.
 
 #include <QString>
 #include <functional>
 #include <memory>
 
-class DisplayBoardWindow;
-class ConsoleWindow;
-class OptionsDialog;
-class FareOperation;
-class RouteEntry;
 class Announcer;
+class BacklightState;
+class ConsoleWindow;
+class DisplayBoardWindow;
+class FareOperation;
+class IAudioOutput;
+class ISpeechEngine;
+class IWait;
 class OptionStore;
+class OptionsDialog;
 struct RouteState;
 
 struct AppConfig {
@@ -24,6 +28,12 @@ struct AppConfig {
     std::function<void()> endProgram;
     // Run the speech engine (off in tests that must not wait for speech-dispatcher).
     bool speech = true;
+    // Platform services a test replaces to see what the program asks of them (not owned; they
+    // must outlive the program). nullptr: the system's sound output, speech engine (as speech
+    // says) and event-loop wait.
+    IAudioOutput* audioOutput = nullptr;
+    ISpeechEngine* speechEngine = nullptr;
+    IWait* wait = nullptr;
 };
 
 class FareboardApp {
@@ -34,17 +44,19 @@ public:
     FareboardApp& operator=(const FareboardApp&) = delete;
 
     // Start-up: fare windows to 0, panel defaults and the options (creating the hidden options
-    // dialog), the console shown and loaded, both windows placed, the panel's rounded shape,
-    // repaint, then the settings file.
+    // dialog), the display window's caption, the keypad's shape and the speech engine, the
+    // console shown, both windows placed, the panel's rounded shape, repaint, then the settings
+    // file.
     void start();
 
     DisplayBoardWindow& displayWindow();
     OptionStore& store();
     ConsoleWindow& console();
     OptionsDialog& options();
+    BacklightState& backlight();
     const RouteState& route() const;
     FareOperation& fareOperation();
-    Announcer& tape();
+    Announcer& announcer();
 
     // Registers the digit, panel and Japanese face substitutes; before any window exists.
     static void registerFonts();

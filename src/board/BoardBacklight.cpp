@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <new>
 
-bool FileExists(const QString& path)
+bool fileExists(const QString& path)
 {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
@@ -88,16 +88,18 @@ QString backlightErrorText(int number)
     return QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(number) + explanation;
 }
 
-BoardBacklight::BoardBacklight(OptionStore& store, DisplayBoardWindow& form, ErrorBox errorBox)
+BoardBacklight::BoardBacklight(
+    BacklightState& state, OptionStore& store, DisplayBoardWindow& board, ErrorBox errorBox)
     : m_store(store)
-    , m_form(form)
+    , m_board(board)
     , m_errorBox(std::move(errorBox))
 {
+    connect(&state, &BacklightState::selected, this, &BoardBacklight::show);
 }
 
-void BoardBacklight::selectBacklight(qint16 index)
+void BoardBacklight::show(BacklightLevel level)
 {
-    if (index < 0 || index > 2) return;
+    const int index = static_cast<int>(level);
     // The "user picture" button of each state: OFF Option3(6), ON1 Option3(2), ON2 Option3(5).
     static constexpr int kUserPicture[3] = {6, 2, 5};
 
@@ -107,13 +109,13 @@ void BoardBacklight::selectBacklight(qint16 index)
         if (OptionStore::isSelected(m_store.Option3[1])
             && OptionStore::isSelected(m_store.Option3[kUserPicture[index]])) {
             const QString& name = m_store.txtSelectPanel[index];
-            if (FileExists(name)) {
+            if (fileExists(name)) {
                 QImage picture;
                 error = loadPanelPicture(name, picture);
-                if (error == 0) m_form.setPicture(picture);
+                if (error == 0) m_board.setPicture(picture);
             }
         } else {
-            m_form.setPicture(m_form.artwork(index));
+            m_board.setPicture(m_board.artwork(index));
         }
     } catch (const std::bad_alloc&) {
         error = 7;
@@ -124,10 +126,10 @@ void BoardBacklight::selectBacklight(qint16 index)
         const QString text = backlightErrorText(error);
         if (m_errorBox)
             m_errorBox(title, text);
-        else if (m_form.errorBox())
-            m_form.errorBox()(title, text);
+        else if (m_board.errorBox())
+            m_board.errorBox()(title, text);
         else
-            QMessageBox::critical(&m_form, title, text);
+            QMessageBox::critical(&m_board, title, text);
     }
-    m_form.setLabelColour(colour);
+    m_board.setLabelColour(colour);
 }

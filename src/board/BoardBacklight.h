@@ -1,9 +1,12 @@
 #pragma once
-// The backlight switch of the display window (the body of the console's backlight buttons):
-// by state OFF/ON1/ON2 it sets the panel picture, built-in or the user's file, and recolours
-// the ticket-number labels. It keeps no state; the console's selected button is the state.
+// What the display window shows for each backlight level: each time a level is selected it sets
+// the panel picture, built-in or the user's file, and recolours the ticket-number labels. The
+// level itself is BacklightState's; this class keeps none.
+
+#include "BacklightState.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -12,7 +15,7 @@ class OptionStore;
 
 // True when path names an existing normal file: not a folder, not hidden (on our platforms a
 // dot file). No wildcard expansion: the name is taken literally.
-bool FileExists(const QString& path);
+bool fileExists(const QString& path);
 
 // Loads a picture file (bmp, gif, jpg and the other formats of the image plug-ins). Returns 0
 // and sets out on success, else the error number of the failure:
@@ -23,18 +26,21 @@ int loadPanelPicture(const QString& path, QImage& out);
 // Text of the backlight's error message (title "エラー") for an error number.
 QString backlightErrorText(int number);
 
-class BoardBacklight {
+class BoardBacklight final : public QObject {
+    Q_OBJECT
 public:
     using ErrorBox = std::function<void(const QString& title, const QString& text)>;
 
-    // errorBox: the message box (default: a modal error box over form).
-    BoardBacklight(OptionStore& store, DisplayBoardWindow& form, ErrorBox errorBox = {});
-
-    // State index 0 OFF, 1 ON1, 2 ON2; other indexes are ignored.
-    void selectBacklight(qint16 index);
+    // Follows state's selected() from now on. errorBox: the message box (default: a modal error
+    // box over board).
+    BoardBacklight(
+        BacklightState& state, OptionStore& store, DisplayBoardWindow& board, ErrorBox errorBox = {});
 
 private:
+    // The picture and label colour of level, read from the options at this moment.
+    void show(BacklightLevel level);
+
     OptionStore& m_store;
-    DisplayBoardWindow& m_form;
+    DisplayBoardWindow& m_board;
     ErrorBox m_errorBox;
 };

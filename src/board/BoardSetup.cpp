@@ -1,9 +1,9 @@
 #include "BoardSetup.h"
 
-#include "Fonts.h"
 #include "DisplayBoardWindow.h"
-#include "OptionStore.h"
 #include "FareDigit.h"
+#include "Fonts.h"
+#include "OptionStore.h"
 
 #include <QFont>
 
@@ -102,24 +102,25 @@ void registerPanelFonts()
     }
 }
 
-void numberTicketLabels(DisplayBoardWindow& form, qint16 scheme, qint16 zeroPad)
+void numberTicketLabels(DisplayBoardWindow& board, qint16 scheme, qint16 zeroPad)
 {
-    form.numberTicketLabels(scheme, zeroPad);
+    board.numberTicketLabels(scheme, zeroPad);
 }
 
-void clearFareWindows(DisplayBoardWindow& form)
+void clearFareWindows(DisplayBoardWindow& board)
 {
     for (int k = 1; k <= 12; ++k)
-        form.fareDigit(k)->setValue(0);
+        board.fareDigit(k)->setValue(0);
 }
 
-void applyBoardDefaults(OptionStore& store, DisplayBoardWindow& form, const std::function<void()>& setProp)
+void applyBoardDefaults(
+    OptionStore& store, DisplayBoardWindow& board, const std::function<void()>& applyOptions)
 {
     store.Check1 = 1;
     for (qint32& colour : store.Command5)
         colour = 0x0080FF80;
-    form.setPicture(form.artwork(0));
-    form.artwork(1) = form.artwork(0);
-    form.artwork(2) = form.artwork(0);
-    if (setProp) setProp();
+    board.setPicture(board.artwork(0));
+    board.artwork(1) = board.artwork(0);
+    board.artwork(2) = board.artwork(0);
+    if (applyOptions) applyOptions();
 }

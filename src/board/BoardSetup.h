@@ -25,7 +25,7 @@ struct TicketLabelPlan {
     qreal label1PointSize = 14;
 };
 
-// Schemes 0..11 as listed in the options (Combo2); zeroPad non-zero pads one-digit numbers to
+// Schemes 0..11 in the order the options list them; zeroPad non-zero pads one-digit numbers to
 // two digits. Numbers come out in full-width digits. Any other scheme numbers no label.
 TicketLabelPlan ticketLabelPlan(qint16 scheme, qint16 zeroPad);
 
@@ -39,10 +39,11 @@ QString ticketLabelErrorText(int number, const QString& description);
 // full-width digits) and the Windows Japanese face names. Safe to call more than once.
 void registerPanelFonts();
 
-// Writes scheme's labels into form (its numberTicketLabels does the same).
-void numberTicketLabels(DisplayBoardWindow& form, qint16 scheme, qint16 zeroPad);
+// Writes scheme's labels into board (its numberTicketLabels does the same).
+void numberTicketLabels(DisplayBoardWindow& board, qint16 scheme, qint16 zeroPad);
 // The twelve fare windows show 0.
-void clearFareWindows(DisplayBoardWindow& form);
+void clearFareWindows(DisplayBoardWindow& board);
 // First-run values: labels shown, the three label colours light green 0x0080FF80, the built-in
-// picture for the window and all three holders; then setProp (the applying of options).
-void applyBoardDefaults(OptionStore& store, DisplayBoardWindow& form, const std::function<void()>& setProp);
+// picture for the window and all three holders; then applyOptions.
+void applyBoardDefaults(
+    OptionStore& store, DisplayBoardWindow& board, const std::function<void()>& applyOptions);

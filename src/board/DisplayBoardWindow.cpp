@@ -1,14 +1,14 @@
 #include "DisplayBoardWindow.h"
 #include "Colour.h"
 
-#include "StopNameSign.h"
+#include "BoardArtwork.h"
+#include "BoardSetup.h"
 #include "Clock.h"
 #include "DigitDesign.h"
 #include "DigitFonts.h"
-#include "BoardArtwork.h"
-#include "ProgramInfo.h"
 #include "FareDigit.h"
-#include "BoardSetup.h"
+#include "ProgramInfo.h"
+#include "StopNameSign.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -31,8 +31,8 @@ QRect twipsRect(int left, int top, int width, int height)
 }
 
 // Design layout of the board, twips.
-constexpr int kDegitLeft[6] = {480, 1593, 2706, 3819, 4932, 6045};
-constexpr int kDegitTop[2] = {1995, 2865};
+constexpr int kFareDigitLeft[6] = {480, 1593, 2706, 3819, 4932, 6045};
+constexpr int kFareDigitTop[2] = {1995, 2865};
 constexpr int kLabelLeft[12] = {600, 1716, 2832, 3948, 5064, 6180, 600, 1716, 2832, 3948, 5064, 6135};
 constexpr int kLabelTop[12] = {1680, 1680, 1680, 1680, 1680, 1680, 2550, 2565, 2565, 2565, 2565, 2565};
 
@@ -46,13 +46,13 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     resize(twipsToPx(kDesignWidthTwips), twipsToPx(kDesignHeightTwips));
 
-    m_imgRes[0] = builtInBoardPicture(PanelLight::Off);
-    m_picture = m_imgRes[0];
+    m_artwork[0] = builtInBoardPicture(PanelLight::Off);
+    m_picture = m_artwork[0];
 
     // The sign first, so the fare windows and labels lie above it in the stacking order.
-    m_chimei = new StopNameSign(this);
-    m_chimei->setGeometry(twipsRect(795, 480, 5850, 585));
-    m_chimei->setAccessibleName(QStringLiteral("ChimeiCtl"));
+    m_stopNameSign = new StopNameSign(this);
+    m_stopNameSign->setGeometry(twipsRect(795, 480, 5850, 585));
+    m_stopNameSign->setAccessibleName(QStringLiteral("ChimeiCtl"));
 
     for (int i = 0; i <= 12; ++i) {
         auto* d = new FareDigit(this);
@@ -65,10 +65,10 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
             d->hide();
         } else {
             d->readProperties(digits::fareWindowDesign());
-            d->setGeometry(twipsRect(kDegitLeft[(i - 1) % 6], kDegitTop[(i - 1) / 6], 975, 510));
+            d->setGeometry(twipsRect(kFareDigitLeft[(i - 1) % 6], kFareDigitTop[(i - 1) / 6], 975, 510));
         }
         connect(d, &SegmentDigit::doubleClicked, this, [this, i] { onFareDigitDoubleClicked(i); });
-        m_degit[i] = d;
+        m_fareDigits[i] = d;
     }
 
     for (int j = 0; j < 2; ++j) {
@@ -79,7 +79,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         d->readProperties(digits::timeDegitDesign(j));
         d->setGeometry(twipsRect(j == 0 ? 5595 : 5985, 30, 345, 330));
         d->hide();
-        m_timeDegit[j] = d;
+        m_clockDigits[j] = d;
     }
 
     QFont labelFont(QString::fromUtf16(kLabelNumeralFace));
@@ -100,57 +100,77 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
             l->setText(toFullWidth(QString::number(i)));
             l->setGeometry(twipsRect(kLabelLeft[i - 1], kLabelTop[i - 1], 780, 330));
         }
-        m_label[i] = l;
+        m_ticketLabels[i] = l;
     }
     setLabelColour(0x00FFFFFF);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, &DisplayBoardWindow::onClockTick);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &DisplayBoardWindow::onClockTick);
 }
 
 DisplayBoardWindow::~DisplayBoardWindow() = default;
 
 FareDigit* DisplayBoardWindow::fareDigit(int i)
 {
-    return i >= 0 && i <= 12 ? m_degit[i] : nullptr;
+    return i >= 0 && i <= 12 ? m_fareDigits[i] : nullptr;
 }
 
 FareDigit* DisplayBoardWindow::clockDigit(int j)
 {
-    return j >= 0 && j <= 1 ? m_timeDegit[j] : nullptr;
+    return j >= 0 && j <= 1 ? m_clockDigits[j] : nullptr;
 }
 
 StopNameSign* DisplayBoardWindow::stopNameSign()
 {
-    return m_chimei;
+    return m_stopNameSign;
 }
 
 QLabel* DisplayBoardWindow::ticketLabel(int i) const
 {
-    return i >= 0 && i <= 12 ? m_label[i] : nullptr;
+    return i >= 0 && i <= 12 ? m_ticketLabels[i] : nullptr;
 }
 
 QTimer* DisplayBoardWindow::clockTimer() const
 {
-    return m_timer1;
+    return m_clockTimer;
 }
 
 QImage& DisplayBoardWindow::artwork(int i)
 {
-    return m_imgRes.at(i);
+    return m_artwork.at(i);
 }
 
 const QImage& DisplayBoardWindow::artwork(int i) const
 {
-    return m_imgRes.at(i);
+    return m_artwork.at(i);
 }
 
 void DisplayBoardWindow::setPicture(const QImage& picture)
 {
     m_picture = picture;
     update();
+}
+
+void DisplayBoardWindow::stopClock()
+{
+    m_clockTimer->stop();
+    for (FareDigit* d : m_clockDigits)
+        d->setValue(QString());
+}
+
+void DisplayBoardWindow::restartClockIfShown()
+{
+    if (!m_clockDigits[0]->isHidden()) m_clockTimer->start();
+}
+
+void DisplayBoardWindow::clearDisplay()
+{
+    setStopName(QString());
+    for (int slot = 1; slot <= 12; ++slot)
+        resetFareWindow(slot, false);
+    stopClock();
 }
 
 void DisplayBoardWindow::releaseRegion() { }
@@ -179,22 +199,22 @@ void DisplayBoardWindow::onClockTick()
 {
     const QDateTime now = m_clock ? m_clock->now() : QDateTime::currentDateTime();
     const QString text = now.toString(QStringLiteral("HH:mm:ss"));
-    m_timeDegit[0]->setValue(text.left(2).toInt());
-    m_timeDegit[1]->setValue(text.mid(3, 2).toInt());
+    m_clockDigits[0]->setValue(text.left(2).toInt());
+    m_clockDigits[1]->setValue(text.mid(3, 2).toInt());
 }
 
 void DisplayBoardWindow::onFareDigitDoubleClicked(int i)
 {
     FareDigit* source = fareDigit(i);
     if (!source || !source->userSet()) return;
-    if (m_consoleEnabler) m_consoleEnabler(false);
+    emit digitDialogOpened();
     const int result = m_digitDialog ? m_digitDialog(*source) : source->showSettingsDialog();
     if (result == 1) {
         const qint16 zeroMode = source->zeroMode();
         const qint16 shift = source->Shift();
         const qint16 fillZero = source->fillZero();
         for (int k = 1; k <= 12; ++k) {
-            FareDigit* d = m_degit[k];
+            FareDigit* d = m_fareDigits[k];
             const QVariant value = d->Value();
             d->setShift(shift);
             d->setFillZero(fillZero);
@@ -202,22 +222,22 @@ void DisplayBoardWindow::onFareDigitDoubleClicked(int i)
             d->setValue(value);
         }
     }
-    if (m_consoleEnabler) m_consoleEnabler(true);
+    emit digitDialogClosed();
 }
 
 void DisplayBoardWindow::setLabelsVisible(bool visible)
 {
     for (int k = 1; k <= 12; ++k)
-        m_label[k]->setVisible(visible);
+        m_ticketLabels[k]->setVisible(visible);
 }
 
 void DisplayBoardWindow::setLabelColour(qint32 colour)
 {
     const QColor c = colorFromBgr(colour);
     for (int k = 1; k <= 12; ++k) {
-        QPalette pal = m_label[k]->palette();
+        QPalette pal = m_ticketLabels[k]->palette();
         pal.setColor(QPalette::WindowText, c);
-        m_label[k]->setPalette(pal);
+        m_ticketLabels[k]->setPalette(pal);
     }
 }
 
@@ -225,12 +245,12 @@ void DisplayBoardWindow::numberTicketLabels(qint16 scheme, qint16 zeroPad)
 {
     try {
         const TicketLabelPlan plan = ticketLabelPlan(scheme, zeroPad);
-        QLabel* first = m_label[1];
+        QLabel* first = m_ticketLabels[1];
         QFont font = first->font();
         font.setFamily(plan.label1Family);
         first->setFont(font);
         for (int k = 1; k <= 12; ++k) {
-            if (plan.text[k]) m_label[k]->setText(*plan.text[k]);
+            if (plan.text[k]) m_ticketLabels[k]->setText(*plan.text[k]);
         }
         font.setPointSizeF(plan.label1PointSize);
         first->setFont(font);
@@ -255,27 +275,27 @@ void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
 
 void DisplayBoardWindow::setFareValue(int slot, const QVariant& value)
 {
-    if (slot >= 1 && slot <= 12) m_degit[slot]->setValue(value);
+    if (slot >= 1 && slot <= 12) m_fareDigits[slot]->setValue(value);
 }
 
 void DisplayBoardWindow::resetFareWindow(int slot, bool allOn)
 {
-    if (slot >= 1 && slot <= 12) m_degit[slot]->resetDigits(allOn);
+    if (slot >= 1 && slot <= 12) m_fareDigits[slot]->resetDigits(allOn);
 }
 
 qint16 DisplayBoardWindow::prefixMode() const
 {
-    return m_chimei->prefixMode();
+    return m_stopNameSign->prefixMode();
 }
 
 void DisplayBoardWindow::setPrefixMode(qint16 mode)
 {
-    m_chimei->setPrefixMode(mode);
+    m_stopNameSign->setPrefixMode(mode);
 }
 
 void DisplayBoardWindow::setStopName(const QString& name)
 {
-    m_chimei->setStopName(name);
+    m_stopNameSign->setStopName(name);
 }
 
 void DisplayBoardWindow::paintEvent(QPaintEvent*)

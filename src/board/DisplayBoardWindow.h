@@ -7,8 +7,8 @@
 // Geometry is the board's design layout in twips converted to pixels (15 twips per pixel); the
 // window's design size is 7455 x 3900 twips (497 x 260 px). DisplayBoardWindow owns its child controls.
 
-#include "FarePorts.h"
 #include "BoardTargets.h"
+#include "FarePorts.h"
 
 #include <QImage>
 #include <QWidget>
@@ -46,6 +46,11 @@ public:
     QLabel* ticketLabel(int i) const;
     // The clock timer: 1000 ms, stopped at start (nothing in this layout starts it).
     QTimer* clockTimer() const;
+    // Stops the clock timer and blanks both clock digits.
+    void stopClock();
+    // Starts the clock timer again, but only while the clock digits are shown: hidden, as in
+    // this layout, the clock stays stopped.
+    void restartClockIfShown();
     // Hidden picture holders: 0 the built-in panel, 1 and 2 the pictures of backlight ON1/ON2.
     QImage& artwork(int i);
     const QImage& artwork(int i) const;
@@ -62,16 +67,17 @@ public:
     void applyRoundedRegion();
 
     // --- behaviour ------------------------------------------------------------------------
+    // Display clear: the stop name and every fare window go dark and the clock stops. The
+    // ticket-number labels and the picture stay.
+    void clearDisplay();
     // One clock tick: hours and minutes of the clock into clockDigit(0) and clockDigit(1).
     void onClockTick();
-    // The fare windows' double-click rule: with userSet, the console is disabled, the digit's
-    // dialog shown and, when confirmed, its Shift, fillZero and zeroMode copied to all twelve
-    // fare windows (values kept); then the console is enabled again.
+    // The fare windows' double-click rule: with userSet, digitDialogOpened() is emitted, the
+    // digit's dialog shown and, when confirmed, its Shift, fillZero and zeroMode copied to all
+    // twelve fare windows (values kept); then digitDialogClosed().
     void onFareDigitDoubleClicked(int i);
 
-    // --- collaborators (all optional) -------------------------------------------------------
-    // Enables (true) or disables (false) the console around the digit dialog.
-    void setConsoleEnabler(std::function<void(bool)> enable) { m_consoleEnabler = std::move(enable); }
+    // --- replacements for tests (all optional) ----------------------------------------------
     // Replaces the digit dialog (default: the digit's showSettingsDialog()).
     void setDigitDialog(DigitDialog dialog) { m_digitDialog = std::move(dialog); }
     // Replaces the window move started by a left press (default: the platform's system move).
@@ -96,6 +102,11 @@ public:
     void setPrefixMode(qint16 mode) override;
     void setStopName(const QString& name) override;
 
+signals:
+    // A fare digit's settings dialog opens and closes: the console is not usable meanwhile.
+    void digitDialogOpened();
+    void digitDialogClosed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -103,15 +114,14 @@ protected:
 private:
     void showError(const QString& title, const QString& text);
 
-    std::array<FareDigit*, 13> m_degit {};
-    std::array<FareDigit*, 2> m_timeDegit {};
-    std::array<QLabel*, 13> m_label {};
-    StopNameSign* m_chimei = nullptr;
-    QTimer* m_timer1 = nullptr;
-    std::array<QImage, 3> m_imgRes;
+    std::array<FareDigit*, 13> m_fareDigits {};
+    std::array<FareDigit*, 2> m_clockDigits {};
+    std::array<QLabel*, 13> m_ticketLabels {};
+    StopNameSign* m_stopNameSign = nullptr;
+    QTimer* m_clockTimer = nullptr;
+    std::array<QImage, 3> m_artwork;
     QImage m_picture;
     const IClock* m_clock = nullptr;
-    std::function<void(bool)> m_consoleEnabler;
     DigitDialog m_digitDialog;
     std::function<void()> m_systemMove;
     ErrorBox m_errorBox;

@@ -1,13 +1,7 @@
 #include "ConsoleWindow.h"
 
 #include "Colour.h"
-
-#include "Cp932.h"
-#include "OptionStore.h"
 #include "ProgramInfo.h"
-#include "Version.h"
-#include "VersionBox.h"
-#include "VersionText.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -15,7 +9,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,11 +23,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
-
 namespace {
 
 constexpr int kClientHeight = 262;
-// The sliders' values at their left and right ends: the speed runs from 2000 down to 1, the
+// The scroll sliders' values at their left and right ends: the speed runs from 2000 down to 1, the
 // pause from 3000 down to 0.
 constexpr int kSliderLeft[2] = {2000, 3000};
 constexpr int kSliderRight[2] = {1, 0};
@@ -91,14 +83,10 @@ void darkArrows(QScrollBar* bar)
 
 } // namespace
 
-ConsoleWindow::ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow,
-    ticket::PluginCache& plugins, ConsoleLinks links, QWidget* parent)
+ConsoleWindow::ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plugins, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_options(options)
-    , m_panel(panel)
-    , m_display(displayWindow)
-    , m_links(std::move(links))
-    , m_preview(plugins)
+    , m_backlight(backlight)
+    , m_ticketPreview(plugins)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -109,32 +97,33 @@ ConsoleWindow::ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWid
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
-    buildInputFrames();
+    buildEntryFrames();
     buildRightSide();
-    buildSliders();
+    buildScrollFrame();
     buildDrawer();
 
     clearPreview();
     refreshPreview();
-    sendFrameToBack(0);
-    applyWidth();
+    sendFrameToBack(ListFrame);
+    fitWidthToDrawer();
 }
 
 ConsoleWindow::~ConsoleWindow() = default;
 
-void ConsoleWindow::buildInputFrames()
+void ConsoleWindow::buildEntryFrames()
 {
     const QRect frameRect(4, 2, 131, 186);
     QFont small = font();
     small.setPixelSize(10);
 
     // List frame: one list per digit.
-    Frame1[0] = new QGroupBox(QStringLiteral("系統設定"), this);
-    nameControl(Frame1[0], indexed("Frame1", 0), QStringLiteral("系統設定"));
-    caption(Frame1[0], QStringLiteral("系　統"), QRect(6, 16, 70, 16), Qt::AlignCenter);
-    caption(Frame1[0], QStringLiteral("区間"), QRect(84, 16, 42, 16), Qt::AlignCenter);
+    QGroupBox* listFrame = new QGroupBox(QStringLiteral("系統設定"), this);
+    m_entryFrames[ListFrame] = listFrame;
+    nameControl(listFrame, indexed("Frame1", ListFrame), QStringLiteral("系統設定"));
+    caption(listFrame, QStringLiteral("系　統"), QRect(6, 16, 70, 16), Qt::AlignCenter);
+    caption(listFrame, QStringLiteral("区間"), QRect(84, 16, 42, 16), Qt::AlignCenter);
     auto makeList = [&](int x, const QString& name, bool routeList) {
-        auto* list = new QListWidget(Frame1[0]);
+        auto* list = new QListWidget(listFrame);
         nameControl(list, name, name);
         list->setGeometry(x, 34, 14, 122);
         list->setFont(small);
@@ -150,47 +139,48 @@ void ConsoleWindow::buildInputFrames()
             list->item(d)->setSizeHint(QSize(12, 12));
         }
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, routeList] {
-            if (!list->selectedItems().isEmpty() && m_links.listSelected) m_links.listSelected(routeList);
+            if (!list->selectedItems().isEmpty()) emit entryListPicked(routeList);
         });
         return list;
     };
     for (int i = 0; i < 5; ++i)
-        List2[i] = makeList(6 + i * 14, indexed("List2", i), true);
+        m_routeDigitLists[i] = makeList(6 + i * 14, indexed("List2", i), true);
     for (int j = 0; j < 3; ++j)
-        List3[j] = makeList(84 + j * 14, indexed("List3", j), false);
+        m_sectionDigitLists[j] = makeList(84 + j * 14, indexed("List3", j), false);
 
     // Keypad frame in the same place.
-    Frame1[1] = new QGroupBox(QStringLiteral("系統設定"), this);
-    nameControl(Frame1[1], indexed("Frame1", 1), QStringLiteral("系統設定"));
-    Frame1[1]->setAccessibleDescription(indexed("Frame1", 1));
-    Frame1[0]->setAccessibleDescription(indexed("Frame1", 0));
-    for (auto* f : Frame1) {
+    QGroupBox* keypadFrame = new QGroupBox(QStringLiteral("系統設定"), this);
+    m_entryFrames[KeypadFrame] = keypadFrame;
+    nameControl(keypadFrame, indexed("Frame1", KeypadFrame), QStringLiteral("系統設定"));
+    keypadFrame->setAccessibleDescription(indexed("Frame1", KeypadFrame));
+    listFrame->setAccessibleDescription(indexed("Frame1", ListFrame));
+    for (auto* f : m_entryFrames) {
         f->setGeometry(frameRect);
         f->setAutoFillBackground(true);
         f->installEventFilter(this);
     }
 
     auto display = [&](int i, const QString& text, const QRect& r, Qt::Alignment align) {
-        auto* label = new QLabel(text, Frame1[1]);
+        auto* label = new QLabel(text, keypadFrame);
         nameControl(label, indexed("Label2", i), indexed("Label2", i));
         label->setGeometry(r);
         label->setAlignment(align);
         return label;
     };
-    Label2[0] = display(0, QString(), QRect(6, 20, 64, 20), Qt::AlignRight | Qt::AlignVCenter);
-    Label2[1] = display(1, QStringLiteral("-"), QRect(70, 20, 12, 20), Qt::AlignCenter);
-    Label2[2] = display(2, QString(), QRect(82, 20, 42, 20), Qt::AlignRight | Qt::AlignVCenter);
-    for (int i : {0, 2}) {
-        Label2[i]->setAutoFillBackground(true);
-        QPalette p = Label2[i]->palette();
+    m_keypadRouteDisplay = display(0, QString(), QRect(6, 20, 64, 20), Qt::AlignRight | Qt::AlignVCenter);
+    display(1, QStringLiteral("-"), QRect(70, 20, 12, 20), Qt::AlignCenter);
+    m_keypadSectionDisplay = display(2, QString(), QRect(82, 20, 42, 20), Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {m_keypadRouteDisplay, m_keypadSectionDisplay}) {
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
         p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
         p.setColor(QPalette::WindowText, QColor(0xFF, 0xB0, 0x30));
-        Label2[i]->setPalette(p);
-        Label2[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        QFont f = Label2[i]->font();
+        label->setPalette(p);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QFont f = label->font();
         f.setPointSizeF(11);
         f.setBold(true);
-        Label2[i]->setFont(f);
+        label->setFont(f);
     }
 
     // Keys in three rows: 1 2 3 系統 / 4 5 6 区間 / 7 8 9 0.
@@ -200,161 +190,160 @@ void ConsoleWindow::buildInputFrames()
             const int index = layout[r][c];
             const QString text = index < 10 ? QString::number(index)
                                             : (index == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
-            auto* key = new QPushButton(text, Frame1[1]);
+            auto* key = new QPushButton(text, keypadFrame);
             nameControl(key, indexed("CommandButton1", index), text);
             key->setGeometry(6 + c * 30, 46 + r * 28, 30, 27);
             key->setFont(index < 10 ? font() : small);
             key->setFocusPolicy(Qt::NoFocus);
-            connect(key, &QPushButton::clicked, this, [this, index] { onKeypad(index); });
-            CommandButton1[index] = key;
+            connect(key, &QPushButton::clicked, this, [this, index] { onKeypadKey(index); });
+            m_keypadKeys[index] = key;
         }
     }
 
     for (int i = 0; i < 2; ++i) {
-        Command1[i] = new QPushButton(QStringLiteral("リセット"), Frame1[i]);
-        nameControl(Command1[i], indexed("Command1", i), QStringLiteral("リセット"));
-        Command1[i]->setAccessibleDescription(indexed("Command1", i));
-        Command1[i]->setGeometry(6, 158, 119, 22);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { onReset(i); });
+        QPushButton* reset = new QPushButton(QStringLiteral("リセット"), m_entryFrames[i]);
+        nameControl(reset, indexed("Command1", i), QStringLiteral("リセット"));
+        reset->setAccessibleDescription(indexed("Command1", i));
+        reset->setGeometry(6, 158, 119, 22);
+        connect(reset, &QPushButton::clicked, this, [this, i] { onResetClicked(i); });
+        m_resetButtons[i] = reset;
     }
 }
 
 void ConsoleWindow::buildRightSide()
 {
     const QString back = QStringLiteral("データ戻し"), next = QStringLiteral("データ送り");
-    Command2[0] = new QPushButton(back, this);
-    nameControl(Command2[0], indexed("Command2", 0), back);
-    Command2[0]->setGeometry(139, 6, 70, 34);
-    Command2[1] = new QPushButton(next, this);
-    nameControl(Command2[1], indexed("Command2", 1), next);
-    Command2[1]->setGeometry(212, 6, 70, 34);
     for (int i = 0; i < 2; ++i) {
-        Command2[i]->setEnabled(false);
-        connect(Command2[i], &QPushButton::clicked, this, [this, i] {
-            if (m_links.step) m_links.step(i);
-        });
+        const QString& text = i == 0 ? back : next;
+        m_stepButtons[i] = new QPushButton(text, this);
+        nameControl(m_stepButtons[i], indexed("Command2", i), text);
+        m_stepButtons[i]->setGeometry(i == 0 ? 139 : 212, 6, 70, 34);
+        m_stepButtons[i]->setEnabled(false);
+        connect(m_stepButtons[i], &QPushButton::clicked, this, [this, i] { emit stepRequested(i); });
     }
-    Check1 = new QPushButton(QStringLiteral("表示消去"), this);
-    nameControl(Check1, QStringLiteral("Check1"), QStringLiteral("表示消去"));
-    Check1->setCheckable(true);
-    Check1->setGeometry(285, 6, 70, 34);
-    Check1->setEnabled(false);
-    connect(Check1, &QPushButton::clicked, this, &ConsoleWindow::onDisplayClear);
+    m_displayClearButton = new QPushButton(QStringLiteral("表示消去"), this);
+    nameControl(m_displayClearButton, QStringLiteral("Check1"), QStringLiteral("表示消去"));
+    m_displayClearButton->setCheckable(true);
+    m_displayClearButton->setGeometry(285, 6, 70, 34);
+    m_displayClearButton->setEnabled(false);
+    connect(m_displayClearButton, &QPushButton::clicked, this, &ConsoleWindow::onDisplayClearToggled);
 
-    frameBacklight = new QGroupBox(QStringLiteral("バックライト"), this);
-    nameControl(frameBacklight, QStringLiteral("Frame3"), QStringLiteral("バックライト"));
-    frameBacklight->setGeometry(139, 42, 216, 40);
+    m_backlightFrame = new QGroupBox(QStringLiteral("バックライト"), this);
+    nameControl(m_backlightFrame, QStringLiteral("Frame3"), QStringLiteral("バックライト"));
+    m_backlightFrame->setGeometry(139, 42, 216, 40);
     m_backlightGroup = new QButtonGroup(this);
     m_backlightGroup->setExclusive(true);
     const QString names[3] = {QStringLiteral("OFF"), QStringLiteral("ON1"), QStringLiteral("ON2")};
     for (int i = 0; i < 3; ++i) {
-        Option4[i] = new QPushButton(names[i], frameBacklight);
-        nameControl(Option4[i], indexed("Option4", i), names[i]);
-        Option4[i]->setCheckable(true);
-        Option4[i]->setGeometry(6 + i * 69, 15, 66, 21);
-        m_backlightGroup->addButton(Option4[i], i);
+        m_backlightButtons[i] = new QPushButton(names[i], m_backlightFrame);
+        nameControl(m_backlightButtons[i], indexed("Option4", i), names[i]);
+        m_backlightButtons[i]->setCheckable(true);
+        m_backlightButtons[i]->setGeometry(6 + i * 69, 15, 66, 21);
+        m_backlightGroup->addButton(m_backlightButtons[i], i);
     }
-    Option4[0]->setChecked(true);
+    showBacklight(m_backlight.level());
+    // A click on the lit button selects its level again, which applies its picture anew.
     connect(m_backlightGroup, &QButtonGroup::idClicked, this,
-        [this](int id) { selectBacklight(static_cast<qint16>(id)); });
+        [this](int id) { m_backlight.select(static_cast<BacklightLevel>(id)); });
+    connect(&m_backlight, &BacklightState::selected, this, &ConsoleWindow::showBacklight);
 
     // The announcement frame at its design place and size.
-    grpQ_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
-    nameControl(grpQ_Tape, QStringLiteral("grpQ_Tape"), QStringLiteral("grpQ_Tape"));
-    grpQ_Tape->setGeometry(twipsToPx(2085), twipsToPx(1260), twipsToPx(1290), twipsToPx(1275));
-    grpQ_Tape->setAutoFillBackground(true);
+    m_announcementFrame = new QGroupBox(QStringLiteral("音合使用不可"), this);
+    nameControl(m_announcementFrame, QStringLiteral("grpQ_Tape"), QStringLiteral("grpQ_Tape"));
+    m_announcementFrame->setGeometry(twipsToPx(2085), twipsToPx(1260), twipsToPx(1290), twipsToPx(1275));
+    m_announcementFrame->setAutoFillBackground(true);
     {
-        QPalette p = grpQ_Tape->palette();
+        QPalette p = m_announcementFrame->palette();
         p.setColor(QPalette::Window, colorFromBgr(0x00969696));
         p.setColor(QPalette::WindowText, colorFromBgr(0x0000FFFF));
-        grpQ_Tape->setPalette(p);
+        m_announcementFrame->setPalette(p);
     }
-    auto tapeButton = [&](const char* name, const QString& text, int x, int y, int w, int h, bool green) {
-        auto* b = new QPushButton(text, grpQ_Tape);
-        nameControl(b, QLatin1String(name), text);
-        b->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(w), twipsToPx(h));
-        b->setEnabled(false);
-        // Black captions while the button can be pressed; a disabled one (and every button of
-        // the disabled frame) keeps its face colour but greys its caption, so it does not look
-        // pressable.
-        QPalette p = b->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive})
-            p.setColor(group, QPalette::ButtonText, Qt::black);
-        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-        if (green) p.setColor(QPalette::Button, colorFromBgr(0x0000C000));
-        b->setPalette(p);
-        return b;
-    };
-    cmdTapeBack = tapeButton("cmdTapeBack", QStringLiteral("戻し"), 75, 225, 585, 690, true);
-    cmdTapeNext = tapeButton("cmdTapeNext", QStringLiteral("送り"), 660, 225, 570, 690, true);
-    cmdTapeStop = tapeButton("cmdTapeStop", QStringLiteral("■"), 75, 930, 585, 300, false);
-    cmdTapeSet = tapeButton("cmdTapeSet", QStringLiteral("調整"), 660, 930, 570, 300, false);
-    grpQ_Tape->setEnabled(false);
-    connect(cmdTapeNext, &QPushButton::clicked, this, &ConsoleWindow::onTapeNext);
-    connect(cmdTapeBack, &QPushButton::clicked, this, &ConsoleWindow::onTapeBack);
-    connect(cmdTapeStop, &QPushButton::clicked, this, [this] {
-        if (m_links.stopTape) m_links.stopTape();
-    });
-    connect(cmdTapeSet, &QPushButton::clicked, this, [this] {
-        if (m_links.adjustVoice) m_links.adjustVoice();
-    });
+    auto announcementButton
+        = [&](const char* name, const QString& text, int x, int y, int w, int h, bool green) {
+              auto* b = new QPushButton(text, m_announcementFrame);
+              nameControl(b, QLatin1String(name), text);
+              b->setGeometry(twipsToPx(x), twipsToPx(y), twipsToPx(w), twipsToPx(h));
+              b->setEnabled(false);
+              // Black captions while the button can be pressed; a disabled one (and every button of
+              // the disabled frame) keeps its face colour but greys its caption, so it does not look
+              // pressable.
+              QPalette p = b->palette();
+              for (auto group : {QPalette::Active, QPalette::Inactive})
+                  p.setColor(group, QPalette::ButtonText, Qt::black);
+              p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+              if (green) p.setColor(QPalette::Button, colorFromBgr(0x0000C000));
+              b->setPalette(p);
+              return b;
+          };
+    m_announceBackButton = announcementButton("cmdTapeBack", QStringLiteral("戻し"), 75, 225, 585, 690, true);
+    m_announceNextButton
+        = announcementButton("cmdTapeNext", QStringLiteral("送り"), 660, 225, 570, 690, true);
+    m_announcementStopButton
+        = announcementButton("cmdTapeStop", QStringLiteral("■"), 75, 930, 585, 300, false);
+    m_voiceButton = announcementButton("cmdTapeSet", QStringLiteral("調整"), 660, 930, 570, 300, false);
+    m_announcementFrame->setEnabled(false);
+    connect(m_announceNextButton, &QPushButton::clicked, this, &ConsoleWindow::announceNextRequested);
+    connect(m_announceBackButton, &QPushButton::clicked, this, &ConsoleWindow::announceBackRequested);
+    connect(m_announcementStopButton, &QPushButton::clicked, this, &ConsoleWindow::announcementStopRequested);
+    connect(m_voiceButton, &QPushButton::clicked, this, &ConsoleWindow::voiceSettingsRequested);
 
-    Command4 = new QPushButton(QStringLiteral("設定..."), this);
-    nameControl(Command4, QStringLiteral("Command4"), QStringLiteral("設定..."));
-    Command4->setGeometry(229, 88, 126, 24);
-    connect(Command4, &QPushButton::clicked, this, &ConsoleWindow::onSettings);
-    Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
-    nameControl(Command8, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-    Command8->setGeometry(229, 116, 126, 24);
-    connect(Command8, &QPushButton::clicked, this, &ConsoleWindow::onVersion);
-    Check4 = new QPushButton(QStringLiteral(">>"), this);
-    nameControl(Check4, QStringLiteral("Check4"), QStringLiteral(">>"));
-    Check4->setCheckable(true);
-    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    Check4->setGeometry(229, 144, 126, 25);
-    connect(Check4, &QPushButton::clicked, this, &ConsoleWindow::onDrawer);
+    m_optionsButton = new QPushButton(QStringLiteral("設定..."), this);
+    nameControl(m_optionsButton, QStringLiteral("Command4"), QStringLiteral("設定..."));
+    m_optionsButton->setGeometry(229, 88, 126, 24);
+    connect(m_optionsButton, &QPushButton::clicked, this, &ConsoleWindow::optionsRequested);
+    m_versionButton = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+    nameControl(m_versionButton, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
+    m_versionButton->setGeometry(229, 116, 126, 24);
+    connect(m_versionButton, &QPushButton::clicked, this, &ConsoleWindow::versionRequested);
+    m_drawerButton = new QPushButton(QStringLiteral(">>"), this);
+    nameControl(m_drawerButton, QStringLiteral("Check4"), QStringLiteral(">>"));
+    m_drawerButton->setCheckable(true);
+    m_drawerButton->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    m_drawerButton->setGeometry(229, 144, 126, 25);
+    connect(m_drawerButton, &QPushButton::clicked, this, &ConsoleWindow::onDrawerToggled);
 }
 
-void ConsoleWindow::buildSliders()
+void ConsoleWindow::buildScrollFrame()
 {
-    Frame6 = new QGroupBox(this);
-    nameControl(Frame6, QStringLiteral("Frame6"), QStringLiteral("Frame6"));
-    Frame6->setGeometry(4, 190, 351, 68);
+    m_scrollFrame = new QGroupBox(this);
+    nameControl(m_scrollFrame, QStringLiteral("Frame6"), QStringLiteral("Frame6"));
+    m_scrollFrame->setGeometry(4, 190, 351, 68);
     const QString captions[2] = {QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ｽｸﾛｰﾙ間隔")};
     for (int i = 0; i < 2; ++i) {
         const int y = 6 + i * 20;
-        caption(Frame6, captions[i], QRect(6, y, 66, 18));
-        HScroll1[i] = new QScrollBar(Qt::Horizontal, Frame6);
-        nameControl(HScroll1[i], indexed("HScroll1", i), indexed("HScroll1", i));
-        HScroll1[i]->setGeometry(74, y + 1, 220, 16);
+        caption(m_scrollFrame, captions[i], QRect(6, y, 66, 18));
+        QScrollBar* slider = new QScrollBar(Qt::Horizontal, m_scrollFrame);
+        m_scrollSliders[i] = slider;
+        nameControl(slider, indexed("HScroll1", i), indexed("HScroll1", i));
+        slider->setGeometry(74, y + 1, 220, 16);
         // The bar itself runs 0 .. span left to right; the slider's value is its left value
-        // minus that position (see sliderValue), so arrows and thumb move the natural way.
-        HScroll1[i]->setRange(0, kSliderLeft[i] - kSliderRight[i]);
-        HScroll1[i]->setSingleStep(1);
-        HScroll1[i]->setPageStep(i == 0 ? 100 : 150);
-        HScroll1[i]->setTracking(false); // the value is taken when the operator lets go
-        darkArrows(HScroll1[i]);
-        HScroll1[i]->setValue(HScroll1[i]->maximum());
-        Label1[i] = new QLabel(QString::number(kSliderRight[i]), Frame6);
-        nameControl(Label1[i], indexed("Label1", i), indexed("Label1", i));
-        Label1[i]->setGeometry(298, y, 46, 18);
-        Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        connect(HScroll1[i], &QScrollBar::valueChanged, this, [this, i] { onSlider(i); });
+        // minus that position (see scrollSliderValue), so arrows and thumb move the natural way.
+        slider->setRange(0, kSliderLeft[i] - kSliderRight[i]);
+        slider->setSingleStep(1);
+        slider->setPageStep(i == SpeedSlider ? 100 : 150);
+        slider->setTracking(false); // the value is taken when the operator lets go
+        darkArrows(slider);
+        slider->setValue(slider->maximum());
+        m_scrollValueLabels[i] = new QLabel(QString::number(kSliderRight[i]), m_scrollFrame);
+        nameControl(m_scrollValueLabels[i], indexed("Label1", i), indexed("Label1", i));
+        m_scrollValueLabels[i]->setGeometry(298, y, 46, 18);
+        m_scrollValueLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(slider, &QScrollBar::valueChanged, this, [this, i] { onScrollSliderChanged(i); });
     }
-    auto* late = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
+    auto* late = new QCheckBox(QStringLiteral("深夜料金"), m_scrollFrame);
     nameControl(late, QStringLiteral("Check2"), QStringLiteral("深夜料金"));
     late->setGeometry(6, 46, 120, 18);
-    Check2 = late;
+    m_lateNightSwitch = late;
 }
 
 void ConsoleWindow::buildDrawer()
 {
     const int x = twipsToPx(kNarrowTwips) + 6;
-    Label4 = caption(this, QStringLiteral("整理券プレビュー"), QRect(x, 6, 230, 16));
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Combo1 = new QComboBox(this);
-    nameControl(Combo1, QStringLiteral("Combo1"), QStringLiteral("Combo1"));
-    Combo1->setGeometry(x, 24, 230, 22);
+    m_drawerTitle = caption(this, QStringLiteral("整理券プレビュー"), QRect(x, 6, 230, 16));
+    m_drawerTitle->setObjectName(QStringLiteral("Label4"));
+    m_companyList = new QComboBox(this);
+    nameControl(m_companyList, QStringLiteral("Combo1"), QStringLiteral("Combo1"));
+    m_companyList->setGeometry(x, 24, 230, 22);
 
     // The box takes the plug-in's size; a ticket taller or wider than the drawer scrolls.
     auto* view = new QScrollArea(this);
@@ -372,76 +361,88 @@ void ConsoleWindow::buildDrawer()
     }
     darkArrows(view->horizontalScrollBar());
     darkArrows(view->verticalScrollBar());
-    picSeirikenPrev = new QLabel;
-    nameControl(picSeirikenPrev, QStringLiteral("picSeirikenPrev"), QStringLiteral("picSeirikenPrev"));
-    picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picSeirikenPrev->setAutoFillBackground(true);
+    m_ticketPreviewBox = new QLabel;
+    nameControl(m_ticketPreviewBox, QStringLiteral("picSeirikenPrev"), QStringLiteral("picSeirikenPrev"));
+    m_ticketPreviewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ticketPreviewBox->setAutoFillBackground(true);
     {
-        QPalette p = picSeirikenPrev->palette();
+        QPalette p = m_ticketPreviewBox->palette();
         p.setColor(QPalette::Window, Qt::white);
-        picSeirikenPrev->setPalette(p);
+        m_ticketPreviewBox->setPalette(p);
     }
-    picSeirikenPrev->resize(kDefaultPreviewWidth, kDefaultPreviewHeight);
-    picSeirikenPrev->installEventFilter(this);
-    view->setWidget(picSeirikenPrev);
-    m_preview.setSize(kDefaultPreviewWidth, kDefaultPreviewHeight);
+    m_ticketPreviewBox->resize(kDefaultPreviewWidth, kDefaultPreviewHeight);
+    m_ticketPreviewBox->installEventFilter(this);
+    view->setWidget(m_ticketPreviewBox);
+    m_ticketPreview.setSize(kDefaultPreviewWidth, kDefaultPreviewHeight);
 
-    MnuHide = new QMenu(this);
-    MnuHide->setObjectName(QStringLiteral("MnuHide"));
-    QAction* copy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    m_previewMenu = new QMenu(this);
+    m_previewMenu->setObjectName(QStringLiteral("MnuHide"));
+    QAction* copy = m_previewMenu->addAction(QStringLiteral("コピー(&C)"));
     copy->setObjectName(QStringLiteral("MnuHideCopy"));
-    connect(copy, &QAction::triggered, this, &ConsoleWindow::copyPreview);
+    connect(copy, &QAction::triggered, this, &ConsoleWindow::copyTicketPreview);
 }
 
-void ConsoleWindow::load()
+void ConsoleWindow::shapeKeypadKeys()
 {
-    if (m_display) m_display->setWindowTitle(QStringLiteral("ミモザ - 型番:") + programinfo::baseName());
     const QRegion shape = keyRegion();
     for (int i = 0; i < 12; ++i) {
-        m_btnRgn[i] = shape;
-        CommandButton1[i]->setMask(m_btnRgn[i]);
-        CommandButton1[i]->update();
+        m_keyShapes[i] = shape;
+        m_keypadKeys[i]->setMask(m_keyShapes[i]);
+        m_keypadKeys[i]->update();
     }
-    if (m_links.initTape) m_links.initTape();
+}
+
+void ConsoleWindow::releaseKeypadShapes()
+{
+    for (int i = 0; i < 12; ++i) {
+        m_keyShapes[i] = QRegion();
+        m_keypadKeys[i]->clearMask();
+    }
+}
+
+void ConsoleWindow::showKeypadEntry(const QString& routeText, const QString& sectionText)
+{
+    m_keypadRouteDisplay->setText(routeText);
+    m_keypadSectionDisplay->setText(sectionText);
 }
 
 // --- ports ---------------------------------------------------------------------------------
 
 void ConsoleWindow::enableSteppingControls()
 {
-    Command2[0]->setEnabled(true);
-    Command2[1]->setEnabled(true);
-    Check1->setEnabled(true);
+    m_stepButtons[0]->setEnabled(true);
+    m_stepButtons[1]->setEnabled(true);
+    m_displayClearButton->setEnabled(true);
 }
 
 bool ConsoleWindow::lateNight() const
 {
-    return Check2->isChecked();
+    return m_lateNightSwitch->isChecked();
 }
 
 qint16 ConsoleWindow::companyIndex() const
 {
-    return static_cast<qint16>(Combo1->currentIndex());
+    return static_cast<qint16>(m_companyList->currentIndex());
 }
 
 void ConsoleWindow::clearPreview()
 {
-    m_preview.clear();
+    m_ticketPreview.clear();
 }
 
 void ConsoleWindow::drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
     const QByteArray& time, qint32 keito, qint16 seiriNum, qint16 stopPos, qint16 corpIndex)
 {
-    m_preview.draw(pluginPath, chimei, date, time, keito, seiriNum, stopPos, corpIndex);
+    m_ticketPreview.draw(pluginPath, chimei, date, time, keito, seiriNum, stopPos, corpIndex);
 }
 
 void ConsoleWindow::refreshPreview()
 {
     // A plug-in of another size than the box resizes the picture; the box follows it.
-    const QImage& image = m_preview.image();
-    if (picSeirikenPrev->size() != image.size()) picSeirikenPrev->resize(image.size());
-    picSeirikenPrev->setPixmap(QPixmap::fromImage(image));
-    picSeirikenPrev->update();
+    const QImage& image = m_ticketPreview.image();
+    if (m_ticketPreviewBox->size() != image.size()) m_ticketPreviewBox->resize(image.size());
+    m_ticketPreviewBox->setPixmap(QPixmap::fromImage(image));
+    m_ticketPreviewBox->update();
 }
 
 void ConsoleWindow::showMessage(const QString& text)
@@ -454,11 +455,11 @@ void ConsoleWindow::saveConsoleState(ConsoleState& info)
 {
     info.Left = pxToTwips(pos().x());
     info.Top = pxToTwips(pos().y());
-    info.HScroll0 = sliderValue(0);
-    info.HScroll1 = sliderValue(1);
+    info.HScroll0 = scrollSliderValue(SpeedSlider);
+    info.HScroll1 = scrollSliderValue(PauseSlider);
     info.HiddenFrame = m_hiddenFrame;
-    info.Check4 = Check4->isChecked() ? 1 : 0;
-    info.Check2 = Check2->isChecked() ? 1 : 0;
+    info.Check4 = m_drawerButton->isChecked() ? 1 : 0;
+    info.Check2 = m_lateNightSwitch->isChecked() ? 1 : 0;
 }
 
 void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
@@ -475,74 +476,63 @@ void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
     // The stored values are narrowed to the slider's 16 bits and kept within its range (a
     // damaged file must not put the sign out of its limits).
     for (int i = 0; i < 2; ++i) {
-        const qint32 stored = i == 0 ? info.HScroll0 : info.HScroll1;
+        const qint32 stored = i == SpeedSlider ? info.HScroll0 : info.HScroll1;
         {
-            const QSignalBlocker block(HScroll1[i]);
-            setSliderValue(i, static_cast<qint16>(stored));
+            const QSignalBlocker block(m_scrollSliders[i]);
+            setScrollSliderValue(i, static_cast<qint16>(stored));
         }
-        onSlider(i);
+        onScrollSliderChanged(i);
     }
-    m_hiddenFrame = info.HiddenFrame == 1 ? 1 : 0;
-    Check4->setChecked(info.Check4 != 0);
-    onDrawer(Check4->isChecked());
-    Check2->setChecked(info.Check2 != 0);
+    m_hiddenFrame = info.HiddenFrame == KeypadFrame ? KeypadFrame : ListFrame;
+    m_drawerButton->setChecked(info.Check4 != 0);
+    onDrawerToggled(m_drawerButton->isChecked());
+    m_lateNightSwitch->setChecked(info.Check2 != 0);
     sendFrameToBack(m_hiddenFrame);
 }
 
-bool ConsoleWindow::isBacklightSelected(int index) const
+void ConsoleWindow::showBacklight(BacklightLevel level)
 {
-    return index >= 0 && index < 3 && Option4[index]->isChecked();
-}
-
-void ConsoleWindow::selectBacklight(qint16 index)
-{
-    if (index < 0 || index > 2) return;
-    if (!Option4[index]->isChecked()) Option4[index]->setChecked(true);
-    if (m_links.applyBacklight) m_links.applyBacklight(index);
+    QPushButton* lit = m_backlightButtons.at(static_cast<int>(level));
+    if (!lit->isChecked()) lit->setChecked(true);
 }
 
 QComboBox* ConsoleWindow::companyList()
 {
-    return Combo1;
+    return m_companyList;
 }
 
 void ConsoleWindow::setPreviewSize(int width, int height)
 {
-    m_preview.setSize(width, height);
+    m_ticketPreview.setSize(width, height);
     refreshPreview();
 }
 
 void ConsoleWindow::setTapeFrameCaption(const QString& text)
 {
-    grpQ_Tape->setTitle(text);
+    m_announcementFrame->setTitle(text);
 }
 
 void ConsoleWindow::setTapeFrameEnabled(bool enabled)
 {
     // While the display is cleared the frame stays disabled (a speech engine that comes up late
     // must not open it); releasing the clear enables it by the engine's state.
-    grpQ_Tape->setEnabled(enabled && !Check1->isChecked());
+    m_announcementFrame->setEnabled(enabled && !m_displayClearButton->isChecked());
 }
 
 void ConsoleWindow::setTapeButtonsEnabled(bool enabled)
 {
-    for (auto* b : {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+    for (auto* b : {m_announceNextButton, m_announceBackButton, m_announcementStopButton, m_voiceButton})
         b->setEnabled(enabled);
-}
-
-QWidget* ConsoleWindow::tapeFrame() const
-{
-    return grpQ_Tape;
 }
 
 // --- handlers ------------------------------------------------------------------------------
 
 void ConsoleWindow::sendFrameToBack(int index)
 {
-    index = index == 1 ? 1 : 0;
+    index = index == KeypadFrame ? KeypadFrame : ListFrame;
     m_hiddenFrame = static_cast<qint16>(index);
-    QGroupBox* back = Frame1[index];
-    QGroupBox* front = Frame1[1 - index];
+    QGroupBox* back = m_entryFrames[index];
+    QGroupBox* front = m_entryFrames[1 - index];
     back->lower();
     front->raise();
     // The frame behind is covered completely; hiding it keeps it out of the focus chain too.
@@ -550,139 +540,99 @@ void ConsoleWindow::sendFrameToBack(int index)
     front->show();
 }
 
-void ConsoleWindow::onReset(int source)
+void ConsoleWindow::onResetClicked(int frame)
 {
     QString routeText, sectionText;
-    if (source == 1) {
-        routeText = Label2[0]->text();
-        sectionText = Label2[2]->text();
+    if (frame == KeypadFrame) {
+        routeText = m_keypadRouteDisplay->text();
+        sectionText = m_keypadSectionDisplay->text();
     } else {
-        for (auto* list : List2) {
+        for (auto* list : m_routeDigitLists) {
             if (!list->selectedItems().isEmpty()) routeText += list->selectedItems().first()->text();
         }
-        for (auto* list : List3) {
+        for (auto* list : m_sectionDigitLists) {
             if (!list->selectedItems().isEmpty()) sectionText += list->selectedItems().first()->text();
         }
     }
-    if (m_links.routeSetting) m_links.routeSetting(routeText, sectionText);
+    emit routeSettingRequested(routeText, sectionText);
 }
 
-void ConsoleWindow::onKeypad(int index)
+void ConsoleWindow::onKeypadKey(int key)
 {
-    QString routeText = Label2[0]->text();
-    QString sectionText = Label2[2]->text();
-    if (m_links.keypadKey) m_links.keypadKey(index, routeText, sectionText);
-    Label2[0]->setText(routeText);
-    Label2[2]->setText(sectionText);
+    emit keypadKeyPressed(key, m_keypadRouteDisplay->text(), m_keypadSectionDisplay->text());
 }
 
-void ConsoleWindow::onDisplayClear(bool checked)
+void ConsoleWindow::onDisplayClearToggled(bool cleared)
 {
-    if (checked) {
-        m_panel.setStopName(QString());
-        for (int slot = 1; slot <= 12; ++slot)
-            m_panel.resetFareWindow(slot, false);
-        if (m_links.stopClock) m_links.stopClock();
-        for (QWidget* w : std::initializer_list<QWidget*> {
-                 Frame1[0], Frame1[1], Command2[0], Command2[1], grpQ_Tape, Frame6})
+    // The board goes dark before the controls are disabled, and comes back after they are
+    // enabled again.
+    const std::array<QWidget*, 5> entryAndStepping {
+        m_entryFrames[0], m_entryFrames[1], m_stepButtons[0], m_stepButtons[1], m_scrollFrame};
+    if (cleared) {
+        emit displayClearToggled(true);
+        for (QWidget* w : entryAndStepping)
             w->setEnabled(false);
+        m_announcementFrame->setEnabled(false);
         return;
     }
-    for (QWidget* w :
-        std::initializer_list<QWidget*> {Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6})
+    for (QWidget* w : entryAndStepping)
         w->setEnabled(true);
-    if (m_links.restartClockIfVisible) m_links.restartClockIfVisible();
-    grpQ_Tape->setEnabled(m_links.ttsReady && m_links.ttsReady());
-    if (m_links.showCurrentRow) m_links.showCurrentRow();
+    emit displayClearToggled(false);
 }
 
-void ConsoleWindow::onDrawer(bool checked)
+void ConsoleWindow::onDrawerToggled(bool open)
 {
-    Check4->setText(checked ? QStringLiteral("<<") : QStringLiteral(">>"));
-    Check4->setAccessibleName(Check4->text());
-    Check4->setToolTip(checked ? QStringLiteral("整理券プレビューを隠します")
-                               : QStringLiteral("整理券プレビューを開きます"));
-    applyWidth();
+    m_drawerButton->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+    m_drawerButton->setAccessibleName(m_drawerButton->text());
+    m_drawerButton->setToolTip(
+        open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+    fitWidthToDrawer();
 }
 
-void ConsoleWindow::applyWidth()
+void ConsoleWindow::fitWidthToDrawer()
 {
-    const int width = twipsToPx(Check4->isChecked() ? kWideTwips : kNarrowTwips);
+    const int width = twipsToPx(m_drawerButton->isChecked() ? kWideTwips : kNarrowTwips);
     setFixedSize(width, kClientHeight);
 }
 
-void ConsoleWindow::onSettings()
+int ConsoleWindow::scrollSliderValue(int slider) const
 {
-    if (m_display) m_display->setEnabled(false);
-    setEnabled(false);
-    if (m_links.showOptions) m_links.showOptions();
-    if (m_display) m_display->setEnabled(true);
-    setEnabled(true);
-    m_panel.setStopName(QString());
-    m_panel.setStopName(m_links.currentChimei ? m_links.currentChimei() : QString());
+    return kSliderLeft[slider] - m_scrollSliders[slider]->value();
 }
 
-void ConsoleWindow::onVersion()
+void ConsoleWindow::setScrollSliderValue(int slider, int value)
 {
-    const QString text = versionBoxText(programinfo::baseName(), kFareboardVersionMajor,
-        kFareboardVersionMinor, kFareboardVersionPatch, QDate::currentDate().year());
-    if (m_display) m_display->setEnabled(false);
-    showVersionBox(this, cp932::encodeLossy(text));
-    if (m_display) m_display->setEnabled(true);
+    const int v = std::clamp(value, kSliderRight[slider], kSliderLeft[slider]);
+    m_scrollSliders[slider]->setValue(kSliderLeft[slider] - v);
 }
 
-int ConsoleWindow::sliderValue(int index) const
+void ConsoleWindow::onScrollSliderChanged(int slider)
 {
-    return kSliderLeft[index] - HScroll1[index]->value();
+    m_scrollValueLabels[slider]->setText(QString::number(scrollSliderValue(slider)));
+    emit scrollChanged(scrollSliderValue(SpeedSlider), scrollSliderValue(PauseSlider));
 }
 
-void ConsoleWindow::setSliderValue(int index, int value)
-{
-    const int v = std::clamp(value, kSliderRight[index], kSliderLeft[index]);
-    HScroll1[index]->setValue(kSliderLeft[index] - v);
-}
-
-void ConsoleWindow::onSlider(int index)
-{
-    Label1[index]->setText(QString::number(sliderValue(index)));
-    if (m_links.setScroll) m_links.setScroll(sliderValue(0), sliderValue(1));
-}
-
-void ConsoleWindow::onTapeNext()
-{
-    if (m_links.tapeNext) m_links.tapeNext();
-    if (m_links.stepFlag && m_links.tapePos && m_links.stepFlag(m_links.tapePos()) == 1 && m_links.step)
-        m_links.step(1);
-}
-
-void ConsoleWindow::onTapeBack()
-{
-    if (m_links.tapeBack) m_links.tapeBack();
-    if (m_links.stepFlag && m_links.tapePos && m_links.stepFlag(m_links.tapePos()) == 1 && m_links.step)
-        m_links.step(0);
-}
-
-void ConsoleWindow::copyPreview()
+void ConsoleWindow::copyTicketPreview()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(m_preview.image());
+    clipboard->setImage(m_ticketPreview.image());
 }
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
-            if (watched == Frame1[i]) {
+            if (watched == m_entryFrames[i]) {
                 sendFrameToBack(i);
                 return true;
             }
         }
     }
-    if (watched == picSeirikenPrev && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_ticketPreviewBox && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
-            MnuHide->popup(me->globalPosition().toPoint());
+            m_previewMenu->popup(me->globalPosition().toPoint());
             return true;
         }
     }
@@ -691,26 +641,8 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ConsoleWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_closing) {
-        event->accept();
-        return;
-    }
-    const auto answer = QMessageBox::question(this, QStringLiteral("ミモザの終了確認"),
-        QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes) {
-        event->ignore();
-        return;
-    }
-    m_closing = true;
-    m_panel.setStopName(QString());
-    if (m_links.deleteRgn) m_links.deleteRgn();
-    for (int i = 0; i < 12; ++i) {
-        m_btnRgn[i] = QRegion();
-        CommandButton1[i]->clearMask();
-    }
-    if (m_links.closeAllSnd) m_links.closeAllSnd();
-    if (m_links.releaseTape) m_links.releaseTape();
-    if (m_links.saveSettings) m_links.saveSettings();
-    event->accept();
-    if (m_links.endProgram) m_links.endProgram();
+    // Whoever ends the program asks the operator and shuts down first; until it allows the
+    // close, the window stays.
+    if (!m_closeAllowed) emit closeRequested();
+    event->setAccepted(m_closeAllowed);
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The operator's console (集中操作盤): route entry by lists or keypad, reset, stepping, display
-// clear, backlight, scroll sliders of the sign, late-night fare, announcement buttons, the
-// options and version buttons and the ticket-preview drawer. The window turns clicks into calls
-// through ConsoleLinks and the ports it implements; the rules live in the fare operation.
+// The operator's console window (集中操作盤): route entry by lists or keypad, reset, stepping,
+// display clear, backlight, the sign's scroll sliders, late-night fare, announcement buttons, the
+// options and version buttons and the ticket-preview drawer.
+//
+// It is a window and nothing more: it keeps its own controls consistent and reports what the
+// operator asks for as signals, which the composition root connects to the parts that act on
+// them. The parts drive it back through the narrow interfaces below. The backlight buttons
+// choose the level of the BacklightState they are given and show whatever level it holds.
 
-#include "ConsoleLinks.h"
+#include "BacklightState.h"
 #include "FarePorts.h"
-#include "BoardTargets.h"
 #include "SettingsRecords.h"
 #include "SoundPorts.h"
 #include "TicketConsole.h"
@@ -16,7 +19,6 @@
 #include <QWidget>
 #include <array>
 
-class OptionStore;
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
@@ -28,26 +30,39 @@ class QPushButton;
 class QScrollBar;
 
 class ConsoleWindow final : public QWidget,
-                     public IConsolePort,
-                     public ITicketPort,
-                     public IMessenger,
-                     public IConsoleStateExchange,
-                     public IBacklightSwitch,
-                     public ITicketConsole,
-                     public IAnnouncementFrame {
+                            public IConsolePort,
+                            public ITicketPort,
+                            public IMessenger,
+                            public IConsoleStateExchange,
+                            public ITicketConsole,
+                            public IAnnouncementFrame {
     Q_OBJECT
 public:
     // Console widths (twips) with the preview drawer closed and open.
     static constexpr int kNarrowTwips = 5385;
     static constexpr int kWideTwips = 9000;
+    // The entry frames, by the index the settings file stores as the frame at the back.
+    enum EntryFrame { ListFrame = 0, KeypadFrame = 1 };
+    // The scroll sliders.
+    enum ScrollSlider { SpeedSlider = 0, PauseSlider = 1 };
 
     // plugins: the program's one cache of parsed ticket plug-ins, which the preview draws from.
-    ConsoleWindow(const OptionStore& options, IFareBoard& panel, QWidget* displayWindow,
-        ticket::PluginCache& plugins, ConsoleLinks links, QWidget* parent = nullptr);
+    ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plugins, QWidget* parent = nullptr);
     ~ConsoleWindow() override;
 
-    // Load of the console: display window caption, keypad regions, speech engine.
-    void load();
+    // The keypad keys take their rounded shape (at start-up) and give it up (at the close).
+    void shapeKeypadKeys();
+    void releaseKeypadShapes();
+    // The keypad keys' regions, held from shapeKeypadKeys to releaseKeypadShapes (empty before
+    // and after).
+    const std::array<QRegion, 12>& keyRegions() const { return m_keyShapes; }
+
+    // The keypad's two displays, as route entry edited them after a key.
+    void showKeypadEntry(const QString& routeText, const QString& sectionText);
+
+    // The close of this window ends the program: the first close is refused and reported as
+    // closeRequested(); once the shutdown has run, allowClose() lets the close through.
+    void allowClose() { m_closeAllowed = true; }
 
     // IConsolePort
     void enableSteppingControls() override;
@@ -63,87 +78,102 @@ public:
     // IConsoleStateExchange
     void saveConsoleState(ConsoleState& info) override;
     void restoreConsoleState(const ConsoleState& info) override;
-    // IBacklightSwitch
-    bool isBacklightSelected(int index) const override;
-    void selectBacklight(qint16 index) override;
     // ITicketConsole
     QComboBox* companyList() override;
     void setPreviewSize(int width, int height) override;
 
-    // IAnnouncementFrame: the announcement frame grpQ_Tape as the announcement module switches it.
+    // IAnnouncementFrame: the announcement frame as the announcements switch it.
     void setTapeFrameCaption(const QString& caption) override;
     void setTapeFrameEnabled(bool enabled) override;
     void setTapeButtonsEnabled(bool enabled) override;
-    QWidget* tapeFrame() const;
 
-    // Input frame i (0 lists, 1 keypad) sent to the back, the other brought to the front.
+    // Entry frame index (ListFrame or KeypadFrame) sent to the back, the other brought to the
+    // front.
     void sendFrameToBack(int index);
     qint16 hiddenFrame() const { return m_hiddenFrame; }
-    const QImage& previewImage() const { return m_preview.image(); }
-    // The keypad keys' regions, held from load to close (empty before and after).
-    const std::array<QRegion, 12>& keyRegions() const { return m_btnRgn; }
-    // HScroll1(i)'s value: 2000 (left end) .. 1 (right end) for the speed, 3000 .. 0 for the
+    const QImage& previewImage() const { return m_ticketPreview.image(); }
+    // A scroll slider's value: 2000 (left end) .. 1 (right end) for the speed, 3000 .. 0 for the
     // pause. Setting holds the value to that range.
-    int sliderValue(int index) const;
-    void setSliderValue(int index, int value);
+    int scrollSliderValue(int slider) const;
+    void setScrollSliderValue(int slider, int value);
+
+signals:
+    // A reset button: the route and section as entered in its frame.
+    void routeSettingRequested(const QString& routeText, const QString& sectionText);
+    // A keypad key (0..9, 10 "系統", 11 "区間") with the keypad's displays as they are; the
+    // edited displays come back through showKeypadEntry.
+    void keypadKeyPressed(int key, const QString& routeText, const QString& sectionText);
+    // A digit picked in a route list (routeList) or a section list.
+    void entryListPicked(bool routeList);
+    // データ戻し (0) and データ送り (1).
+    void stepRequested(int direction);
+    // Display clear switched on (cleared) or off. Emitted before the controls are disabled,
+    // and after they are enabled again.
+    void displayClearToggled(bool cleared);
+    // The announcement buttons: next, back, stop, and the voice settings.
+    void announceNextRequested();
+    void announceBackRequested();
+    void announcementStopRequested();
+    void voiceSettingsRequested();
+    // Both slider values whenever one of them changes.
+    void scrollChanged(int speed, int startWait);
+    void optionsRequested();
+    void versionRequested();
+    // The operator closes the console (see allowClose).
+    void closeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildInputFrames();
+    void buildEntryFrames();
     void buildRightSide();
-    void buildSliders();
+    void buildScrollFrame();
     void buildDrawer();
 
-    void onReset(int source);
-    void onKeypad(int index);
-    void onDisplayClear(bool checked);
-    void onDrawer(bool checked);
-    void onSettings();
-    void onVersion();
-    void onSlider(int index);
-    void onTapeNext();
-    void onTapeBack();
-    void copyPreview();
-    void applyWidth();
+    void onResetClicked(int frame);
+    void onKeypadKey(int key);
+    void onDisplayClearToggled(bool cleared);
+    void onDrawerToggled(bool open);
+    void onScrollSliderChanged(int slider);
+    void showBacklight(BacklightLevel level);
+    void copyTicketPreview();
+    void fitWidthToDrawer();
 
-    const OptionStore& m_options;
-    IFareBoard& m_panel;
-    QWidget* m_display;
-    ConsoleLinks m_links;
+    BacklightState& m_backlight;
 
-    std::array<QGroupBox*, 2> Frame1 {};
-    std::array<QListWidget*, 5> List2 {};
-    std::array<QListWidget*, 3> List3 {};
-    std::array<QPushButton*, 2> Command1 {};
-    std::array<QPushButton*, 12> CommandButton1 {};
-    std::array<QLabel*, 3> Label2 {};
-    std::array<QPushButton*, 2> Command2 {};
-    QPushButton* Check1 = nullptr;
-    QPushButton* Check4 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command8 = nullptr;
-    QGroupBox* frameBacklight = nullptr;
-    std::array<QPushButton*, 3> Option4 {};
+    std::array<QGroupBox*, 2> m_entryFrames {};
+    std::array<QListWidget*, 5> m_routeDigitLists {};
+    std::array<QListWidget*, 3> m_sectionDigitLists {};
+    std::array<QPushButton*, 2> m_resetButtons {};
+    std::array<QPushButton*, 12> m_keypadKeys {};
+    QLabel* m_keypadRouteDisplay = nullptr;
+    QLabel* m_keypadSectionDisplay = nullptr;
+    std::array<QPushButton*, 2> m_stepButtons {};
+    QPushButton* m_displayClearButton = nullptr;
+    QPushButton* m_drawerButton = nullptr;
+    QPushButton* m_optionsButton = nullptr;
+    QPushButton* m_versionButton = nullptr;
+    QGroupBox* m_backlightFrame = nullptr;
+    std::array<QPushButton*, 3> m_backlightButtons {};
     QButtonGroup* m_backlightGroup = nullptr;
-    QGroupBox* grpQ_Tape = nullptr;
-    QPushButton* cmdTapeBack = nullptr;
-    QPushButton* cmdTapeNext = nullptr;
-    QPushButton* cmdTapeStop = nullptr;
-    QPushButton* cmdTapeSet = nullptr;
-    QGroupBox* Frame6 = nullptr;
-    std::array<QScrollBar*, 2> HScroll1 {};
-    std::array<QLabel*, 2> Label1 {};
-    QAbstractButton* Check2 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* picSeirikenPrev = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QMenu* MnuHide = nullptr;
+    QGroupBox* m_announcementFrame = nullptr;
+    QPushButton* m_announceBackButton = nullptr;
+    QPushButton* m_announceNextButton = nullptr;
+    QPushButton* m_announcementStopButton = nullptr;
+    QPushButton* m_voiceButton = nullptr;
+    QGroupBox* m_scrollFrame = nullptr;
+    std::array<QScrollBar*, 2> m_scrollSliders {};
+    std::array<QLabel*, 2> m_scrollValueLabels {};
+    QAbstractButton* m_lateNightSwitch = nullptr;
+    QLabel* m_drawerTitle = nullptr;
+    QLabel* m_ticketPreviewBox = nullptr;
+    QComboBox* m_companyList = nullptr;
+    QMenu* m_previewMenu = nullptr;
 
-    std::array<QRegion, 12> m_btnRgn;
-    TicketPreview m_preview;
-    qint16 m_hiddenFrame = 0;
-    bool m_closing = false;
+    std::array<QRegion, 12> m_keyShapes;
+    TicketPreview m_ticketPreview;
+    qint16 m_hiddenFrame = ListFrame;
+    bool m_closeAllowed = false;
 };

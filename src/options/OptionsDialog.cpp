@@ -4,6 +4,7 @@
 #include "StopNameSign.h"
 #include "Clock.h"
 #include "Fonts.h"
+#include "BacklightState.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
 #include "BoardTargets.h"
@@ -200,7 +201,7 @@ void setText(QLineEdit* edit, const QString& text)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight,
+OptionsDialog::OptionsDialog(OptionStore& store, IBoardTargets& panel, BacklightState& backlight,
     ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent, const IClock* clock)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
@@ -1002,11 +1003,7 @@ void OptionsDialog::applyOptions()
     // Labels: shown or hidden, numbered and coloured either way.
     m_panel.setLabelsVisible(s.Check1 != 0);
     m_panel.numberTicketLabels(s.Combo2, s.Check2);
-    qint32 colour = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (m_backlight.isBacklightSelected(i)) colour = s.Command5[i];
-    }
-    m_panel.setLabelColour(colour);
+    m_panel.setLabelColour(s.Command5[m_backlight.index()]);
 
     auto colourDigit = [&s](FareDigit* d) {
         if (!d) return;
@@ -1030,7 +1027,7 @@ void OptionsDialog::applyOptions()
         c->setPrefixBold(s.Check5 == 1);
     }
 
-    reapplyBacklight(m_backlight);
+    m_backlight.reapply();
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)

@@ -15,7 +15,7 @@
 
 class OptionStore;
 class IBoardTargets;
-class IBacklightSwitch;
+class BacklightState;
 class ITicketConsole;
 class IClock;
 class IPickers;
@@ -45,14 +45,14 @@ public:
     // lists' items with item 0 selected, AddComboItem, Label10 = today's date. clock (not
     // owned) gives today's date; nullptr = the system clock. plugins: the program's one cache of
     // parsed ticket plug-ins, handed on to the ticket-preview page.
-    OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight,
+    OptionsDialog(OptionStore& store, IBoardTargets& panel, BacklightState& backlight,
         ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr,
         const IClock* clock = nullptr);
     ~OptionsDialog() override;
 
     // --- operations ------------------------------------------------------------------------
-    // Pushes the display settings into the label row, the digits and the sign, then replays
-    // the console's backlight selection. List indexes go on unchanged, -1 included.
+    // Pushes the display settings into the label row, the digits and the sign, then applies
+    // the lit backlight level again. List indexes go on unchanged, -1 included.
     void applyOptions() override;
     // Fills Combo2 with the twelve numbering schemes and selects item 0.
     void AddComboItem();
@@ -140,7 +140,7 @@ private:
 
     OptionStore& m_store;
     IBoardTargets& m_panel;
-    IBacklightSwitch& m_backlight;
+    BacklightState& m_backlight;
     ITicketConsole& m_console;
     ticket::PluginCache& m_plugins;
     std::unique_ptr<IPickers> m_systemPickers;

@@ -1,6 +1,6 @@
 #pragma once
-// What applying options and the settings file push into (and read from) the display window and
-// the console's backlight switch. The display window and the console implement these.
+// What applying options and the settings file push into (and read from) the display window,
+// which implements it.
 
 #include "SettingsRecords.h"
 
@@ -22,13 +22,4 @@ public:
     virtual void numberTicketLabels(qint16 scheme, qint16 zeroPad) = 0;
     virtual void saveBoardPosition(BoardPosition& info) = 0;
     virtual void restoreBoardPosition(const BoardPosition& info) = 0;
-};
-
-// The console's backlight buttons ConsoleWindow.Option4(0..2) ("OFF", "ON1", "ON2").
-class IBacklightSwitch {
-public:
-    virtual ~IBacklightSwitch() = default;
-    virtual bool isBacklightSelected(int index) const = 0;
-    // The console's backlight selection: picture and label colour of state index (0..2).
-    virtual void selectBacklight(qint16 index) = 0;
 };

@@ -1,7 +1,7 @@
 #include "OptionExchange.h"
 
+#include "BacklightState.h"
 #include "OptionStore.h"
-#include "BoardTargets.h"
 
 namespace {
 
@@ -95,13 +95,7 @@ void GetOptionInfo(const OptionStore& s, OptionRecords& r)
     r.ticketPreview.Label10 = s.Label10;
 }
 
-void reapplyBacklight(IBacklightSwitch& backlight)
-{
-    const qint16 state = backlight.isBacklightSelected(0) ? 0 : backlight.isBacklightSelected(1) ? 1 : 2;
-    backlight.selectBacklight(state);
-}
-
-void SetOptionInfo(OptionStore& s, const OptionRecords& r, IBacklightSwitch& backlight,
+void SetOptionInfo(OptionStore& s, const OptionRecords& r, BacklightState& backlight,
     const std::function<void(const QString&)>& setPlgin)
 {
     {
@@ -129,7 +123,7 @@ void SetOptionInfo(OptionStore& s, const OptionRecords& r, IBacklightSwitch& bac
             set.text(s.txtSelectPanel[i], p.txtSelectPanel[i]);
 
         // 2. The backlight with the panel settings just restored.
-        reapplyBacklight(backlight);
+        backlight.reapply();
 
         // 3. Digit parts and information digits.
         const DigitPartsInfo& d = r.digitParts;

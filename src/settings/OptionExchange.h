@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 class OptionStore;
-class IBacklightSwitch;
+class BacklightState;
 
 // A failure while settings are restored or written: number and description for the
 // "エラー Code:" message.
@@ -46,13 +46,10 @@ constexpr int kCombo6 = 3; // "次は" display
 void GetOptionInfo(const OptionStore& store, OptionRecords& records);
 
 // Sets the store from records in the restore order: data folders; panel settings; then the
-// console's backlight selection is replayed (0 OFF, 1 ON1, else 2); digit parts; stop name;
+// lit backlight level is applied again (BacklightState::reapply); digit parts; stop name;
 // sounds; ticket preview; last setPlgin(txtSeiriPlgDir), whose result is not looked at.
 // Selecting an option button clears the others of its group; clearing one only clears it.
 // The store's changed() is emitted once at the end, also when a value stops the restore
 // (then setPlgin is not called). Throws SettingsError.
-void SetOptionInfo(OptionStore& store, const OptionRecords& records, IBacklightSwitch& backlight,
+void SetOptionInfo(OptionStore& store, const OptionRecords& records, BacklightState& backlight,
     const std::function<void(const QString&)>& setPlgin);
-
-// Replays the console's backlight selection: 0 if OFF is selected, else 1 if ON1, else 2.
-void reapplyBacklight(IBacklightSwitch& backlight);

@@ -1,9 +1,9 @@
 // The demo's settings: complete, readable by the program's own reader and restorable into the
 // option store, pointing at the demo data of this tree.
 #include "DemoSettings.h"
+#include "BacklightState.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
-#include "BoardTargets.h"
 #include "ProgramInfo.h"
 #include "SettingsCodec.h"
 
@@ -16,11 +16,15 @@ namespace {
 const QString kSamples = QStringLiteral(FAREBOARD_SAMPLES_DIR);
 const QDate kToday(2026, 12, 20);
 
-class RecordingBacklight : public IBacklightSwitch {
-public:
-    bool isBacklightSelected(int index) const override { return index == 0; }
-    void selectBacklight(qint16 index) override { clicks.push_back(index); }
+// The backlight state at its start (OFF), with the levels it is asked to show recorded.
+struct RecordingBacklight {
+    BacklightState state;
     std::vector<qint16> clicks;
+    RecordingBacklight()
+    {
+        QObject::connect(&state, &BacklightState::selected,
+            [this](BacklightLevel level) { clicks.push_back(static_cast<qint16>(level)); });
+    }
 };
 
 // The image as the program reads it back from the bytes the tool writes.
@@ -87,7 +91,8 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
     RecordingBacklight backlight;
     QString plugin;
     // Every list index and check value must be one the dialog's controls take.
-    ASSERT_NO_THROW(SetOptionInfo(store, image.options, backlight, [&](const QString& p) { plugin = p; }));
+    ASSERT_NO_THROW(
+        SetOptionInfo(store, image.options, backlight.state, [&](const QString& p) { plugin = p; }));
     EXPECT_EQ(plugin, image.options.ticketPreview.txtSeiriPlgDir);
     EXPECT_EQ(backlight.clicks, std::vector<qint16> {0});
 

@@ -1,6 +1,9 @@
+// The board's picture and label colour for each backlight level, as the level is selected;
+// the picture files and their error numbers.
+#include "BoardBacklight.h"
+#include "BacklightState.h"
 #include "DisplayBoardWindow.h"
 #include "OptionStore.h"
-#include "BoardBacklight.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,11 +77,15 @@ protected:
         f.write(bytes);
     }
 
+    // Selects the level of index as the console's buttons do.
+    void select(int index) { state.select(static_cast<BacklightLevel>(index)); }
+
     QTemporaryDir dir;
     OptionStore store;
     DisplayBoardWindow form;
     std::vector<Message> messages;
-    BoardBacklight backlight {store, form, [this](const QString& t, const QString& x) {
+    BacklightState state;
+    BoardBacklight backlight {state, store, form, [this](const QString& t, const QString& x) {
                                   messages.push_back({t, x});
                               }};
 };
@@ -89,7 +96,7 @@ TEST_F(Backlight, builtInPicturesForEveryState)
 {
     const QColor colours[3] = {Qt::red, Qt::green, Qt::blue};
     for (qint16 i : {1, 2, 0}) {
-        backlight.selectBacklight(i);
+        select(i);
         EXPECT_EQ(form.picture(), form.artwork(i)) << i;
         expectAllLabels(form, colours[i]);
     }
@@ -104,7 +111,7 @@ TEST_F(Backlight, perStateBuiltInIgnoresAFilledInFileName)
     store.Option3[0] = OptionStore::kNotSelected;
     store.txtSelectPanel[0] = file; // OFF keeps "内蔵" (Option3(7))
     form.setPicture(form.artwork(2));
-    backlight.selectBacklight(0);
+    select(0);
     EXPECT_EQ(form.picture(), form.artwork(0));
     expectAllLabels(form, Qt::red);
 }
@@ -116,7 +123,7 @@ TEST_F(Backlight, userPictureIsShownUnscaledFromTheTopLeft)
     const QImage large = gradient(600, 300);
     ASSERT_TRUE(large.save(big, "PNG"));
     perState(1, big);
-    backlight.selectBacklight(1);
+    select(1);
     ASSERT_TRUE(messages.empty());
     EXPECT_EQ(form.picture().size(), QSize(600, 300));
     QImage shot = form.grab().toImage();
@@ -127,7 +134,7 @@ TEST_F(Backlight, userPictureIsShownUnscaledFromTheTopLeft)
     const QString small = path("small.jpg");
     ASSERT_TRUE(solid(100, 50, qRgb(200, 0, 0)).save(small, "JPG"));
     perState(2, small);
-    backlight.selectBacklight(2);
+    select(2);
     ASSERT_TRUE(messages.empty());
     shot = form.grab().toImage();
     EXPECT_GT(qRed(shot.pixel(10, 10)), 150);
@@ -147,7 +154,7 @@ TEST_F(Backlight, missingOrHiddenUserFileLeavesThePictureWithoutAMessage)
         form.setPicture(form.artwork(1));
         store.Command5[2] = 0x00123456;
         perState(2, file);
-        backlight.selectBacklight(2);
+        select(2);
         EXPECT_EQ(form.picture(), form.artwork(1));
         expectAllLabels(form, QColor(0x56, 0x34, 0x12));
     }
@@ -159,7 +166,7 @@ TEST_F(Backlight, aFileThatIsNoPictureGivesError481AndStillRecolours)
     const QString file = path("notes.bmp");
     write(file, "this is a text file, not a bitmap\r\n");
     perState(2, file);
-    backlight.selectBacklight(2);
+    select(2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("エラー"));
     EXPECT_EQ(messages[0].text,
@@ -171,11 +178,25 @@ TEST_F(Backlight, aFileThatIsNoPictureGivesError481AndStillRecolours)
 
 TEST_F(Backlight, indexOutsideTheThreeStatesChangesNothing)
 {
-    backlight.selectBacklight(3);
-    backlight.selectBacklight(-1);
+    select(3);
+    select(-1);
+    EXPECT_EQ(state.level(), BacklightLevel::Off);
     EXPECT_EQ(form.picture(), form.artwork(0));
     expectAllLabels(form, Qt::white);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Backlight, selectingTheLitLevelAgainTakesItsPictureAnew)
+{
+    // The operator replaced the picture file of the lit level: pressing its button shows it.
+    const QString file = path("user.png");
+    ASSERT_TRUE(solid(30, 30, qRgb(1, 2, 3)).save(file, "PNG"));
+    perState(1, file);
+    select(1);
+    ASSERT_EQ(form.picture().pixel(0, 0), qRgb(1, 2, 3));
+    ASSERT_TRUE(solid(30, 30, qRgb(4, 5, 6)).save(file, "PNG"));
+    state.reapply();
+    EXPECT_EQ(form.picture().pixel(0, 0), qRgb(4, 5, 6));
 }
 
 TEST(BoardPictureFile, fileExistsAndLoaderErrorNumbers)
@@ -195,11 +216,11 @@ TEST(BoardPictureFile, fileExistsAndLoaderErrorNumbers)
     const QString empty = dir.filePath(QStringLiteral("empty.bmp"));
     QFile(empty).open(QIODevice::WriteOnly);
 
-    EXPECT_TRUE(FileExists(good));
-    EXPECT_FALSE(FileExists(dir.path()));
-    EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("none.bmp"))));
-    EXPECT_FALSE(FileExists(QString()));
-    EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("*.bmp")))); // no wildcards
+    EXPECT_TRUE(fileExists(good));
+    EXPECT_FALSE(fileExists(dir.path()));
+    EXPECT_FALSE(fileExists(dir.filePath(QStringLiteral("none.bmp"))));
+    EXPECT_FALSE(fileExists(QString()));
+    EXPECT_FALSE(fileExists(dir.filePath(QStringLiteral("*.bmp")))); // no wildcards
 
     struct Case {
         QString path;

@@ -1,7 +1,7 @@
 #include "DisplayBoardWindow.h"
-#include "StopNameSign.h"
 #include "Clock.h"
 #include "FareDigit.h"
+#include "StopNameSign.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +22,13 @@ void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
 {
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, button, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// Records the console's enabled state as the program switches it around the digit dialog.
+void followWithConsole(DisplayBoardWindow& f, std::vector<bool>& console)
+{
+    QObject::connect(&f, &DisplayBoardWindow::digitDialogOpened, [&console] { console.push_back(false); });
+    QObject::connect(&f, &DisplayBoardWindow::digitDialogClosed, [&console] { console.push_back(true); });
 }
 
 } // namespace
@@ -85,6 +92,50 @@ TEST(DisplayBoardWindow, clockTimerStaysStoppedAndATickSetsHoursAndMinutes)
     }
 }
 
+TEST(DisplayBoardWindow, displayClearDarkensSignAndFaresAndStopsTheClock)
+{
+    DisplayBoardWindow f;
+    auto signDots = [&f] {
+        const QImage frame = f.stopNameSign()->frameImage().convertToFormat(QImage::Format_RGB32);
+        const qint32 fore = f.stopNameSign()->foreColour();
+        const QRgb dot = qRgb(fore & 0xFF, (fore >> 8) & 0xFF, (fore >> 16) & 0xFF);
+        int n = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                n += frame.pixel(x, y) == dot;
+        return n;
+    };
+    for (int k = 1; k <= 12; ++k)
+        f.fareDigit(k)->setValue(k * 10);
+    f.setStopName(QStringLiteral("駅前"));
+    ASSERT_GT(signDots(), 0);
+    f.clockDigit(0)->setValue(9);
+    f.clockDigit(1)->setValue(5);
+    f.clockTimer()->start();
+
+    f.clearDisplay();
+    EXPECT_EQ(signDots(), 0);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(f.fareDigit(k)->Value(), QVariant(QString())) << k; // every segment dark
+    EXPECT_FALSE(f.clockTimer()->isActive());
+    EXPECT_EQ(f.clockDigit(0)->Value(), QVariant(QString()));
+    EXPECT_EQ(f.clockDigit(1)->Value(), QVariant(QString()));
+    // The labels keep their numbers.
+    EXPECT_EQ(f.ticketLabel(3)->text(), QStringLiteral("３"));
+}
+
+TEST(DisplayBoardWindow, theClockRestartsOnlyWhileItIsShown)
+{
+    DisplayBoardWindow f;
+    f.restartClockIfShown(); // hidden in this layout
+    EXPECT_FALSE(f.clockTimer()->isActive());
+    f.clockDigit(0)->show();
+    f.restartClockIfShown();
+    EXPECT_TRUE(f.clockTimer()->isActive());
+    f.stopClock();
+    EXPECT_FALSE(f.clockTimer()->isActive());
+}
+
 TEST(DisplayBoardWindow, roundedRegionOverTheActualClientSize)
 {
     DisplayBoardWindow f;
@@ -127,7 +178,7 @@ TEST(DisplayBoardWindow, doubleClickWithoutUserSetDoesNothing)
     DisplayBoardWindow f;
     std::vector<bool> console;
     int dialogs = 0;
-    f.setConsoleEnabler([&](bool on) { console.push_back(on); });
+    followWithConsole(f, console);
     f.setDigitDialog([&](FareDigit&) { return ++dialogs, 1; });
     f.fareDigit(5)->setUserSet(false);
     send(f.fareDigit(5), QEvent::MouseButtonDblClick, Qt::LeftButton, QPoint(5, 5));
@@ -144,7 +195,7 @@ TEST(DisplayBoardWindow, confirmedDigitDialogSetsTheModesOfAllTwelveAndKeepsThei
     }
     f.fareDigit(0)->setZeroMode(0);
     std::vector<bool> console;
-    f.setConsoleEnabler([&](bool on) { console.push_back(on); });
+    followWithConsole(f, console);
     int result = 1;
     f.setDigitDialog([&](FareDigit& d) {
         EXPECT_EQ(console, std::vector<bool> {false}); // the console is off while it is open

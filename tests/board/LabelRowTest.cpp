@@ -1,7 +1,7 @@
-#include "DisplayBoardWindow.h"
-#include "OptionStore.h"
-#include "FareDigit.h"
 #include "BoardSetup.h"
+#include "DisplayBoardWindow.h"
+#include "FareDigit.h"
+#include "OptionStore.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -1,9 +1,11 @@
 // The console window: its controls at start, route entry, display clear, drawer, sliders,
-// the settings exchange, the close sequence, the preview copy and the announcement buttons.
-#include "OptionStore.h"
-#include "ProgramInfo.h"
+// the settings exchange, the close request, the preview copy, the announcement and backlight
+// buttons, and the signals it reports them with. What the program does with those signals is
+// tested with the whole program in tests/app.
 #include "ConsoleWindow.h"
 #include "PluginCache.h"
+#include "BacklightState.h"
+#include "ProgramInfo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,74 +26,59 @@
 
 namespace {
 
-struct FakePanel final : IFareBoard {
-    QStringList calls;
-    qint16 mode = 1;
-    void setFareValue(int slot, const QVariant& v) override
-    {
-        calls << QStringLiteral("value %1 %2").arg(slot).arg(v.toString());
-    }
-    void resetFareWindow(int slot, bool allOn) override
-    {
-        calls << QStringLiteral("reset %1 %2").arg(slot).arg(allOn ? 1 : 0);
-    }
-    qint16 prefixMode() const override { return mode; }
-    void setPrefixMode(qint16 m) override { mode = m; }
-    void setStopName(const QString& name) override { calls << QStringLiteral("chimei [%1]").arg(name); }
-};
-
-// Records every call the console makes outward, in order.
+// Records every signal the console emits, in order. The keypad is answered as route entry
+// would: "系統" adds a k to the route display, any other key to the section display.
 struct Recorder {
     QStringList calls;
-    bool tts = true;
-    int tapePos = 0;
-    int flag = 0;
 
-    ConsoleLinks links()
+    void follow(ConsoleWindow& c)
     {
-        ConsoleLinks l;
-        l.routeSetting = [this](const QString& r, const QString& s) {
-            calls << QStringLiteral("route %1/%2").arg(r, s);
-        };
-        l.step = [this](int i) { calls << QStringLiteral("step %1").arg(i); };
-        l.showCurrentRow = [this] { calls << QStringLiteral("showCurrentRow"); };
-        l.currentChimei = [] { return QStringLiteral("駅前"); };
-        l.keypadKey = [this](int i, QString& r, QString& s) {
-            calls << QStringLiteral("key %1").arg(i);
-            (i == 10 ? r : s) += QLatin1Char('k');
-        };
-        l.listSelected = [this](bool route) { calls << QStringLiteral("list %1").arg(route ? 1 : 0); };
-        l.deleteRgn = [this] { calls << QStringLiteral("deleteRgn"); };
-        l.stopClock = [this] { calls << QStringLiteral("stopClock"); };
-        l.restartClockIfVisible = [this] { calls << QStringLiteral("restartClock"); };
-        l.applyBacklight = [this](int i) { calls << QStringLiteral("backlight %1").arg(i); };
-        l.setScroll = [this](int s, int w) { calls << QStringLiteral("scroll %1 %2").arg(s).arg(w); };
-        l.initTape = [this] { calls << QStringLiteral("initTape"); };
-        l.tapeNext = [this] { calls << QStringLiteral("tapeNext"); };
-        l.tapeBack = [this] { calls << QStringLiteral("tapeBack"); };
-        l.releaseTape = [this] { calls << QStringLiteral("releaseTape"); };
-        l.tapePos = [this] { return tapePos; };
-        l.stepFlag = [this](int row) { return row == tapePos ? flag : 0; };
-        l.ttsReady = [this] { return tts; };
-        l.closeAllSnd = [this] { calls << QStringLiteral("closeAllSnd"); };
-        l.saveSettings = [this] { calls << QStringLiteral("save"); };
-        l.endProgram = [this] { calls << QStringLiteral("end"); };
-        return l;
+        QObject::connect(&c, &ConsoleWindow::routeSettingRequested,
+            [this](const QString& r, const QString& s) { calls << QStringLiteral("route %1/%2").arg(r, s); });
+        QObject::connect(&c, &ConsoleWindow::keypadKeyPressed, [this, &c](int key, QString r, QString s) {
+            calls << QStringLiteral("key %1").arg(key);
+            (key == 10 ? r : s) += QLatin1Char('k');
+            c.showKeypadEntry(r, s);
+        });
+        QObject::connect(&c, &ConsoleWindow::entryListPicked,
+            [this](bool route) { calls << QStringLiteral("list %1").arg(route ? 1 : 0); });
+        QObject::connect(
+            &c, &ConsoleWindow::stepRequested, [this](int i) { calls << QStringLiteral("step %1").arg(i); });
+        QObject::connect(&c, &ConsoleWindow::displayClearToggled, [this, &c](bool cleared) {
+            // Whether the entry frames could still be used at that moment.
+            const bool entryEnabled = c.findChild<QWidget*>(QStringLiteral("Frame1(0)"))->isEnabled();
+            calls
+                << QStringLiteral("displayClear %1 entry %2").arg(cleared ? 1 : 0).arg(entryEnabled ? 1 : 0);
+        });
+        QObject::connect(
+            &c, &ConsoleWindow::announceNextRequested, [this] { calls << QStringLiteral("tapeNext"); });
+        QObject::connect(
+            &c, &ConsoleWindow::announceBackRequested, [this] { calls << QStringLiteral("tapeBack"); });
+        QObject::connect(
+            &c, &ConsoleWindow::announcementStopRequested, [this] { calls << QStringLiteral("stopTape"); });
+        QObject::connect(
+            &c, &ConsoleWindow::voiceSettingsRequested, [this] { calls << QStringLiteral("adjustVoice"); });
+        QObject::connect(&c, &ConsoleWindow::scrollChanged,
+            [this](int speed, int wait) { calls << QStringLiteral("scroll %1 %2").arg(speed).arg(wait); });
+        QObject::connect(
+            &c, &ConsoleWindow::optionsRequested, [this] { calls << QStringLiteral("options"); });
+        QObject::connect(
+            &c, &ConsoleWindow::versionRequested, [this] { calls << QStringLiteral("version"); });
+        QObject::connect(&c, &ConsoleWindow::closeRequested, [this] { calls << QStringLiteral("close"); });
     }
 };
 
 class ConsoleWindowTest : public ::testing::Test {
 protected:
-    OptionStore store;
-    FakePanel panel;
-    QWidget display;
+    BacklightState backlight;
     Recorder rec;
     ticket::PluginCache plugins;
     std::unique_ptr<ConsoleWindow> ctl;
 
     void SetUp() override
     {
-        ctl = std::make_unique<ConsoleWindow>(store, panel, &display, plugins, rec.links());
+        ctl = std::make_unique<ConsoleWindow>(backlight, plugins);
+        rec.follow(*ctl);
         ctl->show();
     }
     template <class T> T* find(const QString& name) const
@@ -185,7 +172,7 @@ TEST_F(ConsoleWindowTest, ResetCollectsTheEntryOfItsSource)
     EXPECT_EQ(rec.calls.last(), QStringLiteral("route k/k"));
 }
 
-TEST_F(ConsoleWindowTest, DisplayClearDarkensAndDisablesThenBringsBack)
+TEST_F(ConsoleWindowTest, DisplayClearDisablesEntryAndSteppingAroundTheBoardGoingDark)
 {
     ctl->enableSteppingControls();
     auto* check1 = button(QStringLiteral("Check1"));
@@ -195,17 +182,12 @@ TEST_F(ConsoleWindowTest, DisplayClearDarkensAndDisablesThenBringsBack)
         QStringLiteral("Frame6")};
     ctl->setTapeFrameEnabled(true);
 
-    for (bool tts : {true, false}) {
-        rec.tts = tts;
-        panel.calls.clear();
+    for (int round = 0; round < 2; ++round) {
         rec.calls.clear();
         check1->click();
         ASSERT_TRUE(check1->isChecked());
-        ASSERT_GE(panel.calls.size(), 13);
-        EXPECT_EQ(panel.calls[0], QStringLiteral("chimei []"));
-        for (int slot = 1; slot <= 12; ++slot)
-            EXPECT_EQ(panel.calls[slot], QStringLiteral("reset %1 0").arg(slot));
-        EXPECT_TRUE(rec.calls.contains(QStringLiteral("stopClock")));
+        // The board is cleared while the controls are still usable, then they are disabled.
+        EXPECT_EQ(rec.calls, QStringList {QStringLiteral("displayClear 1 entry 1")});
         for (const QString& name : disabled)
             EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name.toStdString();
         ctl->setTapeFrameEnabled(true); // the speech engine comes up late
@@ -214,13 +196,17 @@ TEST_F(ConsoleWindowTest, DisplayClearDarkensAndDisablesThenBringsBack)
         for (const char* name : {"Check4", "Command4", "Command8", "Option4(2)", "Check1"})
             EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
 
+        rec.calls.clear();
         check1->click();
         for (const QString& name : disabled.mid(0, 4))
             EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name.toStdString();
         EXPECT_TRUE(find<QWidget>(QStringLiteral("Frame6"))->isEnabled());
-        EXPECT_EQ(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled(), tts);
-        EXPECT_EQ(rec.calls.mid(rec.calls.indexOf(QStringLiteral("restartClock"))),
-            (QStringList {QStringLiteral("restartClock"), QStringLiteral("showCurrentRow")}));
+        // The controls are back before the board is; the announcement frame waits for the
+        // program, which knows whether speech is available.
+        EXPECT_EQ(rec.calls, QStringList {QStringLiteral("displayClear 0 entry 1")});
+        EXPECT_FALSE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
+        ctl->setTapeFrameEnabled(true);
+        EXPECT_TRUE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
     }
 }
 
@@ -240,15 +226,15 @@ TEST_F(ConsoleWindowTest, DrawerWidensAndNarrowsWithCaptionAndToolTip)
 TEST_F(ConsoleWindowTest, SlidersRunFromTheirLeftValueToTheirRightValueAndHandBothOver)
 {
     auto* speed = find<QScrollBar>(QStringLiteral("HScroll1(0)"));
-    EXPECT_EQ(ctl->sliderValue(0), 1);
-    EXPECT_EQ(ctl->sliderValue(1), 0);
+    EXPECT_EQ(ctl->scrollSliderValue(ConsoleWindow::SpeedSlider), 1);
+    EXPECT_EQ(ctl->scrollSliderValue(ConsoleWindow::PauseSlider), 0);
     EXPECT_EQ(speed->value(), speed->maximum()); // thumb at the right end
     // A press on the right arrow moves towards the right value, on the left arrow away.
-    ctl->setSliderValue(0, 1000);
+    ctl->setScrollSliderValue(ConsoleWindow::SpeedSlider, 1000);
     QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(speed->width() - 3, speed->height() / 2));
-    EXPECT_EQ(ctl->sliderValue(0), 999);
+    EXPECT_EQ(ctl->scrollSliderValue(ConsoleWindow::SpeedSlider), 999);
     QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(3, speed->height() / 2));
-    EXPECT_EQ(ctl->sliderValue(0), 1000);
+    EXPECT_EQ(ctl->scrollSliderValue(ConsoleWindow::SpeedSlider), 1000);
 
     // The ends, and both values handed over whichever slider moved.
     struct Case {
@@ -381,13 +367,11 @@ TEST_F(ConsoleWindowTest, DoubleClickSendsTheFrameBack)
     EXPECT_TRUE(keypad->isVisible());
 }
 
-TEST_F(ConsoleWindowTest, KeyRegionsHeldFromLoadToClose)
+TEST_F(ConsoleWindowTest, KeyRegionsHeldFromShapingToRelease)
 {
     for (const QRegion& r : ctl->keyRegions())
         EXPECT_TRUE(r.isEmpty());
-    ctl->load();
-    EXPECT_EQ(display.windowTitle(), QStringLiteral("ミモザ - 型番:") + programinfo::baseName());
-    EXPECT_EQ(rec.calls, QStringList {QStringLiteral("initTape")});
+    ctl->shapeKeypadKeys();
     auto* key = button(QStringLiteral("CommandButton1(5)"));
     const QRegion r = ctl->keyRegions()[5];
     EXPECT_EQ(r.boundingRect(), QRect(2, 2, 26, 23));
@@ -396,26 +380,29 @@ TEST_F(ConsoleWindowTest, KeyRegionsHeldFromLoadToClose)
     EXPECT_FALSE(r.contains(QPoint(28, 10))); // (28, 25) is outside, as the region's far edge
     EXPECT_EQ(key->mask(), r);
 
-    // No: nothing happens.
-    rec.calls.clear();
-    panel.calls.clear();
-    answerNextBox(QMessageBox::No);
-    EXPECT_FALSE(ctl->close());
-    EXPECT_TRUE(rec.calls.isEmpty());
-    EXPECT_FALSE(ctl->keyRegions()[5].isEmpty());
-
-    // Yes: the close order, then the end.
-    QString title, text;
-    answerNextBox(QMessageBox::Yes, &title, &text);
-    EXPECT_TRUE(ctl->close());
-    EXPECT_EQ(title, QStringLiteral("ミモザの終了確認"));
-    EXPECT_EQ(text, QStringLiteral("ミモザを終了しますか？"));
-    EXPECT_EQ(panel.calls, QStringList {QStringLiteral("chimei []")});
-    EXPECT_EQ(rec.calls,
-        (QStringList {QStringLiteral("deleteRgn"), QStringLiteral("closeAllSnd"),
-            QStringLiteral("releaseTape"), QStringLiteral("save"), QStringLiteral("end")}));
+    ctl->releaseKeypadShapes();
     for (const QRegion& reg : ctl->keyRegions())
         EXPECT_TRUE(reg.isEmpty());
+    EXPECT_TRUE(key->mask().isEmpty());
+}
+
+TEST_F(ConsoleWindowTest, ACloseIsReportedAndRefusedUntilTheProgramAllowsIt)
+{
+    // Asking the operator and shutting down belong to the program: the console only reports.
+    EXPECT_FALSE(ctl->close());
+    EXPECT_EQ(rec.calls, QStringList {QStringLiteral("close")});
+    EXPECT_TRUE(ctl->isVisible());
+
+    rec.calls.clear();
+    QObject::connect(ctl.get(), &ConsoleWindow::closeRequested, ctl.get(), [this] { ctl->allowClose(); });
+    EXPECT_TRUE(ctl->close());
+    EXPECT_EQ(rec.calls, QStringList {QStringLiteral("close")});
+    EXPECT_FALSE(ctl->isVisible());
+    // Once allowed, a later close goes through without asking again.
+    ctl->show();
+    rec.calls.clear();
+    EXPECT_TRUE(ctl->close());
+    EXPECT_TRUE(rec.calls.isEmpty());
 }
 
 TEST_F(ConsoleWindowTest, CopyPutsThePreviewOnTheClipboardWhiteBeforeAnyTicket)
@@ -439,26 +426,25 @@ TEST_F(ConsoleWindowTest, CopyPutsThePreviewOnTheClipboardWhiteBeforeAnyTicket)
     EXPECT_EQ(find<QLabel>(QStringLiteral("picSeirikenPrev"))->size(), QSize(120, 300));
 }
 
-TEST_F(ConsoleWindowTest, AnnouncementButtonsStepOnlyOnAFlaggedRow)
+TEST_F(ConsoleWindowTest, ButtonsReportWhatTheyAskFor)
 {
+    ctl->enableSteppingControls();
     ctl->setTapeFrameEnabled(true);
     ctl->setTapeButtonsEnabled(true);
-    struct Case {
-        const char* button;
-        int flag;
-        QStringList expected;
-    } cases[] = {
-        {"cmdTapeNext", 1, {QStringLiteral("tapeNext"), QStringLiteral("step 1")}},
-        {"cmdTapeNext", 2, {QStringLiteral("tapeNext")}},
-        {"cmdTapeBack", 1, {QStringLiteral("tapeBack"), QStringLiteral("step 0")}},
-        {"cmdTapeBack", 0, {QStringLiteral("tapeBack")}},
+    const std::pair<const char*, QString> cases[] = {
+        {"Command2(1)", QStringLiteral("step 1")},
+        {"Command2(0)", QStringLiteral("step 0")},
+        {"cmdTapeNext", QStringLiteral("tapeNext")},
+        {"cmdTapeBack", QStringLiteral("tapeBack")},
+        {"cmdTapeStop", QStringLiteral("stopTape")},
+        {"cmdTapeSet", QStringLiteral("adjustVoice")},
+        {"Command4", QStringLiteral("options")},
+        {"Command8", QStringLiteral("version")},
     };
-    for (const Case& c : cases) {
+    for (const auto& [name, reported] : cases) {
         rec.calls.clear();
-        rec.tapePos = 3;
-        rec.flag = c.flag;
-        button(QLatin1String(c.button))->click();
-        EXPECT_EQ(rec.calls, c.expected) << c.button << " flag " << c.flag;
+        button(QLatin1String(name))->click();
+        EXPECT_EQ(rec.calls, QStringList {reported}) << name;
     }
     ctl->setTapeFrameCaption(QStringLiteral("音合使用可"));
     EXPECT_EQ(find<QGroupBox>(QStringLiteral("grpQ_Tape"))->title(), QStringLiteral("音合使用可"));
@@ -491,48 +477,35 @@ TEST_F(ConsoleWindowTest, DisabledAnnouncementButtonsDoNotLookPressable)
     }
 }
 
-TEST_F(ConsoleWindowTest, BacklightButtonsSelectAndApply)
+TEST_F(ConsoleWindowTest, BacklightButtonsChooseTheLevelAndShowWhateverItIs)
 {
-    button(QStringLiteral("Option4(2)"))->click();
-    EXPECT_EQ(rec.calls.last(), QStringLiteral("backlight 2"));
-    EXPECT_TRUE(ctl->isBacklightSelected(2));
-    EXPECT_FALSE(ctl->isBacklightSelected(0));
-    ctl->selectBacklight(1);
-    EXPECT_TRUE(ctl->isBacklightSelected(1));
-    EXPECT_EQ(rec.calls.last(), QStringLiteral("backlight 1"));
-}
-
-TEST_F(ConsoleWindowTest, OptionsAndVersionDisableTheWindowsAroundTheirBoxes)
-{
-    bool displayOn = true, consoleOn = true;
-    ConsoleLinks l = rec.links();
-    l.showOptions = [&] {
-        displayOn = display.isEnabled();
-        consoleOn = ctl->isEnabled();
+    std::vector<BacklightLevel> selected;
+    QObject::connect(&backlight, &BacklightState::selected, [&](BacklightLevel l) { selected.push_back(l); });
+    auto checked = [this] {
+        QStringList lit;
+        for (int i = 0; i < 3; ++i) {
+            if (button(QStringLiteral("Option4(%1)").arg(i))->isChecked()) lit << QString::number(i);
+        }
+        return lit;
     };
-    ctl = std::make_unique<ConsoleWindow>(store, panel, &display, plugins, l);
-    ctl->show();
-    panel.calls.clear();
-    ctl->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
-    EXPECT_FALSE(displayOn);
-    EXPECT_FALSE(consoleOn);
-    EXPECT_TRUE(display.isEnabled());
-    EXPECT_TRUE(ctl->isEnabled());
-    EXPECT_EQ(panel.calls, (QStringList {QStringLiteral("chimei []"), QStringLiteral("chimei [駅前]")}));
 
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        displayOn = display.isEnabled();
-        shown = box->findChild<QLabel*>(QStringLiteral("versionText"))->text();
-        box->close();
-    });
-    ctl->findChild<QPushButton*>(QStringLiteral("Command8"))->click();
-    EXPECT_FALSE(displayOn);
-    EXPECT_TRUE(display.isEnabled());
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("機種：") + programinfo::baseName() + QLatin1Char('\n')));
-    EXPECT_TRUE(shown.contains(QStringLiteral("  ServiceRelease 1")));
+    button(QStringLiteral("Option4(2)"))->click();
+    EXPECT_EQ(backlight.level(), BacklightLevel::On2);
+    EXPECT_EQ(checked(), QStringList {QStringLiteral("2")});
+    // The lit button pressed again selects its level again (its picture is taken anew).
+    button(QStringLiteral("Option4(2)"))->click();
+    EXPECT_EQ(selected, (std::vector {BacklightLevel::On2, BacklightLevel::On2}));
+
+    // Chosen elsewhere: the buttons follow.
+    backlight.select(BacklightLevel::On1);
+    EXPECT_EQ(checked(), QStringList {QStringLiteral("1")});
+    backlight.reapply();
+    EXPECT_EQ(checked(), QStringList {QStringLiteral("1")});
+
+    // A console made while another level is lit shows that one.
+    ConsoleWindow other(backlight, plugins);
+    EXPECT_TRUE(other.findChild<QPushButton*>(QStringLiteral("Option4(1)"))->isChecked());
+    EXPECT_FALSE(other.findChild<QPushButton*>(QStringLiteral("Option4(0)"))->isChecked());
 }
 
 TEST_F(ConsoleWindowTest, MessagesHaveOnlyOkNoIconAndTheProgramTitle)

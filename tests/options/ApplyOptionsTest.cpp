@@ -18,10 +18,7 @@ struct ApplyOptionsFixture : ::testing::Test {
     FakeTicketConsole console;
     ticket::PluginCache plugins;
     std::unique_ptr<OptionsDialog> dlg;
-    void SetUp() override
-    {
-        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, console, plugins);
-    }
+    void SetUp() override { dlg = std::make_unique<OptionsDialog>(store, panel, backlight.state, console, plugins); }
 };
 
 TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
@@ -31,7 +28,7 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
     store.Check2 = 1;
     store.Command5 = {0x000000FF, 0x0000FF00, 0x00FF0000};
     emit store.changed();
-    backlight.selected = 1;
+    backlight.preselect(1);
     dlg->applyOptions();
     EXPECT_FALSE(panel.labelsVisible);
     EXPECT_EQ(panel.numSetCalls, 1);
@@ -54,11 +51,9 @@ TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
         qint32 colour;
         qint16 replay;
     };
-    // No state selected: black labels and the ON2 selection replayed.
-    const Case cases[] = {{0, 0x11, 0}, {1, 0x22, 1}, {2, 0x33, 2}, {-1, 0, 2}};
+    const Case cases[] = {{0, 0x11, 0}, {1, 0x22, 1}, {2, 0x33, 2}};
     for (const Case& c : cases) {
-        backlight.selected = c.selected;
-        backlight.clicks.clear();
+        backlight.preselect(c.selected);
         dlg->applyOptions();
         EXPECT_EQ(panel.labelColour, c.colour) << c.selected;
         EXPECT_EQ(backlight.clicks, std::vector<qint16> {c.replay}) << c.selected;
@@ -110,7 +105,7 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
 
 TEST_F(ApplyOptionsFixture, OkAfterAnOn2ColourChangeRecolursTheLabels)
 {
-    backlight.selected = 2;
+    backlight.preselect(2);
     ScriptedPickers pickers;
     pickers.colours = {0x00ABCDEF};
     dlg->setPickers(&pickers);

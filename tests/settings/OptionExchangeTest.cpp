@@ -1,22 +1,24 @@
 // Restoring the option store from the records: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
 #include "OptionExchange.h"
+#include "BacklightState.h"
 #include "OptionStore.h"
-#include "BoardTargets.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct FakeBacklight : IBacklightSwitch {
-    int selected = 0;
+// The real backlight state, with every selection the board would follow recorded.
+struct FakeBacklight {
+    BacklightState state;
     std::vector<qint16> clicks;
     std::function<void()> onClick;
-    bool isBacklightSelected(int index) const override { return index == selected; }
-    void selectBacklight(qint16 index) override
+    FakeBacklight()
     {
-        clicks.push_back(index);
-        if (onClick) onClick();
+        QObject::connect(&state, &BacklightState::selected, [this](BacklightLevel level) {
+            clicks.push_back(static_cast<qint16>(level));
+            if (onClick) onClick();
+        });
     }
 };
 
@@ -71,7 +73,7 @@ TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
     FakeBacklight backlight;
     QString plugin = QStringLiteral("not called");
     ChangedCount changed(b);
-    SetOptionInfo(b, recordsFrom(a), backlight, [&](const QString& p) { plugin = p; });
+    SetOptionInfo(b, recordsFrom(a), backlight.state, [&](const QString& p) { plugin = p; });
 
     OptionRecords ra = recordsFrom(a), rb = recordsFrom(b);
     EXPECT_EQ(rb.dataFolder.Text2, ra.dataFolder.Text2);
@@ -100,14 +102,15 @@ TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
 
 TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
 {
-    for (int state : {0, 1, 2, -1}) {
+    for (int state : {0, 1, 2}) {
         OptionStore store;
         OptionRecords r = recordsFrom(store);
         r.panel.txtSelectPanel[2] = QStringLiteral("on2.bmp");
         r.panel.Option3 = {0, -1, -1, 0, 0, -1, -1, 0};
         r.digitParts.Command8[0] = 0x123456;
         FakeBacklight backlight;
-        backlight.selected = state;
+        backlight.state.select(static_cast<BacklightLevel>(state));
+        backlight.clicks.clear();
         QString panelAtClick;
         qint32 digitAtClick = 0;
         qint16 option3AtClick = 0;
@@ -116,9 +119,9 @@ TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
             option3AtClick = store.Option3[1];
             digitAtClick = store.Command8[0];
         };
-        SetOptionInfo(store, r, backlight, {});
+        SetOptionInfo(store, r, backlight.state, {});
         ASSERT_EQ(backlight.clicks.size(), 1u);
-        EXPECT_EQ(backlight.clicks[0], state < 0 ? 2 : state) << "none selected replays ON2";
+        EXPECT_EQ(backlight.clicks[0], state);
         EXPECT_EQ(panelAtClick, QStringLiteral("on2.bmp"));
         EXPECT_EQ(option3AtClick, -1);
         EXPECT_NE(digitAtClick, 0x123456);
@@ -148,7 +151,7 @@ TEST(OptionExchange, OptionGroupsEndWithTheSelectedButton)
         r.panel.Option3[4] = c.stored[0];
         r.panel.Option3[5] = c.stored[1];
         FakeBacklight backlight;
-        SetOptionInfo(store, r, backlight, {});
+        SetOptionInfo(store, r, backlight.state, {});
         EXPECT_EQ(store.Option6, c.shown);
         EXPECT_EQ(store.Option7, c.shown);
         EXPECT_EQ((std::array {store.Option3[4], store.Option3[5]}), c.shown);
@@ -194,7 +197,7 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
         ChangedCount changed(store);
         if (c.fails) {
             try {
-                SetOptionInfo(store, r, backlight, [&](const QString&) { pluginLoaded = true; });
+                SetOptionInfo(store, r, backlight.state, [&](const QString&) { pluginLoaded = true; });
                 ADD_FAILURE() << c.name << ": no failure";
             } catch (const SettingsError& e) {
                 EXPECT_EQ(e.code, 380) << c.name;
@@ -202,8 +205,9 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
             EXPECT_FALSE(pluginLoaded) << c.name;
             EXPECT_TRUE(store.txtSelectSound[8].isEmpty()) << c.name;
         } else {
-            EXPECT_NO_THROW(SetOptionInfo(store, r, backlight, [&](const QString&) { pluginLoaded = true; }))
-                << c.name;
+            EXPECT_NO_THROW(SetOptionInfo(store, r, backlight.state, [&](const QString&) {
+                pluginLoaded = true;
+            })) << c.name;
             EXPECT_TRUE(pluginLoaded) << c.name;
             EXPECT_EQ(store.txtSelectSound[8], QStringLiteral("one.wav")) << c.name;
         }
@@ -218,7 +222,7 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
     r.sound.Option2 = {0, -1, -1, 0};
     r.sound.Combo1 = 200;
     FakeBacklight backlight;
-    EXPECT_THROW(SetOptionInfo(store, r, backlight, {}), SettingsError);
+    EXPECT_THROW(SetOptionInfo(store, r, backlight.state, {}), SettingsError);
     EXPECT_EQ(store.txtSelectSound[7], QStringLiteral("step.wav"));
     EXPECT_EQ(store.Option2[1], -1);
     EXPECT_EQ(store.Combo1, 0);

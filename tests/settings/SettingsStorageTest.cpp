@@ -42,7 +42,7 @@ struct ProgramRun {
     ProgramRun()
     {
         clock.at = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
-        dlg = std::make_unique<OptionsDialog>(store, panel, backlight, ticket, plugins, nullptr, &clock);
+        dlg = std::make_unique<OptionsDialog>(store, panel, backlight.state, ticket, plugins, nullptr, &clock);
         panel.log = &log;
         backlight.log = &log;
         console.log = &log;
@@ -142,7 +142,7 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     }
 
     ProgramRun run;
-    run.backlight.selected = 1;
+    run.backlight.preselect(1);
     for (int i = 1; i <= 12; ++i)
         run.panel.degit[i]->setValue(123);
     EXPECT_TRUE(loadSettingsFile(run.links(path)));

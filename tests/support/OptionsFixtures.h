@@ -1,8 +1,9 @@
 #pragma once
 // Test doubles around the options dialog: a display window holding real digit and sign
-// widgets, the console's backlight switch, ticket console and state exchange, and pickers that
-// answer from a script.
+// widgets, a backlight state that records its selections, the console's ticket console and
+// state exchange, and pickers that answer from a script.
 
+#include "BacklightState.h"
 #include "StopNameSign.h"
 #include "Clock.h"
 #include "BoardTargets.h"
@@ -62,16 +63,31 @@ struct FakePanel : IBoardTargets {
     std::vector<QString>* log = nullptr;
 };
 
-struct FakeBacklight : IBacklightSwitch {
-    int selected = 0; // -1: none
+// The real backlight state, with every selection the board would follow recorded in clicks
+// (and in log).
+struct FakeBacklight {
+    BacklightState state;
     std::vector<qint16> clicks;
-    bool isBacklightSelected(int index) const override { return index == selected; }
-    void selectBacklight(qint16 index) override
-    {
-        clicks.push_back(index);
-        if (log) log->push_back(QStringLiteral("Option4_Click(%1)").arg(index));
-    }
     std::vector<QString>* log = nullptr;
+
+    FakeBacklight()
+    {
+        QObject::connect(&state, &BacklightState::selected, [this](BacklightLevel level) {
+            const auto index = static_cast<qint16>(level);
+            clicks.push_back(index);
+            if (log) log->push_back(QStringLiteral("Option4_Click(%1)").arg(index));
+        });
+    }
+    FakeBacklight(const FakeBacklight&) = delete;
+    FakeBacklight& operator=(const FakeBacklight&) = delete;
+
+    // The level the operator chose before the case begins; not recorded.
+    void preselect(int index)
+    {
+        state.select(static_cast<BacklightLevel>(index));
+        clicks.clear();
+        if (log) log->pop_back();
+    }
 };
 
 struct FakeTicketConsole : ITicketConsole {

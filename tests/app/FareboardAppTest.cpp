@@ -1,0 +1,436 @@
+// The composition root: that every signal of the windows reaches a part, and what the program
+// does on the console's requests that involve more than the console: start-up, display clear,
+// the options and version boxes, the announcement buttons, the sliders, the backlight, the digit
+// dialog and the close. The program runs whole, with its sound output, speech engine and wait
+// replaced by recorders, on a fare file and an announcement file of its own.
+#include "FareboardApp.h"
+#include "Announcer.h"
+#include "AudioOutput.h"
+#include "BacklightState.h"
+#include "ConsoleWindow.h"
+#include "PluginCache.h"
+#include "DisplayBoardWindow.h"
+#include "FareDigit.h"
+#include "FareFile.h"
+#include "OptionStore.h"
+#include "OptionsDialog.h"
+#include "ProgramInfo.h"
+#include "RouteState.h"
+#include "SoundFakes.h"
+#include "SpeechEngine.h"
+#include "StopNameSign.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kStops[] = {QStringLiteral("駅前"), QStringLiteral("市役所前"), QStringLiteral("中央公園"),
+    QStringLiteral("大学病院"), QStringLiteral("車庫前")};
+
+qint16 fixtureFare(int row, int slot)
+{
+    return static_cast<qint16>(100 * row + 10 * slot);
+}
+
+// What the program asked of the platform, in order, each entry with what was true at that
+// moment (filled in by the test's probe).
+struct Events {
+    QStringList list;
+    std::function<QString()> probe = [] { return QString(); };
+    void add(const QString& what) { list << what + probe(); }
+};
+
+class RecordingAudio final : public IAudioOutput {
+public:
+    explicit RecordingAudio(Events& events)
+        : m_events(events)
+    {
+    }
+    void open(const QString&, Pcm) override { }
+    void play(const QString&) override { }
+    void stop(const QString&) override { }
+    void close(const QString& alias) override { m_events.add(QStringLiteral("close ") + alias); }
+    qint64 remainingMs(const QString&) const override { return 0; }
+
+private:
+    Events& m_events;
+};
+
+// Comes up at once, or fails to when comesUp is false.
+class RecordingSpeech final : public ISpeechEngine {
+public:
+    explicit RecordingSpeech(Events& events)
+        : m_events(events)
+    {
+    }
+    void create(std::function<void(bool ok)> ready) override
+    {
+        m_events.add(QStringLiteral("speech create"));
+        if (ready) ready(comesUp);
+    }
+    void speak(const QString& text) override { m_events.add(QStringLiteral("speak ") + text); }
+    void stop() override { }
+    qint32 status() const override { return kStatusReady; }
+    void release() override { m_events.add(QStringLiteral("speech release")); }
+    QStringList engineNames() const override { return {}; }
+    QStringList voiceNames() const override { return {}; }
+    SpeechSettings settings() const override { return {}; }
+    void setSettings(const SpeechSettings&) override { }
+
+    bool comesUp = true;
+
+private:
+    Events& m_events;
+};
+
+class Program : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Events events;
+    RecordingAudio audio {events};
+    RecordingSpeech speech {events};
+    FakeClock time;
+    FakeWait wait {time};
+    bool ended = false;
+    std::unique_ptr<FareboardApp> app;
+
+    static void SetUpTestSuite() { FareboardApp::registerFonts(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        std::vector<FareRow> rows(std::size(kStops));
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            rows[r - 1].Chimei = kStops[r - 1];
+            rows[r - 1].SeiriNum = static_cast<qint16>(r);
+            for (int k = 1; k <= 12; ++k)
+                rows[r - 1].Fare[k - 1] = fixtureFare(r, k);
+        }
+        QString error;
+        ASSERT_TRUE(writeFareFile(path("12.hy3"), rows, &error)) << error.toStdString();
+        // The announcements' step flags: 0, 1, 2, 0.
+        QFile tape(path("12tp.csv"));
+        ASSERT_TRUE(tape.open(QIODevice::WriteOnly));
+        tape.write("one,0,0\r\ntwo,1,0\r\nthree,2,0\r\nfour,0,0\r\n");
+    }
+    void TearDown() override { app.reset(); }
+
+    QString path(const char* name) const { return QDir(dir.path()).filePath(QLatin1String(name)); }
+    QString settingsPath() const { return path("program.in4"); }
+
+    void startProgram()
+    {
+        AppConfig config;
+        config.settingsPath = settingsPath();
+        config.endProgram = [this] {
+            events.add(QStringLiteral("end"));
+            ended = true;
+        };
+        config.audioOutput = &audio;
+        config.speechEngine = &speech;
+        config.wait = &wait;
+        app = std::make_unique<FareboardApp>(config);
+        app->start();
+        app->store().Text2[0] = dir.path();
+        app->store().Text2[1] = dir.path();
+    }
+
+    ConsoleWindow& console() { return app->console(); }
+    DisplayBoardWindow& board() { return app->displayWindow(); }
+    template <class T = QPushButton> T* control(const QString& objectName)
+    {
+        T* w = console().findChild<T*>(objectName);
+        EXPECT_NE(w, nullptr) << objectName.toStdString();
+        return w;
+    }
+    void click(const QString& objectName)
+    {
+        QPushButton* b = control(objectName);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isEnabled()) << objectName.toStdString();
+        b->click();
+    }
+    // Route 12 from section 1, entered on the keypad and reset.
+    void setRoute12()
+    {
+        for (const char* key : {"CommandButton1(10)", "CommandButton1(1)", "CommandButton1(2)",
+                 "CommandButton1(11)", "CommandButton1(1)"})
+            click(QLatin1String(key));
+        click(QStringLiteral("Command1(1)"));
+        ASSERT_EQ(app->route().DataPos, 0);
+    }
+    int signDots()
+    {
+        StopNameSign* sign = board().stopNameSign();
+        const QImage frame = sign->frameImage().convertToFormat(QImage::Format_RGB32);
+        const qint32 fore = sign->foreColour();
+        const QRgb dot = qRgb(fore & 0xFF, (fore >> 8) & 0xFF, (fore >> 16) & 0xFF);
+        int n = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                n += frame.pixel(x, y) == dot;
+        return n;
+    }
+    // Answers the next modal box with the button of the given role.
+    static void answerNextBox(QMessageBox::StandardButton which, QString* title, QString* text)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *title = box->windowTitle();
+            *text = box->text();
+            box->button(which)->click();
+        });
+    }
+};
+
+// QObject::isSignalConnected is protected; naming it through a class that makes it public gives
+// a pointer to QObject's own member, which any object can be asked through.
+struct SignalProbe : QObject {
+    using QObject::isSignalConnected;
+};
+
+// The signals a class declares itself that nothing is connected to.
+QStringList unconnectedSignals(const QObject& object)
+{
+    constexpr auto isConnected = &SignalProbe::isSignalConnected;
+    QStringList missing;
+    const QMetaObject* meta = object.metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && !(object.*isConnected)(method))
+            missing << QString::fromLatin1(method.methodSignature());
+    }
+    return missing;
+}
+
+TEST_F(Program, EverySignalOfTheWindowsAndTheBacklightHasAReceiver)
+{
+    startProgram();
+    EXPECT_EQ(unconnectedSignals(console()), QStringList {});
+    EXPECT_EQ(unconnectedSignals(board()), QStringList {});
+    EXPECT_EQ(unconnectedSignals(app->backlight()), QStringList {});
+    // The check sees a signal left out.
+    ticket::PluginCache plugins;
+    ConsoleWindow unwired(app->backlight(), plugins);
+    EXPECT_TRUE(unconnectedSignals(unwired).contains(QStringLiteral("closeRequested()")));
+}
+
+TEST_F(Program, StartUpNamesTheBoardShapesTheKeysAndStartsSpeechOnce)
+{
+    startProgram();
+    EXPECT_EQ(board().windowTitle(), QStringLiteral("ミモザ - 型番:") + programinfo::baseName());
+    EXPECT_EQ(events.list.count(QStringLiteral("speech create")), 1);
+    EXPECT_EQ(console().keyRegions()[5].boundingRect(), QRect(2, 2, 26, 23));
+    EXPECT_TRUE(console().isVisible());
+    EXPECT_EQ(control<QWidget>(QStringLiteral("grpQ_Tape"))->property("title").toString(),
+        QStringLiteral("音合使用可"));
+}
+
+TEST_F(Program, KeypadEntryShowsOnTheConsoleAndResetSetsTheRoute)
+{
+    startProgram();
+    setRoute12();
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Label2(0)"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Label2(2)"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(app->route().KeitoNo, QStringLiteral("12"));
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(board().fareDigit(k)->Value().toInt(), fixtureFare(1, k)) << k;
+    click(QStringLiteral("Command2(1)"));
+    EXPECT_EQ(app->route().DataPos, 1);
+}
+
+TEST_F(Program, DisplayClearDarkensTheBoardAndBringsTheRowBackWithTheFrameAsSpeechAllows)
+{
+    for (bool speechUp : {true, false}) {
+        SCOPED_TRACE(speechUp);
+        speech.comesUp = speechUp;
+        startProgram();
+        setRoute12();
+        ASSERT_GT(signDots(), 0);
+        QWidget* frame = control<QWidget>(QStringLiteral("grpQ_Tape"));
+
+        click(QStringLiteral("Check1"));
+        EXPECT_EQ(signDots(), 0);
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_EQ(board().fareDigit(k)->Value(), QVariant(QString())) << k;
+        EXPECT_FALSE(board().clockTimer()->isActive());
+        EXPECT_EQ(board().clockDigit(0)->Value(), QVariant(QString()));
+        EXPECT_FALSE(frame->isEnabled());
+
+        click(QStringLiteral("Check1"));
+        EXPECT_GT(signDots(), 0);
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_EQ(board().fareDigit(k)->Value().toInt(), fixtureFare(1, k)) << k;
+        EXPECT_FALSE(board().clockTimer()->isActive()); // the clock digits are hidden
+        EXPECT_EQ(frame->isEnabled(), speechUp);
+        app.reset();
+    }
+}
+
+TEST_F(Program, OptionsDisableBothWindowsAndTheCurrentStopIsDrawnAgain)
+{
+    startProgram();
+    setRoute12();
+    click(QStringLiteral("Command2(1)")); // row 2
+    const QImage secondStop = board().stopNameSign()->frameImage();
+    board().setStopName(QStringLiteral("違う")); // whatever the sign shows now goes
+    bool boardOff = false, consoleOff = false, shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog == &app->options();
+        boardOff = !board().isEnabled();
+        consoleOff = !console().isEnabled();
+        app->options().Command4()->click();
+    });
+    click(QStringLiteral("Command4"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boardOff);
+    EXPECT_TRUE(consoleOff);
+    EXPECT_TRUE(board().isEnabled());
+    EXPECT_TRUE(console().isEnabled());
+    EXPECT_EQ(board().stopNameSign()->frameImage(), secondStop);
+}
+
+TEST_F(Program, TheVersionBoxDisablesTheBoardWhileItIsOpen)
+{
+    startProgram();
+    bool boardOff = false;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        boardOff = !board().isEnabled();
+        shown = box->findChild<QLabel*>(QStringLiteral("versionText"))->text();
+        box->close();
+    });
+    click(QStringLiteral("Command8"));
+    EXPECT_TRUE(boardOff);
+    EXPECT_TRUE(board().isEnabled());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("機種：") + programinfo::baseName() + QLatin1Char('\n')));
+    EXPECT_TRUE(shown.contains(QStringLiteral("  ServiceRelease 1")));
+}
+
+TEST_F(Program, AnnouncementButtonsStepTheFaresOnlyOnARowFlaggedOne)
+{
+    startProgram();
+    setRoute12();
+    struct Case {
+        const char* button;
+        int flag; // of the row the announcement lands on
+        int dataPos; // afterwards
+    } cases[] = {
+        {"cmdTapeNext", 0, 0},
+        {"cmdTapeNext", 1, 1},
+        {"cmdTapeBack", 0, 1},
+        {"cmdTapeNext", 1, 2},
+        {"cmdTapeNext", 2, 2},
+        {"cmdTapeNext", 0, 2},
+        {"cmdTapeBack", 2, 2},
+        {"cmdTapeBack", 1, 1},
+    };
+    for (const Case& c : cases) {
+        click(QLatin1String(c.button));
+        EXPECT_EQ(app->announcer().GetStepFlag(app->announcer().GetTapePos()), c.flag) << c.button;
+        EXPECT_EQ(app->route().DataPos, c.dataPos) << c.button << " onto flag " << c.flag;
+    }
+}
+
+TEST_F(Program, ScrollSlidersSetTheSignsSpeedAndPause)
+{
+    startProgram();
+    auto* speed = control<QScrollBar>(QStringLiteral("HScroll1(0)"));
+    auto* pause = control<QScrollBar>(QStringLiteral("HScroll1(1)"));
+    speed->setValue(speed->minimum()); // left end
+    EXPECT_EQ(board().stopNameSign()->Speed(), 2000);
+    pause->setValue(pause->maximum() - 1200);
+    EXPECT_EQ(board().stopNameSign()->scrollStartWait(), 1200);
+    EXPECT_EQ(board().stopNameSign()->Speed(), 2000);
+    speed->setValue(speed->maximum()); // right end
+    EXPECT_EQ(board().stopNameSign()->Speed(), 1);
+}
+
+TEST_F(Program, BacklightButtonsRecolourTheLabelsAndOptionsApplyTheLitLevelAgain)
+{
+    startProgram();
+    OptionStore& store = app->store();
+    store.Command5 = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    auto labelColour = [this] { return board().ticketLabel(1)->palette().color(QPalette::WindowText); };
+    click(QStringLiteral("Option4(1)"));
+    EXPECT_EQ(labelColour(), QColor(0, 0xFF, 0));
+    store.Command5[1] = 0x00123456;
+    QTimer::singleShot(0, [this] { app->options().Command4()->click(); });
+    click(QStringLiteral("Command4"));
+    EXPECT_EQ(labelColour(), QColor(0x56, 0x34, 0x12));
+    EXPECT_TRUE(control(QStringLiteral("Option4(1)"))->isChecked());
+    EXPECT_EQ(app->backlight().level(), BacklightLevel::On1);
+}
+
+TEST_F(Program, TheConsoleIsOffWhileADigitDialogIsOpen)
+{
+    startProgram();
+    bool consoleOn = true;
+    board().setDigitDialog([&](FareDigit&) {
+        consoleOn = console().isEnabled();
+        return 0;
+    });
+    board().fareDigit(4)->setUserSet(true);
+    board().onFareDigitDoubleClicked(4);
+    EXPECT_FALSE(consoleOn);
+    EXPECT_TRUE(console().isEnabled());
+}
+
+TEST_F(Program, CloseAsksThenPutsEverythingAwayInOrderAndSavesLast)
+{
+    startProgram();
+    setRoute12();
+    ASSERT_GT(signDots(), 0);
+
+    // No: nothing happens.
+    QString title, text;
+    events.list.clear();
+    answerNextBox(QMessageBox::No, &title, &text);
+    EXPECT_FALSE(console().close());
+    EXPECT_EQ(title, QStringLiteral("ミモザの終了確認"));
+    EXPECT_EQ(text, QStringLiteral("ミモザを終了しますか？"));
+    EXPECT_TRUE(events.list.isEmpty());
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_FALSE(console().keyRegions()[5].isEmpty());
+    EXPECT_GT(signDots(), 0);
+
+    // Yes: the sign cleared and the keys' shapes released before the sounds close, the speech
+    // engine after them, the settings written after that, then the end.
+    events.probe = [this] {
+        return QStringLiteral(" (sign %1, keys %2, %3)")
+            .arg(signDots() == 0 ? QStringLiteral("dark") : QStringLiteral("lit"))
+            .arg(console().keyRegions()[5].isEmpty() ? QStringLiteral("released") : QStringLiteral("shaped"))
+            .arg(QFile::exists(settingsPath()) ? QStringLiteral("saved") : QStringLiteral("not saved"));
+    };
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    EXPECT_TRUE(console().close());
+    const QString before = QStringLiteral(" (sign dark, keys released, not saved)");
+    QStringList expected;
+    for (const char* channel : {"S1", "S2", "S3", "S4"})
+        expected << QStringLiteral("close ") + programinfo::baseName() + QLatin1String(channel) + before;
+    expected << QStringLiteral("speech release") + before;
+    expected << QStringLiteral("end (sign dark, keys released, saved)");
+    EXPECT_EQ(events.list, expected);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(console().isVisible());
+}
+
+} // namespace
