@@ -115,8 +115,8 @@ void clearFareWindows(DisplayBoardWindow& form)
 
 void applyBoardDefaults(OptionStore& store, DisplayBoardWindow& form, const std::function<void()>& setProp)
 {
-    store.Check1 = 1;
-    for (qint32& colour : store.Command5)
+    store.ticketNumbers.shown = 1;
+    for (qint32& colour : store.ticketNumbers.colours)
         colour = 0x0080FF80;
     form.setPicture(form.artwork(0));
     form.artwork(1) = form.artwork(0);

@@ -25,7 +25,7 @@ struct TicketLabelPlan {
     qreal label1PointSize = 14;
 };
 
-// Schemes 0..11 as listed in the options (Combo2); zeroPad non-zero pads one-digit numbers to
+// Schemes 0..11 as listed in the options (ticketNumbers.scheme); zeroPad non-zero pads one-digit numbers to
 // two digits. Numbers come out in full-width digits. Any other scheme numbers no label.
 TicketLabelPlan ticketLabelPlan(qint16 scheme, qint16 zeroPad);
 

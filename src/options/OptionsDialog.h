@@ -39,7 +39,7 @@ public:
     static constexpr qint32 kBackColour = 0x00C0C0C0;
 
     // Creates the dialog hidden, in the creation order: the preview digit's digitSize 0, the
-    // lists' items with item 0 selected, AddComboItem, Label10 = today's date. clock (not
+    // lists' items with item 0 selected, AddComboItem, today's date as the fixed ticket date. clock (not
     // owned) gives today's date; nullptr = the system clock.
     OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight, ITicketConsole& console,
         QWidget* parent = nullptr, const IClock* clock = nullptr);
@@ -129,8 +129,9 @@ private:
     void showColour(QPushButton* button, qint32 colour);
     void updatePreviewDigit();
     void pickColour(qint32& field, QPushButton* button);
-    void pickFolder(int i);
-    void pickSound(int i);
+    // The pickers write the chosen path into the store field and its text box.
+    void pickFolder(QString& folder, QLineEdit* textBox);
+    void pickSound(QString& file, QLineEdit* textBox);
     void pickPanel(int i);
 
     OptionStore& m_store;

@@ -58,7 +58,7 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     links.options.GetOptionInfo(image.options);
     links.console.saveConsoleState(image.ctrlData);
     links.panel.saveBoardPosition(image.form);
-    image.custColors = links.store.CustColors;
+    image.custColors = links.store.customColours;
 
     const QByteArray bytes = settingsfile::write(image);
     const QString path = pathOf(links);
@@ -101,7 +101,7 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
     const QByteArray bytes = file.read(kMaxRead);
     file.close();
     const SettingsImage image = settingsfile::read(bytes).image;
-    links.store.CustColors = image.custColors;
+    links.store.customColours = image.custColors;
 
     try {
         const DigitPartsInfo& parts = image.options.digitParts;

@@ -16,7 +16,7 @@ class IOptionExchange;
 class IBoardTargets;
 
 struct SettingsStorageLinks {
-    OptionStore& store; // CustColors
+    OptionStore& store; // customColours
     IOptionExchange& options;
     IConsoleStateExchange& console;
     IBoardTargets& panel;

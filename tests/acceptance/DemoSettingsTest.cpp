@@ -92,22 +92,24 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
     EXPECT_EQ(backlight.clicks, std::vector<qint16> {0});
 
     // "個別に設定する": OFF built in, ON1 and ON2 the user pictures.
-    EXPECT_EQ(store.Option3[0], OptionStore::kNotSelected);
-    EXPECT_EQ(store.Option3[1], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[7], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[2], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[3], OptionStore::kNotSelected);
-    EXPECT_EQ(store.Option3[5], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[4], OptionStore::kNotSelected);
+    const auto& pictures = store.boardPictures;
+    EXPECT_EQ(pictures.builtInForAll, OptionStore::kNotSelected);
+    EXPECT_EQ(pictures.perState, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[0].builtIn, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[1].userFile, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[1].builtIn, OptionStore::kNotSelected);
+    EXPECT_EQ(pictures.byState[2].userFile, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[2].builtIn, OptionStore::kNotSelected);
     // A chime at every step; the pre-announcement sound by the announcement's flag, played
     // to its end before the voice.
-    EXPECT_EQ(store.Option2[0], OptionStore::kSelected);
-    EXPECT_EQ(store.Option2[3], OptionStore::kSelected);
-    EXPECT_EQ(store.Option2[2], OptionStore::kNotSelected);
-    EXPECT_EQ(store.Option7[0], OptionStore::kSelected);
+    const auto& sounds = store.sounds;
+    EXPECT_EQ(sounds.stepping.useFixed, OptionStore::kSelected);
+    EXPECT_EQ(sounds.preAnnouncement.useByFlag, OptionStore::kSelected);
+    EXPECT_EQ(sounds.preAnnouncement.useFixed, OptionStore::kNotSelected);
+    EXPECT_EQ(sounds.preAnnouncement.synchronous, OptionStore::kSelected);
     // The ticket preview on, "次は" shown.
-    EXPECT_EQ(store.chkUseSeiriPrev, 1);
-    EXPECT_EQ(store.Combo6, 1);
+    EXPECT_EQ(store.ticketPreview.enabled, 1);
+    EXPECT_EQ(store.stopName.prefixMode, 1);
 }
 
 TEST(DemoSettings, ConsoleAndWindowsStartReadyForATrip)

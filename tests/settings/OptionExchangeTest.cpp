@@ -40,32 +40,50 @@ OptionRecords recordsFrom(const OptionStore& store)
 TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
 {
     OptionStore a;
-    a.Text2 = {QStringLiteral("/data/fare"), QStringLiteral("/data/tape")};
-    a.Check1 = 0;
-    a.Command5 = {1, 2, 3};
-    a.Combo2 = 11;
-    a.Check2 = 1;
-    a.Option3 = {0, -1, -1, 0, 0, -1, -1, 0};
-    a.txtSelectPanel = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("on2.jpg")};
-    a.Command8 = {4, 5, 6};
-    a.Check3 = {1, 1, 1, 1, 1};
-    a.Combo4 = {11, 10, 9, 8, 149};
-    a.Command9 = {7, 8, 9};
-    a.Combo3 = 4;
-    a.Check4 = 1;
-    a.Combo6 = 2;
-    a.Combo5 = 3;
-    a.Check5 = 1;
-    for (int i = 0; i < 11; ++i)
-        a.txtSelectSound[i] = i == 2 ? QString() : QStringLiteral("s%1.wav").arg(i);
-    a.Option6 = {-1, 0};
-    a.Option2 = {0, -1, 0, -1};
-    a.Combo1 = 149;
-    a.Option7 = {0, -1};
-    a.chkUseSeiriPrev = 1;
-    a.txtSeiriPlgDir = QStringLiteral("/p/ticket.4RI");
-    a.Option4 = {0, 0, -1};
-    a.Label10 = QStringLiteral("2009/04/05");
+    a.folders = {QStringLiteral("/data/fare"), QStringLiteral("/data/tape")};
+    a.ticketNumbers = {.shown = 0, .scheme = 11, .zeroPadded = 1, .colours = {1, 2, 3}};
+    // Every picture button the other way round from the defaults.
+    a.boardPictures = {.builtInForAll = 0,
+        .perState = -1,
+        .byState = {{{0, -1}, {0, -1}, {0, -1}}},
+        .files = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("on2.jpg")}};
+    a.digitColours = {.back = 4, .unlit = 5, .lit = 6};
+    a.infoDigits = {.stopOrder = {1, 11},
+        .ticketNumber = {1, 10},
+        .route = {1, 9},
+        .column = {1, 8},
+        .countFromZero = 1,
+        .dataColumn = 149};
+    a.stopName = {.backColour = 7,
+        .nameColour = 8,
+        .font = 4,
+        .bold = 1,
+        .prefixMode = 2,
+        .prefixColour = 9,
+        .prefixFont = 3,
+        .prefixBold = 1};
+    auto& sounds = a.sounds;
+    sounds.routeSetting = QStringLiteral("s0.wav");
+    sounds.keys = QStringLiteral("s1.wav");
+    sounds.preAnnouncement.fixed = QStringLiteral("s3.wav");
+    sounds.preAnnouncement.byFlag
+        = {QStringLiteral("s4.wav"), QStringLiteral("s5.wav"), QStringLiteral("s6.wav")};
+    sounds.stepping.fixed = QStringLiteral("s7.wav");
+    sounds.stepping.byColumn
+        = {QStringLiteral("s8.wav"), QStringLiteral("s9.wav"), QStringLiteral("s10.wav")};
+    sounds.stepping.synchronous = -1;
+    sounds.stepping.asynchronous = 0;
+    sounds.stepping.useFixed = 0;
+    sounds.stepping.useByColumn = -1;
+    sounds.preAnnouncement.useFixed = 0;
+    sounds.preAnnouncement.useByFlag = -1;
+    sounds.stepping.column = 149;
+    sounds.preAnnouncement.synchronous = 0;
+    sounds.preAnnouncement.asynchronous = -1;
+    a.ticketPreview = {.enabled = 1,
+        .pluginPath = QStringLiteral("/p/ticket.4RI"),
+        .dateMode = OptionStore::TicketDateMode::FixedDate,
+        .fixedDate = QStringLiteral("2009/04/05")};
 
     OptionStore b;
     FakeBacklight backlight;
@@ -82,18 +100,17 @@ TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
     EXPECT_EQ(rb.digitParts.Combo4, ra.digitParts.Combo4);
     EXPECT_EQ(rb.digitParts.Command8, ra.digitParts.Command8);
     EXPECT_EQ(rb.chimei.Command9, ra.chimei.Command9);
-    EXPECT_EQ((std::array {b.Combo3, b.Check4, b.Combo6, b.Combo5, b.Check5}),
+    EXPECT_EQ((std::array {b.stopName.font, b.stopName.bold, b.stopName.prefixMode, b.stopName.prefixFont,
+                  b.stopName.prefixBold}),
         (std::array<qint16, 5> {4, 1, 2, 3, 1}));
     EXPECT_EQ(rb.sound.txtSelectSound, ra.sound.txtSelectSound);
-    EXPECT_EQ(b.Option6, a.Option6);
-    EXPECT_EQ(b.Option2, a.Option2);
-    EXPECT_EQ(b.Option7, a.Option7);
-    EXPECT_EQ(b.Combo1, 149);
-    EXPECT_EQ(b.Check1, 0);
-    EXPECT_EQ(b.Combo2, 11);
-    EXPECT_EQ(b.chkUseSeiriPrev, 1);
-    EXPECT_EQ(b.Option4, a.Option4);
-    EXPECT_EQ(b.Label10, a.Label10);
+    EXPECT_EQ(b.sounds, a.sounds);
+    EXPECT_EQ(b.sounds.stepping.column, 149);
+    EXPECT_EQ(b.ticketNumbers.shown, 0);
+    EXPECT_EQ(b.ticketNumbers.scheme, 11);
+    EXPECT_EQ(b.ticketPreview.enabled, 1);
+    EXPECT_EQ(b.ticketPreview.dateMode, a.ticketPreview.dateMode);
+    EXPECT_EQ(b.ticketPreview.fixedDate, a.ticketPreview.fixedDate);
     EXPECT_EQ(plugin, QStringLiteral("/p/ticket.4RI"));
     EXPECT_EQ(changed.count(), 1);
 }
@@ -110,19 +127,19 @@ TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
         backlight.selected = state;
         QString panelAtClick;
         qint32 digitAtClick = 0;
-        qint16 option3AtClick = 0;
+        qint16 perStateAtClick = 0;
         backlight.onClick = [&] {
-            panelAtClick = store.txtSelectPanel[2];
-            option3AtClick = store.Option3[1];
-            digitAtClick = store.Command8[0];
+            panelAtClick = store.boardPictures.files[2];
+            perStateAtClick = store.boardPictures.perState;
+            digitAtClick = store.digitColours.back;
         };
         SetOptionInfo(store, r, backlight, {});
         ASSERT_EQ(backlight.clicks.size(), 1u);
         EXPECT_EQ(backlight.clicks[0], state < 0 ? 2 : state) << "none selected replays ON2";
         EXPECT_EQ(panelAtClick, QStringLiteral("on2.bmp"));
-        EXPECT_EQ(option3AtClick, -1);
+        EXPECT_EQ(perStateAtClick, -1);
         EXPECT_NE(digitAtClick, 0x123456);
-        EXPECT_EQ(store.Command8[0], 0x123456);
+        EXPECT_EQ(store.digitColours.back, 0x123456);
     }
 }
 
@@ -149,12 +166,15 @@ TEST(OptionExchange, OptionGroupsEndWithTheSelectedButton)
         r.panel.Option3[5] = c.stored[1];
         FakeBacklight backlight;
         SetOptionInfo(store, r, backlight, {});
-        EXPECT_EQ(store.Option6, c.shown);
-        EXPECT_EQ(store.Option7, c.shown);
-        EXPECT_EQ((std::array {store.Option3[4], store.Option3[5]}), c.shown);
-        // The other Option3 groups are untouched by this one.
-        EXPECT_EQ(store.Option3[0], -1);
-        EXPECT_EQ(store.Option3[7], -1);
+        const auto& stepping = store.sounds.stepping;
+        const auto& pre = store.sounds.preAnnouncement;
+        const auto& on2 = store.boardPictures.byState[2];
+        EXPECT_EQ((std::array {stepping.synchronous, stepping.asynchronous}), c.shown);
+        EXPECT_EQ((std::array {pre.synchronous, pre.asynchronous}), c.shown);
+        EXPECT_EQ((std::array {on2.builtIn, on2.userFile}), c.shown);
+        // The other picture groups are untouched by this one.
+        EXPECT_EQ(store.boardPictures.builtInForAll, -1);
+        EXPECT_EQ(store.boardPictures.byState[0].builtIn, -1);
     }
 }
 
@@ -200,14 +220,14 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
                 EXPECT_EQ(e.code, 380) << c.name;
             }
             EXPECT_FALSE(pluginLoaded) << c.name;
-            EXPECT_TRUE(store.txtSelectSound[8].isEmpty()) << c.name;
+            EXPECT_TRUE(store.sounds.stepping.byColumn[0].isEmpty()) << c.name;
         } else {
             EXPECT_NO_THROW(SetOptionInfo(store, r, backlight, [&](const QString&) { pluginLoaded = true; }))
                 << c.name;
             EXPECT_TRUE(pluginLoaded) << c.name;
-            EXPECT_EQ(store.txtSelectSound[8], QStringLiteral("one.wav")) << c.name;
+            EXPECT_EQ(store.sounds.stepping.byColumn[0], QStringLiteral("one.wav")) << c.name;
         }
-        EXPECT_EQ(store.Text2[0], QStringLiteral("/restored")) << c.name;
+        EXPECT_EQ(store.folders.fares, QStringLiteral("/restored")) << c.name;
         EXPECT_EQ(changed.count(), 1) << c.name;
     }
 
@@ -219,9 +239,9 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
     r.sound.Combo1 = 200;
     FakeBacklight backlight;
     EXPECT_THROW(SetOptionInfo(store, r, backlight, {}), SettingsError);
-    EXPECT_EQ(store.txtSelectSound[7], QStringLiteral("step.wav"));
-    EXPECT_EQ(store.Option2[1], -1);
-    EXPECT_EQ(store.Combo1, 0);
+    EXPECT_EQ(store.sounds.stepping.fixed, QStringLiteral("step.wav"));
+    EXPECT_EQ(store.sounds.stepping.useByColumn, -1);
+    EXPECT_EQ(store.sounds.stepping.column, 0);
     EXPECT_EQ(backlight.clicks.size(), 1u);
 }
 

@@ -89,7 +89,7 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
 
     run.console.state = {1, 5, 1500, 0, 1, 12000, 9000};
     run.panel.form = {30, 45};
-    run.store.CustColors[16] = 0x00FEDCBA;
+    run.store.customColours[16] = 0x00FEDCBA;
     EXPECT_TRUE(saveSettingsFile(run.links(path)));
     const QByteArray bytes = readAll(path);
     // Every text empty but the fixed date "2026/12/20".
@@ -99,7 +99,7 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
     GetOptionInfo(run.store, expected.options);
     expected.ctrlData = run.console.state;
     expected.form = run.panel.form;
-    expected.custColors = run.store.CustColors;
+    expected.custColors = run.store.customColours;
     for (int i = 0; i < 12; ++i)
         expected.digitModes[i] = DigitModeEntry {run.panel.degit[i + 1]->Shift(),
             run.panel.degit[i + 1]->zeroMode(), run.panel.degit[i + 1]->fillZero()};
@@ -114,20 +114,27 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     {
         ProgramRun first;
         OptionStore& s = first.store;
-        s.Text2
+        s.folders
             = {QStringLiteral("C:\\運賃"), QStringLiteral("/home/ข้อมูล/tape")}; // the second has no CP932 form
-        s.Check3 = {1, 0, 0, 1, 1};
-        s.Combo4 = {5, 0, 0, 7, 120};
-        s.Command8 = {0x00010101, 0x00020202, 0x00030303};
-        s.Command9 = {0x00111111, 0x00222222, 0x00333333};
-        s.Combo6 = 1;
-        s.Combo5 = 2;
-        s.Check5 = 1;
-        s.Combo3 = 3;
-        s.chkUseSeiriPrev = 1;
-        s.Option6 = {-1, 0};
-        s.txtSelectSound[4] = QStringLiteral("flag1.wav");
-        s.CustColors[3] = 0x00C0FFEE;
+        s.infoDigits = {.stopOrder = {1, 5},
+            .ticketNumber = {0, 0},
+            .route = {0, 0},
+            .column = {1, 7},
+            .countFromZero = 1,
+            .dataColumn = 120};
+        s.digitColours = {0x00010101, 0x00020202, 0x00030303};
+        s.stopName.backColour = 0x00111111;
+        s.stopName.nameColour = 0x00222222;
+        s.stopName.prefixColour = 0x00333333;
+        s.stopName.prefixMode = 1;
+        s.stopName.prefixFont = 2;
+        s.stopName.prefixBold = 1;
+        s.stopName.font = 3;
+        s.ticketPreview.enabled = 1;
+        s.sounds.stepping.synchronous = -1;
+        s.sounds.stepping.asynchronous = 0;
+        s.sounds.preAnnouncement.byFlag[0] = QStringLiteral("flag1.wav");
+        s.customColours[3] = 0x00C0FFEE;
         emit s.changed();
         for (int i = 1; i <= 12; ++i) {
             first.panel.degit[i]->setShift(qint16(i % 3));
@@ -177,9 +184,9 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     EXPECT_EQ(run.panel.form.Top, 150000);
 
     // The dialog shows the values and its rules follow them.
-    EXPECT_EQ(run.store.Text2[1], QStringLiteral("/home/ข้อมูล/tape"));
+    EXPECT_EQ(run.store.folders.announcements, QStringLiteral("/home/ข้อมูล/tape"));
     EXPECT_EQ(run.dlg->Text2(1)->text(), QStringLiteral("/home/ข้อมูล/tape"));
-    EXPECT_EQ(run.store.Text2[0], QStringLiteral("C:\\運賃"));
+    EXPECT_EQ(run.store.folders.fares, QStringLiteral("C:\\運賃"));
     EXPECT_TRUE(run.dlg->Combo4(0)->isEnabled());
     EXPECT_TRUE(run.dlg->Check3(4)->isEnabled());
     EXPECT_TRUE(run.dlg->Check3(4)->isChecked());
@@ -191,9 +198,9 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     ASSERT_NE(run.dlg->seirikenPage(), nullptr);
     EXPECT_FALSE(run.dlg->seirikenPage()->Frame10()->isHidden());
     EXPECT_FALSE(run.dlg->seirikenPage()->Frame7()->isHidden());
-    EXPECT_EQ(run.store.txtSelectSound[4], QStringLiteral("flag1.wav"));
-    EXPECT_EQ(run.store.CustColors[3], 0x00C0FFEE);
-    EXPECT_EQ(run.store.Label10, QStringLiteral("2026/12/20"));
+    EXPECT_EQ(run.store.sounds.preAnnouncement.byFlag[0], QStringLiteral("flag1.wav"));
+    EXPECT_EQ(run.store.customColours[3], 0x00C0FFEE);
+    EXPECT_EQ(run.store.ticketPreview.fixedDate, QStringLiteral("2026/12/20"));
 }
 
 TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
@@ -220,12 +227,12 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
     // Kept: the pushes into the panel and every control before Combo1.
     EXPECT_EQ(run.panel.degit[5]->Value(), QVariant(QStringLiteral(" ")));
     EXPECT_EQ(run.panel.degit[5]->litColour(), 0x00050505);
-    EXPECT_EQ(run.store.Text2[0], QStringLiteral("/restored"));
+    EXPECT_EQ(run.store.folders.fares, QStringLiteral("/restored"));
     EXPECT_EQ(run.dlg->Text2(0)->text(), QStringLiteral("/restored"));
-    EXPECT_EQ(run.store.txtSelectSound[7], QStringLiteral("step.wav"));
+    EXPECT_EQ(run.store.sounds.stepping.fixed, QStringLiteral("step.wav"));
     // Not reached: Combo1 itself, what follows it, the console, the window and applyOptions.
-    EXPECT_EQ(run.store.Combo1, 0);
-    EXPECT_TRUE(run.store.txtSelectSound[8].isEmpty());
+    EXPECT_EQ(run.store.sounds.stepping.column, 0);
+    EXPECT_TRUE(run.store.sounds.stepping.byColumn[0].isEmpty());
     EXPECT_TRUE(run.console.restored.empty());
     EXPECT_TRUE(run.panel.setForms.empty());
     EXPECT_EQ(run.backlight.clicks.size(), 1u); // only SetOptionInfo's replay
@@ -240,17 +247,20 @@ TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
     writeAll(path, settingsfile::write(image).left(20)); // ends inside PanelInfo
 
     ProgramRun run;
-    run.store.Text2[1] = QStringLiteral("/old");
+    run.store.folders.announcements = QStringLiteral("/old");
     EXPECT_TRUE(loadSettingsFile(run.links(path)));
     EXPECT_TRUE(run.messages.empty());
-    EXPECT_EQ(run.store.Text2[0], QStringLiteral("/fare"));
-    EXPECT_TRUE(run.store.Text2[1].isEmpty());
-    EXPECT_EQ(run.store.Check1, 1);
-    EXPECT_EQ(run.store.Option3, (std::array<qint16, 8> {}));
+    EXPECT_EQ(run.store.folders.fares, QStringLiteral("/fare"));
+    EXPECT_TRUE(run.store.folders.announcements.isEmpty());
+    EXPECT_EQ(run.store.ticketNumbers.shown, 1);
+    const OptionStore::BoardPictures noSelection {
+        .builtInForAll = 0, .perState = 0, .byState = {{{0, 0}, {0, 0}, {0, 0}}}, .files = {}};
+    EXPECT_EQ(run.store.boardPictures, noSelection);
     EXPECT_FALSE(run.dlg->Option3(0)->isChecked());
     EXPECT_FALSE(run.dlg->Option3(1)->isChecked());
-    EXPECT_EQ(run.store.Option6, (std::array<qint16, 2> {}));
-    EXPECT_TRUE(run.store.Label10.isEmpty());
+    EXPECT_EQ(run.store.sounds.stepping.synchronous, 0);
+    EXPECT_EQ(run.store.sounds.stepping.asynchronous, 0);
+    EXPECT_TRUE(run.store.ticketPreview.fixedDate.isEmpty());
     ASSERT_EQ(run.console.restored.size(), 1u);
     EXPECT_EQ(run.console.restored[0].Left, 0);
     EXPECT_EQ(run.panel.chimei->backColour(), 0);
@@ -259,12 +269,12 @@ TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
 TEST_F(SettingsStorageFixture, AFailedWriteKeepsThePreviousFile)
 {
     ProgramRun run;
-    run.store.Text2[0] = QStringLiteral("/kept");
+    run.store.folders.fares = QStringLiteral("/kept");
     ASSERT_TRUE(saveSettingsFile(run.links(path)));
     const QByteArray before = readAll(path);
 
     // A full disk: the file size limit lets no more than 64 bytes be written.
-    run.store.Text2[0] = QStringLiteral("/lost");
+    run.store.folders.fares = QStringLiteral("/lost");
     struct rlimit old { };
     getrlimit(RLIMIT_FSIZE, &old);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
