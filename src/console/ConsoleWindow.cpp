@@ -451,13 +451,13 @@ void ConsoleWindow::showMessage(const QString& text)
 
 void ConsoleWindow::saveConsoleState(ConsoleState& info)
 {
-    info.Left = pxToTwips(pos().x());
-    info.Top = pxToTwips(pos().y());
-    info.HScroll0 = sliderValue(0);
-    info.HScroll1 = sliderValue(1);
-    info.HiddenFrame = m_hiddenFrame;
-    info.Check4 = Check4->isChecked() ? 1 : 0;
-    info.Check2 = Check2->isChecked() ? 1 : 0;
+    info.left = pxToTwips(pos().x());
+    info.top = pxToTwips(pos().y());
+    info.scrollSpeed = sliderValue(0);
+    info.scrollInterval = sliderValue(1);
+    info.hiddenFrame = m_hiddenFrame;
+    info.ticketPreviewOpen = Check4->isChecked() ? 1 : 0;
+    info.lateNight = Check2->isChecked() ? 1 : 0;
 }
 
 void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
@@ -465,7 +465,7 @@ void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
     // The console is the only window that can end the program, so it must stay reachable: a
     // position saved on a larger or another screen that would put it wholly outside every screen
     // leaves it where it is. A position that shows part of it is taken as saved.
-    const QPoint at(twipsToPx(info.Left), twipsToPx(info.Top));
+    const QPoint at(twipsToPx(info.left), twipsToPx(info.top));
     const QRect target(at, frameGeometry().size());
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (std::any_of(screens.begin(), screens.end(),
@@ -474,17 +474,17 @@ void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
     // The stored values are narrowed to the slider's 16 bits and kept within its range (a
     // damaged file must not put the sign out of its limits).
     for (int i = 0; i < 2; ++i) {
-        const qint32 stored = i == 0 ? info.HScroll0 : info.HScroll1;
+        const qint32 stored = i == 0 ? info.scrollSpeed : info.scrollInterval;
         {
             const QSignalBlocker block(HScroll1[i]);
             setSliderValue(i, static_cast<qint16>(stored));
         }
         onSlider(i);
     }
-    m_hiddenFrame = info.HiddenFrame == 1 ? 1 : 0;
-    Check4->setChecked(info.Check4 != 0);
+    m_hiddenFrame = info.hiddenFrame == 1 ? 1 : 0;
+    Check4->setChecked(info.ticketPreviewOpen != 0);
     onDrawer(Check4->isChecked());
-    Check2->setChecked(info.Check2 != 0);
+    Check2->setChecked(info.lateNight != 0);
     sendFrameToBack(m_hiddenFrame);
 }
 

@@ -1039,14 +1039,9 @@ void OptionsDialog::pickPanel(int i)
 
 // --- exchange and applying --------------------------------------------------------------------
 
-void OptionsDialog::GetOptionInfo(OptionRecords& records)
+void OptionsDialog::restoreOptions(const SettingsImage& image)
 {
-    ::GetOptionInfo(m_store, records);
-}
-
-void OptionsDialog::SetOptionInfo(const OptionRecords& records)
-{
-    ::SetOptionInfo(m_store, records, m_backlight, [this](const QString& path) { SetPlgin(path); });
+    ::restoreOptions(m_store, image, m_backlight, [this](const QString& path) { SetPlgin(path); });
 }
 
 qint32 OptionsDialog::SetPlgin(const QString& path)

@@ -56,8 +56,7 @@ public:
     // The colour picker over backColour (a colour button's setting) with the store's custom
     // colours; true and backColour changed when accepted, false and nothing changed when not.
     bool GetBtnColor(qint32& backColour);
-    void GetOptionInfo(OptionRecords& records) override;
-    void SetOptionInfo(const OptionRecords& records) override;
+    void restoreOptions(const SettingsImage& image) override;
     // The ticket-preview page's plug-in loading.
     qint32 SetPlgin(const QString& path);
 

@@ -8,6 +8,10 @@
 
 class OptionStore : public QObject, public OptionValues {
     Q_OBJECT
+public:
+    OptionValues& values() { return *this; }
+    const OptionValues& values() const { return *this; }
+
 signals:
     // Emitted by whoever changes values from code in bulk (the settings reader), so an open
     // editor can show them and re-run its enabling rules.

@@ -1,11 +1,12 @@
 // The demo's settings: complete, readable by the program's own reader and restorable into the
 // option store, pointing at the demo data of this tree.
 #include "DemoSettings.h"
+#include "BoardTargets.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
-#include "BoardTargets.h"
 #include "ProgramInfo.h"
 #include "SettingsCodec.h"
+#include "SettingsValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,23 +62,21 @@ TEST(DemoSettings, MissingDemoDataIsNamed)
 
 TEST(DemoSettings, FoldersSoundsPicturesAndPluginPointAtTheDemo)
 {
-    const SettingsImage image = readBack();
-    const OptionRecords& o = image.options;
+    const OptionValues o = settingsschema::valuesOf(readBack()).options;
+    EXPECT_EQ(QDir::cleanPath(o.folders.fares), QDir(kSamples).absoluteFilePath(QStringLiteral("fares")));
     EXPECT_EQ(
-        QDir::cleanPath(o.dataFolder.Text2[0]), QDir(kSamples).absoluteFilePath(QStringLiteral("fares")));
-    EXPECT_EQ(
-        QDir::cleanPath(o.dataFolder.Text2[1]), QDir(kSamples).absoluteFilePath(QStringLiteral("tape")));
-    EXPECT_TRUE(isFileBelow(o.sound.txtSelectSound[0], QStringLiteral("sounds/route.wav")));
-    EXPECT_TRUE(isFileBelow(o.sound.txtSelectSound[1], QStringLiteral("sounds/key.wav")));
-    EXPECT_TRUE(isFileBelow(o.sound.txtSelectSound[7], QStringLiteral("sounds/chime.wav")));
+        QDir::cleanPath(o.folders.announcements), QDir(kSamples).absoluteFilePath(QStringLiteral("tape")));
+    EXPECT_TRUE(isFileBelow(o.sounds.routeSetting, QStringLiteral("sounds/route.wav")));
+    EXPECT_TRUE(isFileBelow(o.sounds.keys, QStringLiteral("sounds/key.wav")));
+    EXPECT_TRUE(isFileBelow(o.sounds.stepping.fixed, QStringLiteral("sounds/chime.wav")));
     for (int flag = 1; flag <= 3; ++flag)
-        EXPECT_TRUE(
-            isFileBelow(o.sound.txtSelectSound[3 + flag], QStringLiteral("sounds/announce%1.wav").arg(flag)));
-    EXPECT_TRUE(isFileBelow(o.panel.txtSelectPanel[1], QStringLiteral("panels/on1.bmp")));
-    EXPECT_TRUE(isFileBelow(o.panel.txtSelectPanel[2], QStringLiteral("panels/on2.bmp")));
-    EXPECT_TRUE(o.panel.txtSelectPanel[0].isEmpty());
-    EXPECT_TRUE(isFileBelow(o.ticketPreview.txtSeiriPlgDir, QStringLiteral("plugins/full.4RI")));
-    EXPECT_EQ(o.ticketPreview.Label10, QStringLiteral("2026/12/20"));
+        EXPECT_TRUE(isFileBelow(o.sounds.preAnnouncement.byFlag[std::size_t(flag - 1)],
+            QStringLiteral("sounds/announce%1.wav").arg(flag)));
+    EXPECT_TRUE(isFileBelow(o.boardPictures.files[1], QStringLiteral("panels/on1.bmp")));
+    EXPECT_TRUE(isFileBelow(o.boardPictures.files[2], QStringLiteral("panels/on2.bmp")));
+    EXPECT_TRUE(o.boardPictures.files[0].isEmpty());
+    EXPECT_TRUE(isFileBelow(o.ticketPreview.pluginPath, QStringLiteral("plugins/full.4RI")));
+    EXPECT_EQ(o.ticketPreview.fixedDate, QStringLiteral("2026/12/20"));
 }
 
 TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
@@ -87,8 +86,8 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
     RecordingBacklight backlight;
     QString plugin;
     // Every list index and check value must be one the dialog's controls take.
-    ASSERT_NO_THROW(SetOptionInfo(store, image.options, backlight, [&](const QString& p) { plugin = p; }));
-    EXPECT_EQ(plugin, image.options.ticketPreview.txtSeiriPlgDir);
+    ASSERT_NO_THROW(restoreOptions(store, image, backlight, [&](const QString& p) { plugin = p; }));
+    EXPECT_EQ(plugin, settingsschema::valuesOf(image).options.ticketPreview.pluginPath);
     EXPECT_EQ(backlight.clicks, std::vector<qint16> {0});
 
     // "個別に設定する": OFF built in, ON1 and ON2 the user pictures.
@@ -114,18 +113,19 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
 
 TEST(DemoSettings, ConsoleAndWindowsStartReadyForATrip)
 {
-    const SettingsImage image = readBack();
+    const SettingsValues values = settingsschema::valuesOf(readBack());
+    const ConsoleState& console = values.console;
     // The keypad in front (the lists sent to the back) and the preview drawer open.
-    EXPECT_EQ(image.ctrlData.HiddenFrame, 0);
-    EXPECT_EQ(image.ctrlData.Check4, 1);
-    EXPECT_EQ(image.ctrlData.Check2, 0);
-    EXPECT_GE(image.ctrlData.HScroll0, 1);
-    EXPECT_LE(image.ctrlData.HScroll0, 2000);
-    EXPECT_GE(image.ctrlData.HScroll1, 0);
-    EXPECT_LE(image.ctrlData.HScroll1, 3000);
+    EXPECT_EQ(console.hiddenFrame, 0);
+    EXPECT_EQ(console.ticketPreviewOpen, 1);
+    EXPECT_EQ(console.lateNight, 0);
+    EXPECT_GE(console.scrollSpeed, 1);
+    EXPECT_LE(console.scrollSpeed, 2000);
+    EXPECT_GE(console.scrollInterval, 0);
+    EXPECT_LE(console.scrollInterval, 3000);
     // The console below the display window, not over it (260 px is the window's height).
-    EXPECT_GE(image.ctrlData.Top, image.form.Top + pxToTwips(260));
-    EXPECT_EQ(image.digitEntryCount, 12);
+    EXPECT_GE(console.top, values.board.top + pxToTwips(260));
+    EXPECT_EQ(readBack().number(*settingsschema::indexOf("DegitModeInfo.Count")), 12);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "OptionsFixtures.h"
 
 #include "OptionStore.h"
-#include "PreviewDigit.h"
-#include "TicketPreviewPage.h"
 #include "OptionsDialog.h"
+#include "PreviewDigit.h"
+#include "SettingsFieldAt.h"
+#include "SettingsImage.h"
+#include "SettingsValues.h"
+#include "TicketPreviewPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -287,10 +290,14 @@ TEST_F(DialogFixture, ShowingAValueNeverShortensItInTheStore)
     store.folders.fares = longPath;
     store.sounds.preAnnouncement.fixed = longPath;
     emit store.changed();
-    OptionRecords records;
-    dlg->GetOptionInfo(records);
-    EXPECT_EQ(records.dataFolder.Text2[0], longPath);
-    EXPECT_EQ(records.sound.txtSelectSound[3], longPath);
+    EXPECT_EQ(store.folders.fares, longPath);
+    EXPECT_EQ(store.sounds.preAnnouncement.fixed, longPath);
+    // And so the settings file takes it whole.
+    SettingsValues values;
+    values.options = store.values();
+    const SettingsImage image = settingsschema::imageOf(values);
+    EXPECT_EQ(image.text(fieldAt("Text2(0)")), longPath);
+    EXPECT_EQ(image.text(fieldAt("txtSelectSound(3)")), longPath);
 }
 
 TEST_F(DialogFixture, ControlsWriteTheStoreAsTheyChange)

@@ -1,8 +1,11 @@
-// Restoring the option store from the records: order, groups, the backlight replay, the
+// Restoring the option store from a settings image: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
 #include "OptionExchange.h"
-#include "OptionStore.h"
 #include "BoardTargets.h"
+#include "OptionStore.h"
+#include "SettingsFieldAt.h"
+#include "SettingsImage.h"
+#include "SettingsValues.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +33,12 @@ struct ChangedCount {
     int n = 0;
 };
 
-OptionRecords recordsFrom(const OptionStore& store)
+// The image a settings file written from the store holds.
+SettingsImage imageFrom(const OptionStore& store)
 {
-    OptionRecords r;
-    GetOptionInfo(store, r);
-    return r;
+    SettingsValues values;
+    values.options = store.values();
+    return settingsschema::imageOf(values);
 }
 
 TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
@@ -89,21 +93,18 @@ TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
     FakeBacklight backlight;
     QString plugin = QStringLiteral("not called");
     ChangedCount changed(b);
-    SetOptionInfo(b, recordsFrom(a), backlight, [&](const QString& p) { plugin = p; });
+    restoreOptions(b, imageFrom(a), backlight, [&](const QString& p) { plugin = p; });
 
-    OptionRecords ra = recordsFrom(a), rb = recordsFrom(b);
-    EXPECT_EQ(rb.dataFolder.Text2, ra.dataFolder.Text2);
-    EXPECT_EQ(rb.panel.Option3, ra.panel.Option3);
-    EXPECT_EQ(rb.panel.Command5, ra.panel.Command5);
-    EXPECT_EQ(rb.panel.txtSelectPanel, ra.panel.txtSelectPanel);
-    EXPECT_EQ(rb.digitParts.Check3, ra.digitParts.Check3);
-    EXPECT_EQ(rb.digitParts.Combo4, ra.digitParts.Combo4);
-    EXPECT_EQ(rb.digitParts.Command8, ra.digitParts.Command8);
-    EXPECT_EQ(rb.chimei.Command9, ra.chimei.Command9);
+    EXPECT_EQ(imageFrom(b), imageFrom(a));
+    EXPECT_EQ(b.folders, a.folders);
+    EXPECT_EQ(b.boardPictures, a.boardPictures);
+    EXPECT_EQ(b.ticketNumbers, a.ticketNumbers);
+    EXPECT_EQ(b.infoDigits, a.infoDigits);
+    EXPECT_EQ(b.digitColours, a.digitColours);
+    EXPECT_EQ(b.stopName, a.stopName);
     EXPECT_EQ((std::array {b.stopName.font, b.stopName.bold, b.stopName.prefixMode, b.stopName.prefixFont,
                   b.stopName.prefixBold}),
         (std::array<qint16, 5> {4, 1, 2, 3, 1}));
-    EXPECT_EQ(rb.sound.txtSelectSound, ra.sound.txtSelectSound);
     EXPECT_EQ(b.sounds, a.sounds);
     EXPECT_EQ(b.sounds.stepping.column, 149);
     EXPECT_EQ(b.ticketNumbers.shown, 0);
@@ -119,10 +120,13 @@ TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
 {
     for (int state : {0, 1, 2, -1}) {
         OptionStore store;
-        OptionRecords r = recordsFrom(store);
-        r.panel.txtSelectPanel[2] = QStringLiteral("on2.bmp");
-        r.panel.Option3 = {0, -1, -1, 0, 0, -1, -1, 0};
-        r.digitParts.Command8[0] = 0x123456;
+        SettingsImage r = imageFrom(store);
+        r.setText(fieldAt("txtSelectPanel(2)"), QStringLiteral("on2.bmp"));
+        // Every picture button the other way round from the defaults.
+        for (int i = 0; i < 8; ++i)
+            r.setNumber(
+                fieldAt(QStringLiteral("Option3(%1)").arg(i)), i == 1 || i == 2 || i == 5 || i == 6 ? -1 : 0);
+        r.setNumber(fieldAt("Command8(0)"), 0x123456);
         FakeBacklight backlight;
         backlight.selected = state;
         QString panelAtClick;
@@ -133,7 +137,7 @@ TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
             perStateAtClick = store.boardPictures.perState;
             digitAtClick = store.digitColours.back;
         };
-        SetOptionInfo(store, r, backlight, {});
+        restoreOptions(store, r, backlight, {});
         ASSERT_EQ(backlight.clicks.size(), 1u);
         EXPECT_EQ(backlight.clicks[0], state < 0 ? 2 : state) << "none selected replays ON2";
         EXPECT_EQ(panelAtClick, QStringLiteral("on2.bmp"));
@@ -159,13 +163,15 @@ TEST(OptionExchange, OptionGroupsEndWithTheSelectedButton)
     };
     for (const Case& c : cases) {
         OptionStore store;
-        OptionRecords r = recordsFrom(store);
-        r.sound.Option6 = c.stored;
-        r.sound.Option7 = c.stored;
-        r.panel.Option3[4] = c.stored[0];
-        r.panel.Option3[5] = c.stored[1];
+        SettingsImage r = imageFrom(store);
+        r.setNumber(fieldAt("Option6(0)"), c.stored[0]);
+        r.setNumber(fieldAt("Option6(1)"), c.stored[1]);
+        r.setNumber(fieldAt("Option7(0)"), c.stored[0]);
+        r.setNumber(fieldAt("Option7(1)"), c.stored[1]);
+        r.setNumber(fieldAt("Option3(4)"), c.stored[0]);
+        r.setNumber(fieldAt("Option3(5)"), c.stored[1]);
         FakeBacklight backlight;
-        SetOptionInfo(store, r, backlight, {});
+        restoreOptions(store, r, backlight, {});
         const auto& stepping = store.sounds.stepping;
         const auto& pre = store.sounds.preAnnouncement;
         const auto& on2 = store.boardPictures.byState[2];
@@ -182,47 +188,53 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
 {
     struct Case {
         const char* name;
-        std::function<void(OptionRecords&)> spoil;
+        const char* control;
+        qint16 value;
         bool fails;
     };
     const Case cases[] = {
-        {"Combo1 200 of 150", [](OptionRecords& r) { r.sound.Combo1 = 200; }, true},
-        {"Combo1 150 of 150", [](OptionRecords& r) { r.sound.Combo1 = 150; }, true},
-        {"Combo1 149", [](OptionRecords& r) { r.sound.Combo1 = 149; }, false},
-        {"Combo1 -1", [](OptionRecords& r) { r.sound.Combo1 = -1; }, false},
-        {"Combo1 -2", [](OptionRecords& r) { r.sound.Combo1 = -2; }, true},
-        {"Combo4(0) 12", [](OptionRecords& r) { r.digitParts.Combo4[0] = 12; }, true},
-        {"Combo4(4) 149", [](OptionRecords& r) { r.digitParts.Combo4[4] = 149; }, false},
-        {"Combo3 5", [](OptionRecords& r) { r.chimei.Combo3 = 5; }, true},
-        {"Combo6 3", [](OptionRecords& r) { r.chimei.Combo6 = 3; }, true},
-        {"Combo5 3", [](OptionRecords& r) { r.chimei.Combo5 = 3; }, false},
-        {"Combo2 12", [](OptionRecords& r) { r.panel.Combo2 = 12; }, true},
-        {"Check1 2 (greyed)", [](OptionRecords& r) { r.panel.Check1 = 2; }, false},
-        {"Check1 3", [](OptionRecords& r) { r.panel.Check1 = 3; }, true},
-        {"Check5 -1", [](OptionRecords& r) { r.chimei.Check5 = -1; }, true},
+        {"Combo1 200 of 150", "Combo1", 200, true},
+        {"Combo1 150 of 150", "Combo1", 150, true},
+        {"Combo1 149", "Combo1", 149, false},
+        {"Combo1 -1", "Combo1", -1, false},
+        {"Combo1 -2", "Combo1", -2, true},
+        {"Combo4(0) 12", "Combo4(0)", 12, true},
+        {"Combo4(4) 149", "Combo4(4)", 149, false},
+        {"Combo3 5", "Combo3", 5, true},
+        {"Combo6 3", "Combo6", 3, true},
+        {"Combo5 3", "Combo5", 3, false},
+        {"Combo2 12", "Combo2", 12, true},
+        {"Check1 2 (greyed)", "Check1", 2, false},
+        {"Check1 3", "Check1", 3, true},
+        {"Check5 -1", "Check5", -1, true},
     };
     for (const Case& c : cases) {
         OptionStore store;
-        OptionRecords r = recordsFrom(store);
-        r.dataFolder.Text2[0] = QStringLiteral("/restored");
-        r.sound.txtSelectSound[7] = QStringLiteral("step.wav"); // set just before Combo1
-        r.sound.txtSelectSound[8] = QStringLiteral("one.wav"); // set just after Combo1
-        r.sound.Combo1 = 5;
-        c.spoil(r);
+        SettingsImage r = imageFrom(store);
+        r.setText(fieldAt("Text2(0)"), QStringLiteral("/restored"));
+        r.setText(fieldAt("txtSelectSound(7)"), QStringLiteral("step.wav")); // set just before Combo1
+        r.setText(fieldAt("txtSelectSound(8)"), QStringLiteral("one.wav")); // set just after Combo1
+        r.setNumber(fieldAt("Combo1"), 5);
+        r.setNumber(fieldAt(c.control), c.value);
         FakeBacklight backlight;
         bool pluginLoaded = false;
         ChangedCount changed(store);
         if (c.fails) {
             try {
-                SetOptionInfo(store, r, backlight, [&](const QString&) { pluginLoaded = true; });
+                restoreOptions(store, r, backlight, [&](const QString&) { pluginLoaded = true; });
                 ADD_FAILURE() << c.name << ": no failure";
             } catch (const SettingsError& e) {
                 EXPECT_EQ(e.code, 380) << c.name;
+                EXPECT_EQ(e.description,
+                    QStringLiteral("プロパティの値が無効です。（%1 = %2）")
+                        .arg(QLatin1String(c.control))
+                        .arg(c.value))
+                    << c.name;
             }
             EXPECT_FALSE(pluginLoaded) << c.name;
             EXPECT_TRUE(store.sounds.stepping.byColumn[0].isEmpty()) << c.name;
         } else {
-            EXPECT_NO_THROW(SetOptionInfo(store, r, backlight, [&](const QString&) { pluginLoaded = true; }))
+            EXPECT_NO_THROW(restoreOptions(store, r, backlight, [&](const QString&) { pluginLoaded = true; }))
                 << c.name;
             EXPECT_TRUE(pluginLoaded) << c.name;
             EXPECT_EQ(store.sounds.stepping.byColumn[0], QStringLiteral("one.wav")) << c.name;
@@ -233,12 +245,15 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
 
     // Combo1 200: everything before it is kept, the value itself is not taken.
     OptionStore store;
-    OptionRecords r = recordsFrom(store);
-    r.sound.txtSelectSound[7] = QStringLiteral("step.wav");
-    r.sound.Option2 = {0, -1, -1, 0};
-    r.sound.Combo1 = 200;
+    SettingsImage r = imageFrom(store);
+    r.setText(fieldAt("txtSelectSound(7)"), QStringLiteral("step.wav"));
+    r.setNumber(fieldAt("Option2(0)"), 0);
+    r.setNumber(fieldAt("Option2(1)"), -1);
+    r.setNumber(fieldAt("Option2(2)"), -1);
+    r.setNumber(fieldAt("Option2(3)"), 0);
+    r.setNumber(fieldAt("Combo1"), 200);
     FakeBacklight backlight;
-    EXPECT_THROW(SetOptionInfo(store, r, backlight, {}), SettingsError);
+    EXPECT_THROW(restoreOptions(store, r, backlight, {}), SettingsError);
     EXPECT_EQ(store.sounds.stepping.fixed, QStringLiteral("step.wav"));
     EXPECT_EQ(store.sounds.stepping.useByColumn, -1);
     EXPECT_EQ(store.sounds.stepping.column, 0);

@@ -2,8 +2,7 @@
 
 #include "DigitDesign.h"
 #include "DigitProperties.h"
-#include "OptionExchange.h"
-#include "OptionStore.h"
+#include "SettingsValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +19,8 @@ QString under(const QDir& root, const char* relative)
 // Selects one button of an option group of two.
 void select(qint16& selected, qint16& other)
 {
-    selected = OptionStore::kSelected;
-    other = OptionStore::kNotSelected;
+    selected = OptionValues::kSelected;
+    other = OptionValues::kNotSelected;
 }
 
 } // namespace
@@ -32,7 +31,8 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
 
     // A fresh program's options: the store's defaults, then what the options dialog sets when it
     // is created (the first item of each list selected, today as the fixed date).
-    OptionStore store;
+    SettingsValues values;
+    OptionValues& store = values.options;
     store.ticketNumbers.scheme = 0;
     store.stopName.font = 0;
     store.stopName.prefixFont = 0;
@@ -76,32 +76,28 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
     // Ticket preview with the full sample plug-in, dated at each print.
     store.ticketPreview.enabled = 1;
     store.ticketPreview.pluginPath = under(root, files::kPlugin);
-    store.ticketPreview.dateMode = OptionStore::TicketDateMode::SystemDateAtEachPrint;
-
-    SettingsImage image;
-    GetOptionInfo(store, image.options);
+    store.ticketPreview.dateMode = OptionValues::TicketDateMode::SystemDateAtEachPrint;
 
     // The console: keypad in front (the lists sent to the back), the preview drawer open.
-    image.ctrlData.HiddenFrame = 0;
-    image.ctrlData.HScroll0 = kScrollSpeed;
-    image.ctrlData.HScroll1 = kScrollInterval;
-    image.ctrlData.Check2 = 0;
-    image.ctrlData.Check4 = 1;
-    image.ctrlData.Left = kConsoleLeft;
-    image.ctrlData.Top = kConsoleTop;
-    image.form.Left = kFormLeft;
-    image.form.Top = kFormTop;
-    image.custColors = store.customColours;
+    values.console.hiddenFrame = 0;
+    values.console.scrollSpeed = kScrollSpeed;
+    values.console.scrollInterval = kScrollInterval;
+    values.console.lateNight = 0;
+    values.console.ticketPreviewOpen = 1;
+    values.console.left = kConsoleLeft;
+    values.console.top = kConsoleTop;
+    values.board.left = kFormLeft;
+    values.board.top = kFormTop;
 
     // The fare windows keep their design modes.
     const PropertyBag design = digits::fareWindowDesign();
     const digits::Properties plain = digits::Properties::defaults();
     DigitModeEntry entry;
-    entry.Shift = design.read(QStringLiteral("shift"), plain.Shift).value<qint16>();
+    entry.shift = design.read(QStringLiteral("shift"), plain.Shift).value<qint16>();
     entry.zeroMode = design.read(QStringLiteral("zeromode"), plain.zeroMode).value<qint16>();
     entry.fillZero = design.read(QStringLiteral("fillzero"), plain.fillZero).value<qint16>();
-    image.digitModes.fill(entry);
-    return image;
+    values.digitModes.fill(entry);
+    return settingsschema::imageOf(values);
 }
 
 QStringList missingFiles(const QString& samplesDir)
