@@ -87,10 +87,14 @@ void BM_DispDataWholeRoute(benchmark::State& state)
         table.row(int(i) + 1) = rows[i];
     RouteState route {QStringLiteral("00012"), 1, qint16(FareTable::kRows), 0};
     OptionStore opts;
-    opts.Check3 = {1, 1, 1, 1, 0};
-    opts.Combo4 = {0, 1, 2, 3, 20};
-    opts.chkUseSeiriPrev = 1;
-    opts.Combo6 = 1;
+    auto& info = opts.infoDigits;
+    info.stopOrder = {1, 0};
+    info.ticketNumber = {1, 1};
+    info.route = {1, 2};
+    info.column = {1, 3};
+    info.dataColumn = 20;
+    opts.ticketPreview.enabled = 1;
+    opts.stopName.prefixMode = 1;
     NullPanel panel;
     NullConsole console;
     NullTicket ticket;

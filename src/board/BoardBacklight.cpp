@@ -100,15 +100,13 @@ BoardBacklight::BoardBacklight(
 void BoardBacklight::show(BacklightLevel level)
 {
     const int index = static_cast<int>(level);
-    // The "user picture" button of each state: OFF Option3(6), ON1 Option3(2), ON2 Option3(5).
-    static constexpr int kUserPicture[3] = {6, 2, 5};
-
-    const qint32 colour = m_store.Command5[index];
+    const qint32 colour = m_store.ticketNumbers.colours[index];
     int error = 0;
     try {
-        if (OptionStore::isSelected(m_store.Option3[1])
-            && OptionStore::isSelected(m_store.Option3[kUserPicture[index]])) {
-            const QString& name = m_store.txtSelectPanel[index];
+        const auto& pictures = m_store.boardPictures;
+        if (OptionStore::isSelected(pictures.perState)
+            && OptionStore::isSelected(pictures.byState[index].userFile)) {
+            const QString& name = pictures.files[index];
             if (fileExists(name)) {
                 QImage picture;
                 error = loadPanelPicture(name, picture);

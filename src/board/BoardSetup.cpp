@@ -116,8 +116,8 @@ void clearFareWindows(DisplayBoardWindow& board)
 void applyBoardDefaults(
     OptionStore& store, DisplayBoardWindow& board, const std::function<void()>& applyOptions)
 {
-    store.Check1 = 1;
-    for (qint32& colour : store.Command5)
+    store.ticketNumbers.shown = 1;
+    for (qint32& colour : store.ticketNumbers.colours)
         colour = 0x0080FF80;
     board.setPicture(board.artwork(0));
     board.artwork(1) = board.artwork(0);

@@ -264,13 +264,13 @@ void DisplayBoardWindow::numberTicketLabels(qint16 scheme, qint16 zeroPad)
 
 void DisplayBoardWindow::saveBoardPosition(BoardPosition& info)
 {
-    info.Left = pxToTwips(x());
-    info.Top = pxToTwips(y());
+    info.left = pxToTwips(x());
+    info.top = pxToTwips(y());
 }
 
 void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
 {
-    move(twipsToPx(info.Left), twipsToPx(info.Top));
+    move(twipsToPx(info.left), twipsToPx(info.top));
 }
 
 void DisplayBoardWindow::setFareValue(int slot, const QVariant& value)

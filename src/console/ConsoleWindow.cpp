@@ -453,13 +453,13 @@ void ConsoleWindow::showMessage(const QString& text)
 
 void ConsoleWindow::saveConsoleState(ConsoleState& info)
 {
-    info.Left = pxToTwips(pos().x());
-    info.Top = pxToTwips(pos().y());
-    info.HScroll0 = scrollSliderValue(SpeedSlider);
-    info.HScroll1 = scrollSliderValue(PauseSlider);
-    info.HiddenFrame = m_hiddenFrame;
-    info.Check4 = m_drawerButton->isChecked() ? 1 : 0;
-    info.Check2 = m_lateNightSwitch->isChecked() ? 1 : 0;
+    info.left = pxToTwips(pos().x());
+    info.top = pxToTwips(pos().y());
+    info.scrollSpeed = scrollSliderValue(SpeedSlider);
+    info.scrollInterval = scrollSliderValue(PauseSlider);
+    info.hiddenFrame = m_hiddenFrame;
+    info.ticketPreviewOpen = m_drawerButton->isChecked() ? 1 : 0;
+    info.lateNight = m_lateNightSwitch->isChecked() ? 1 : 0;
 }
 
 void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
@@ -467,7 +467,7 @@ void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
     // The console is the only window that can end the program, so it must stay reachable: a
     // position saved on a larger or another screen that would put it wholly outside every screen
     // leaves it where it is. A position that shows part of it is taken as saved.
-    const QPoint at(twipsToPx(info.Left), twipsToPx(info.Top));
+    const QPoint at(twipsToPx(info.left), twipsToPx(info.top));
     const QRect target(at, frameGeometry().size());
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (std::any_of(screens.begin(), screens.end(),
@@ -476,17 +476,17 @@ void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
     // The stored values are narrowed to the slider's 16 bits and kept within its range (a
     // damaged file must not put the sign out of its limits).
     for (int i = 0; i < 2; ++i) {
-        const qint32 stored = i == SpeedSlider ? info.HScroll0 : info.HScroll1;
+        const qint32 stored = i == SpeedSlider ? info.scrollSpeed : info.scrollInterval;
         {
             const QSignalBlocker block(m_scrollSliders[i]);
             setScrollSliderValue(i, static_cast<qint16>(stored));
         }
         onScrollSliderChanged(i);
     }
-    m_hiddenFrame = info.HiddenFrame == KeypadFrame ? KeypadFrame : ListFrame;
-    m_drawerButton->setChecked(info.Check4 != 0);
+    m_hiddenFrame = info.hiddenFrame == KeypadFrame ? KeypadFrame : ListFrame;
+    m_drawerButton->setChecked(info.ticketPreviewOpen != 0);
     onDrawerToggled(m_drawerButton->isChecked());
-    m_lateNightSwitch->setChecked(info.Check2 != 0);
+    m_lateNightSwitch->setChecked(info.lateNight != 0);
     sendFrameToBack(m_hiddenFrame);
 }
 

@@ -88,9 +88,9 @@ QString FareOperation::ticketTime(const QDateTime& now)
 
 bool FareOperation::routeSetting(const QString& routeText, const QString& sectionText)
 {
-    const QString fareFolder = withSeparator(m_options.Text2[0]);
-    const QString tapeFolder = withSeparator(m_options.Text2[1]);
-    m_sound.play(m_options.txtSelectSound[0], QStringLiteral("S1"), 0, 0);
+    const QString fareFolder = withSeparator(m_options.folders.fares);
+    const QString tapeFolder = withSeparator(m_options.folders.announcements);
+    m_sound.play(m_options.sounds.routeSetting, QStringLiteral("S1"), 0, 0);
 
     const qint16 section = sectionNumber(sectionText);
     const QString name = routeName(routeText);
@@ -136,10 +136,12 @@ void FareOperation::afterCommit()
 
     m_console.enableSteppingControls();
 
-    if (OptionStore::isSelected(m_options.Option4[0]) || OptionStore::isSelected(m_options.Option4[1]))
+    using DateMode = OptionStore::TicketDateMode;
+    const DateMode dateMode = m_options.ticketPreview.dateMode;
+    if (dateMode == DateMode::SystemDateAtEachPrint || dateMode == DateMode::SystemDateAtRouteSetting)
         m_seiriDate = ticketDate(m_clock.now());
     else
-        m_seiriDate = m_options.Label10;
+        m_seiriDate = m_options.ticketPreview.fixedDate;
 
     m_panel.setPrefixMode(m_saveTsugiwa);
 
@@ -168,16 +170,17 @@ bool FareOperation::step(int i)
 void FareOperation::playChime(int row)
 {
     QString file;
-    if (OptionStore::isSelected(m_options.Option2[0])) {
-        file = m_options.txtSelectSound[7];
+    const auto& stepping = m_options.sounds.stepping;
+    if (OptionStore::isSelected(stepping.useFixed)) {
+        file = stepping.fixed;
     } else {
-        const int c = m_options.Combo1 + 1;
+        const int c = stepping.column + 1;
         if (c < 1 || c > FareRow::kFares) return;
         const qint16 v = m_table.row(row).fare(c);
         if (v < 1 || v > 3) return;
-        file = m_options.txtSelectSound[std::size_t(7 + v)];
+        file = stepping.byColumn[std::size_t(v - 1)];
     }
-    const qint16 sync = OptionStore::isSelected(m_options.Option6[0]) ? qint16(-1) : qint16(0);
+    const qint16 sync = OptionStore::isSelected(stepping.synchronous) ? qint16(-1) : qint16(0);
     m_sound.play(file, QStringLiteral("S2"), sync, 0);
 }
 
@@ -185,9 +188,11 @@ void FareOperation::playChime(int row)
 
 QString FareOperation::dateText(const QDateTime& now) const
 {
-    if (OptionStore::isSelected(m_options.Option4[0])) return ticketDate(now);
-    if (OptionStore::isSelected(m_options.Option4[1])) return m_seiriDate;
-    return m_options.Label10;
+    using DateMode = OptionStore::TicketDateMode;
+    const DateMode dateMode = m_options.ticketPreview.dateMode;
+    if (dateMode == DateMode::SystemDateAtEachPrint) return ticketDate(now);
+    if (dateMode == DateMode::SystemDateAtRouteSetting) return m_seiriDate;
+    return m_options.ticketPreview.fixedDate;
 }
 
 void FareOperation::showRow(qint16 n)
@@ -205,24 +210,25 @@ void FareOperation::showRow(qint16 n)
     }
 
     // 2. Information numbers, later ones winning a shared slot.
-    auto slotOf = [this](int list) { return m_options.Combo4[std::size_t(list)] + 1; };
-    auto put = [this](int slot, const QVariant& v) {
+    const auto& info = m_options.infoDigits;
+    auto put = [this](const OptionStore::InfoDigit& digit, const QVariant& v) {
+        const int slot = digit.slot + 1;
         if (slot >= 1 && slot <= kSlots) m_panel.setFareValue(slot, v);
     };
-    if (m_options.Check3[0] != 0) put(slotOf(0), int(m_options.Check3[4] != 0 ? n - 1 : n));
-    if (m_options.Check3[1] != 0) put(slotOf(1), int(row.SeiriNum));
-    if (m_options.Check3[2] != 0) put(slotOf(2), m_route.KeitoNo);
-    if (m_options.Check3[3] != 0) {
-        const int c = m_options.Combo4[4] + 1;
-        if (c >= 1 && c <= FareRow::kFares) put(slotOf(3), int(row.fare(c)));
+    if (info.stopOrder.shown != 0) put(info.stopOrder, int(info.countFromZero != 0 ? n - 1 : n));
+    if (info.ticketNumber.shown != 0) put(info.ticketNumber, int(row.SeiriNum));
+    if (info.route.shown != 0) put(info.route, m_route.KeitoNo);
+    if (info.column.shown != 0) {
+        const int c = info.dataColumn + 1;
+        if (c >= 1 && c <= FareRow::kFares) put(info.column, int(row.fare(c)));
     }
 
     // 3-4. Ticket preview.
     const QDateTime now = m_clock.now();
     const QString date = dateText(now);
     m_ticket.clearPreview();
-    if (m_options.chkUseSeiriPrev != 0) {
-        m_ticket.drawTicket(m_options.txtSeiriPlgDir, cp932::encodeLossy(row.Chimei),
+    if (m_options.ticketPreview.enabled != 0) {
+        m_ticket.drawTicket(m_options.ticketPreview.pluginPath, cp932::encodeLossy(row.Chimei),
             cp932::encodeLossy(date), cp932::encodeLossy(ticketTime(now)), enteredNumber(m_route.KeitoNo),
             row.SeiriNum, n, m_console.companyIndex());
     }
@@ -232,7 +238,7 @@ void FareOperation::showRow(qint16 n)
     m_wait.processEvents();
 
     // 6. Stop name; the first row never shows "次は".
-    const qint16 m = m_options.Combo6;
+    const qint16 m = m_options.stopName.prefixMode;
     if (n == 1) {
         m_saveTsugiwa = m;
         m_panel.setPrefixMode(0);

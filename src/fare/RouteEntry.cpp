@@ -15,12 +15,12 @@ RouteEntry::RouteEntry(const OptionStore& options, ISoundPlayer& sound)
 
 void RouteEntry::playKeySound()
 {
-    m_sound.play(m_options.txtSelectSound[1], kChannel, 0, 0);
+    m_sound.play(m_options.sounds.keys, kChannel, 0, 0);
 }
 
 void RouteEntry::playListSound(bool routeList)
 {
-    m_sound.play(m_options.txtSelectSound[routeList ? 1 : 0], kChannel, 0, 0);
+    m_sound.play(routeList ? m_options.sounds.keys : m_options.sounds.routeSetting, kChannel, 0, 0);
 }
 
 void RouteEntry::pressKey(int index)

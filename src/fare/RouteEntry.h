@@ -27,7 +27,7 @@ public:
     const QString& routeDisplay() const { return m_route; }
     const QString& sectionDisplay() const { return m_section; }
 
-    // A keypad key CommandButton1(index), 0..11: plays txtSelectSound(1) on "S1", then
+    // A keypad key CommandButton1(index), 0..11: plays the key sound (sounds.keys) on "S1", then
     // "系統" targets and clears the route display, "区間" targets and clears the section
     // display, a digit is appended to the target display unless it is full. Other indexes do
     // nothing.
@@ -37,7 +37,7 @@ public:
     void pressKey(int index, QString& routeText, QString& sectionText);
 
     // Selecting item (0..9, or -1 for none) in route list List2(list) or section list
-    // List3(list). A selection plays txtSelectSound(1) (route lists) or txtSelectSound(0)
+    // List3(list). A selection plays sounds.keys (route lists) or sounds.routeSetting
     // (section lists) on "S1"; clearing plays nothing.
     void selectRouteList(int list, int item);
     void selectSectionList(int list, int item);

@@ -232,24 +232,25 @@ OptionsDialog::OptionsDialog(OptionStore& store, IBoardTargets& panel, Backlight
     // Creation order: the preview digit's size class, the lists' items with item 0 selected,
     // the numbering schemes, today's date for the fixed ticket date.
     m_qDegit1->setDigitSize(0);
+    auto& info = m_store.infoDigits;
     for (int i = 0; i < 4; ++i) {
         m_combo4[i]->addItems(numbers(1, 12));
         m_combo4[i]->setCurrentIndex(0);
-        m_store.Combo4[i] = 0;
     }
+    info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 0;
     for (QComboBox* c : {m_combo1, m_combo4[4]}) {
         c->addItems(numbers(1, 150));
         c->setCurrentIndex(0);
     }
-    m_store.Combo1 = 0;
-    m_store.Combo4[4] = 0;
+    m_store.sounds.stepping.column = 0;
+    info.dataColumn = 0;
     AddComboItem();
     const SystemClock systemClock;
     const QDate today = (clock ? clock : &systemClock)->now().date();
-    m_store.Label10 = QStringLiteral("%1/%2/%3")
-                          .arg(today.year())
-                          .arg(today.month(), 2, 10, QLatin1Char('0'))
-                          .arg(today.day(), 2, 10, QLatin1Char('0'));
+    m_store.ticketPreview.fixedDate = QStringLiteral("%1/%2/%3")
+                                          .arg(today.year())
+                                          .arg(today.month(), 2, 10, QLatin1Char('0'))
+                                          .arg(today.day(), 2, 10, QLatin1Char('0'));
 
     // The values set here are shown by every view of the store, the ticket-preview page too.
     connect(&m_store, &OptionStore::changed, this, &OptionsDialog::syncFromStore);
@@ -296,7 +297,7 @@ void OptionsDialog::AddComboItem()
     const QSignalBlocker block(m_combo2);
     m_combo2->addItems(numberingSchemes());
     m_combo2->setCurrentIndex(0);
-    m_store.Combo2 = 0;
+    m_store.ticketNumbers.scheme = 0;
 }
 
 // --- pages ------------------------------------------------------------------------------------
@@ -350,6 +351,7 @@ QWidget* OptionsDialog::buildDataPage()
         = {u"運賃データ(*.hy3)のあるフォルダー：", u"放送用データ(*****Tp.csv)のあるフォルダー："};
     static const char16_t* const openers[2]
         = {u"上記運賃データの場所をエクスプローラで開く", u"上記放送用データの場所をエクスプローラで開く"};
+    QString* const folders[2] = {&m_store.folders.fares, &m_store.folders.announcements};
     for (int i = 0; i < 2; ++i) {
         v->addSpacing(8);
         v->addWidget(label(QString::fromUtf16(labels[i])));
@@ -367,11 +369,12 @@ QWidget* OptionsDialog::buildDataPage()
         r2->addWidget(m_command10[i]);
         v->addLayout(r2);
 
+        QString* folder = folders[i];
+        connect(m_text2[i], &QLineEdit::textEdited, this, [folder](const QString& t) { *folder = t; });
+        connect(m_command3[i], &QPushButton::clicked, this,
+            [this, i, folder] { pickFolder(*folder, m_text2[i]); });
         connect(
-            m_text2[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { m_store.Text2[i] = t; });
-        connect(m_command3[i], &QPushButton::clicked, this, [this, i] { pickFolder(i); });
-        connect(m_command10[i], &QPushButton::clicked, this,
-            [this, i] { m_pickers->openFolder(m_store.Text2[i]); });
+            m_command10[i], &QPushButton::clicked, this, [this, folder] { m_pickers->openFolder(*folder); });
     }
     v->addStretch(1);
     return page;
@@ -403,7 +406,7 @@ QWidget* OptionsDialog::buildPanelPage()
         colours->addWidget(l);
         colours->addWidget(m_command5[i]);
         connect(m_command5[i], &QPushButton::clicked, this,
-            [this, i] { pickColour(m_store.Command5[i], m_command5[i]); });
+            [this, i] { pickColour(m_store.ticketNumbers.colours[i], m_command5[i]); });
     }
     f3->addLayout(colours);
     auto* scheme = row();
@@ -468,7 +471,7 @@ QWidget* OptionsDialog::buildPanelPage()
         pictures->addWidget(m_frame6[k], 1);
 
         connect(m_txtSelectPanel[k], &QLineEdit::textEdited, this,
-            [this, k](const QString& t) { m_store.txtSelectPanel[k] = t; });
+            [this, k](const QString& t) { m_store.boardPictures.files[k] = t; });
         connect(m_command6[k], &QPushButton::clicked, this, [this, k] { pickPanel(k); });
     }
     b->addLayout(pictures);
@@ -489,14 +492,22 @@ QWidget* OptionsDialog::buildPanelPage()
     v->addStretch(1);
 
     connect(m_check1, &QCheckBox::stateChanged, this, [this](int s) {
-        m_store.Check1 = checkValue(s);
+        m_store.ticketNumbers.shown = checkValue(s);
         applyRules();
     });
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, [this](int i) { m_store.Combo2 = qint16(i); });
-    connect(m_check2, &QCheckBox::stateChanged, this, [this](int s) { m_store.Check2 = checkValue(s); });
+    connect(m_combo2, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.ticketNumbers.scheme = qint16(i); });
+    connect(m_check2, &QCheckBox::stateChanged, this,
+        [this](int s) { m_store.ticketNumbers.zeroPadded = checkValue(s); });
+    // The picture buttons by their index in the button array.
+    auto& storedPictures = m_store.boardPictures;
+    auto& byState = storedPictures.byState;
+    qint16* const pictureButtons[8]
+        = {&storedPictures.builtInForAll, &storedPictures.perState, &byState[1].userFile, &byState[1].builtIn,
+            &byState[2].builtIn, &byState[2].userFile, &byState[0].userFile, &byState[0].builtIn};
     for (int i = 0; i < 8; ++i) {
-        connect(m_option3[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            m_store.Option3[i] = on ? OptionStore::kSelected : OptionStore::kNotSelected;
+        connect(m_option3[i], &QRadioButton::toggled, this, [this, button = pictureButtons[i]](bool on) {
+            *button = on ? OptionStore::kSelected : OptionStore::kNotSelected;
             applyRules();
         });
     }
@@ -517,6 +528,8 @@ QWidget* OptionsDialog::buildDigitPage()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
     static const char16_t* const captions[3] = {u"背景色：", u"未発光時の文字色：", u"発光時の文字色："};
+    auto& digitColours = m_store.digitColours;
+    qint32* const colours[3] = {&digitColours.back, &digitColours.unlit, &digitColours.lit};
     for (int i = 0; i < 3; ++i) {
         const QString caption = QString::fromUtf16(captions[i]);
         m_command8[i] = colourButton(indexed("Command8", i), caption);
@@ -524,8 +537,8 @@ QWidget* OptionsDialog::buildDigitPage()
         l->setBuddy(m_command8[i]);
         grid->addWidget(l, i, 0, Qt::AlignRight);
         grid->addWidget(m_command8[i], i, 1);
-        connect(m_command8[i], &QPushButton::clicked, this, [this, i] {
-            pickColour(m_store.Command8[i], m_command8[i]);
+        connect(m_command8[i], &QPushButton::clicked, this, [this, i, colour = colours[i]] {
+            pickColour(*colour, m_command8[i]);
             updatePreviewDigit();
         });
     }
@@ -586,13 +599,19 @@ QWidget* OptionsDialog::buildDigitPage()
     v->addWidget(info);
     v->addStretch(1);
 
+    // The check boxes and lists by their index in the control arrays.
+    auto& digits = m_store.infoDigits;
+    qint16* const checks[5] = {&digits.stopOrder.shown, &digits.ticketNumber.shown, &digits.route.shown,
+        &digits.column.shown, &digits.countFromZero};
+    qint16* const lists[5] = {&digits.stopOrder.slot, &digits.ticketNumber.slot, &digits.route.slot,
+        &digits.column.slot, &digits.dataColumn};
     for (int i = 0; i < 5; ++i) {
-        connect(m_check3[i], &QCheckBox::stateChanged, this, [this, i](int s) {
-            m_store.Check3[i] = checkValue(s);
+        connect(m_check3[i], &QCheckBox::stateChanged, this, [this, check = checks[i]](int s) {
+            *check = checkValue(s);
             applyRules();
         });
         connect(m_combo4[i], &QComboBox::currentIndexChanged, this,
-            [this, i](int k) { m_store.Combo4[i] = qint16(k); });
+            [list = lists[i]](int k) { *list = qint16(k); });
     }
     return page;
 }
@@ -656,14 +675,21 @@ QWidget* OptionsDialog::buildChimeiPage()
     v->addWidget(prefix);
     v->addStretch(1);
 
+    auto& sign = m_store.stopName;
+    qint32* const colours[3] = {&sign.backColour, &sign.nameColour, &sign.prefixColour};
     for (int i = 0; i < 3; ++i)
         connect(m_command9[i], &QPushButton::clicked, this,
-            [this, i] { pickColour(m_store.Command9[i], m_command9[i]); });
-    connect(m_combo3, &QComboBox::currentIndexChanged, this, [this](int i) { m_store.Combo3 = qint16(i); });
-    connect(m_combo6, &QComboBox::currentIndexChanged, this, [this](int i) { m_store.Combo6 = qint16(i); });
-    connect(m_combo5, &QComboBox::currentIndexChanged, this, [this](int i) { m_store.Combo5 = qint16(i); });
-    connect(m_check4, &QCheckBox::stateChanged, this, [this](int s) { m_store.Check4 = checkValue(s); });
-    connect(m_check5, &QCheckBox::stateChanged, this, [this](int s) { m_store.Check5 = checkValue(s); });
+            [this, i, colour = colours[i]] { pickColour(*colour, m_command9[i]); });
+    connect(m_combo3, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.stopName.font = qint16(i); });
+    connect(m_combo6, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.stopName.prefixMode = qint16(i); });
+    connect(m_combo5, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.stopName.prefixFont = qint16(i); });
+    connect(
+        m_check4, &QCheckBox::stateChanged, this, [this](int s) { m_store.stopName.bold = checkValue(s); });
+    connect(m_check5, &QCheckBox::stateChanged, this,
+        [this](int s) { m_store.stopName.prefixBold = checkValue(s); });
     return page;
 }
 
@@ -674,14 +700,22 @@ QWidget* OptionsDialog::buildSoundPage()
     auto* page = named(frame(caption), indexed("Frame1", 4), caption);
     auto* v = column(page);
 
+    // The sound files by their index in the text box array; index 2 has no text box.
+    auto& sounds = m_store.sounds;
+    auto& stepping = sounds.stepping;
+    auto& pre = sounds.preAnnouncement;
+    QString* const files[11] = {&sounds.routeSetting, &sounds.keys, nullptr, &pre.fixed, &pre.byFlag[0],
+        &pre.byFlag[1], &pre.byFlag[2], &stepping.fixed, &stepping.byColumn[0], &stepping.byColumn[1],
+        &stepping.byColumn[2]};
     for (int i = 0; i < 11; ++i) {
-        if (i == 2) continue;
+        QString* file = files[i];
+        if (!file) continue;
         m_txtSelectSound[i] = named(new QLineEdit, indexed("txtSelectSound", i));
         m_txtSelectSound[i]->setFixedHeight(kRowHeight + 2);
         m_cmdSelectSound[i] = ellipsisButton(indexed("cmdSelectSound", i));
-        connect(m_txtSelectSound[i], &QLineEdit::textEdited, this,
-            [this, i](const QString& t) { m_store.txtSelectSound[i] = t; });
-        connect(m_cmdSelectSound[i], &QPushButton::clicked, this, [this, i] { pickSound(i); });
+        connect(m_txtSelectSound[i], &QLineEdit::textEdited, this, [file](const QString& t) { *file = t; });
+        connect(m_cmdSelectSound[i], &QPushButton::clicked, this,
+            [this, i, file] { pickSound(*file, m_txtSelectSound[i]); });
     }
     // A sound row: caption, text box, picker.
     auto soundRow = [this](int i, const QString& caption, int captionWidth) {
@@ -816,20 +850,23 @@ QWidget* OptionsDialog::buildSoundPage()
         });
     }
     m_option5[1]->setChecked(true);
-    for (int i = 0; i < 2; ++i) {
-        connect(m_option6[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            m_store.Option6[i] = on ? OptionStore::kSelected : OptionStore::kNotSelected;
-        });
-        connect(m_option7[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            m_store.Option7[i] = on ? OptionStore::kSelected : OptionStore::kNotSelected;
-        });
+    // Each option button and the store field it sets.
+    const std::pair<QRadioButton*, qint16*> buttons[] = {
+        {m_option6[0], &stepping.synchronous},
+        {m_option6[1], &stepping.asynchronous},
+        {m_option2[0], &stepping.useFixed},
+        {m_option2[1], &stepping.useByColumn},
+        {m_option7[0], &pre.synchronous},
+        {m_option7[1], &pre.asynchronous},
+        {m_option2[2], &pre.useFixed},
+        {m_option2[3], &pre.useByFlag},
+    };
+    for (const auto& [button, field] : buttons) {
+        connect(button, &QRadioButton::toggled, this,
+            [field](bool on) { *field = on ? OptionStore::kSelected : OptionStore::kNotSelected; });
     }
-    for (int i = 0; i < 4; ++i) {
-        connect(m_option2[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            m_store.Option2[i] = on ? OptionStore::kSelected : OptionStore::kNotSelected;
-        });
-    }
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this](int i) { m_store.Combo1 = qint16(i); });
+    connect(m_combo1, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.sounds.stepping.column = qint16(i); });
     return page;
 }
 
@@ -847,14 +884,15 @@ QWidget* OptionsDialog::buildSeirikenPage()
 void OptionsDialog::syncFromStore()
 {
     m_syncing = true;
-    for (int i = 0; i < 2; ++i)
-        setText(m_text2[i], m_store.Text2[i]);
+    setText(m_text2[0], m_store.folders.fares);
+    setText(m_text2[1], m_store.folders.announcements);
 
-    setCheck(m_check1, m_store.Check1);
+    const auto& numbers = m_store.ticketNumbers;
+    setCheck(m_check1, numbers.shown);
     for (int i = 0; i < 3; ++i)
-        showColour(m_command5[i], m_store.Command5[i]);
-    setListIndex(m_combo2, m_store.Combo2);
-    setCheck(m_check2, m_store.Check2);
+        showColour(m_command5[i], numbers.colours[i]);
+    setListIndex(m_combo2, numbers.scheme);
+    setCheck(m_check2, numbers.zeroPadded);
     // A group may hold no selection (a short settings file): show it so.
     auto showGroup = [](std::initializer_list<std::pair<QRadioButton*, qint16>> members) {
         QButtonGroup* group = members.begin()->first->group();
@@ -865,37 +903,57 @@ void OptionsDialog::syncFromStore()
         }
         if (group) group->setExclusive(true);
     };
-    const auto& o3 = m_store.Option3;
-    showGroup({{m_option3[0], o3[0]}, {m_option3[1], o3[1]}});
-    showGroup({{m_option3[7], o3[7]}, {m_option3[6], o3[6]}});
-    showGroup({{m_option3[3], o3[3]}, {m_option3[2], o3[2]}});
-    showGroup({{m_option3[4], o3[4]}, {m_option3[5], o3[5]}});
+    const auto& pictures = m_store.boardPictures;
+    const auto& states = pictures.byState;
+    showGroup({{m_option3[0], pictures.builtInForAll}, {m_option3[1], pictures.perState}});
+    showGroup({{m_option3[7], states[0].builtIn}, {m_option3[6], states[0].userFile}});
+    showGroup({{m_option3[3], states[1].builtIn}, {m_option3[2], states[1].userFile}});
+    showGroup({{m_option3[4], states[2].builtIn}, {m_option3[5], states[2].userFile}});
     for (int i = 0; i < 3; ++i)
-        setText(m_txtSelectPanel[i], m_store.txtSelectPanel[i]);
+        setText(m_txtSelectPanel[i], pictures.files[i]);
 
-    for (int i = 0; i < 3; ++i)
-        showColour(m_command8[i], m_store.Command8[i]);
-    for (int i = 0; i < 5; ++i) {
-        setCheck(m_check3[i], m_store.Check3[i]);
-        setListIndex(m_combo4[i], m_store.Combo4[i]);
-    }
+    const auto& digitColours = m_store.digitColours;
+    showColour(m_command8[0], digitColours.back);
+    showColour(m_command8[1], digitColours.unlit);
+    showColour(m_command8[2], digitColours.lit);
+    const auto& info = m_store.infoDigits;
+    setCheck(m_check3[0], info.stopOrder.shown);
+    setListIndex(m_combo4[0], info.stopOrder.slot);
+    setCheck(m_check3[1], info.ticketNumber.shown);
+    setListIndex(m_combo4[1], info.ticketNumber.slot);
+    setCheck(m_check3[2], info.route.shown);
+    setListIndex(m_combo4[2], info.route.slot);
+    setCheck(m_check3[3], info.column.shown);
+    setListIndex(m_combo4[3], info.column.slot);
+    setCheck(m_check3[4], info.countFromZero);
+    setListIndex(m_combo4[4], info.dataColumn);
 
-    for (int i = 0; i < 3; ++i)
-        showColour(m_command9[i], m_store.Command9[i]);
-    setListIndex(m_combo3, m_store.Combo3);
-    setCheck(m_check4, m_store.Check4);
-    setListIndex(m_combo6, m_store.Combo6);
-    setListIndex(m_combo5, m_store.Combo5);
-    setCheck(m_check5, m_store.Check5);
+    const auto& sign = m_store.stopName;
+    showColour(m_command9[0], sign.backColour);
+    showColour(m_command9[1], sign.nameColour);
+    showColour(m_command9[2], sign.prefixColour);
+    setListIndex(m_combo3, sign.font);
+    setCheck(m_check4, sign.bold);
+    setListIndex(m_combo6, sign.prefixMode);
+    setListIndex(m_combo5, sign.prefixFont);
+    setCheck(m_check5, sign.prefixBold);
 
-    for (int i = 0; i < 11; ++i) {
-        if (m_txtSelectSound[i]) setText(m_txtSelectSound[i], m_store.txtSelectSound[i]);
-    }
-    showGroup({{m_option6[0], m_store.Option6[0]}, {m_option6[1], m_store.Option6[1]}});
-    showGroup({{m_option2[0], m_store.Option2[0]}, {m_option2[1], m_store.Option2[1]}});
-    showGroup({{m_option2[2], m_store.Option2[2]}, {m_option2[3], m_store.Option2[3]}});
-    showGroup({{m_option7[0], m_store.Option7[0]}, {m_option7[1], m_store.Option7[1]}});
-    setListIndex(m_combo1, m_store.Combo1);
+    const auto& sounds = m_store.sounds;
+    const auto& stepping = sounds.stepping;
+    const auto& pre = sounds.preAnnouncement;
+    setText(m_txtSelectSound[0], sounds.routeSetting);
+    setText(m_txtSelectSound[1], sounds.keys);
+    setText(m_txtSelectSound[3], pre.fixed);
+    for (int k = 0; k < 3; ++k)
+        setText(m_txtSelectSound[4 + k], pre.byFlag[k]);
+    setText(m_txtSelectSound[7], stepping.fixed);
+    for (int k = 0; k < 3; ++k)
+        setText(m_txtSelectSound[8 + k], stepping.byColumn[k]);
+    showGroup({{m_option6[0], stepping.synchronous}, {m_option6[1], stepping.asynchronous}});
+    showGroup({{m_option2[0], stepping.useFixed}, {m_option2[1], stepping.useByColumn}});
+    showGroup({{m_option2[2], pre.useFixed}, {m_option2[3], pre.useByFlag}});
+    showGroup({{m_option7[0], pre.synchronous}, {m_option7[1], pre.asynchronous}});
+    setListIndex(m_combo1, stepping.column);
 
     updatePreviewDigit();
     m_syncing = false;
@@ -904,14 +962,15 @@ void OptionsDialog::syncFromStore()
 
 void OptionsDialog::applyRules()
 {
-    m_frame3->setEnabled(m_store.Check1 != 0);
-    m_combo4[0]->setEnabled(m_store.Check3[0] != 0);
-    m_check3[4]->setEnabled(m_store.Check3[0] != 0);
-    m_combo4[1]->setEnabled(m_store.Check3[1] != 0);
-    m_combo4[2]->setEnabled(m_store.Check3[2] != 0);
-    m_combo4[3]->setEnabled(m_store.Check3[3] != 0);
-    m_combo4[4]->setEnabled(m_store.Check3[3] != 0);
-    const bool individual = !OptionStore::isSelected(m_store.Option3[0]);
+    const auto& info = m_store.infoDigits;
+    m_frame3->setEnabled(m_store.ticketNumbers.shown != 0);
+    m_combo4[0]->setEnabled(info.stopOrder.shown != 0);
+    m_check3[4]->setEnabled(info.stopOrder.shown != 0);
+    m_combo4[1]->setEnabled(info.ticketNumber.shown != 0);
+    m_combo4[2]->setEnabled(info.route.shown != 0);
+    m_combo4[3]->setEnabled(info.column.shown != 0);
+    m_combo4[4]->setEnabled(info.column.shown != 0);
+    const bool individual = !OptionStore::isSelected(m_store.boardPictures.builtInForAll);
     for (QGroupBox* f : m_frame6) {
         f->setVisible(individual);
         f->setEnabled(individual);
@@ -926,9 +985,9 @@ void OptionsDialog::showColour(QPushButton* button, qint32 colour)
 
 void OptionsDialog::updatePreviewDigit()
 {
-    m_qDegit1->setBackColour(m_store.Command8[0]);
-    m_qDegit1->setUnlitColour(m_store.Command8[1]);
-    m_qDegit1->setLitColour(m_store.Command8[2]);
+    m_qDegit1->setBackColour(m_store.digitColours.back);
+    m_qDegit1->setUnlitColour(m_store.digitColours.unlit);
+    m_qDegit1->setLitColour(m_store.digitColours.lit);
 }
 
 // --- pickers ----------------------------------------------------------------------------------
@@ -941,7 +1000,7 @@ QString OptionsDialog::GetPathString()
 bool OptionsDialog::GetBtnColor(qint32& backColour)
 {
     qint32 colour = backColour;
-    if (m_pickers->chooseColour(this, colour, m_store.CustColors) == 0) return false;
+    if (m_pickers->chooseColour(this, colour, m_store.customColours) == 0) return false;
     backColour = colour;
     return true;
 }
@@ -951,22 +1010,22 @@ void OptionsDialog::pickColour(qint32& field, QPushButton* button)
     if (GetBtnColor(field)) showColour(button, field);
 }
 
-void OptionsDialog::pickFolder(int i)
+void OptionsDialog::pickFolder(QString& folder, QLineEdit* textBox)
 {
     const QString path = GetPathString();
     if (path.isEmpty()) return;
-    m_store.Text2[i] = path;
-    setText(m_text2[i], path);
+    folder = path;
+    setText(textBox, path);
 }
 
-void OptionsDialog::pickSound(int i)
+void OptionsDialog::pickSound(QString& file, QLineEdit* textBox)
 {
     const QString filter = windowsFilter({QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
         QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")});
     const QString path = m_pickers->chooseFile(this, filter, QString(), QStringLiteral("サウンドの選択"));
     if (path.isEmpty()) return;
-    m_store.txtSelectSound[i] = path;
-    setText(m_txtSelectSound[i], path);
+    file = path;
+    setText(textBox, path);
 }
 
 void OptionsDialog::pickPanel(int i)
@@ -976,20 +1035,15 @@ void OptionsDialog::pickPanel(int i)
             QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")});
     const QString path = m_pickers->chooseFile(this, filter, QString(), QStringLiteral("パネル画像の選択"));
     if (path.isEmpty()) return;
-    m_store.txtSelectPanel[i] = path;
+    m_store.boardPictures.files[i] = path;
     setText(m_txtSelectPanel[i], path);
 }
 
 // --- exchange and applying --------------------------------------------------------------------
 
-void OptionsDialog::GetOptionInfo(OptionRecords& records)
+void OptionsDialog::restoreOptions(const SettingsImage& image)
 {
-    ::GetOptionInfo(m_store, records);
-}
-
-void OptionsDialog::SetOptionInfo(const OptionRecords& records)
-{
-    ::SetOptionInfo(m_store, records, m_backlight, [this](const QString& path) { SetPlgin(path); });
+    ::restoreOptions(m_store, image, m_backlight, [this](const QString& path) { SetPlgin(path); });
 }
 
 qint32 OptionsDialog::SetPlgin(const QString& path)
@@ -1001,15 +1055,16 @@ void OptionsDialog::applyOptions()
 {
     const OptionStore& s = m_store;
     // Labels: shown or hidden, numbered and coloured either way.
-    m_panel.setLabelsVisible(s.Check1 != 0);
-    m_panel.numberTicketLabels(s.Combo2, s.Check2);
-    m_panel.setLabelColour(s.Command5[m_backlight.index()]);
+    const auto& numbers = s.ticketNumbers;
+    m_panel.setLabelsVisible(numbers.shown != 0);
+    m_panel.numberTicketLabels(numbers.scheme, numbers.zeroPadded);
+    m_panel.setLabelColour(numbers.colours[m_backlight.index()]);
 
-    auto colourDigit = [&s](FareDigit* d) {
+    auto colourDigit = [&colours = s.digitColours](FareDigit* d) {
         if (!d) return;
-        d->setBackColour(s.Command8[0]);
-        d->setUnlitColour(s.Command8[1]);
-        d->setLitColour(s.Command8[2]);
+        d->setBackColour(colours.back);
+        d->setUnlitColour(colours.unlit);
+        d->setLitColour(colours.lit);
     };
     for (int i = 1; i <= 12; ++i)
         colourDigit(m_panel.fareDigit(i));
@@ -1017,14 +1072,15 @@ void OptionsDialog::applyOptions()
     colourDigit(m_panel.clockDigit(1));
 
     if (StopNameSign* c = m_panel.stopNameSign()) {
-        c->setBackColour(s.Command9[0]);
-        c->setForeColour(s.Command9[1]);
-        c->setFontMode(s.Combo3);
-        c->setFontBold(s.Check4 == 1);
-        c->setPrefixMode(s.Combo6);
-        c->setPrefixColour(s.Command9[2]);
-        c->setPrefixFontMode(s.Combo5);
-        c->setPrefixBold(s.Check5 == 1);
+        const auto& sign = s.stopName;
+        c->setBackColour(sign.backColour);
+        c->setForeColour(sign.nameColour);
+        c->setFontMode(sign.font);
+        c->setFontBold(sign.bold == 1);
+        c->setPrefixMode(sign.prefixMode);
+        c->setPrefixColour(sign.prefixColour);
+        c->setPrefixFontMode(sign.prefixFont);
+        c->setPrefixBold(sign.prefixBold == 1);
     }
 
     m_backlight.reapply();

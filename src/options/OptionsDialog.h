@@ -42,9 +42,9 @@ public:
     static constexpr qint32 kBackColour = 0x00C0C0C0;
 
     // Creates the dialog hidden, in the creation order: the preview digit's digitSize 0, the
-    // lists' items with item 0 selected, AddComboItem, Label10 = today's date. clock (not
-    // owned) gives today's date; nullptr = the system clock. plugins: the program's one cache of
-    // parsed ticket plug-ins, handed on to the ticket-preview page.
+    // lists' items with item 0 selected, AddComboItem, today's date as the fixed ticket date.
+    // clock (not owned) gives today's date; nullptr = the system clock. plugins: the program's
+    // one cache of parsed ticket plug-ins, handed on to the ticket-preview page.
     OptionsDialog(OptionStore& store, IBoardTargets& panel, BacklightState& backlight,
         ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr,
         const IClock* clock = nullptr);
@@ -61,8 +61,7 @@ public:
     // The colour picker over backColour (a colour button's setting) with the store's custom
     // colours; true and backColour changed when accepted, false and nothing changed when not.
     bool GetBtnColor(qint32& backColour);
-    void GetOptionInfo(OptionRecords& records) override;
-    void SetOptionInfo(const OptionRecords& records) override;
+    void restoreOptions(const SettingsImage& image) override;
     // The ticket-preview page's plug-in loading.
     qint32 SetPlgin(const QString& path);
 
@@ -134,8 +133,9 @@ private:
     void showColour(QPushButton* button, qint32 colour);
     void updatePreviewDigit();
     void pickColour(qint32& field, QPushButton* button);
-    void pickFolder(int i);
-    void pickSound(int i);
+    // The pickers write the chosen path into the store field and its text box.
+    void pickFolder(QString& folder, QLineEdit* textBox);
+    void pickSound(QString& file, QLineEdit* textBox);
     void pickPanel(int i);
 
     OptionStore& m_store;

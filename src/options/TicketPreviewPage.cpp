@@ -25,6 +25,11 @@ namespace {
 constexpr int kPageWidth = 533;
 constexpr int kPageHeight = 333;
 
+using TicketDateMode = OptionStore::TicketDateMode;
+// The date mode each of the three date buttons selects, in the buttons' order.
+constexpr TicketDateMode kDateModeOfButton[3] = {TicketDateMode::SystemDateAtEachPrint,
+    TicketDateMode::SystemDateAtRouteSetting, TicketDateMode::FixedDate};
+
 QString yesNo(bool yes)
 {
     return yes ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可");
@@ -141,18 +146,20 @@ TicketPreviewPage::TicketPreviewPage(
     m_command7->setGeometry(280, 84, 90, 24);
 
     connect(m_chkUseSeiriPrev, &QCheckBox::toggled, this, [this](bool checked) {
-        if (!m_syncing) m_store.chkUseSeiriPrev = checked ? 1 : 0;
+        if (!m_syncing) m_store.ticketPreview.enabled = checked ? 1 : 0;
         applyEnablingRule();
     });
     connect(m_txtSeiriPlgDir, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_syncing) m_store.txtSeiriPlgDir = text;
+        if (!m_syncing) m_store.ticketPreview.pluginPath = text;
     });
     for (int i = 0; i < 3; ++i) {
         connect(m_option4[i], &QRadioButton::toggled, this, [this] {
             if (m_syncing) return;
-            for (int j = 0; j < 3; ++j)
-                m_store.Option4[j]
-                    = m_option4[j]->isChecked() ? OptionStore::kSelected : OptionStore::kNotSelected;
+            TicketDateMode mode = TicketDateMode::NoneSelected;
+            for (int j = 0; j < 3; ++j) {
+                if (m_option4[j]->isChecked()) mode = kDateModeOfButton[j];
+            }
+            m_store.ticketPreview.dateMode = mode;
         });
     }
     connect(m_command1, &QPushButton::clicked, this, &TicketPreviewPage::chooseClicked);
@@ -214,15 +221,16 @@ qint32 TicketPreviewPage::SetPlgin(const QString& path)
 void TicketPreviewPage::syncFromStore()
 {
     m_syncing = true;
-    m_chkUseSeiriPrev->setChecked(m_store.chkUseSeiriPrev != 0);
-    m_txtSeiriPlgDir->setText(m_store.txtSeiriPlgDir);
+    const auto& ticket = m_store.ticketPreview;
+    m_chkUseSeiriPrev->setChecked(ticket.enabled != 0);
+    m_txtSeiriPlgDir->setText(ticket.pluginPath);
     // A store with no button of the group selected shows none selected.
     auto* group = m_option4[0]->group();
     group->setExclusive(false);
     for (int i = 0; i < 3; ++i)
-        m_option4[i]->setChecked(OptionStore::isSelected(m_store.Option4[i]));
+        m_option4[i]->setChecked(ticket.dateMode == kDateModeOfButton[i]);
     group->setExclusive(true);
-    m_label10->setText(m_store.Label10);
+    m_label10->setText(ticket.fixedDate);
     m_syncing = false;
     applyEnablingRule();
 }
@@ -263,5 +271,5 @@ void TicketPreviewPage::dateClicked()
     DateRecord date {};
     if (m_datePicker(this, date) == 0) return;
     m_label10->setText(dateCaption(date.year, date.month, date.day));
-    m_store.Label10 = m_label10->text();
+    m_store.ticketPreview.fixedDate = m_label10->text();
 }

@@ -54,7 +54,7 @@ public:
 
     // The fixed-date caption "yyyy/mm/dd" (year in decimal, month and day two digits).
     static QString dateCaption(int year, int month, int day);
-    // Today's date as the fixed-date caption (the dialog's initial Label10).
+    // Today's date as the fixed-date caption (the store's initial fixed date).
     static QString todayCaption(const IClock& clock);
 
     // The property lines of a plug-in as List1 shows them.

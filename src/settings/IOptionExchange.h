@@ -1,15 +1,15 @@
 #pragma once
 // The options dialog as the settings file sees it (OptionsDialog implements it).
 
-#include "OptionRecords.h"
+class SettingsImage;
 
 class IOptionExchange {
 public:
     virtual ~IOptionExchange() = default;
-    virtual void GetOptionInfo(OptionRecords& records) = 0;
-    // Restores the settings in their order and loads the plug-in; throws SettingsError when a
-    // value stops the restore.
-    virtual void SetOptionInfo(const OptionRecords& records) = 0;
+    // Restores the option store from a settings file's image in the restore order, replaying
+    // the console's backlight and loading the plug-in (restoreOptions); throws SettingsError
+    // when a value stops the restore.
+    virtual void restoreOptions(const SettingsImage& image) = 0;
     // Applies the display settings to the panel and re-applies the backlight.
     virtual void applyOptions() = 0;
 };

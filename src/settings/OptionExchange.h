@@ -1,10 +1,8 @@
 #pragma once
-// Copying between the option store and the option records (GetOptionInfo / SetOptionInfo),
-// without widgets. SetOptionInfo sets the settings in the dialog's restore order and checks
-// each value as the control would take it: a list index outside -1 .. items-1 or a check box
-// value outside 0 .. 2 stops the restore at that control (what was set before stays set).
-
-#include "OptionRecords.h"
+// Restoring the option store from a settings file's image, without widgets. The restore walks
+// the settings schema's steps in order and checks each value as the dialog's control would take
+// it: a list index outside -1 .. items-1 or a check box value outside 0 .. 2 stops the restore
+// at that control (what was set before stays set).
 
 #include <QString>
 #include <functional>
@@ -12,6 +10,7 @@
 
 class OptionStore;
 class BacklightState;
+class SettingsImage;
 
 // A failure while settings are restored or written: number and description for the
 // "エラー Code:" message.
@@ -32,24 +31,12 @@ constexpr qint32 kInvalidPropertyValue = 380; // a value the control does not ta
 constexpr qint32 kFileAccess = 75; // the file could not be read or written
 } // namespace settingserror
 
-// Items of the dialog's lists.
-namespace optionlists {
-constexpr int kCombo1 = 150; // data column of the stepping sound
-constexpr int kCombo2 = 12; // numbering schemes
-constexpr int kCombo3 = 5; // stop-name fonts
-constexpr int kCombo4Slot = 12; // Combo4(0..3): digit slot
-constexpr int kCombo4Column = 150; // Combo4(4): data column
-constexpr int kCombo5 = 4; // "次は" fonts
-constexpr int kCombo6 = 3; // "次は" display
-} // namespace optionlists
-
-void GetOptionInfo(const OptionStore& store, OptionRecords& records);
-
-// Sets the store from records in the restore order: data folders; panel settings; then the
-// lit backlight level is applied again (BacklightState::reapply); digit parts; stop name;
-// sounds; ticket preview; last setPlgin(txtSeiriPlgDir), whose result is not looked at.
-// Selecting an option button clears the others of its group; clearing one only clears it.
-// The store's changed() is emitted once at the end, also when a value stops the restore
-// (then setPlgin is not called). Throws SettingsError.
-void SetOptionInfo(OptionStore& store, const OptionRecords& records, BacklightState& backlight,
-    const std::function<void(const QString&)>& setPlgin);
+// Sets the store from the image's option fields in the schema's restore steps: data folders;
+// panel settings; then the lit backlight level is applied again (BacklightState::reapply);
+// digit colours and information digits; stop name; sounds; ticket preview; last
+// loadPlugin(ticketPreview.pluginPath), whose result is not looked at. Restoring a selected
+// option button clears the others of its group; restoring a cleared one clears only it. The
+// store's changed() is emitted once at the end, also when a value stops the restore (then
+// loadPlugin is not called). Throws SettingsError.
+void restoreOptions(OptionStore& store, const SettingsImage& image, BacklightState& backlight,
+    const std::function<void(const QString&)>& loadPlugin);

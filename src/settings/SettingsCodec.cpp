@@ -114,101 +114,26 @@ QString decodeText(QByteArrayView bytes)
 QByteArray write(const SettingsImage& image, bool* lossy)
 {
     Writer w;
-    const OptionRecords& o = image.options;
-
-    // DataFolderInfo
-    w.text(o.dataFolder.Text2[0]);
-    w.text(o.dataFolder.Text2[1]);
-
-    // PanelInfo
-    const PanelInfo& p = o.panel;
-    w.i16(p.Check1);
-    for (qint32 c : p.Command5)
-        w.i32(c);
-    w.i16(p.Combo2);
-    w.i16(p.Check2);
-    for (int i : {0, 1, 7, 6, 3, 2, 4, 5})
-        w.i16(p.Option3[i]);
-    for (const QString& t : p.txtSelectPanel)
-        w.text(t);
-
-    // DigitPartsInfo
-    const DigitPartsInfo& d = o.digitParts;
-    for (qint32 c : d.Command8)
-        w.i32(c);
-    w.i16(d.Check3[0]);
-    w.i16(d.Combo4[0]);
-    w.i16(d.Check3[4]);
-    w.i16(d.Check3[1]);
-    w.i16(d.Combo4[1]);
-    w.i16(d.Check3[2]);
-    w.i16(d.Combo4[2]);
-    w.i16(d.Check3[3]);
-    w.i16(d.Combo4[4]);
-    w.i16(d.Combo4[3]);
-
-    // StopNameInfo
-    const StopNameInfo& c = o.chimei;
-    w.i32(c.Command9[0]);
-    w.i32(c.Command9[1]);
-    w.i16(c.Combo3);
-    w.i16(c.Check4);
-    w.i16(c.Combo6);
-    w.i32(c.Command9[2]);
-    w.i16(c.Combo5);
-    w.i16(c.Check5);
-
-    // SoundInfo
-    const SoundInfo& s = o.sound;
-    w.text(s.txtSelectSound[0]);
-    w.text(s.txtSelectSound[1]);
-    w.i16(s.Option2[0]);
-    w.i16(s.Option2[1]);
-    w.i16(s.Option6[0]);
-    w.i16(s.Option6[1]);
-    w.text(s.txtSelectSound[7]);
-    w.i16(s.Combo1);
-    for (int i : {8, 9, 10})
-        w.text(s.txtSelectSound[i]);
-    w.i16(s.Option2[2]);
-    w.i16(s.Option2[3]);
-    w.i16(s.Option7[0]);
-    w.i16(s.Option7[1]);
-    for (int i : {3, 4, 5, 6})
-        w.text(s.txtSelectSound[i]);
-
-    // TicketPreviewInfo
-    const TicketPreviewInfo& t = o.ticketPreview;
-    w.i16(t.chkUseSeiriPrev);
-    w.text(t.txtSeiriPlgDir);
-    for (qint16 v : t.Option4)
-        w.i16(v);
-    w.text(t.Label10);
-
-    // ConsoleState
-    const ConsoleState& k = image.ctrlData;
-    w.i16(k.HiddenFrame);
-    w.i32(k.HScroll0);
-    w.i32(k.HScroll1);
-    w.i16(k.Check2);
-    w.i16(k.Check4);
-    w.i32(k.Left);
-    w.i32(k.Top);
-
-    // BoardPosition
-    w.i32(image.form.Left);
-    w.i32(image.form.Top);
-
-    for (qint32 v : image.custColors)
-        w.i32(v);
-
-    w.i16(kDigitEntries);
-    for (const DigitModeEntry& e : image.digitModes) {
-        w.i16(e.Shift);
-        w.i16(e.zeroMode);
-        w.i16(e.fillZero);
+    const auto fields = settingsschema::fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const SettingsField& f = fields[i];
+        const qint32 number = f.isConstant ? f.constant : image.number(i);
+        switch (f.form) {
+        case SettingsField::Form::Text:
+            w.text(image.text(i));
+            break;
+        case SettingsField::Form::Colour:
+        case SettingsField::Form::Long:
+            w.i32(number);
+            break;
+        case SettingsField::Form::Check:
+        case SettingsField::Form::Option:
+        case SettingsField::Form::Index:
+        case SettingsField::Form::Integer:
+            w.i16(static_cast<qint16>(number));
+            break;
+        }
     }
-
     if (lossy) *lossy = w.m_lossy;
     return w.m_out;
 }
@@ -217,94 +142,24 @@ ReadResult read(QByteArrayView bytes)
 {
     Reader r(bytes);
     ReadResult result;
-    SettingsImage& image = result.image;
-    OptionRecords& o = image.options;
-
-    o.dataFolder.Text2[0] = r.text();
-    o.dataFolder.Text2[1] = r.text();
-
-    PanelInfo& p = o.panel;
-    p.Check1 = r.i16();
-    for (qint32& c : p.Command5)
-        c = r.i32();
-    p.Combo2 = r.i16();
-    p.Check2 = r.i16();
-    for (int i : {0, 1, 7, 6, 3, 2, 4, 5})
-        p.Option3[i] = r.i16();
-    for (QString& t : p.txtSelectPanel)
-        t = r.text();
-
-    DigitPartsInfo& d = o.digitParts;
-    for (qint32& c : d.Command8)
-        c = r.i32();
-    d.Check3[0] = r.i16();
-    d.Combo4[0] = r.i16();
-    d.Check3[4] = r.i16();
-    d.Check3[1] = r.i16();
-    d.Combo4[1] = r.i16();
-    d.Check3[2] = r.i16();
-    d.Combo4[2] = r.i16();
-    d.Check3[3] = r.i16();
-    d.Combo4[4] = r.i16();
-    d.Combo4[3] = r.i16();
-
-    StopNameInfo& c = o.chimei;
-    c.Command9[0] = r.i32();
-    c.Command9[1] = r.i32();
-    c.Combo3 = r.i16();
-    c.Check4 = r.i16();
-    c.Combo6 = r.i16();
-    c.Command9[2] = r.i32();
-    c.Combo5 = r.i16();
-    c.Check5 = r.i16();
-
-    SoundInfo& s = o.sound;
-    s.txtSelectSound[0] = r.text();
-    s.txtSelectSound[1] = r.text();
-    s.Option2[0] = r.i16();
-    s.Option2[1] = r.i16();
-    s.Option6[0] = r.i16();
-    s.Option6[1] = r.i16();
-    s.txtSelectSound[7] = r.text();
-    s.Combo1 = r.i16();
-    for (int i : {8, 9, 10})
-        s.txtSelectSound[i] = r.text();
-    s.Option2[2] = r.i16();
-    s.Option2[3] = r.i16();
-    s.Option7[0] = r.i16();
-    s.Option7[1] = r.i16();
-    for (int i : {3, 4, 5, 6})
-        s.txtSelectSound[i] = r.text();
-
-    TicketPreviewInfo& t = o.ticketPreview;
-    t.chkUseSeiriPrev = r.i16();
-    t.txtSeiriPlgDir = r.text();
-    for (qint16& v : t.Option4)
-        v = r.i16();
-    t.Label10 = r.text();
-
-    ConsoleState& k = image.ctrlData;
-    k.HiddenFrame = r.i16();
-    k.HScroll0 = r.i32();
-    k.HScroll1 = r.i32();
-    k.Check2 = r.i16();
-    k.Check4 = r.i16();
-    k.Left = r.i32();
-    k.Top = r.i32();
-
-    image.form.Left = r.i32();
-    image.form.Top = r.i32();
-
-    for (qint32& v : image.custColors)
-        v = r.i32();
-
-    image.digitEntryCount = r.i16();
-    for (DigitModeEntry& e : image.digitModes) {
-        e.Shift = r.i16();
-        e.zeroMode = r.i16();
-        e.fillZero = r.i16();
+    const auto fields = settingsschema::fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        switch (fields[i].form) {
+        case SettingsField::Form::Text:
+            result.image.setText(i, r.text());
+            break;
+        case SettingsField::Form::Colour:
+        case SettingsField::Form::Long:
+            result.image.setNumber(i, r.i32());
+            break;
+        case SettingsField::Form::Check:
+        case SettingsField::Form::Option:
+        case SettingsField::Form::Index:
+        case SettingsField::Form::Integer:
+            result.image.setNumber(i, r.i16());
+            break;
+        }
     }
-
     result.complete = !r.isShort();
     return result;
 }

@@ -1,36 +1,23 @@
 #pragma once
-// The settings file (*.in4) as bytes: a pure writer and reader of its fixed layout, no widgets,
-// no files. Little-endian, no padding, no signature: DataFolderInfo, PanelInfo, DigitPartsInfo,
-// StopNameInfo, SoundInfo, TicketPreviewInfo, ConsoleState, BoardPosition, CustColors (17 Longs), the
-// count of digit entries (written as 12) and twelve DigitModes entries. 320 bytes when every
-// text is empty.
+// The settings file (*.in4) as bytes: a pure writer and reader of the layout the settings
+// schema lists, no widgets, no files. Little-endian, no padding, no signature; 320 bytes when
+// every text is empty.
 //
 // A text is a 16-bit byte count and that many bytes. A text with a CP932 form is stored in it,
 // exactly as Windows writes it. One without (a folder name in another script) is stored as
 // EF BB BF and its UTF-8 bytes: no CP932 text starts with EF, so the reader tells the two
 // apart and the text reads back unchanged.
 
-#include "OptionRecords.h"
-#include "SettingsRecords.h"
+#include "SettingsImage.h"
+#include "SettingsSchema.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <array>
-
-struct SettingsImage {
-    OptionRecords options;
-    ConsoleState ctrlData;
-    BoardPosition form;
-    std::array<qint32, 17> custColors {};
-    qint16 digitEntryCount = 12; // as read; the writer always writes 12
-    DigitModes digitModes {};
-};
 
 namespace settingsfile {
 
-constexpr qsizetype kEmptyFileSize = 320;
+constexpr qsizetype kEmptyFileSize = 320; // the file's size when every text is empty
 constexpr qsizetype kMaxTextBytes = 65535;
-constexpr qint16 kDigitEntries = 12;
 
 // A text as stored (without its count). lossy is set when the text had neither form within
 // kMaxTextBytes and was cut (only text far beyond any path's length).
@@ -46,8 +33,8 @@ struct ReadResult {
     // (numbers) or empty (texts), a field cut by the end keeps the bytes that are there.
     bool complete = false;
 };
-// Never fails; reads exactly twelve digit entries whatever the count says. Bytes after the
-// last field are ignored.
+// Never fails; reads every field of the schema, so exactly twelve digit entries whatever the
+// count before them says. Bytes after the last field are ignored.
 ReadResult read(QByteArrayView bytes);
 
 } // namespace settingsfile

@@ -1,31 +1,46 @@
 #pragma once
-// Records of the settings file that windows outside the options dialog exchange with it.
+// Records of the settings file that windows outside the options dialog exchange with it: the
+// console's state, the display window's position and the fare digits' modes.
 
 #include <QtGlobal>
+#include <array>
 
-// The console's state (22 bytes in the file, fields in file order).
+// The console's state.
 struct ConsoleState {
-    qint16 HiddenFrame = 0; // input frame sent to the back: 0 lists, 1 keypad
-    qint32 HScroll0 = 0;    // ConsoleWindow.HScroll1(0): scroll speed
-    qint32 HScroll1 = 0;    // ConsoleWindow.HScroll1(1): scroll interval
-    qint16 Check2 = 0;      // late-night fare
-    qint16 Check4 = 0;      // ticket preview drawer open
-    qint32 Left = 0;        // console position, twips
-    qint32 Top = 0;
+    qint16 hiddenFrame = 0; // input frame sent to the back: 0 the lists, 1 the keypad
+    qint32 scrollSpeed = 0; // the stop-name sign's speed slider
+    qint32 scrollInterval = 0; // the sign's interval slider
+    qint16 lateNight = 0; // check box: late-night fares
+    qint16 ticketPreviewOpen = 0; // check box: the ticket preview drawer open
+    qint32 left = 0; // console position, twips
+    qint32 top = 0;
+    bool operator==(const ConsoleState&) const = default;
 };
 
-// The display window's position (8 bytes in the file), twips.
+// The display window's position, twips.
 struct BoardPosition {
-    qint32 Left = 0;
-    qint32 Top = 0;
+    qint32 left = 0;
+    qint32 top = 0;
+    bool operator==(const BoardPosition&) const = default;
 };
+
+// One fare digit's modes.
+struct DigitModeEntry {
+    qint16 shift = 0;
+    qint16 zeroMode = 0;
+    qint16 fillZero = 0;
+    bool operator==(const DigitModeEntry&) const = default;
+};
+// Entries for DisplayBoardWindow.fareDigit(1) .. fareDigit(12) at indexes 0 .. 11.
+using DigitModes = std::array<DigitModeEntry, 12>;
 
 // The console as the settings file sees it (ConsoleWindow.saveConsoleState / restoreConsoleState).
 class IConsoleStateExchange {
 public:
     virtual ~IConsoleStateExchange() = default;
     virtual void saveConsoleState(ConsoleState& info) = 0;
-    // Restores position, sliders (narrowed to 16 bits), HiddenFrame, Check4, Check2, then
-    // replays the input-frame switch; the sliders' and Check4's change reactions run.
+    // Restores position, sliders (narrowed to 16 bits), hiddenFrame, ticketPreviewOpen and
+    // lateNight, then replays the input-frame switch; the sliders' and the drawer's change
+    // reactions run.
     virtual void restoreConsoleState(const ConsoleState& info) = 0;
 };

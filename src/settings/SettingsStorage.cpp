@@ -1,13 +1,14 @@
 #include "SettingsStorage.h"
 
-#include "StopNameSign.h"
+#include "BoardTargets.h"
+#include "FareDigit.h"
 #include "IOptionExchange.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
-#include "BoardTargets.h"
 #include "ProgramInfo.h"
-#include "FareDigit.h"
 #include "SettingsCodec.h"
+#include "SettingsValues.h"
+#include "StopNameSign.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,20 +48,19 @@ QString settingsErrorText(qint32 code, const QString& description)
 
 bool saveSettingsFile(const SettingsStorageLinks& links)
 {
-    SettingsImage image;
+    SettingsValues values;
     for (int i = 1; i <= 12; ++i) {
         if (FareDigit* d = links.panel.fareDigit(i)) {
-            image.digitModes[i - 1].zeroMode = d->zeroMode();
-            image.digitModes[i - 1].Shift = d->Shift();
-            image.digitModes[i - 1].fillZero = d->fillZero();
+            values.digitModes[i - 1].zeroMode = d->zeroMode();
+            values.digitModes[i - 1].shift = d->Shift();
+            values.digitModes[i - 1].fillZero = d->fillZero();
         }
     }
-    links.options.GetOptionInfo(image.options);
-    links.console.saveConsoleState(image.ctrlData);
-    links.panel.saveBoardPosition(image.form);
-    image.custColors = links.store.CustColors;
+    values.options = links.store.values();
+    links.console.saveConsoleState(values.console);
+    links.panel.saveBoardPosition(values.board);
 
-    const QByteArray bytes = settingsfile::write(image);
+    const QByteArray bytes = settingsfile::write(settingsschema::imageOf(values));
     const QString path = pathOf(links);
     // Written beside the old file and renamed over it: a failed write keeps the old settings.
     QSaveFile file(path);
@@ -101,42 +101,45 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
     const QByteArray bytes = file.read(kMaxRead);
     file.close();
     const SettingsImage image = settingsfile::read(bytes).image;
-    links.store.CustColors = image.custColors;
+    // The values as the file holds them, unchecked: what goes straight into the digits and the
+    // sign, and the records handed back whole. The option store is restored from the image.
+    const SettingsValues stored = settingsschema::valuesOf(image);
+    links.store.customColours = stored.options.customColours;
 
     try {
-        const DigitPartsInfo& parts = image.options.digitParts;
+        const OptionValues::DigitColours& colours = stored.options.digitColours;
         for (int i = 1; i <= 12; ++i) {
             FareDigit* d = links.panel.fareDigit(i);
             if (!d) continue;
-            const DigitModeEntry& e = image.digitModes[i - 1];
+            const DigitModeEntry& e = stored.digitModes[i - 1];
             d->setZeroMode(e.zeroMode);
-            d->setShift(e.Shift);
+            d->setShift(e.shift);
             d->setFillZero(e.fillZero);
-            d->setBackColour(parts.Command8[0]);
-            d->setUnlitColour(parts.Command8[1]);
-            d->setLitColour(parts.Command8[2]);
+            d->setBackColour(colours.back);
+            d->setUnlitColour(colours.unlit);
+            d->setLitColour(colours.lit);
             d->setValue(QStringLiteral(" "));
         }
         for (int j = 0; j < 2; ++j) {
             if (FareDigit* d = links.panel.clockDigit(j)) {
-                d->setBackColour(parts.Command8[0]);
-                d->setUnlitColour(parts.Command8[1]);
-                d->setLitColour(parts.Command8[2]);
+                d->setBackColour(colours.back);
+                d->setUnlitColour(colours.unlit);
+                d->setLitColour(colours.lit);
             }
         }
         if (StopNameSign* c = links.panel.stopNameSign()) {
-            const StopNameInfo& ci = image.options.chimei;
-            c->setBackColour(ci.Command9[0]);
-            c->setForeColour(ci.Command9[1]);
-            c->setPrefixMode(ci.Combo6);
-            c->setPrefixColour(ci.Command9[2]);
-            c->setPrefixBold(ci.Check5 != 0);
-            c->setPrefixFontMode(ci.Combo5);
+            const OptionValues::StopName& sign = stored.options.stopName;
+            c->setBackColour(sign.backColour);
+            c->setForeColour(sign.nameColour);
+            c->setPrefixMode(sign.prefixMode);
+            c->setPrefixColour(sign.prefixColour);
+            c->setPrefixBold(sign.prefixBold != 0);
+            c->setPrefixFontMode(sign.prefixFont);
         }
 
-        links.options.SetOptionInfo(image.options);
-        links.console.restoreConsoleState(image.ctrlData);
-        links.panel.restoreBoardPosition(image.form);
+        links.options.restoreOptions(image);
+        links.console.restoreConsoleState(stored.console);
+        links.panel.restoreBoardPosition(stored.board);
         links.options.applyOptions();
     } catch (const SettingsError& e) {
         showMessage(links, settingsErrorText(e.code, e.description));

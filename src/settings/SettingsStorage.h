@@ -1,7 +1,7 @@
 #pragma once
 // The settings file's two operations: saveSettingsFile at an orderly close, loadSettingsFile at the end
-// of start-up. They gather from and push into the option store (through the dialog's
-// exchange), the console, the display window's digits and sign.
+// of start-up. They gather from the option store, the console and the display window, and push
+// back into them (the store through the dialog's exchange) and into the window's digits and sign.
 //
 // The file is written to a temporary file beside it and renamed over the old one, so a failed
 // write keeps the previous settings.
@@ -16,7 +16,7 @@ class IOptionExchange;
 class IBoardTargets;
 
 struct SettingsStorageLinks {
-    OptionStore& store; // CustColors
+    OptionStore& store; // gathered from; its customColours restored
     IOptionExchange& options;
     IConsoleStateExchange& console;
     IBoardTargets& panel;
@@ -35,13 +35,14 @@ QString settingsFilePath();
 // The failure message text.
 QString settingsErrorText(qint32 code, const QString& description);
 
-// Gathers the digit modes of fareDigit(1..12), the option records, the console's and the display
-// window's records and writes the file. Returns false (after the message) when writing failed.
+// Gathers the digit modes of fareDigit(1..12), the option store's values, the console's and the
+// display window's records and writes the file. Returns false (after the message) when writing
+// failed.
 bool saveSettingsFile(const SettingsStorageLinks& links);
 
 // Reads the file and pushes every value back: the fare digits' modes and colours (and Value
 // " ", which blanks them), the clock digits' colours, the sign's colours and prefix settings;
-// then SetOptionInfo, restoreConsoleState, restoreBoardPosition and applyOptions. A missing file changes nothing
-// and shows nothing. Any other failure shows the message and ends the restore there, keeping
-// what was set. Returns true when everything was restored.
+// then restoreOptions, restoreConsoleState, restoreBoardPosition and applyOptions. A missing file changes
+// nothing and shows nothing. Any other failure shows the message and ends the restore there, keeping what was
+// set. Returns true when everything was restored.
 bool loadSettingsFile(const SettingsStorageLinks& links);

@@ -77,7 +77,7 @@ void Announcer::loadAnnouncements(const QString& folder, const QString& routeNam
 
 QString Announcer::flagSound(qint16 flag) const
 {
-    if (flag >= 1 && flag <= 3) return m_options.txtSelectSound[std::size_t(3 + flag)];
+    if (flag >= 1 && flag <= 3) return m_options.sounds.preAnnouncement.byFlag[std::size_t(flag - 1)];
     return {};
 }
 
@@ -88,9 +88,9 @@ void Announcer::announceNext()
         m_pos = m_count;
         return;
     }
-    const QString sound = OptionStore::isSelected(m_options.Option2[2]) ? m_options.txtSelectSound[3]
-                                                                        : flagSound(GetChimeFlag(m_pos));
-    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), m_options.Option7[0], 0);
+    const auto& pre = m_options.sounds.preAnnouncement;
+    const QString sound = OptionStore::isSelected(pre.useFixed) ? pre.fixed : flagSound(GetChimeFlag(m_pos));
+    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), pre.synchronous, 0);
     speakRow(m_pos);
 }
 
@@ -102,7 +102,8 @@ void Announcer::announceBack()
         return;
     }
     const QString sound = flagSound(GetChimeFlag(m_pos));
-    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S2"), m_options.Option7[0], 0);
+    if (!sound.isEmpty())
+        m_sound.play(sound, QStringLiteral("S2"), m_options.sounds.preAnnouncement.synchronous, 0);
     speakRow(m_pos);
 }
 

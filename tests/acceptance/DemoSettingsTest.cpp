@@ -2,10 +2,12 @@
 // option store, pointing at the demo data of this tree.
 #include "DemoSettings.h"
 #include "BacklightState.h"
+#include "BoardTargets.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
 #include "ProgramInfo.h"
 #include "SettingsCodec.h"
+#include "SettingsValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,23 +67,21 @@ TEST(DemoSettings, MissingDemoDataIsNamed)
 
 TEST(DemoSettings, FoldersSoundsPicturesAndPluginPointAtTheDemo)
 {
-    const SettingsImage image = readBack();
-    const OptionRecords& o = image.options;
+    const OptionValues o = settingsschema::valuesOf(readBack()).options;
+    EXPECT_EQ(QDir::cleanPath(o.folders.fares), QDir(kSamples).absoluteFilePath(QStringLiteral("fares")));
     EXPECT_EQ(
-        QDir::cleanPath(o.dataFolder.Text2[0]), QDir(kSamples).absoluteFilePath(QStringLiteral("fares")));
-    EXPECT_EQ(
-        QDir::cleanPath(o.dataFolder.Text2[1]), QDir(kSamples).absoluteFilePath(QStringLiteral("tape")));
-    EXPECT_TRUE(isFileBelow(o.sound.txtSelectSound[0], QStringLiteral("sounds/route.wav")));
-    EXPECT_TRUE(isFileBelow(o.sound.txtSelectSound[1], QStringLiteral("sounds/key.wav")));
-    EXPECT_TRUE(isFileBelow(o.sound.txtSelectSound[7], QStringLiteral("sounds/chime.wav")));
+        QDir::cleanPath(o.folders.announcements), QDir(kSamples).absoluteFilePath(QStringLiteral("tape")));
+    EXPECT_TRUE(isFileBelow(o.sounds.routeSetting, QStringLiteral("sounds/route.wav")));
+    EXPECT_TRUE(isFileBelow(o.sounds.keys, QStringLiteral("sounds/key.wav")));
+    EXPECT_TRUE(isFileBelow(o.sounds.stepping.fixed, QStringLiteral("sounds/chime.wav")));
     for (int flag = 1; flag <= 3; ++flag)
-        EXPECT_TRUE(
-            isFileBelow(o.sound.txtSelectSound[3 + flag], QStringLiteral("sounds/announce%1.wav").arg(flag)));
-    EXPECT_TRUE(isFileBelow(o.panel.txtSelectPanel[1], QStringLiteral("panels/on1.bmp")));
-    EXPECT_TRUE(isFileBelow(o.panel.txtSelectPanel[2], QStringLiteral("panels/on2.bmp")));
-    EXPECT_TRUE(o.panel.txtSelectPanel[0].isEmpty());
-    EXPECT_TRUE(isFileBelow(o.ticketPreview.txtSeiriPlgDir, QStringLiteral("plugins/full.4RI")));
-    EXPECT_EQ(o.ticketPreview.Label10, QStringLiteral("2026/12/20"));
+        EXPECT_TRUE(isFileBelow(o.sounds.preAnnouncement.byFlag[std::size_t(flag - 1)],
+            QStringLiteral("sounds/announce%1.wav").arg(flag)));
+    EXPECT_TRUE(isFileBelow(o.boardPictures.files[1], QStringLiteral("panels/on1.bmp")));
+    EXPECT_TRUE(isFileBelow(o.boardPictures.files[2], QStringLiteral("panels/on2.bmp")));
+    EXPECT_TRUE(o.boardPictures.files[0].isEmpty());
+    EXPECT_TRUE(isFileBelow(o.ticketPreview.pluginPath, QStringLiteral("plugins/full.4RI")));
+    EXPECT_EQ(o.ticketPreview.fixedDate, QStringLiteral("2026/12/20"));
 }
 
 TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
@@ -91,44 +91,46 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
     RecordingBacklight backlight;
     QString plugin;
     // Every list index and check value must be one the dialog's controls take.
-    ASSERT_NO_THROW(
-        SetOptionInfo(store, image.options, backlight.state, [&](const QString& p) { plugin = p; }));
-    EXPECT_EQ(plugin, image.options.ticketPreview.txtSeiriPlgDir);
+    ASSERT_NO_THROW(restoreOptions(store, image, backlight.state, [&](const QString& p) { plugin = p; }));
+    EXPECT_EQ(plugin, settingsschema::valuesOf(image).options.ticketPreview.pluginPath);
     EXPECT_EQ(backlight.clicks, std::vector<qint16> {0});
 
     // "個別に設定する": OFF built in, ON1 and ON2 the user pictures.
-    EXPECT_EQ(store.Option3[0], OptionStore::kNotSelected);
-    EXPECT_EQ(store.Option3[1], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[7], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[2], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[3], OptionStore::kNotSelected);
-    EXPECT_EQ(store.Option3[5], OptionStore::kSelected);
-    EXPECT_EQ(store.Option3[4], OptionStore::kNotSelected);
+    const auto& pictures = store.boardPictures;
+    EXPECT_EQ(pictures.builtInForAll, OptionStore::kNotSelected);
+    EXPECT_EQ(pictures.perState, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[0].builtIn, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[1].userFile, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[1].builtIn, OptionStore::kNotSelected);
+    EXPECT_EQ(pictures.byState[2].userFile, OptionStore::kSelected);
+    EXPECT_EQ(pictures.byState[2].builtIn, OptionStore::kNotSelected);
     // A chime at every step; the pre-announcement sound by the announcement's flag, played
     // to its end before the voice.
-    EXPECT_EQ(store.Option2[0], OptionStore::kSelected);
-    EXPECT_EQ(store.Option2[3], OptionStore::kSelected);
-    EXPECT_EQ(store.Option2[2], OptionStore::kNotSelected);
-    EXPECT_EQ(store.Option7[0], OptionStore::kSelected);
+    const auto& sounds = store.sounds;
+    EXPECT_EQ(sounds.stepping.useFixed, OptionStore::kSelected);
+    EXPECT_EQ(sounds.preAnnouncement.useByFlag, OptionStore::kSelected);
+    EXPECT_EQ(sounds.preAnnouncement.useFixed, OptionStore::kNotSelected);
+    EXPECT_EQ(sounds.preAnnouncement.synchronous, OptionStore::kSelected);
     // The ticket preview on, "次は" shown.
-    EXPECT_EQ(store.chkUseSeiriPrev, 1);
-    EXPECT_EQ(store.Combo6, 1);
+    EXPECT_EQ(store.ticketPreview.enabled, 1);
+    EXPECT_EQ(store.stopName.prefixMode, 1);
 }
 
 TEST(DemoSettings, ConsoleAndWindowsStartReadyForATrip)
 {
-    const SettingsImage image = readBack();
+    const SettingsValues values = settingsschema::valuesOf(readBack());
+    const ConsoleState& console = values.console;
     // The keypad in front (the lists sent to the back) and the preview drawer open.
-    EXPECT_EQ(image.ctrlData.HiddenFrame, 0);
-    EXPECT_EQ(image.ctrlData.Check4, 1);
-    EXPECT_EQ(image.ctrlData.Check2, 0);
-    EXPECT_GE(image.ctrlData.HScroll0, 1);
-    EXPECT_LE(image.ctrlData.HScroll0, 2000);
-    EXPECT_GE(image.ctrlData.HScroll1, 0);
-    EXPECT_LE(image.ctrlData.HScroll1, 3000);
+    EXPECT_EQ(console.hiddenFrame, 0);
+    EXPECT_EQ(console.ticketPreviewOpen, 1);
+    EXPECT_EQ(console.lateNight, 0);
+    EXPECT_GE(console.scrollSpeed, 1);
+    EXPECT_LE(console.scrollSpeed, 2000);
+    EXPECT_GE(console.scrollInterval, 0);
+    EXPECT_LE(console.scrollInterval, 3000);
     // The console below the display window, not over it (260 px is the window's height).
-    EXPECT_GE(image.ctrlData.Top, image.form.Top + pxToTwips(260));
-    EXPECT_EQ(image.digitEntryCount, 12);
+    EXPECT_GE(console.top, values.board.top + pxToTwips(260));
+    EXPECT_EQ(readBack().number(*settingsschema::indexOf("DegitModeInfo.Count")), 12);
 }
 
 } // namespace

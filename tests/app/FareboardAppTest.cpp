@@ -143,8 +143,8 @@ protected:
         config.wait = &wait;
         app = std::make_unique<FareboardApp>(config);
         app->start();
-        app->store().Text2[0] = dir.path();
-        app->store().Text2[1] = dir.path();
+        app->store().folders.fares = dir.path();
+        app->store().folders.announcements = dir.path();
     }
 
     ConsoleWindow& console() { return app->console(); }
@@ -367,11 +367,11 @@ TEST_F(Program, BacklightButtonsRecolourTheLabelsAndOptionsApplyTheLitLevelAgain
 {
     startProgram();
     OptionStore& store = app->store();
-    store.Command5 = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    store.ticketNumbers.colours = {0x000000FF, 0x0000FF00, 0x00FF0000};
     auto labelColour = [this] { return board().ticketLabel(1)->palette().color(QPalette::WindowText); };
     click(QStringLiteral("Option4(1)"));
     EXPECT_EQ(labelColour(), QColor(0, 0xFF, 0));
-    store.Command5[1] = 0x00123456;
+    store.ticketNumbers.colours[1] = 0x00123456;
     QTimer::singleShot(0, [this] { app->options().Command4()->click(); });
     click(QStringLiteral("Command4"));
     EXPECT_EQ(labelColour(), QColor(0x56, 0x34, 0x12));

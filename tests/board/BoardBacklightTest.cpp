@@ -56,18 +56,16 @@ protected:
         form.artwork(1) = solid(497, 260, qRgb(0, 20, 0));
         form.artwork(2) = solid(497, 260, qRgb(0, 0, 30));
         form.setPicture(form.artwork(0));
-        store.Command5 = {0x000000FF, 0x0000FF00, 0x00FF0000}; // red, green, blue
+        store.ticketNumbers.colours = {0x000000FF, 0x0000FF00, 0x00FF0000}; // red, green, blue
     }
     // "個別に設定する" with the user picture chosen for state index.
     void perState(int index, const QString& file)
     {
-        store.Option3[0] = OptionStore::kNotSelected;
-        store.Option3[1] = OptionStore::kSelected;
-        static constexpr int builtIn[3] = {7, 3, 4};
-        static constexpr int user[3] = {6, 2, 5};
-        store.Option3[builtIn[index]] = OptionStore::kNotSelected;
-        store.Option3[user[index]] = OptionStore::kSelected;
-        store.txtSelectPanel[index] = file;
+        store.boardPictures.builtInForAll = OptionStore::kNotSelected;
+        store.boardPictures.perState = OptionStore::kSelected;
+        store.boardPictures.byState[index].builtIn = OptionStore::kNotSelected;
+        store.boardPictures.byState[index].userFile = OptionStore::kSelected;
+        store.boardPictures.files[index] = file;
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     void write(const QString& p, const QByteArray& bytes)
@@ -107,9 +105,9 @@ TEST_F(Backlight, perStateBuiltInIgnoresAFilledInFileName)
 {
     const QString file = path("user.bmp");
     ASSERT_TRUE(solid(20, 20, qRgb(1, 2, 3)).save(file, "BMP"));
-    store.Option3[1] = OptionStore::kSelected;
-    store.Option3[0] = OptionStore::kNotSelected;
-    store.txtSelectPanel[0] = file; // OFF keeps "内蔵" (Option3(7))
+    store.boardPictures.perState = OptionStore::kSelected;
+    store.boardPictures.builtInForAll = OptionStore::kNotSelected;
+    store.boardPictures.files[0] = file; // OFF keeps its built-in picture
     form.setPicture(form.artwork(2));
     select(0);
     EXPECT_EQ(form.picture(), form.artwork(0));
@@ -152,7 +150,7 @@ TEST_F(Backlight, missingOrHiddenUserFileLeavesThePictureWithoutAMessage)
     for (const QString& file : {path("nothing.bmp"), path(".hidden.bmp"), dir.path(), QString()}) {
         SCOPED_TRACE(file.toStdString());
         form.setPicture(form.artwork(1));
-        store.Command5[2] = 0x00123456;
+        store.ticketNumbers.colours[2] = 0x00123456;
         perState(2, file);
         select(2);
         EXPECT_EQ(form.picture(), form.artwork(1));

@@ -237,8 +237,8 @@ TEST(DisplayBoardWindow, positionInTwipsAndPanelForwarding)
     EXPECT_EQ(f.pos(), QPoint(100, 20));
     BoardPosition info;
     f.saveBoardPosition(info);
-    EXPECT_EQ(info.Left, 1500);
-    EXPECT_EQ(info.Top, 300);
+    EXPECT_EQ(info.left, 1500);
+    EXPECT_EQ(info.top, 300);
 
     IFareBoard& panel = f;
     panel.setFareValue(3, 210);

@@ -165,18 +165,18 @@ TEST(BoardStartUp, clearFareDigitsAndFirstRunDefaults)
     EXPECT_EQ(f.fareDigit(0)->Value(), QVariant(7)); // the hidden member is not part of the row
 
     OptionStore store;
-    store.Check1 = 0;
-    store.Command5 = {1, 2, 3};
+    store.ticketNumbers.shown = 0;
+    store.ticketNumbers.colours = {1, 2, 3};
     f.artwork(1) = QImage(10, 10, QImage::Format_RGB32);
     f.setPicture(QImage(5, 5, QImage::Format_RGB32));
     int setPropCalls = 0;
     applyBoardDefaults(store, f, [&] {
         ++setPropCalls;
-        EXPECT_EQ(store.Check1, 1); // defaults are in place before the options are applied
+        EXPECT_EQ(store.ticketNumbers.shown, 1); // defaults are in place before the options are applied
     });
     EXPECT_EQ(setPropCalls, 1);
-    EXPECT_EQ(store.Check1, 1);
-    for (qint32 c : store.Command5)
+    EXPECT_EQ(store.ticketNumbers.shown, 1);
+    for (qint32 c : store.ticketNumbers.colours)
         EXPECT_EQ(c, 0x0080FF80);
     EXPECT_EQ(f.picture(), f.artwork(0));
     EXPECT_EQ(f.artwork(1), f.artwork(0));

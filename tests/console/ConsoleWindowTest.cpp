@@ -287,13 +287,13 @@ TEST_F(ConsoleWindowTest, ScrollBarArrowsStandOutFromTheirButtons)
 TEST_F(ConsoleWindowTest, SettingsRoundTripAndDamagedValuesStayInRange)
 {
     ConsoleState in;
-    in.Left = 1500;
-    in.Top = 3000;
-    in.HScroll0 = 250;
-    in.HScroll1 = 1200;
-    in.HiddenFrame = 1;
-    in.Check4 = 1;
-    in.Check2 = 1;
+    in.left = 1500;
+    in.top = 3000;
+    in.scrollSpeed = 250;
+    in.scrollInterval = 1200;
+    in.hiddenFrame = 1;
+    in.ticketPreviewOpen = 1;
+    in.lateNight = 1;
     rec.calls.clear();
     ctl->restoreConsoleState(in);
     EXPECT_TRUE(rec.calls.contains(QStringLiteral("scroll 250 1200")));
@@ -304,13 +304,13 @@ TEST_F(ConsoleWindowTest, SettingsRoundTripAndDamagedValuesStayInRange)
 
     ConsoleState out;
     ctl->saveConsoleState(out);
-    EXPECT_EQ(out.Left, 1500);
-    EXPECT_EQ(out.Top, 3000);
-    EXPECT_EQ(out.HScroll0, 250);
-    EXPECT_EQ(out.HScroll1, 1200);
-    EXPECT_EQ(out.HiddenFrame, 1);
-    EXPECT_EQ(out.Check4, 1);
-    EXPECT_EQ(out.Check2, 1);
+    EXPECT_EQ(out.left, 1500);
+    EXPECT_EQ(out.top, 3000);
+    EXPECT_EQ(out.scrollSpeed, 250);
+    EXPECT_EQ(out.scrollInterval, 1200);
+    EXPECT_EQ(out.hiddenFrame, 1);
+    EXPECT_EQ(out.ticketPreviewOpen, 1);
+    EXPECT_EQ(out.lateNight, 1);
 
     // Stored values are narrowed to 16 bits, then held to the slider's range.
     struct Case {
@@ -318,12 +318,12 @@ TEST_F(ConsoleWindowTest, SettingsRoundTripAndDamagedValuesStayInRange)
         int speed;
     } cases[] = {{0, 1}, {-1, 1}, {2000, 2000}, {2001, 2000}, {70000, 2000}, {65536 + 5, 5}};
     for (const Case& c : cases) {
-        in.HScroll0 = c.stored;
-        in.HiddenFrame = 7; // not a frame: the list frame goes back
+        in.scrollSpeed = c.stored;
+        in.hiddenFrame = 7; // not a frame: the list frame goes back
         ctl->restoreConsoleState(in);
         ctl->saveConsoleState(out);
-        EXPECT_EQ(out.HScroll0, c.speed) << c.stored;
-        EXPECT_EQ(out.HiddenFrame, 0);
+        EXPECT_EQ(out.scrollSpeed, c.speed) << c.stored;
+        EXPECT_EQ(out.hiddenFrame, 0);
     }
 }
 
@@ -349,8 +349,8 @@ TEST_F(ConsoleWindowTest, ASavedPositionOffEveryScreenKeepsTheConsoleReachable)
         ctl->move(start);
         ConsoleState in;
         ctl->saveConsoleState(in);
-        in.Left = pxToTwips(c.saved.x());
-        in.Top = pxToTwips(c.saved.y());
+        in.left = pxToTwips(c.saved.x());
+        in.top = pxToTwips(c.saved.y());
         ctl->restoreConsoleState(in);
         EXPECT_EQ(ctl->pos(), c.taken ? c.saved : start) << c.what;
     }

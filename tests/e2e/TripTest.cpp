@@ -99,7 +99,7 @@ protected:
         config.speech = false;
         app = new FareboardApp(config);
         app->start();
-        app->store().Text2[0] = QDir(dir->path()).filePath(QStringLiteral("fares"));
+        app->store().folders.fares = QDir(dir->path()).filePath(QStringLiteral("fares"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->displayWindow()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->console()));
     }
@@ -337,8 +337,8 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
     const QString plugin = QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/plugins/full.4RI");
     ASSERT_TRUE(QFile::exists(plugin));
     app->options().SetPlgin(plugin);
-    app->store().txtSeiriPlgDir = plugin;
-    app->store().chkUseSeiriPrev = 1;
+    app->store().ticketPreview.pluginPath = plugin;
+    app->store().ticketPreview.enabled = 1;
     click(QStringLiteral("データ送り"));
     settle();
     const QImage ticket = console().previewImage();
@@ -366,7 +366,7 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
         ticket.convertToFormat(QImage::Format_RGB32));
     click(QStringLiteral("<<"));
     console().move(at);
-    app->store().chkUseSeiriPrev = 0;
+    app->store().ticketPreview.enabled = 0;
     click(QStringLiteral("データ戻し"));
     settle();
 }
@@ -491,7 +491,7 @@ TEST_F(Trip, ARestartRestoresTheConsoleAsItWasClosed)
     // The settings are read after the windows went to their corners, so they win.
     EXPECT_EQ(console().pos(), consoleAt);
     EXPECT_EQ(board().pos(), boardAt);
-    EXPECT_EQ(app->store().Text2[0], QDir(dir->path()).filePath(QStringLiteral("fares")));
+    EXPECT_EQ(app->store().folders.fares, QDir(dir->path()).filePath(QStringLiteral("fares")));
     saveShot(QStringLiteral("restart"));
 }
 

@@ -14,11 +14,19 @@ class FareOperationTest : public ::testing::Test {
 protected:
     FareOperationTest()
     {
-        opts.Text2[0] = m_dir.path(); // no separator at the end: one is appended
-        opts.Text2[1] = m_dir.path() + QStringLiteral("/tp/");
-        for (int i = 0; i < 11; ++i)
-            opts.txtSelectSound[std::size_t(i)] = QStringLiteral("snd%1.wav").arg(i);
-        opts.Label10 = QStringLiteral("2023/12/31");
+        opts.folders.fares = m_dir.path(); // no separator at the end: one is appended
+        opts.folders.announcements = m_dir.path() + QStringLiteral("/tp/");
+        // Each sound named after its text box in the options dialog.
+        auto& sounds = opts.sounds;
+        sounds.routeSetting = QStringLiteral("snd0.wav");
+        sounds.keys = QStringLiteral("snd1.wav");
+        sounds.preAnnouncement.fixed = QStringLiteral("snd3.wav");
+        sounds.preAnnouncement.byFlag
+            = {QStringLiteral("snd4.wav"), QStringLiteral("snd5.wav"), QStringLiteral("snd6.wav")};
+        sounds.stepping.fixed = QStringLiteral("snd7.wav");
+        sounds.stepping.byColumn
+            = {QStringLiteral("snd8.wav"), QStringLiteral("snd9.wav"), QStringLiteral("snd10.wav")};
+        opts.ticketPreview.fixedDate = QStringLiteral("2023/12/31");
     }
 
     void writeRoute(const QString& name, const std::vector<Hy3Record>& records)
@@ -66,7 +74,7 @@ TEST_F(FareOperationTest, RouteSettingRunsItsStepsInOrder)
     EXPECT_EQ(table.row(3).Chimei, QStringLiteral("S3"));
 
     QStringList want = {QStringLiteral("play snd0.wav S1 sync 0 wait 0"),
-        QStringLiteral("tape %1|12").arg(opts.Text2[1]), QStringLiteral("tsugiwa 0"),
+        QStringLiteral("tape %1|12").arg(opts.folders.announcements), QStringLiteral("tsugiwa 0"),
         QStringLiteral("chimei 系統選別中 (tsugiwa 0)"), QStringLiteral("tsugiwa 2")};
     for (int i = 1; i <= 12; ++i)
         want << QStringLiteral("reset %1 1").arg(i);
@@ -168,16 +176,17 @@ TEST_F(FareOperationTest, ErrorAfterCommitIsShownAndRouteStaysSet)
 TEST_F(FareOperationTest, SeiriDateFollowsTheDateOption)
 {
     writeRoute(QStringLiteral("1"), plainRecords(3));
+    using DateMode = OptionStore::TicketDateMode;
     const struct {
-        std::array<qint16, 3> option4;
+        DateMode dateMode;
         QString want;
     } cases[] = {
-        {{-1, 0, 0}, QStringLiteral("03-07-2024")},
-        {{0, -1, 0}, QStringLiteral("03-07-2024")},
-        {{0, 0, -1}, QStringLiteral("2023/12/31")},
+        {DateMode::SystemDateAtEachPrint, QStringLiteral("03-07-2024")},
+        {DateMode::SystemDateAtRouteSetting, QStringLiteral("03-07-2024")},
+        {DateMode::FixedDate, QStringLiteral("2023/12/31")},
     };
     for (const auto& c : cases) {
-        opts.Option4 = c.option4;
+        opts.ticketPreview.dateMode = c.dateMode;
         ASSERT_TRUE(op.routeSetting(QStringLiteral("1"), QStringLiteral("1")));
         EXPECT_EQ(op.SeiriDate(), c.want);
     }
@@ -250,9 +259,9 @@ TEST_F(FareOperationTest, ChimeRules)
 {
     std::vector<Hy3Record> rs = plainRecords(3);
     const struct {
-        qint16 option2_0;
+        qint16 useFixed;
         qint16 columnValue; // Fare(5) of row 2
-        qint16 option6_0;
+        qint16 synchronous;
         QString want; // empty: no chime
     } cases[] = {
         {-1, 0, 0, QStringLiteral("play snd7.wav S2 sync 0 wait 0")},
@@ -267,10 +276,12 @@ TEST_F(FareOperationTest, ChimeRules)
     for (const auto& c : cases) {
         rs[1].fares[4] = c.columnValue;
         writeRoute(QStringLiteral("4"), rs);
-        opts.Option2[0] = c.option2_0;
-        opts.Option2[1] = c.option2_0 ? 0 : -1;
-        opts.Combo1 = 4; // column 5
-        opts.Option6 = {c.option6_0, qint16(c.option6_0 ? 0 : -1)};
+        auto& stepping = opts.sounds.stepping;
+        stepping.useFixed = c.useFixed;
+        stepping.useByColumn = c.useFixed ? 0 : -1;
+        stepping.column = 4; // column 5
+        stepping.synchronous = c.synchronous;
+        stepping.asynchronous = c.synchronous ? 0 : -1;
         ASSERT_TRUE(op.routeSetting(QStringLiteral("4"), QStringLiteral("1")));
         log.calls.clear();
         ASSERT_TRUE(op.step(1));
@@ -301,9 +312,8 @@ TEST_F(FareOperationTest, LateNightDoublesTheFareWindowsOnly)
     rs[1].fares = {250, -1, 0, 20000};
     writeRoute(QStringLiteral("6"), rs);
     ASSERT_TRUE(op.routeSetting(QStringLiteral("6"), QStringLiteral("1")));
-    opts.Check3[3] = 1; // column value of column 1 in slot 12, never doubled
-    opts.Combo4[3] = 11;
-    opts.Combo4[4] = 0;
+    opts.infoDigits.column = {1, 11}; // column value of column 1 in slot 12, never doubled
+    opts.infoDigits.dataColumn = 0;
     console.late = true;
     panel.values.clear();
     op.showRow(2);
@@ -317,8 +327,14 @@ TEST_F(FareOperationTest, LateNightDoublesTheFareWindowsOnly)
 TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
 {
     setRoute(10, QStringLiteral("1"));
-    opts.Check3 = {1, 1, 1, 1, 0};
-    opts.Combo4 = {0, 1, 2, 3, 6}; // stop order 1, ticket 2, route 3, column 7 in slot 4
+    auto& info = opts.infoDigits;
+    // stop order in slot 1, ticket number 2, route 3, column 7 in slot 4
+    info = {.stopOrder = {1, 0},
+        .ticketNumber = {1, 1},
+        .route = {1, 2},
+        .column = {1, 3},
+        .countFromZero = 0,
+        .dataColumn = 6};
     op.showRow(5);
     EXPECT_EQ(log.matching(QStringLiteral("degit")).mid(12),
         (QStringList {QStringLiteral("degit 1 = 5"), QStringLiteral("degit 2 = 5"),
@@ -326,11 +342,12 @@ TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
     EXPECT_EQ(panel.values[3].typeId(), QMetaType::QString) << "the route number goes as text";
 
     // All four in one slot: the column value, last in the order, wins.
-    opts.Combo4 = {5, 5, 5, 5, 0};
-    opts.Check3[4] = 1; // count from 0
+    info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 5;
+    info.dataColumn = 0;
+    info.countFromZero = 1;
     op.showRow(1);
     EXPECT_EQ(panel.values[6], QVariant(11));
-    opts.Check3 = {1, 0, 0, 0, 1};
+    info.ticketNumber.shown = info.route.shown = info.column.shown = 0;
     op.showRow(1);
     EXPECT_EQ(panel.values[6], QVariant(0)) << "stop order counted from 0 on row 1";
 }
@@ -342,16 +359,18 @@ TEST_F(FareOperationTest, TicketCallArguments)
     rs[2].seiri = 7;
     writeRoute(QStringLiteral("123"), rs);
     ASSERT_TRUE(op.routeSetting(QStringLiteral("00123"), QStringLiteral("1")));
-    opts.chkUseSeiriPrev = 1;
-    opts.txtSeiriPlgDir = QStringLiteral("/plug/ticket.4RI");
+    opts.ticketPreview.enabled = 1;
+    opts.ticketPreview.pluginPath = QStringLiteral("/plug/ticket.4RI");
     console.company = 2;
 
+    using DateMode = OptionStore::TicketDateMode;
     const struct {
-        std::array<qint16, 3> option4;
+        DateMode dateMode;
         QByteArray date;
-    } cases[] = {{{-1, 0, 0}, "03-07-2024"}, {{0, -1, 0}, "03-07-2024"}, {{0, 0, -1}, "2023/12/31"}};
+    } cases[] = {{DateMode::SystemDateAtEachPrint, "03-07-2024"},
+        {DateMode::SystemDateAtRouteSetting, "03-07-2024"}, {DateMode::FixedDate, "2023/12/31"}};
     for (const auto& c : cases) {
-        opts.Option4 = c.option4;
+        opts.ticketPreview.dateMode = c.dateMode;
         ticket.calls.clear();
         log.calls.clear();
         op.showRow(3);
@@ -371,11 +390,11 @@ TEST_F(FareOperationTest, TicketCallArguments)
     }
     // The date fixed at route setting stays when the clock moves on.
     clock.at = clock.at.addDays(1);
-    opts.Option4 = {0, -1, 0};
+    opts.ticketPreview.dateMode = OptionStore::TicketDateMode::SystemDateAtRouteSetting;
     op.showRow(3);
     EXPECT_EQ(ticket.calls.back().date, QByteArray("03-07-2024"));
 
-    opts.chkUseSeiriPrev = 0;
+    opts.ticketPreview.enabled = 0;
     ticket.calls.clear();
     log.calls.clear();
     op.showRow(3);
@@ -386,7 +405,7 @@ TEST_F(FareOperationTest, TicketCallArguments)
 TEST_F(FareOperationTest, FirstRowNeverShowsTsugiwa)
 {
     setRoute(5, QStringLiteral("1"));
-    opts.Combo6 = 2;
+    opts.stopName.prefixMode = 2;
     op.showRow(1);
     EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")).join(u','), QStringLiteral("tsugiwa 0,tsugiwa 2"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S1 (tsugiwa 0)")));

@@ -9,8 +9,8 @@ class RouteEntryTest : public ::testing::Test {
 protected:
     RouteEntryTest()
     {
-        opts.txtSelectSound[0] = QStringLiteral("section.wav");
-        opts.txtSelectSound[1] = QStringLiteral("key.wav");
+        opts.sounds.routeSetting = QStringLiteral("section.wav");
+        opts.sounds.keys = QStringLiteral("key.wav");
     }
     CallLog log;
     OptionStore opts;

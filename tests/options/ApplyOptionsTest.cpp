@@ -23,10 +23,8 @@ struct ApplyOptionsFixture : ::testing::Test {
 
 TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
 {
-    store.Check1 = 0;
-    store.Combo2 = 3;
-    store.Check2 = 1;
-    store.Command5 = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    store.ticketNumbers
+        = {.shown = 0, .scheme = 3, .zeroPadded = 1, .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
     emit store.changed();
     backlight.preselect(1);
     dlg->applyOptions();
@@ -45,7 +43,7 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
 
 TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
 {
-    store.Command5 = {0x00000011, 0x00000022, 0x00000033};
+    store.ticketNumbers.colours = {0x00000011, 0x00000022, 0x00000033};
     struct Case {
         int selected;
         qint32 colour;
@@ -62,7 +60,7 @@ TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
 
 TEST_F(ApplyOptionsFixture, DigitColoursGoToTheTwelveFareWindowsAndBothClockDigits)
 {
-    store.Command8 = {0x00010101, 0x00020202, 0x00030303};
+    store.digitColours = {.back = 0x00010101, .unlit = 0x00020202, .lit = 0x00030303};
     const qint32 hiddenBefore = panel.degit[0]->litColour();
     dlg->applyOptions();
     for (int i = 1; i <= 12; ++i) {
@@ -79,9 +77,12 @@ TEST_F(ApplyOptionsFixture, DigitColoursGoToTheTwelveFareWindowsAndBothClockDigi
 
 TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHandedOn)
 {
-    store.Command9 = {0x00101010, 0x00202020, 0x00303030};
-    store.Check4 = 2; // greyed is not "1": not bold
-    store.Check5 = 1;
+    auto& sign = store.stopName;
+    sign.backColour = 0x00101010;
+    sign.nameColour = 0x00202020;
+    sign.prefixColour = 0x00303030;
+    sign.bold = 2; // greyed is not "1": not bold
+    sign.prefixBold = 1;
     dlg->applyOptions();
     StopNameSign* c = panel.chimei;
     EXPECT_EQ(c->backColour(), 0x00101010);
@@ -92,10 +93,10 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
     EXPECT_FALSE(c->fontBold());
     EXPECT_TRUE(c->prefixBold());
 
-    store.Combo3 = 4;
-    store.Combo5 = 3;
-    store.Combo6 = 2;
-    store.Check4 = 1;
+    sign.font = 4;
+    sign.prefixFont = 3;
+    sign.prefixMode = 2;
+    sign.bold = 1;
     dlg->applyOptions();
     EXPECT_EQ(c->fontMode(), 4);
     EXPECT_EQ(c->prefixFontMode(), 3);

@@ -3,9 +3,12 @@
 #include "OptionsFixtures.h"
 
 #include "OptionStore.h"
-#include "PreviewDigit.h"
-#include "TicketPreviewPage.h"
 #include "OptionsDialog.h"
+#include "PreviewDigit.h"
+#include "SettingsFieldAt.h"
+#include "SettingsImage.h"
+#include "SettingsValues.h"
+#include "TicketPreviewPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -141,9 +144,10 @@ TEST_F(DialogFixture, ListsAndFirstStartSelections)
     // No selection at the first start, in the lists and in the store.
     for (QComboBox* c : {dlg->Combo3(), dlg->Combo5(), dlg->Combo6()})
         EXPECT_EQ(c->currentIndex(), -1) << c->objectName().toStdString();
-    EXPECT_EQ((std::array {store.Combo3, store.Combo5, store.Combo6}), (std::array<qint16, 3> {-1, -1, -1}));
+    EXPECT_EQ((std::array {store.stopName.font, store.stopName.prefixFont, store.stopName.prefixMode}),
+        (std::array<qint16, 3> {-1, -1, -1}));
 
-    EXPECT_EQ(store.Label10, QStringLiteral("2009/04/05"));
+    EXPECT_EQ(store.ticketPreview.fixedDate, QStringLiteral("2009/04/05"));
     ASSERT_NE(dlg->seirikenPage(), nullptr);
     EXPECT_EQ(dlg->seirikenPage()->Label10()->text(), QStringLiteral("2009/04/05"));
     EXPECT_EQ(dlg->Q_Degit1()->Value(), QVariant(QStringLiteral("123")));
@@ -165,18 +169,20 @@ TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
 
     struct Rule {
         int check;
+        const qint16* stored;
         std::vector<QWidget*> follows;
     };
+    const auto& info = store.infoDigits;
     const Rule rules[] = {
-        {0, {dlg->Combo4(0), dlg->Check3(4)}},
-        {1, {dlg->Combo4(1)}},
-        {2, {dlg->Combo4(2)}},
-        {3, {dlg->Combo4(3), dlg->Combo4(4)}},
+        {0, &info.stopOrder.shown, {dlg->Combo4(0), dlg->Check3(4)}},
+        {1, &info.ticketNumber.shown, {dlg->Combo4(1)}},
+        {2, &info.route.shown, {dlg->Combo4(2)}},
+        {3, &info.column.shown, {dlg->Combo4(3), dlg->Combo4(4)}},
     };
     for (const Rule& r : rules) {
         for (bool on : {true, false}) {
             dlg->Check3(r.check)->click();
-            EXPECT_EQ(store.Check3[r.check], on ? 1 : 0);
+            EXPECT_EQ(*r.stored, on ? 1 : 0);
             for (QWidget* w : r.follows)
                 EXPECT_EQ(w->isEnabled(), on)
                     << "Check3(" << r.check << ") " << w->objectName().toStdString();
@@ -193,46 +199,50 @@ TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
     // Check3(4) itself enables nothing.
     dlg->Check3(0)->click();
     dlg->Check3(4)->click();
-    EXPECT_EQ(store.Check3[4], 1);
+    EXPECT_EQ(info.countFromZero, 1);
     for (int i = 1; i < 5; ++i)
         EXPECT_FALSE(dlg->Combo4(i)->isEnabled());
 
     dlg->Check1()->click();
-    EXPECT_EQ(store.Check1, 0);
+    EXPECT_EQ(store.ticketNumbers.shown, 0);
     EXPECT_FALSE(dlg->Frame3()->isEnabled());
     dlg->Check1()->click();
     EXPECT_TRUE(dlg->Frame3()->isEnabled());
 
     dlg->Option3(1)->click();
-    EXPECT_EQ(store.Option3[0], 0);
-    EXPECT_EQ(store.Option3[1], -1);
+    const auto& pictures = store.boardPictures;
+    EXPECT_EQ(pictures.builtInForAll, 0);
+    EXPECT_EQ(pictures.perState, -1);
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(dlg->Frame6(k)->isVisible());
         EXPECT_TRUE(dlg->Frame6(k)->isEnabled());
     }
     dlg->Option3(6)->click(); // OFF picture from a file: the frame's other button is cleared
-    EXPECT_EQ(store.Option3[6], -1);
-    EXPECT_EQ(store.Option3[7], 0);
-    EXPECT_EQ(store.Option3[3], -1); // other frames untouched
+    EXPECT_EQ(pictures.byState[0].userFile, -1);
+    EXPECT_EQ(pictures.byState[0].builtIn, 0);
+    EXPECT_EQ(pictures.byState[1].builtIn, -1); // other frames untouched
     dlg->Option3(0)->click();
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(dlg->Frame6(k)->isVisible());
-    EXPECT_EQ(store.Option3[6], -1); // contents kept
+    EXPECT_EQ(pictures.byState[0].userFile, -1); // contents kept
 }
 
 TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
 {
     dlg->show();
     dlg->Option1(1)->click();
-    store.Check3 = {0, 0, 0, 1, 0};
-    store.Combo4[4] = 149;
-    store.Check1 = 0;
-    store.Option3 = {0, -1, 0, 0, 0, 0, 0, 0}; // a short file: groups without a selection
-    store.Text2[0] = QStringLiteral("/data/運賃");
-    store.Combo3 = 2;
-    store.Check5 = 2; // greyed
-    store.Command8[1] = 0x00112233;
-    store.Option6 = {0, 0};
+    store.infoDigits.column.shown = 1;
+    store.infoDigits.dataColumn = 149;
+    store.ticketNumbers.shown = 0;
+    // A short file: groups without a selection.
+    const OptionStore::BoardPictures noPictureChoice {
+        .builtInForAll = 0, .perState = -1, .byState = {{{0, 0}, {0, 0}, {0, 0}}}, .files = {}};
+    store.boardPictures = noPictureChoice;
+    store.folders.fares = QStringLiteral("/data/運賃");
+    store.stopName.font = 2;
+    store.stopName.prefixBold = 2; // greyed
+    store.digitColours.unlit = 0x00112233;
+    store.sounds.stepping.synchronous = store.sounds.stepping.asynchronous = 0;
     emit store.changed();
 
     EXPECT_TRUE(dlg->Combo4(3)->isEnabled());
@@ -249,17 +259,17 @@ TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
     EXPECT_FALSE(dlg->Option6(1)->isChecked());
     EXPECT_EQ(dlg->Q_Degit1()->unlitColour(), 0x00112233);
     // Showing the values wrote nothing back.
-    EXPECT_EQ(store.Option3, (std::array<qint16, 8> {0, -1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(store.Check5, 2);
+    EXPECT_EQ(store.boardPictures, noPictureChoice);
+    EXPECT_EQ(store.stopName.prefixBold, 2);
 }
 
 TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
 {
     // Values put into the store without a word to the dialog are what it shows when it opens.
-    store.Text2[0] = QStringLiteral("/srv/運賃");
-    store.Check3[2] = 1;
-    store.chkUseSeiriPrev = 1;
-    store.txtSeiriPlgDir = QStringLiteral("/p/plain.4RI");
+    store.folders.fares = QStringLiteral("/srv/運賃");
+    store.infoDigits.route.shown = 1;
+    store.ticketPreview.enabled = 1;
+    store.ticketPreview.pluginPath = QStringLiteral("/p/plain.4RI");
     dlg->show();
     EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/運賃"));
     EXPECT_TRUE(dlg->Check3(2)->isChecked());
@@ -268,44 +278,51 @@ TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
     EXPECT_EQ(dlg->seirikenPage()->txtSeiriPlgDir()->text(), QStringLiteral("/p/plain.4RI"));
     dlg->Command4()->click();
 
-    store.Text2[0] = QStringLiteral("/srv/次");
+    store.folders.fares = QStringLiteral("/srv/次");
     dlg->show();
     EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/次"));
-    EXPECT_EQ(store.txtSeiriPlgDir, QStringLiteral("/p/plain.4RI")); // showing wrote nothing back
+    EXPECT_EQ(store.ticketPreview.pluginPath, QStringLiteral("/p/plain.4RI")); // showing wrote nothing back
 }
 
 TEST_F(DialogFixture, ShowingAValueNeverShortensItInTheStore)
 {
     // A text box holds at most 32767 characters; a restored text may be longer.
     const QString longPath = QStringLiteral("/") + QString(40000, QLatin1Char('d'));
-    store.Text2[0] = longPath;
-    store.txtSelectSound[3] = longPath;
+    store.folders.fares = longPath;
+    store.sounds.preAnnouncement.fixed = longPath;
     emit store.changed();
-    OptionRecords records;
-    dlg->GetOptionInfo(records);
-    EXPECT_EQ(records.dataFolder.Text2[0], longPath);
-    EXPECT_EQ(records.sound.txtSelectSound[3], longPath);
+    EXPECT_EQ(store.folders.fares, longPath);
+    EXPECT_EQ(store.sounds.preAnnouncement.fixed, longPath);
+    // And so the settings file takes it whole.
+    SettingsValues values;
+    values.options = store.values();
+    const SettingsImage image = settingsschema::imageOf(values);
+    EXPECT_EQ(image.text(fieldAt("Text2(0)")), longPath);
+    EXPECT_EQ(image.text(fieldAt("txtSelectSound(3)")), longPath);
 }
 
 TEST_F(DialogFixture, ControlsWriteTheStoreAsTheyChange)
 {
     dlg->Text2(1)->setFocus();
     dlg->Text2(1)->insert(QStringLiteral("/tape"));
-    EXPECT_EQ(store.Text2[1], QStringLiteral("/tape"));
+    EXPECT_EQ(store.folders.announcements, QStringLiteral("/tape"));
     dlg->txtSelectSound(10)->insert(QStringLiteral("three.wav"));
-    EXPECT_EQ(store.txtSelectSound[10], QStringLiteral("three.wav"));
+    EXPECT_EQ(store.sounds.stepping.byColumn[2], QStringLiteral("three.wav"));
     dlg->Combo1()->setCurrentIndex(149);
-    EXPECT_EQ(store.Combo1, 149);
+    const auto& stepping = store.sounds.stepping;
+    const auto& pre = store.sounds.preAnnouncement;
+    EXPECT_EQ(stepping.column, 149);
     dlg->Combo6()->setCurrentIndex(1);
-    EXPECT_EQ(store.Combo6, 1);
+    EXPECT_EQ(store.stopName.prefixMode, 1);
     dlg->Option2(3)->click();
-    EXPECT_EQ(store.Option2, (std::array<qint16, 4> {-1, 0, 0, -1}));
+    EXPECT_EQ((std::array {stepping.useFixed, stepping.useByColumn, pre.useFixed, pre.useByFlag}),
+        (std::array<qint16, 4> {-1, 0, 0, -1}));
     dlg->Option6(0)->click();
-    EXPECT_EQ(store.Option6, (std::array<qint16, 2> {-1, 0}));
+    EXPECT_EQ((std::array {stepping.synchronous, stepping.asynchronous}), (std::array<qint16, 2> {-1, 0}));
     dlg->Option7(1)->click();
-    EXPECT_EQ(store.Option7, (std::array<qint16, 2> {0, -1}));
+    EXPECT_EQ((std::array {pre.synchronous, pre.asynchronous}), (std::array<qint16, 2> {0, -1}));
     dlg->Check4()->click();
-    EXPECT_EQ(store.Check4, 1);
+    EXPECT_EQ(store.stopName.bold, 1);
 }
 
 TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
@@ -314,7 +331,7 @@ TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
     pickers.paths = {QStringLiteral("/srv/fare"), QString()};
     dlg->Command3(0)->click();
     dlg->Command3(0)->click(); // cancelled
-    EXPECT_EQ(store.Text2[0], QStringLiteral("/srv/fare"));
+    EXPECT_EQ(store.folders.fares, QStringLiteral("/srv/fare"));
     EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/fare"));
     ASSERT_EQ(pickers.calls.size(), 2u);
     EXPECT_EQ(pickers.calls[0].title, QStringLiteral("フォルダーを選択してください"));
@@ -342,9 +359,9 @@ TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
         QStringLiteral("ビットマップ(*.bmp)") + nul + QStringLiteral("*.bmp") + nul
             + QStringLiteral("GIF画像(*.gif)") + nul + QStringLiteral("*.gif") + nul
             + QStringLiteral("JPEG画像(*.jpg)") + nul + QStringLiteral("*.jpg") + nul + nul);
-    EXPECT_EQ(store.txtSelectSound[7], QStringLiteral("/s/step.mid"));
-    EXPECT_TRUE(store.txtSelectSound[0].isEmpty());
-    EXPECT_EQ(store.txtSelectPanel[2], QStringLiteral("/p/on2.gif"));
+    EXPECT_EQ(store.sounds.stepping.fixed, QStringLiteral("/s/step.mid"));
+    EXPECT_TRUE(store.sounds.routeSetting.isEmpty());
+    EXPECT_EQ(store.boardPictures.files[2], QStringLiteral("/p/on2.gif"));
     EXPECT_EQ(dlg->txtSelectPanel(2)->text(), QStringLiteral("/p/on2.gif"));
 }
 
@@ -356,17 +373,17 @@ TEST_F(DialogFixture, ColourPickersAndThePreviewDigit)
 
     dlg->Command8(1)->click(); // accepted: store, button and preview at once
     EXPECT_EQ(pickers.calls[0].title, QString::number(0x00969696)); // started from the button's colour
-    EXPECT_EQ(store.Command8[1], 0x00010203);
+    EXPECT_EQ(store.digitColours.unlit, 0x00010203);
     EXPECT_EQ(dlg->Q_Degit1()->unlitColour(), 0x00010203);
-    EXPECT_EQ(store.CustColors[0], 0x00ABCDEF);
+    EXPECT_EQ(store.customColours[0], 0x00ABCDEF);
     EXPECT_NE(dlg->Command8(1)->styleSheet().indexOf(QStringLiteral("#030201")), -1);
 
     dlg->Command8(2)->click(); // cancelled
-    EXPECT_EQ(store.Command8[2], 0x0072D2F8);
+    EXPECT_EQ(store.digitColours.lit, 0x0072D2F8);
     EXPECT_EQ(dlg->Q_Degit1()->litColour(), 0x0072D2F8);
 
     dlg->Command9(0)->click(); // the sign changes only with OK
-    EXPECT_EQ(store.Command9[0], 0x00445566);
+    EXPECT_EQ(store.stopName.backColour, 0x00445566);
     EXPECT_EQ(panel.chimei->backColour(), signBefore);
     dlg->Command4()->click();
     EXPECT_EQ(panel.chimei->backColour(), 0x00445566);
@@ -447,11 +464,11 @@ void expectTidy(QWidget* page, const std::string& where)
 TEST_F(DialogFixture, EveryPageIsTidyAndIsPhotographed)
 {
     // Show everything the rules can hide.
-    store.Option3[0] = 0;
-    store.Option3[1] = -1;
-    store.chkUseSeiriPrev = 1;
-    store.Check3 = {1, 1, 1, 1, 1};
-    store.Text2[0] = QStringLiteral("/home/運転士/運賃データ");
+    store.boardPictures.builtInForAll = 0;
+    store.boardPictures.perState = -1;
+    store.ticketPreview.enabled = 1;
+    store.infoDigits = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, 1, 0};
+    store.folders.fares = QStringLiteral("/home/運転士/運賃データ");
     emit store.changed();
     dlg->show();
     const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");

@@ -23,6 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using DateMode = OptionStore::TicketDateMode;
+
 class FakeConsole : public ITicketConsole {
 public:
     QComboBox* companyList() override { return &combo; }
@@ -193,7 +195,7 @@ TEST_F(PageFixture, ChooseAGoodPluginTakesItsPath)
     EXPECT_EQ(pickerTitle, u"プラグインの選択"_s);
     EXPECT_EQ(pickerFilter, u"整理券プラグイン(*.4RI)"_s + QChar(0) + u"*.4RI"_s + QChar(0) + QChar(0));
     EXPECT_EQ(page.txtSeiriPlgDir()->text(), path);
-    EXPECT_EQ(store.txtSeiriPlgDir, path);
+    EXPECT_EQ(store.ticketPreview.pluginPath, path);
     EXPECT_EQ(items(console.combo), QStringList({u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -207,7 +209,7 @@ TEST_F(PageFixture, RejectedFileAfterAGoodOneKeepsTheGoodOneButEmptiesCompanies)
     EXPECT_EQ(errors,
         QStringList({u"プラグインロードエラー|指定したファイルはプラグインでないか、内容が不正です"_s}));
     EXPECT_EQ(page.txtSeiriPlgDir()->text(), good);
-    EXPECT_EQ(store.txtSeiriPlgDir, good);
+    EXPECT_EQ(store.ticketPreview.pluginPath, good);
     EXPECT_EQ(items(page.List1()), lines);
     EXPECT_EQ(page.txtPlginComment()->toPlainText(), u"全部入り"_s);
     EXPECT_EQ(console.combo.count(), 0);
@@ -231,10 +233,10 @@ TEST_F(PageFixture, ClearEmptiesPathPropertiesAndNotesOnly)
     choose(files.write(u"full.4RI"_s, kFull));
     page.Command11()->click();
     EXPECT_TRUE(page.txtSeiriPlgDir()->text().isEmpty());
-    EXPECT_TRUE(store.txtSeiriPlgDir.isEmpty());
+    EXPECT_TRUE(store.ticketPreview.pluginPath.isEmpty());
     EXPECT_TRUE(page.txtPlginComment()->toPlainText().isEmpty());
     EXPECT_EQ(page.List1()->count(), 0);
-    EXPECT_EQ(store.chkUseSeiriPrev, 1);
+    EXPECT_EQ(store.ticketPreview.enabled, 1);
     EXPECT_TRUE(page.chkUseSeiriPrev()->isChecked());
     EXPECT_EQ(console.combo.count(), 3);
     EXPECT_EQ(console.size, QSize(130, 260));
@@ -248,17 +250,17 @@ TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
     };
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
     page.chkUseSeiriPrev()->click();
-    EXPECT_EQ(store.chkUseSeiriPrev, 1);
+    EXPECT_EQ(store.ticketPreview.enabled, 1);
     EXPECT_EQ(frames(), (std::array {true, true, true, true}));
     page.chkUseSeiriPrev()->click();
-    EXPECT_EQ(store.chkUseSeiriPrev, 0);
+    EXPECT_EQ(store.ticketPreview.enabled, 0);
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
 
     // A restore sets the switch from the store and runs the same rule.
-    store.chkUseSeiriPrev = 1;
-    store.txtSeiriPlgDir = u"/x/y.4RI"_s;
-    store.Option4 = {0, 0, -1};
-    store.Label10 = u"2009/04/05"_s;
+    store.ticketPreview.enabled = 1;
+    store.ticketPreview.pluginPath = u"/x/y.4RI"_s;
+    store.ticketPreview.dateMode = DateMode::FixedDate;
+    store.ticketPreview.fixedDate = u"2009/04/05"_s;
     page.syncFromStore();
     EXPECT_EQ(frames(), (std::array {true, true, true, true}));
     EXPECT_EQ(page.txtSeiriPlgDir()->text(), u"/x/y.4RI"_s);
@@ -266,9 +268,9 @@ TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
     EXPECT_FALSE(page.Option4(0)->isChecked());
     EXPECT_EQ(page.Label10()->text(), u"2009/04/05"_s);
     // Showing the store's values writes nothing back.
-    EXPECT_EQ(store.Option4, (std::array<qint16, 3> {0, 0, -1}));
+    EXPECT_EQ(store.ticketPreview.dateMode, DateMode::FixedDate);
 
-    store.chkUseSeiriPrev = 0;
+    store.ticketPreview.enabled = 0;
     emit store.changed();
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
 }
@@ -277,17 +279,17 @@ TEST_F(PageFixture, DateButtonsAndPathWriteTheStoreLive)
 {
     page.chkUseSeiriPrev()->click();
     page.Option4(1)->click();
-    EXPECT_EQ(store.Option4, (std::array<qint16, 3> {0, -1, 0}));
+    EXPECT_EQ(store.ticketPreview.dateMode, DateMode::SystemDateAtRouteSetting);
     page.Option4(2)->click();
-    EXPECT_EQ(store.Option4, (std::array<qint16, 3> {0, 0, -1}));
+    EXPECT_EQ(store.ticketPreview.dateMode, DateMode::FixedDate);
     page.txtSeiriPlgDir()->setText(u"typed.4RI"_s);
-    EXPECT_EQ(store.txtSeiriPlgDir, u"typed.4RI"_s);
+    EXPECT_EQ(store.ticketPreview.pluginPath, u"typed.4RI"_s);
 }
 
 TEST_F(PageFixture, FixedDateFromThePicker)
 {
-    store.chkUseSeiriPrev = 1;
-    store.Label10 = u"2020/01/01"_s;
+    store.ticketPreview.enabled = 1;
+    store.ticketPreview.fixedDate = u"2020/01/01"_s;
     page.syncFromStore();
     page.setDatePicker([](QWidget*, DateRecord& date) {
         EXPECT_EQ(date.year, 0); // handed over zeroed
@@ -299,14 +301,14 @@ TEST_F(PageFixture, FixedDateFromThePicker)
     });
     page.Command7()->click();
     EXPECT_EQ(page.Label10()->text(), u"2009/04/05"_s);
-    EXPECT_EQ(store.Label10, u"2009/04/05"_s);
+    EXPECT_EQ(store.ticketPreview.fixedDate, u"2009/04/05"_s);
 
     page.setDatePicker([](QWidget*, DateRecord& date) {
         date.year = 1999; // a cancelled picker's record is not looked at
         return 0;
     });
     page.Command7()->click();
-    EXPECT_EQ(store.Label10, u"2009/04/05"_s);
+    EXPECT_EQ(store.ticketPreview.fixedDate, u"2009/04/05"_s);
 }
 
 TEST(TicketPreviewPageDates, CaptionsAreYearSlashTwoDigitMonthAndDay)

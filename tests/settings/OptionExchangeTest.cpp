@@ -1,8 +1,12 @@
-// Restoring the option store from the records: order, groups, the backlight replay, the
+// Restoring the option store from a settings image: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
 #include "OptionExchange.h"
 #include "BacklightState.h"
 #include "OptionStore.h"
+#include "BoardTargets.h"
+#include "SettingsFieldAt.h"
+#include "SettingsImage.h"
+#include "SettingsValues.h"
 
 #include <gtest/gtest.h>
 
@@ -32,70 +36,85 @@ struct ChangedCount {
     int n = 0;
 };
 
-OptionRecords recordsFrom(const OptionStore& store)
+// The image a settings file written from the store holds.
+SettingsImage imageFrom(const OptionStore& store)
 {
-    OptionRecords r;
-    GetOptionInfo(store, r);
-    return r;
+    SettingsValues values;
+    values.options = store.values();
+    return settingsschema::imageOf(values);
 }
 
 TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
 {
     OptionStore a;
-    a.Text2 = {QStringLiteral("/data/fare"), QStringLiteral("/data/tape")};
-    a.Check1 = 0;
-    a.Command5 = {1, 2, 3};
-    a.Combo2 = 11;
-    a.Check2 = 1;
-    a.Option3 = {0, -1, -1, 0, 0, -1, -1, 0};
-    a.txtSelectPanel = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("on2.jpg")};
-    a.Command8 = {4, 5, 6};
-    a.Check3 = {1, 1, 1, 1, 1};
-    a.Combo4 = {11, 10, 9, 8, 149};
-    a.Command9 = {7, 8, 9};
-    a.Combo3 = 4;
-    a.Check4 = 1;
-    a.Combo6 = 2;
-    a.Combo5 = 3;
-    a.Check5 = 1;
-    for (int i = 0; i < 11; ++i)
-        a.txtSelectSound[i] = i == 2 ? QString() : QStringLiteral("s%1.wav").arg(i);
-    a.Option6 = {-1, 0};
-    a.Option2 = {0, -1, 0, -1};
-    a.Combo1 = 149;
-    a.Option7 = {0, -1};
-    a.chkUseSeiriPrev = 1;
-    a.txtSeiriPlgDir = QStringLiteral("/p/ticket.4RI");
-    a.Option4 = {0, 0, -1};
-    a.Label10 = QStringLiteral("2009/04/05");
+    a.folders = {QStringLiteral("/data/fare"), QStringLiteral("/data/tape")};
+    a.ticketNumbers = {.shown = 0, .scheme = 11, .zeroPadded = 1, .colours = {1, 2, 3}};
+    // Every picture button the other way round from the defaults.
+    a.boardPictures = {.builtInForAll = 0,
+        .perState = -1,
+        .byState = {{{0, -1}, {0, -1}, {0, -1}}},
+        .files = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("on2.jpg")}};
+    a.digitColours = {.back = 4, .unlit = 5, .lit = 6};
+    a.infoDigits = {.stopOrder = {1, 11},
+        .ticketNumber = {1, 10},
+        .route = {1, 9},
+        .column = {1, 8},
+        .countFromZero = 1,
+        .dataColumn = 149};
+    a.stopName = {.backColour = 7,
+        .nameColour = 8,
+        .font = 4,
+        .bold = 1,
+        .prefixMode = 2,
+        .prefixColour = 9,
+        .prefixFont = 3,
+        .prefixBold = 1};
+    auto& sounds = a.sounds;
+    sounds.routeSetting = QStringLiteral("s0.wav");
+    sounds.keys = QStringLiteral("s1.wav");
+    sounds.preAnnouncement.fixed = QStringLiteral("s3.wav");
+    sounds.preAnnouncement.byFlag
+        = {QStringLiteral("s4.wav"), QStringLiteral("s5.wav"), QStringLiteral("s6.wav")};
+    sounds.stepping.fixed = QStringLiteral("s7.wav");
+    sounds.stepping.byColumn
+        = {QStringLiteral("s8.wav"), QStringLiteral("s9.wav"), QStringLiteral("s10.wav")};
+    sounds.stepping.synchronous = -1;
+    sounds.stepping.asynchronous = 0;
+    sounds.stepping.useFixed = 0;
+    sounds.stepping.useByColumn = -1;
+    sounds.preAnnouncement.useFixed = 0;
+    sounds.preAnnouncement.useByFlag = -1;
+    sounds.stepping.column = 149;
+    sounds.preAnnouncement.synchronous = 0;
+    sounds.preAnnouncement.asynchronous = -1;
+    a.ticketPreview = {.enabled = 1,
+        .pluginPath = QStringLiteral("/p/ticket.4RI"),
+        .dateMode = OptionStore::TicketDateMode::FixedDate,
+        .fixedDate = QStringLiteral("2009/04/05")};
 
     OptionStore b;
     FakeBacklight backlight;
     QString plugin = QStringLiteral("not called");
     ChangedCount changed(b);
-    SetOptionInfo(b, recordsFrom(a), backlight.state, [&](const QString& p) { plugin = p; });
+    restoreOptions(b, imageFrom(a), backlight.state, [&](const QString& p) { plugin = p; });
 
-    OptionRecords ra = recordsFrom(a), rb = recordsFrom(b);
-    EXPECT_EQ(rb.dataFolder.Text2, ra.dataFolder.Text2);
-    EXPECT_EQ(rb.panel.Option3, ra.panel.Option3);
-    EXPECT_EQ(rb.panel.Command5, ra.panel.Command5);
-    EXPECT_EQ(rb.panel.txtSelectPanel, ra.panel.txtSelectPanel);
-    EXPECT_EQ(rb.digitParts.Check3, ra.digitParts.Check3);
-    EXPECT_EQ(rb.digitParts.Combo4, ra.digitParts.Combo4);
-    EXPECT_EQ(rb.digitParts.Command8, ra.digitParts.Command8);
-    EXPECT_EQ(rb.chimei.Command9, ra.chimei.Command9);
-    EXPECT_EQ((std::array {b.Combo3, b.Check4, b.Combo6, b.Combo5, b.Check5}),
+    EXPECT_EQ(imageFrom(b), imageFrom(a));
+    EXPECT_EQ(b.folders, a.folders);
+    EXPECT_EQ(b.boardPictures, a.boardPictures);
+    EXPECT_EQ(b.ticketNumbers, a.ticketNumbers);
+    EXPECT_EQ(b.infoDigits, a.infoDigits);
+    EXPECT_EQ(b.digitColours, a.digitColours);
+    EXPECT_EQ(b.stopName, a.stopName);
+    EXPECT_EQ((std::array {b.stopName.font, b.stopName.bold, b.stopName.prefixMode, b.stopName.prefixFont,
+                  b.stopName.prefixBold}),
         (std::array<qint16, 5> {4, 1, 2, 3, 1}));
-    EXPECT_EQ(rb.sound.txtSelectSound, ra.sound.txtSelectSound);
-    EXPECT_EQ(b.Option6, a.Option6);
-    EXPECT_EQ(b.Option2, a.Option2);
-    EXPECT_EQ(b.Option7, a.Option7);
-    EXPECT_EQ(b.Combo1, 149);
-    EXPECT_EQ(b.Check1, 0);
-    EXPECT_EQ(b.Combo2, 11);
-    EXPECT_EQ(b.chkUseSeiriPrev, 1);
-    EXPECT_EQ(b.Option4, a.Option4);
-    EXPECT_EQ(b.Label10, a.Label10);
+    EXPECT_EQ(b.sounds, a.sounds);
+    EXPECT_EQ(b.sounds.stepping.column, 149);
+    EXPECT_EQ(b.ticketNumbers.shown, 0);
+    EXPECT_EQ(b.ticketNumbers.scheme, 11);
+    EXPECT_EQ(b.ticketPreview.enabled, 1);
+    EXPECT_EQ(b.ticketPreview.dateMode, a.ticketPreview.dateMode);
+    EXPECT_EQ(b.ticketPreview.fixedDate, a.ticketPreview.fixedDate);
     EXPECT_EQ(plugin, QStringLiteral("/p/ticket.4RI"));
     EXPECT_EQ(changed.count(), 1);
 }
@@ -104,28 +123,31 @@ TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
 {
     for (int state : {0, 1, 2}) {
         OptionStore store;
-        OptionRecords r = recordsFrom(store);
-        r.panel.txtSelectPanel[2] = QStringLiteral("on2.bmp");
-        r.panel.Option3 = {0, -1, -1, 0, 0, -1, -1, 0};
-        r.digitParts.Command8[0] = 0x123456;
+        SettingsImage r = imageFrom(store);
+        r.setText(fieldAt("txtSelectPanel(2)"), QStringLiteral("on2.bmp"));
+        // Every picture button the other way round from the defaults.
+        for (int i = 0; i < 8; ++i)
+            r.setNumber(
+                fieldAt(QStringLiteral("Option3(%1)").arg(i)), i == 1 || i == 2 || i == 5 || i == 6 ? -1 : 0);
+        r.setNumber(fieldAt("Command8(0)"), 0x123456);
         FakeBacklight backlight;
         backlight.state.select(static_cast<BacklightLevel>(state));
         backlight.clicks.clear();
         QString panelAtClick;
         qint32 digitAtClick = 0;
-        qint16 option3AtClick = 0;
+        qint16 perStateAtClick = 0;
         backlight.onClick = [&] {
-            panelAtClick = store.txtSelectPanel[2];
-            option3AtClick = store.Option3[1];
-            digitAtClick = store.Command8[0];
+            panelAtClick = store.boardPictures.files[2];
+            perStateAtClick = store.boardPictures.perState;
+            digitAtClick = store.digitColours.back;
         };
-        SetOptionInfo(store, r, backlight.state, {});
+        restoreOptions(store, r, backlight.state, {});
         ASSERT_EQ(backlight.clicks.size(), 1u);
         EXPECT_EQ(backlight.clicks[0], state);
         EXPECT_EQ(panelAtClick, QStringLiteral("on2.bmp"));
-        EXPECT_EQ(option3AtClick, -1);
+        EXPECT_EQ(perStateAtClick, -1);
         EXPECT_NE(digitAtClick, 0x123456);
-        EXPECT_EQ(store.Command8[0], 0x123456);
+        EXPECT_EQ(store.digitColours.back, 0x123456);
     }
 }
 
@@ -145,19 +167,24 @@ TEST(OptionExchange, OptionGroupsEndWithTheSelectedButton)
     };
     for (const Case& c : cases) {
         OptionStore store;
-        OptionRecords r = recordsFrom(store);
-        r.sound.Option6 = c.stored;
-        r.sound.Option7 = c.stored;
-        r.panel.Option3[4] = c.stored[0];
-        r.panel.Option3[5] = c.stored[1];
+        SettingsImage r = imageFrom(store);
+        r.setNumber(fieldAt("Option6(0)"), c.stored[0]);
+        r.setNumber(fieldAt("Option6(1)"), c.stored[1]);
+        r.setNumber(fieldAt("Option7(0)"), c.stored[0]);
+        r.setNumber(fieldAt("Option7(1)"), c.stored[1]);
+        r.setNumber(fieldAt("Option3(4)"), c.stored[0]);
+        r.setNumber(fieldAt("Option3(5)"), c.stored[1]);
         FakeBacklight backlight;
-        SetOptionInfo(store, r, backlight.state, {});
-        EXPECT_EQ(store.Option6, c.shown);
-        EXPECT_EQ(store.Option7, c.shown);
-        EXPECT_EQ((std::array {store.Option3[4], store.Option3[5]}), c.shown);
-        // The other Option3 groups are untouched by this one.
-        EXPECT_EQ(store.Option3[0], -1);
-        EXPECT_EQ(store.Option3[7], -1);
+        restoreOptions(store, r, backlight.state, {});
+        const auto& stepping = store.sounds.stepping;
+        const auto& pre = store.sounds.preAnnouncement;
+        const auto& on2 = store.boardPictures.byState[2];
+        EXPECT_EQ((std::array {stepping.synchronous, stepping.asynchronous}), c.shown);
+        EXPECT_EQ((std::array {pre.synchronous, pre.asynchronous}), c.shown);
+        EXPECT_EQ((std::array {on2.builtIn, on2.userFile}), c.shown);
+        // The other picture groups are untouched by this one.
+        EXPECT_EQ(store.boardPictures.builtInForAll, -1);
+        EXPECT_EQ(store.boardPictures.byState[0].builtIn, -1);
     }
 }
 
@@ -165,67 +192,75 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
 {
     struct Case {
         const char* name;
-        std::function<void(OptionRecords&)> spoil;
+        const char* control;
+        qint16 value;
         bool fails;
     };
     const Case cases[] = {
-        {"Combo1 200 of 150", [](OptionRecords& r) { r.sound.Combo1 = 200; }, true},
-        {"Combo1 150 of 150", [](OptionRecords& r) { r.sound.Combo1 = 150; }, true},
-        {"Combo1 149", [](OptionRecords& r) { r.sound.Combo1 = 149; }, false},
-        {"Combo1 -1", [](OptionRecords& r) { r.sound.Combo1 = -1; }, false},
-        {"Combo1 -2", [](OptionRecords& r) { r.sound.Combo1 = -2; }, true},
-        {"Combo4(0) 12", [](OptionRecords& r) { r.digitParts.Combo4[0] = 12; }, true},
-        {"Combo4(4) 149", [](OptionRecords& r) { r.digitParts.Combo4[4] = 149; }, false},
-        {"Combo3 5", [](OptionRecords& r) { r.chimei.Combo3 = 5; }, true},
-        {"Combo6 3", [](OptionRecords& r) { r.chimei.Combo6 = 3; }, true},
-        {"Combo5 3", [](OptionRecords& r) { r.chimei.Combo5 = 3; }, false},
-        {"Combo2 12", [](OptionRecords& r) { r.panel.Combo2 = 12; }, true},
-        {"Check1 2 (greyed)", [](OptionRecords& r) { r.panel.Check1 = 2; }, false},
-        {"Check1 3", [](OptionRecords& r) { r.panel.Check1 = 3; }, true},
-        {"Check5 -1", [](OptionRecords& r) { r.chimei.Check5 = -1; }, true},
+        {"Combo1 200 of 150", "Combo1", 200, true},
+        {"Combo1 150 of 150", "Combo1", 150, true},
+        {"Combo1 149", "Combo1", 149, false},
+        {"Combo1 -1", "Combo1", -1, false},
+        {"Combo1 -2", "Combo1", -2, true},
+        {"Combo4(0) 12", "Combo4(0)", 12, true},
+        {"Combo4(4) 149", "Combo4(4)", 149, false},
+        {"Combo3 5", "Combo3", 5, true},
+        {"Combo6 3", "Combo6", 3, true},
+        {"Combo5 3", "Combo5", 3, false},
+        {"Combo2 12", "Combo2", 12, true},
+        {"Check1 2 (greyed)", "Check1", 2, false},
+        {"Check1 3", "Check1", 3, true},
+        {"Check5 -1", "Check5", -1, true},
     };
     for (const Case& c : cases) {
         OptionStore store;
-        OptionRecords r = recordsFrom(store);
-        r.dataFolder.Text2[0] = QStringLiteral("/restored");
-        r.sound.txtSelectSound[7] = QStringLiteral("step.wav"); // set just before Combo1
-        r.sound.txtSelectSound[8] = QStringLiteral("one.wav"); // set just after Combo1
-        r.sound.Combo1 = 5;
-        c.spoil(r);
+        SettingsImage r = imageFrom(store);
+        r.setText(fieldAt("Text2(0)"), QStringLiteral("/restored"));
+        r.setText(fieldAt("txtSelectSound(7)"), QStringLiteral("step.wav")); // set just before Combo1
+        r.setText(fieldAt("txtSelectSound(8)"), QStringLiteral("one.wav")); // set just after Combo1
+        r.setNumber(fieldAt("Combo1"), 5);
+        r.setNumber(fieldAt(c.control), c.value);
         FakeBacklight backlight;
         bool pluginLoaded = false;
         ChangedCount changed(store);
         if (c.fails) {
             try {
-                SetOptionInfo(store, r, backlight.state, [&](const QString&) { pluginLoaded = true; });
+                restoreOptions(store, r, backlight.state, [&](const QString&) { pluginLoaded = true; });
                 ADD_FAILURE() << c.name << ": no failure";
             } catch (const SettingsError& e) {
                 EXPECT_EQ(e.code, 380) << c.name;
+                EXPECT_EQ(e.description,
+                    QStringLiteral("プロパティの値が無効です。（%1 = %2）")
+                        .arg(QLatin1String(c.control))
+                        .arg(c.value))
+                    << c.name;
             }
             EXPECT_FALSE(pluginLoaded) << c.name;
-            EXPECT_TRUE(store.txtSelectSound[8].isEmpty()) << c.name;
+            EXPECT_TRUE(store.sounds.stepping.byColumn[0].isEmpty()) << c.name;
         } else {
-            EXPECT_NO_THROW(SetOptionInfo(store, r, backlight.state, [&](const QString&) {
-                pluginLoaded = true;
-            })) << c.name;
+            EXPECT_NO_THROW(restoreOptions(store, r, backlight.state, [&](const QString&) { pluginLoaded = true; }))
+                << c.name;
             EXPECT_TRUE(pluginLoaded) << c.name;
-            EXPECT_EQ(store.txtSelectSound[8], QStringLiteral("one.wav")) << c.name;
+            EXPECT_EQ(store.sounds.stepping.byColumn[0], QStringLiteral("one.wav")) << c.name;
         }
-        EXPECT_EQ(store.Text2[0], QStringLiteral("/restored")) << c.name;
+        EXPECT_EQ(store.folders.fares, QStringLiteral("/restored")) << c.name;
         EXPECT_EQ(changed.count(), 1) << c.name;
     }
 
     // Combo1 200: everything before it is kept, the value itself is not taken.
     OptionStore store;
-    OptionRecords r = recordsFrom(store);
-    r.sound.txtSelectSound[7] = QStringLiteral("step.wav");
-    r.sound.Option2 = {0, -1, -1, 0};
-    r.sound.Combo1 = 200;
+    SettingsImage r = imageFrom(store);
+    r.setText(fieldAt("txtSelectSound(7)"), QStringLiteral("step.wav"));
+    r.setNumber(fieldAt("Option2(0)"), 0);
+    r.setNumber(fieldAt("Option2(1)"), -1);
+    r.setNumber(fieldAt("Option2(2)"), -1);
+    r.setNumber(fieldAt("Option2(3)"), 0);
+    r.setNumber(fieldAt("Combo1"), 200);
     FakeBacklight backlight;
-    EXPECT_THROW(SetOptionInfo(store, r, backlight.state, {}), SettingsError);
-    EXPECT_EQ(store.txtSelectSound[7], QStringLiteral("step.wav"));
-    EXPECT_EQ(store.Option2[1], -1);
-    EXPECT_EQ(store.Combo1, 0);
+    EXPECT_THROW(restoreOptions(store, r, backlight.state, {}), SettingsError);
+    EXPECT_EQ(store.sounds.stepping.fixed, QStringLiteral("step.wav"));
+    EXPECT_EQ(store.sounds.stepping.useByColumn, -1);
+    EXPECT_EQ(store.sounds.stepping.column, 0);
     EXPECT_EQ(backlight.clicks.size(), 1u);
 }
 

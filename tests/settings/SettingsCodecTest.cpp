@@ -1,6 +1,8 @@
 // The *.in4 layout byte for byte, against a fixture written field by field here.
 #include "SettingsCodec.h"
 #include "Cp932.h"
+#include "SettingsFieldAt.h"
+#include "SettingsValues.h"
 
 #include <gtest/gtest.h>
 
@@ -26,145 +28,168 @@ struct Bytes {
     }
 };
 
+QString indexed(const char* control, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i);
+}
+
 // Every numeric field a different value, so a field written in the wrong place shows.
 SettingsImage distinctImage()
 {
     SettingsImage im;
-    OptionRecords& o = im.options;
-    o.panel.Check1 = 1;
-    o.panel.Command5 = {0x00010203, 0x00040506, 0x00070809};
-    o.panel.Combo2 = 11;
-    o.panel.Check2 = 1;
-    o.panel.Option3 = {100, 101, 102, 103, 104, 105, 106, 107}; // by index
-    o.digitParts.Command8 = {0x00111111, 0x00222222, 0x00333333};
-    o.digitParts.Check3 = {200, 201, 202, 203, 204};
-    o.digitParts.Combo4 = {300, 301, 302, 303, 304};
-    o.chimei.Command9 = {0x00444444, 0x00555555, 0x00666666};
-    o.chimei.Combo3 = 4;
-    o.chimei.Check4 = 5;
-    o.chimei.Combo6 = 6;
-    o.chimei.Combo5 = 7;
-    o.chimei.Check5 = 8;
-    o.sound.Option2 = {400, 401, 402, 403};
-    o.sound.Option6 = {500, 501};
-    o.sound.Option7 = {600, 601};
-    o.sound.Combo1 = 149;
-    o.ticketPreview.chkUseSeiriPrev = 1;
-    o.ticketPreview.Option4 = {700, 701, 702};
-    im.ctrlData = {1, 70000, -5, 1, 1, -123456, 987654};
-    im.form = {-30000, 2000000};
+    auto set = [&im](const auto& name, qint32 value) { im.setNumber(fieldAt(name), value); };
+    set("Check1", 1);
+    set("Command5(0)", 0x00010203);
+    set("Command5(1)", 0x00040506);
+    set("Command5(2)", 0x00070809);
+    set("Combo2", 11);
+    set("Check2", 1);
+    for (int i = 0; i < 8; ++i)
+        set(indexed("Option3", i), 100 + i); // by index
+    set("Command8(0)", 0x00111111);
+    set("Command8(1)", 0x00222222);
+    set("Command8(2)", 0x00333333);
+    for (int i = 0; i < 5; ++i) {
+        set(indexed("Check3", i), 200 + i);
+        set(indexed("Combo4", i), 300 + i);
+    }
+    set("Command9(0)", 0x00444444);
+    set("Command9(1)", 0x00555555);
+    set("Command9(2)", 0x00666666);
+    set("Combo3", 4);
+    set("Check4", 5);
+    set("Combo6", 6);
+    set("Combo5", 7);
+    set("Check5", 8);
+    for (int i = 0; i < 4; ++i)
+        set(indexed("Option2", i), 400 + i);
+    set("Option6(0)", 500);
+    set("Option6(1)", 501);
+    set("Option7(0)", 600);
+    set("Option7(1)", 601);
+    set("Combo1", 149);
+    set("chkUseSeiriPrev", 1);
+    for (int i = 0; i < 3; ++i)
+        set(indexed("Option4", i), 700 + i);
+    set("frmCtl.HiddenFrame", 1);
+    set("frmCtl.HScroll1(0)", 70000);
+    set("frmCtl.HScroll1(1)", -5);
+    set("frmCtl.Check2", 1);
+    set("frmCtl.Check4", 1);
+    set("frmCtl.Left", -123456);
+    set("frmCtl.Top", 987654);
+    set("Form1.Left", -30000);
+    set("Form1.Top", 2000000);
     for (int i = 0; i < 17; ++i)
-        im.custColors[i] = 0x00100000 + i;
-    for (int i = 0; i < 12; ++i)
-        im.digitModes[i] = {qint16(800 + i), qint16(900 + i), qint16(1000 + i)};
+        set(indexed("CustColors", i), 0x00100000 + i);
+    for (int i = 0; i < 12; ++i) {
+        const QString digit = indexed("Form1.Degit", i + 1);
+        set(digit + QStringLiteral(".Shift"), 800 + i);
+        set(digit + QStringLiteral(".ZeroMode"), 900 + i);
+        set(digit + QStringLiteral(".FillZero"), 1000 + i);
+    }
     return im;
 }
 
 // The file for image as the layout prescribes, written field by field; texts given raw.
 QByteArray expectedFile(const SettingsImage& im, const std::array<QByteArray, 20>& t, int count = 12)
 {
-    const OptionRecords& o = im.options;
+    auto n = [&im](const auto& name) { return im.number(fieldAt(name)); };
     Bytes x;
     x.text(t[0]); // Text2(0)
     x.text(t[1]); // Text2(1)
-    x.i16(o.panel.Check1);
-    x.i32(o.panel.Command5[0]);
-    x.i32(o.panel.Command5[1]);
-    x.i32(o.panel.Command5[2]);
-    x.i16(o.panel.Combo2);
-    x.i16(o.panel.Check2);
-    x.i16(o.panel.Option3[0]);
-    x.i16(o.panel.Option3[1]);
-    x.i16(o.panel.Option3[7]);
-    x.i16(o.panel.Option3[6]);
-    x.i16(o.panel.Option3[3]);
-    x.i16(o.panel.Option3[2]);
-    x.i16(o.panel.Option3[4]);
-    x.i16(o.panel.Option3[5]);
+    x.i16(n("Check1"));
+    x.i32(n("Command5(0)"));
+    x.i32(n("Command5(1)"));
+    x.i32(n("Command5(2)"));
+    x.i16(n("Combo2"));
+    x.i16(n("Check2"));
+    x.i16(n("Option3(0)"));
+    x.i16(n("Option3(1)"));
+    x.i16(n("Option3(7)"));
+    x.i16(n("Option3(6)"));
+    x.i16(n("Option3(3)"));
+    x.i16(n("Option3(2)"));
+    x.i16(n("Option3(4)"));
+    x.i16(n("Option3(5)"));
     x.text(t[2]); // txtSelectPanel(0..2)
     x.text(t[3]);
     x.text(t[4]);
-    x.i32(o.digitParts.Command8[0]);
-    x.i32(o.digitParts.Command8[1]);
-    x.i32(o.digitParts.Command8[2]);
-    x.i16(o.digitParts.Check3[0]);
-    x.i16(o.digitParts.Combo4[0]);
-    x.i16(o.digitParts.Check3[4]);
-    x.i16(o.digitParts.Check3[1]);
-    x.i16(o.digitParts.Combo4[1]);
-    x.i16(o.digitParts.Check3[2]);
-    x.i16(o.digitParts.Combo4[2]);
-    x.i16(o.digitParts.Check3[3]);
-    x.i16(o.digitParts.Combo4[4]);
-    x.i16(o.digitParts.Combo4[3]);
-    x.i32(o.chimei.Command9[0]);
-    x.i32(o.chimei.Command9[1]);
-    x.i16(o.chimei.Combo3);
-    x.i16(o.chimei.Check4);
-    x.i16(o.chimei.Combo6);
-    x.i32(o.chimei.Command9[2]);
-    x.i16(o.chimei.Combo5);
-    x.i16(o.chimei.Check5);
+    x.i32(n("Command8(0)"));
+    x.i32(n("Command8(1)"));
+    x.i32(n("Command8(2)"));
+    x.i16(n("Check3(0)"));
+    x.i16(n("Combo4(0)"));
+    x.i16(n("Check3(4)"));
+    x.i16(n("Check3(1)"));
+    x.i16(n("Combo4(1)"));
+    x.i16(n("Check3(2)"));
+    x.i16(n("Combo4(2)"));
+    x.i16(n("Check3(3)"));
+    x.i16(n("Combo4(4)"));
+    x.i16(n("Combo4(3)"));
+    x.i32(n("Command9(0)"));
+    x.i32(n("Command9(1)"));
+    x.i16(n("Combo3"));
+    x.i16(n("Check4"));
+    x.i16(n("Combo6"));
+    x.i32(n("Command9(2)"));
+    x.i16(n("Combo5"));
+    x.i16(n("Check5"));
     x.text(t[5]); // txtSelectSound(0)
     x.text(t[6]); // txtSelectSound(1)
-    x.i16(o.sound.Option2[0]);
-    x.i16(o.sound.Option2[1]);
-    x.i16(o.sound.Option6[0]);
-    x.i16(o.sound.Option6[1]);
+    x.i16(n("Option2(0)"));
+    x.i16(n("Option2(1)"));
+    x.i16(n("Option6(0)"));
+    x.i16(n("Option6(1)"));
     x.text(t[7]); // txtSelectSound(7)
-    x.i16(o.sound.Combo1);
+    x.i16(n("Combo1"));
     x.text(t[8]); // txtSelectSound(8..10)
     x.text(t[9]);
     x.text(t[10]);
-    x.i16(o.sound.Option2[2]);
-    x.i16(o.sound.Option2[3]);
-    x.i16(o.sound.Option7[0]);
-    x.i16(o.sound.Option7[1]);
+    x.i16(n("Option2(2)"));
+    x.i16(n("Option2(3)"));
+    x.i16(n("Option7(0)"));
+    x.i16(n("Option7(1)"));
     x.text(t[11]); // txtSelectSound(3..6)
     x.text(t[12]);
     x.text(t[13]);
     x.text(t[14]);
-    x.i16(o.ticketPreview.chkUseSeiriPrev);
+    x.i16(n("chkUseSeiriPrev"));
     x.text(t[15]); // txtSeiriPlgDir
-    x.i16(o.ticketPreview.Option4[0]);
-    x.i16(o.ticketPreview.Option4[1]);
-    x.i16(o.ticketPreview.Option4[2]);
+    x.i16(n("Option4(0)"));
+    x.i16(n("Option4(1)"));
+    x.i16(n("Option4(2)"));
     x.text(t[16]); // Label10
-    x.i16(im.ctrlData.HiddenFrame);
-    x.i32(im.ctrlData.HScroll0);
-    x.i32(im.ctrlData.HScroll1);
-    x.i16(im.ctrlData.Check2);
-    x.i16(im.ctrlData.Check4);
-    x.i32(im.ctrlData.Left);
-    x.i32(im.ctrlData.Top);
-    x.i32(im.form.Left);
-    x.i32(im.form.Top);
-    for (qint32 c : im.custColors)
-        x.i32(c);
+    x.i16(n("frmCtl.HiddenFrame"));
+    x.i32(n("frmCtl.HScroll1(0)"));
+    x.i32(n("frmCtl.HScroll1(1)"));
+    x.i16(n("frmCtl.Check2"));
+    x.i16(n("frmCtl.Check4"));
+    x.i32(n("frmCtl.Left"));
+    x.i32(n("frmCtl.Top"));
+    x.i32(n("Form1.Left"));
+    x.i32(n("Form1.Top"));
+    for (int i = 0; i < 17; ++i)
+        x.i32(n(indexed("CustColors", i)));
     x.i16(count);
-    for (const auto& e : im.digitModes) {
-        x.i16(e.Shift);
-        x.i16(e.zeroMode);
-        x.i16(e.fillZero);
+    for (int i = 1; i <= 12; ++i) {
+        const QString digit = indexed("Form1.Degit", i);
+        x.i16(n(digit + QStringLiteral(".Shift")));
+        x.i16(n(digit + QStringLiteral(".ZeroMode")));
+        x.i16(n(digit + QStringLiteral(".FillZero")));
     }
     return x.b;
 }
 
 void setTexts(SettingsImage& im, const std::array<QString, 17>& s)
 {
-    OptionRecords& o = im.options;
-    o.dataFolder.Text2 = {s[0], s[1]};
-    o.panel.txtSelectPanel = {s[2], s[3], s[4]};
-    o.sound.txtSelectSound[0] = s[5];
-    o.sound.txtSelectSound[1] = s[6];
-    o.sound.txtSelectSound[7] = s[7];
-    o.sound.txtSelectSound[8] = s[8];
-    o.sound.txtSelectSound[9] = s[9];
-    o.sound.txtSelectSound[10] = s[10];
-    for (int i = 0; i < 4; ++i)
-        o.sound.txtSelectSound[3 + i] = s[11 + i];
-    o.ticketPreview.txtSeiriPlgDir = s[15];
-    o.ticketPreview.Label10 = s[16];
+    const char* const names[17] = {"Text2(0)", "Text2(1)", "txtSelectPanel(0)", "txtSelectPanel(1)",
+        "txtSelectPanel(2)", "txtSelectSound(0)", "txtSelectSound(1)", "txtSelectSound(7)",
+        "txtSelectSound(8)", "txtSelectSound(9)", "txtSelectSound(10)", "txtSelectSound(3)",
+        "txtSelectSound(4)", "txtSelectSound(5)", "txtSelectSound(6)", "txtSeiriPlgDir", "Label10"};
+    for (int i = 0; i < 17; ++i)
+        im.setText(fieldAt(names[i]), s[i]);
 }
 
 void expectSameImage(const SettingsImage& a, const SettingsImage& b)
@@ -181,7 +206,7 @@ TEST(SettingsCodec, EmptyTextsGiveThe320ByteLayoutFieldByField)
 
     const auto back = settingsfile::read(bytes);
     EXPECT_TRUE(back.complete);
-    EXPECT_EQ(back.image.digitEntryCount, 12);
+    EXPECT_EQ(back.image.number(fieldAt("DegitModeInfo.Count")), 12);
     EXPECT_EQ(settingsfile::write(back.image), bytes);
 }
 
@@ -209,16 +234,16 @@ TEST(SettingsCodec, EachTextAddsItsCp932ByteCountInItsPlace)
 
     const auto back = settingsfile::read(bytes);
     EXPECT_TRUE(back.complete);
-    EXPECT_EQ(back.image.options.dataFolder.Text2[0], s[0]);
-    EXPECT_EQ(back.image.options.sound.txtSelectSound[0], s[5]);
-    EXPECT_EQ(back.image.options.ticketPreview.Label10, s[16]);
+    EXPECT_EQ(back.image.text(fieldAt("Text2(0)")), s[0]);
+    EXPECT_EQ(back.image.text(fieldAt("txtSelectSound(0)")), s[5]);
+    EXPECT_EQ(back.image.text(fieldAt("Label10")), s[16]);
     expectSameImage(back.image, im);
 }
 
 TEST(SettingsCodec, CountIsWrittenAs12AndIgnoredOnReading)
 {
     SettingsImage im = distinctImage();
-    im.digitEntryCount = 3;
+    im.setNumber(fieldAt("DegitModeInfo.Count"), 3);
     const QByteArray bytes = settingsfile::write(im);
     EXPECT_EQ(bytes.mid(320 - 72 - 2, 2), QByteArray::fromHex("0c00"));
 
@@ -226,10 +251,10 @@ TEST(SettingsCodec, CountIsWrittenAs12AndIgnoredOnReading)
         const QByteArray file = expectedFile(distinctImage(), {}, count);
         const auto back = settingsfile::read(file);
         EXPECT_TRUE(back.complete) << count;
-        EXPECT_EQ(back.image.digitEntryCount, count);
+        EXPECT_EQ(back.image.number(fieldAt("DegitModeInfo.Count")), count);
+        const DigitModes modes = settingsschema::valuesOf(back.image).digitModes;
         for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(back.image.digitModes[i],
-                (DigitModeEntry {qint16(800 + i), qint16(900 + i), qint16(1000 + i)}))
+            EXPECT_EQ(modes[i], (DigitModeEntry {qint16(800 + i), qint16(900 + i), qint16(1000 + i)}))
                 << "count " << count << " entry " << i + 1;
     }
 }
@@ -260,12 +285,14 @@ TEST(SettingsCodec, AFileThatEndsEarlyLeavesZerosAndEmptyTexts)
     for (const Case& c : cases) {
         const auto back = settingsfile::read(QByteArrayView(full).first(c.length));
         EXPECT_FALSE(back.complete) << c.length;
-        EXPECT_EQ(back.image.options.dataFolder.Text2[0], c.text0) << c.length;
-        EXPECT_TRUE(back.image.options.dataFolder.Text2[1].isEmpty()) << c.length;
-        EXPECT_EQ(back.image.options.panel.Check1, c.check1) << c.length;
-        EXPECT_EQ(back.image.form.Left, c.form0) << c.length;
+        EXPECT_EQ(back.image.text(fieldAt("Text2(0)")), c.text0) << c.length;
+        EXPECT_TRUE(back.image.text(fieldAt("Text2(1)")).isEmpty()) << c.length;
+        EXPECT_EQ(back.image.number(fieldAt("Check1")), c.check1) << c.length;
+        EXPECT_EQ(back.image.number(fieldAt("Form1.Left")), c.form0) << c.length;
         // The last entry's fillZero lost its high byte: 1011 = 0x03F3 keeps 0xF3.
-        EXPECT_EQ(back.image.digitModes[11].fillZero, c.length == full.size() - 1 ? 0xF3 : 0) << c.length;
+        EXPECT_EQ(
+            back.image.number(fieldAt("Form1.Degit(12).FillZero")), c.length == full.size() - 1 ? 0xF3 : 0)
+            << c.length;
     }
 }
 
@@ -285,13 +312,13 @@ TEST(SettingsCodec, TextWithoutCp932FormRoundTripsBehindTheMarker)
         EXPECT_EQ(settingsfile::decodeText(stored), text) << text.toStdString();
 
         SettingsImage im = distinctImage();
-        im.options.dataFolder.Text2[1] = text;
+        im.setText(fieldAt("Text2(1)"), text);
         const QByteArray bytes = settingsfile::write(im);
         EXPECT_EQ(bytes.size(), 320 + stored.size());
         const auto back = settingsfile::read(bytes);
         EXPECT_TRUE(back.complete);
-        EXPECT_EQ(back.image.options.dataFolder.Text2[1], text);
-        EXPECT_EQ(back.image.options.panel.Check1, 1); // the layout after it is intact
+        EXPECT_EQ(back.image.text(fieldAt("Text2(1)")), text);
+        EXPECT_EQ(back.image.number(fieldAt("Check1")), 1); // the layout after it is intact
     }
     // A CP932 text is never written with the marker, and a CP932 text read as such.
     EXPECT_EQ(settingsfile::encodeText(QStringLiteral("ü")), QByteArray("\xEF\xBB\xBF\xC3\xBC"));
@@ -317,14 +344,14 @@ TEST(SettingsCodec, TextLengthLimits)
 
     // The file stays readable with such a text.
     SettingsImage im = distinctImage();
-    im.options.ticketPreview.Label10 = over;
+    im.setText(fieldAt("Label10"), over);
     bool fileLossy = false;
     const QByteArray bytes = settingsfile::write(im, &fileLossy);
     EXPECT_TRUE(fileLossy);
     EXPECT_EQ(bytes.size(), 320 + 65535);
     const auto back = settingsfile::read(bytes);
     EXPECT_TRUE(back.complete);
-    EXPECT_EQ(back.image.form.Top, 2000000);
+    EXPECT_EQ(back.image.number(fieldAt("Form1.Top")), 2000000);
 }
 
 TEST(SettingsCodec, ReadingInvalidBytesNeverFailsAndWritesBackTheSameTexts)
@@ -338,7 +365,8 @@ TEST(SettingsCodec, ReadingInvalidBytesNeverFailsAndWritesBackTheSameTexts)
     EXPECT_FALSE(first.complete);
     const auto second = settingsfile::read(settingsfile::write(first.image));
     EXPECT_TRUE(second.complete);
-    EXPECT_EQ(second.image.options.dataFolder.Text2, first.image.options.dataFolder.Text2);
+    EXPECT_EQ(second.image.text(fieldAt("Text2(0)")), first.image.text(fieldAt("Text2(0)")));
+    EXPECT_EQ(second.image.text(fieldAt("Text2(1)")), first.image.text(fieldAt("Text2(1)")));
 }
 
 } // namespace

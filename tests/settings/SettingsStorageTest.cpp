@@ -3,13 +3,15 @@
 // script.
 #include "OptionsFixtures.h"
 
-#include "SettingsStorage.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
-#include "ProgramInfo.h"
-#include "TicketPreviewPage.h"
-#include "SettingsCodec.h"
 #include "OptionsDialog.h"
+#include "ProgramInfo.h"
+#include "SettingsCodec.h"
+#include "SettingsFieldAt.h"
+#include "SettingsStorage.h"
+#include "SettingsValues.h"
+#include "TicketPreviewPage.h"
 
 #include "PreviewDigit.h"
 #include <QCheckBox>
@@ -90,22 +92,22 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
 
     run.console.state = {1, 5, 1500, 0, 1, 12000, 9000};
     run.panel.form = {30, 45};
-    run.store.CustColors[16] = 0x00FEDCBA;
+    run.store.customColours[16] = 0x00FEDCBA;
     EXPECT_TRUE(saveSettingsFile(run.links(path)));
     const QByteArray bytes = readAll(path);
     // Every text empty but the fixed date "2026/12/20".
     EXPECT_EQ(bytes.size(), settingsfile::kEmptyFileSize + 10);
 
-    SettingsImage expected;
-    GetOptionInfo(run.store, expected.options);
-    expected.ctrlData = run.console.state;
-    expected.form = run.panel.form;
-    expected.custColors = run.store.CustColors;
+    SettingsValues expected;
+    expected.options = run.store.values();
+    expected.console = run.console.state;
+    expected.board = run.panel.form;
     for (int i = 0; i < 12; ++i)
         expected.digitModes[i] = DigitModeEntry {run.panel.degit[i + 1]->Shift(),
             run.panel.degit[i + 1]->zeroMode(), run.panel.degit[i + 1]->fillZero()};
-    EXPECT_EQ(expected.digitModes[0].Shift, 1);
-    EXPECT_EQ(bytes.toHex(), settingsfile::write(expected).toHex());
+    EXPECT_EQ(expected.digitModes[0].shift, 1);
+    EXPECT_EQ(expected.options.customColours[16], 0x00FEDCBA);
+    EXPECT_EQ(bytes.toHex(), settingsfile::write(settingsschema::imageOf(expected)).toHex());
     EXPECT_EQ(bytes.mid(bytes.size() - 74, 2), QByteArray::fromHex("0c00"));
     EXPECT_TRUE(run.messages.empty());
 }
@@ -115,20 +117,27 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     {
         ProgramRun first;
         OptionStore& s = first.store;
-        s.Text2
+        s.folders
             = {QStringLiteral("C:\\運賃"), QStringLiteral("/home/ข้อมูล/tape")}; // the second has no CP932 form
-        s.Check3 = {1, 0, 0, 1, 1};
-        s.Combo4 = {5, 0, 0, 7, 120};
-        s.Command8 = {0x00010101, 0x00020202, 0x00030303};
-        s.Command9 = {0x00111111, 0x00222222, 0x00333333};
-        s.Combo6 = 1;
-        s.Combo5 = 2;
-        s.Check5 = 1;
-        s.Combo3 = 3;
-        s.chkUseSeiriPrev = 1;
-        s.Option6 = {-1, 0};
-        s.txtSelectSound[4] = QStringLiteral("flag1.wav");
-        s.CustColors[3] = 0x00C0FFEE;
+        s.infoDigits = {.stopOrder = {1, 5},
+            .ticketNumber = {0, 0},
+            .route = {0, 0},
+            .column = {1, 7},
+            .countFromZero = 1,
+            .dataColumn = 120};
+        s.digitColours = {0x00010101, 0x00020202, 0x00030303};
+        s.stopName.backColour = 0x00111111;
+        s.stopName.nameColour = 0x00222222;
+        s.stopName.prefixColour = 0x00333333;
+        s.stopName.prefixMode = 1;
+        s.stopName.prefixFont = 2;
+        s.stopName.prefixBold = 1;
+        s.stopName.font = 3;
+        s.ticketPreview.enabled = 1;
+        s.sounds.stepping.synchronous = -1;
+        s.sounds.stepping.asynchronous = 0;
+        s.sounds.preAnnouncement.byFlag[0] = QStringLiteral("flag1.wav");
+        s.customColours[3] = 0x00C0FFEE;
         emit s.changed();
         for (int i = 1; i <= 12; ++i) {
             first.panel.degit[i]->setShift(qint16(i % 3));
@@ -148,7 +157,7 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     EXPECT_TRUE(loadSettingsFile(run.links(path)));
     EXPECT_TRUE(run.messages.empty());
 
-    // Order: the backlight inside SetOptionInfo, the console, the window, then applyOptions's replay.
+    // Order: the backlight inside restoreOptions, the console, the window, then applyOptions's replay.
     EXPECT_EQ(run.log,
         (std::vector<QString> {QStringLiteral("Option4_Click(1)"), QStringLiteral("SetCtrlDataInfo"),
             QStringLiteral("SetFormInfo"), QStringLiteral("Option4_Click(1)")}));
@@ -170,17 +179,17 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
 
     // Console and window.
     ASSERT_EQ(run.console.restored.size(), 1u);
-    EXPECT_EQ(run.console.restored[0].HiddenFrame, 1);
-    EXPECT_EQ(run.console.restored[0].Left, -30000);
-    EXPECT_EQ(run.console.restored[0].Top, 99990);
-    EXPECT_EQ(run.console.restored[0].HScroll1, 2500);
-    EXPECT_EQ(run.panel.form.Left, -4500);
-    EXPECT_EQ(run.panel.form.Top, 150000);
+    EXPECT_EQ(run.console.restored[0].hiddenFrame, 1);
+    EXPECT_EQ(run.console.restored[0].left, -30000);
+    EXPECT_EQ(run.console.restored[0].top, 99990);
+    EXPECT_EQ(run.console.restored[0].scrollInterval, 2500);
+    EXPECT_EQ(run.panel.form.left, -4500);
+    EXPECT_EQ(run.panel.form.top, 150000);
 
     // The dialog shows the values and its rules follow them.
-    EXPECT_EQ(run.store.Text2[1], QStringLiteral("/home/ข้อมูล/tape"));
+    EXPECT_EQ(run.store.folders.announcements, QStringLiteral("/home/ข้อมูล/tape"));
     EXPECT_EQ(run.dlg->Text2(1)->text(), QStringLiteral("/home/ข้อมูล/tape"));
-    EXPECT_EQ(run.store.Text2[0], QStringLiteral("C:\\運賃"));
+    EXPECT_EQ(run.store.folders.fares, QStringLiteral("C:\\運賃"));
     EXPECT_TRUE(run.dlg->Combo4(0)->isEnabled());
     EXPECT_TRUE(run.dlg->Check3(4)->isEnabled());
     EXPECT_TRUE(run.dlg->Check3(4)->isChecked());
@@ -192,9 +201,136 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     ASSERT_NE(run.dlg->seirikenPage(), nullptr);
     EXPECT_FALSE(run.dlg->seirikenPage()->Frame10()->isHidden());
     EXPECT_FALSE(run.dlg->seirikenPage()->Frame7()->isHidden());
-    EXPECT_EQ(run.store.txtSelectSound[4], QStringLiteral("flag1.wav"));
-    EXPECT_EQ(run.store.CustColors[3], 0x00C0FFEE);
-    EXPECT_EQ(run.store.Label10, QStringLiteral("2026/12/20"));
+    EXPECT_EQ(run.store.sounds.preAnnouncement.byFlag[0], QStringLiteral("flag1.wav"));
+    EXPECT_EQ(run.store.customColours[3], 0x00C0FFEE);
+    EXPECT_EQ(run.store.ticketPreview.fixedDate, QStringLiteral("2026/12/20"));
+}
+
+// Every stored setting away from its default, in values each control takes.
+OptionValues everyOptionChanged()
+{
+    OptionValues o;
+    o.folders = {QStringLiteral("C:\\運賃\\fares"), QStringLiteral("/home/ข้อมูล/tape")};
+    o.ticketNumbers
+        = {.shown = 0, .scheme = 11, .zeroPadded = 1, .colours = {0x00112233, 0x00445566, 0x00778899}};
+    o.boardPictures = {.builtInForAll = 0,
+        .perState = -1,
+        .byState = {{{0, -1}, {0, -1}, {0, -1}}},
+        .files = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("on2.jpg")}};
+    o.digitColours = {.back = 0x00010101, .unlit = 0x00020202, .lit = 0x00030303};
+    o.infoDigits = {.stopOrder = {1, 5},
+        .ticketNumber = {1, 6},
+        .route = {1, 7},
+        .column = {1, 8},
+        .countFromZero = 1,
+        .dataColumn = 120};
+    o.stopName = {.backColour = 0x00111111,
+        .nameColour = 0x00222222,
+        .font = 3,
+        .bold = 1,
+        .prefixMode = 2,
+        .prefixColour = 0x00333333,
+        .prefixFont = 1,
+        .prefixBold = 1};
+    auto& sounds = o.sounds;
+    sounds.routeSetting = QStringLiteral("route.wav");
+    sounds.keys = QStringLiteral("key.wav");
+    sounds.stepping = {.useFixed = 0,
+        .useByColumn = -1,
+        .fixed = QStringLiteral("step.wav"),
+        .byColumn = {QStringLiteral("c1.wav"), QStringLiteral("c2.wav"), QStringLiteral("c3.wav")},
+        .column = 42,
+        .synchronous = -1,
+        .asynchronous = 0};
+    sounds.preAnnouncement = {.useFixed = 0,
+        .useByFlag = -1,
+        .fixed = QStringLiteral("melody.mid"),
+        .byFlag = {QStringLiteral("f1.wav"), QStringLiteral("f2.wav"), QStringLiteral("f3.wav")},
+        .synchronous = 0,
+        .asynchronous = -1};
+    o.ticketPreview = {.enabled = 1,
+        .pluginPath = QStringLiteral("/p/none.4RI"),
+        .dateMode = OptionValues::TicketDateMode::FixedDate,
+        .fixedDate = QStringLiteral("2001/02/03")};
+    for (int i = 0; i < 17; ++i)
+        o.customColours[std::size_t(i)] = 0x00100000 + i;
+    return o;
+}
+
+TEST_F(SettingsStorageFixture, EverySettingSurvivesACloseAndARestartByteForByte)
+{
+    const OptionValues options = everyOptionChanged();
+    const ConsoleState console {.hiddenFrame = 1,
+        .scrollSpeed = 7,
+        .scrollInterval = 2500,
+        .lateNight = 1,
+        .ticketPreviewOpen = 1,
+        .left = -30000,
+        .top = 99990};
+    const BoardPosition board {.left = -4500, .top = 150000};
+    DigitModes modes;
+    for (int i = 0; i < 12; ++i)
+        modes[std::size_t(i)] = {qint16(1 + i % 2), qint16(1 + i % 3), 1};
+
+    // No stored field keeps its default; only the middle date button, whose group of three
+    // moves from the first to the last, and the count that is always 12 stay as they were.
+    const SettingsImage changed = settingsschema::imageOf({options, console, board, modes});
+    const SettingsImage defaults = settingsschema::imageOf({});
+    const auto fields = settingsschema::fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString name = fields[i].name();
+        if (name == QStringLiteral("Option4(1)") || fields[i].isConstant) continue;
+        EXPECT_TRUE(changed.number(i) != defaults.number(i) || changed.text(i) != defaults.text(i))
+            << name.toStdString();
+    }
+
+    QByteArray first;
+    {
+        ProgramRun run;
+        run.store.values() = options;
+        emit run.store.changed();
+        run.console.state = console;
+        run.panel.form = board;
+        for (int i = 1; i <= 12; ++i) {
+            const DigitModeEntry& e = modes[std::size_t(i - 1)];
+            run.panel.degit[i]->setShift(e.shift);
+            run.panel.degit[i]->setZeroMode(e.zeroMode);
+            run.panel.degit[i]->setFillZero(e.fillZero);
+        }
+        // Showing the store in the dialog changed none of it.
+        EXPECT_EQ(run.store.values(), options);
+        ASSERT_TRUE(saveSettingsFile(run.links(path)));
+        first = readAll(path);
+    }
+
+    ProgramRun restarted;
+    ASSERT_TRUE(loadSettingsFile(restarted.links(path)));
+    EXPECT_TRUE(restarted.messages.empty());
+
+    // Field for field: the option store, the console's and the window's records, the digits.
+    EXPECT_EQ(restarted.store.folders, options.folders);
+    EXPECT_EQ(restarted.store.ticketNumbers, options.ticketNumbers);
+    EXPECT_EQ(restarted.store.boardPictures, options.boardPictures);
+    EXPECT_EQ(restarted.store.digitColours, options.digitColours);
+    EXPECT_EQ(restarted.store.infoDigits, options.infoDigits);
+    EXPECT_EQ(restarted.store.stopName, options.stopName);
+    EXPECT_EQ(restarted.store.sounds, options.sounds);
+    EXPECT_EQ(restarted.store.ticketPreview, options.ticketPreview);
+    EXPECT_EQ(restarted.store.customColours, options.customColours);
+    EXPECT_EQ(restarted.store.values(), options);
+    ASSERT_EQ(restarted.console.restored.size(), 1u);
+    EXPECT_EQ(restarted.console.restored[0], console);
+    EXPECT_EQ(restarted.panel.form, board);
+    for (int i = 1; i <= 12; ++i) {
+        const DigitModeEntry& e = modes[std::size_t(i - 1)];
+        EXPECT_EQ(restarted.panel.degit[i]->Shift(), e.shift) << i;
+        EXPECT_EQ(restarted.panel.degit[i]->zeroMode(), e.zeroMode) << i;
+        EXPECT_EQ(restarted.panel.degit[i]->fillZero(), e.fillZero) << i;
+    }
+
+    // Byte for byte: closing the restarted program writes the same file.
+    ASSERT_TRUE(saveSettingsFile(restarted.links(path)));
+    EXPECT_EQ(readAll(path).toHex(), first.toHex());
 }
 
 TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
@@ -202,14 +338,16 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
     SettingsImage image;
     {
         ProgramRun source;
-        GetOptionInfo(source.store, image.options);
+        SettingsValues values;
+        values.options = source.store.values();
+        image = settingsschema::imageOf(values);
     }
-    image.options.dataFolder.Text2[0] = QStringLiteral("/restored");
-    image.options.digitParts.Command8[2] = 0x00050505;
-    image.options.sound.txtSelectSound[7] = QStringLiteral("step.wav"); // before Combo1
-    image.options.sound.Combo1 = 200; // Combo1 has 150 items
-    image.options.sound.txtSelectSound[8] = QStringLiteral("one.wav"); // after it
-    image.ctrlData.HiddenFrame = 1;
+    image.setText(fieldAt("Text2(0)"), QStringLiteral("/restored"));
+    image.setNumber(fieldAt("Command8(2)"), 0x00050505);
+    image.setText(fieldAt("txtSelectSound(7)"), QStringLiteral("step.wav")); // before Combo1
+    image.setNumber(fieldAt("Combo1"), 200); // Combo1 has 150 items
+    image.setText(fieldAt("txtSelectSound(8)"), QStringLiteral("one.wav")); // after it
+    image.setNumber(fieldAt("frmCtl.HiddenFrame"), 1);
     writeAll(path, settingsfile::write(image));
 
     ProgramRun run;
@@ -221,51 +359,55 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
     // Kept: the pushes into the panel and every control before Combo1.
     EXPECT_EQ(run.panel.degit[5]->Value(), QVariant(QStringLiteral(" ")));
     EXPECT_EQ(run.panel.degit[5]->litColour(), 0x00050505);
-    EXPECT_EQ(run.store.Text2[0], QStringLiteral("/restored"));
+    EXPECT_EQ(run.store.folders.fares, QStringLiteral("/restored"));
     EXPECT_EQ(run.dlg->Text2(0)->text(), QStringLiteral("/restored"));
-    EXPECT_EQ(run.store.txtSelectSound[7], QStringLiteral("step.wav"));
+    EXPECT_EQ(run.store.sounds.stepping.fixed, QStringLiteral("step.wav"));
     // Not reached: Combo1 itself, what follows it, the console, the window and applyOptions.
-    EXPECT_EQ(run.store.Combo1, 0);
-    EXPECT_TRUE(run.store.txtSelectSound[8].isEmpty());
+    EXPECT_EQ(run.store.sounds.stepping.column, 0);
+    EXPECT_TRUE(run.store.sounds.stepping.byColumn[0].isEmpty());
     EXPECT_TRUE(run.console.restored.empty());
     EXPECT_TRUE(run.panel.setForms.empty());
-    EXPECT_EQ(run.backlight.clicks.size(), 1u); // only SetOptionInfo's replay
+    EXPECT_EQ(run.backlight.clicks.size(), 1u); // only restoreOptions's replay
 }
 
 TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
 {
     SettingsImage image;
-    image.options.dataFolder.Text2[0] = QStringLiteral("/fare");
-    image.options.panel.Check1 = 1;
-    image.options.panel.Option3 = {-1, 0, 0, -1, -1, 0, 0, -1};
-    writeAll(path, settingsfile::write(image).left(20)); // ends inside PanelInfo
+    image.setText(fieldAt("Text2(0)"), QStringLiteral("/fare"));
+    image.setNumber(fieldAt("Check1"), 1);
+    for (int i : {0, 3, 4, 7})
+        image.setNumber(fieldAt(QStringLiteral("Option3(%1)").arg(i)), -1);
+    writeAll(path, settingsfile::write(image).left(20)); // ends inside the panel settings
 
     ProgramRun run;
-    run.store.Text2[1] = QStringLiteral("/old");
+    run.store.folders.announcements = QStringLiteral("/old");
     EXPECT_TRUE(loadSettingsFile(run.links(path)));
     EXPECT_TRUE(run.messages.empty());
-    EXPECT_EQ(run.store.Text2[0], QStringLiteral("/fare"));
-    EXPECT_TRUE(run.store.Text2[1].isEmpty());
-    EXPECT_EQ(run.store.Check1, 1);
-    EXPECT_EQ(run.store.Option3, (std::array<qint16, 8> {}));
+    EXPECT_EQ(run.store.folders.fares, QStringLiteral("/fare"));
+    EXPECT_TRUE(run.store.folders.announcements.isEmpty());
+    EXPECT_EQ(run.store.ticketNumbers.shown, 1);
+    const OptionStore::BoardPictures noSelection {
+        .builtInForAll = 0, .perState = 0, .byState = {{{0, 0}, {0, 0}, {0, 0}}}, .files = {}};
+    EXPECT_EQ(run.store.boardPictures, noSelection);
     EXPECT_FALSE(run.dlg->Option3(0)->isChecked());
     EXPECT_FALSE(run.dlg->Option3(1)->isChecked());
-    EXPECT_EQ(run.store.Option6, (std::array<qint16, 2> {}));
-    EXPECT_TRUE(run.store.Label10.isEmpty());
+    EXPECT_EQ(run.store.sounds.stepping.synchronous, 0);
+    EXPECT_EQ(run.store.sounds.stepping.asynchronous, 0);
+    EXPECT_TRUE(run.store.ticketPreview.fixedDate.isEmpty());
     ASSERT_EQ(run.console.restored.size(), 1u);
-    EXPECT_EQ(run.console.restored[0].Left, 0);
+    EXPECT_EQ(run.console.restored[0].left, 0);
     EXPECT_EQ(run.panel.chimei->backColour(), 0);
 }
 
 TEST_F(SettingsStorageFixture, AFailedWriteKeepsThePreviousFile)
 {
     ProgramRun run;
-    run.store.Text2[0] = QStringLiteral("/kept");
+    run.store.folders.fares = QStringLiteral("/kept");
     ASSERT_TRUE(saveSettingsFile(run.links(path)));
     const QByteArray before = readAll(path);
 
     // A full disk: the file size limit lets no more than 64 bytes be written.
-    run.store.Text2[0] = QStringLiteral("/lost");
+    run.store.folders.fares = QStringLiteral("/lost");
     struct rlimit old { };
     getrlimit(RLIMIT_FSIZE, &old);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -20,8 +20,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + QDir::separator();
-        for (int i = 3; i <= 6; ++i)
-            options.txtSelectSound[std::size_t(i)] = QStringLiteral("snd%1.wav").arg(i);
+        auto& pre = options.sounds.preAnnouncement;
+        pre.fixed = QStringLiteral("snd3.wav");
+        for (int flag = 1; flag <= 3; ++flag)
+            pre.byFlag[std::size_t(flag - 1)] = QStringLiteral("snd%1.wav").arg(3 + flag);
         sound.events = &events;
         speech.events = &events;
     }
@@ -44,8 +46,8 @@ protected:
     }
     void selectFixedSound(bool fixed)
     {
-        options.Option2[2] = fixed ? OptionStore::kSelected : OptionStore::kNotSelected;
-        options.Option2[3] = fixed ? OptionStore::kNotSelected : OptionStore::kSelected;
+        options.sounds.preAnnouncement.useFixed = fixed ? OptionStore::kSelected : OptionStore::kNotSelected;
+        options.sounds.preAnnouncement.useByFlag = fixed ? OptionStore::kNotSelected : OptionStore::kSelected;
     }
 
     QTemporaryDir dir;
@@ -128,7 +130,8 @@ TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
 {
     tape.startSpeech();
     selectFixedSound(false);
-    options.Option7 = {OptionStore::kNotSelected, OptionStore::kSelected}; // not synchronised
+    options.sounds.preAnnouncement.synchronous = OptionStore::kNotSelected; // not synchronised
+    options.sounds.preAnnouncement.asynchronous = OptionStore::kSelected;
     // chime flags 0..4, -1 and 3
     writeRows(QStringLiteral("7"), 7, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, -1}, {0, 3}});
     tape.loadAnnouncements(folder, QStringLiteral("7"));
@@ -138,7 +141,8 @@ TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
         (QStringList {QStringLiteral("snd4.wav S3 0 0"), QStringLiteral("snd5.wav S3 0 0"),
             QStringLiteral("snd6.wav S3 0 0"), QStringLiteral("snd6.wav S3 0 0")}));
     sound.calls.clear();
-    options.Option7 = {OptionStore::kSelected, OptionStore::kNotSelected}; // synchronised
+    options.sounds.preAnnouncement.synchronous = OptionStore::kSelected; // synchronised
+    options.sounds.preAnnouncement.asynchronous = OptionStore::kNotSelected;
     for (int i = 0; i < 6; ++i)
         tape.announceBack();
     EXPECT_EQ(sound.calls,
@@ -164,7 +168,7 @@ TEST_F(AnnouncerTest, FixedSoundOnNextWhileBackFollowsTheFlag)
     EXPECT_EQ(
         events.mid(0, 2), (QStringList {QStringLiteral("sound snd3.wav"), QStringLiteral("speak row 1")}));
 
-    options.txtSelectSound[3].clear(); // no fixed sound chosen: speech only
+    options.sounds.preAnnouncement.fixed.clear(); // no fixed sound chosen: speech only
     sound.calls.clear();
     tape.announceNext();
     EXPECT_TRUE(sound.calls.isEmpty());

@@ -2,8 +2,7 @@
 
 #include "DigitDesign.h"
 #include "DigitProperties.h"
-#include "OptionExchange.h"
-#include "OptionStore.h"
+#include "SettingsValues.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,12 +16,11 @@ QString under(const QDir& root, const char* relative)
     return QDir::toNativeSeparators(QDir::cleanPath(root.absoluteFilePath(QString::fromLatin1(relative))));
 }
 
-// Selects button i of an option group given by its members.
-template <std::size_t N> void select(std::array<qint16, N>& group, std::initializer_list<int> members, int i)
+// Selects one button of an option group of two.
+void select(qint16& selected, qint16& other)
 {
-    for (int m : members)
-        group[m] = OptionStore::kNotSelected;
-    group[i] = OptionStore::kSelected;
+    selected = OptionValues::kSelected;
+    other = OptionValues::kNotSelected;
 }
 
 } // namespace
@@ -33,72 +31,73 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
 
     // A fresh program's options: the store's defaults, then what the options dialog sets when it
     // is created (the first item of each list selected, today as the fixed date).
-    OptionStore store;
-    store.Combo2 = 0;
-    store.Combo3 = 0;
-    store.Combo5 = 0;
-    store.Combo6 = 0;
-    store.Combo1 = 0;
-    store.Combo4 = {0, 0, 0, 0, 0};
-    store.Label10 = today.toString(QStringLiteral("yyyy/MM/dd"));
+    SettingsValues values;
+    OptionValues& store = values.options;
+    store.ticketNumbers.scheme = 0;
+    store.stopName.font = 0;
+    store.stopName.prefixFont = 0;
+    store.stopName.prefixMode = 0;
+    store.sounds.stepping.column = 0;
+    auto& info = store.infoDigits;
+    info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 0;
+    info.dataColumn = 0;
+    store.ticketPreview.fixedDate = today.toString(QStringLiteral("yyyy/MM/dd"));
 
     // Data folders.
-    store.Text2[0] = under(root, files::kFares);
-    store.Text2[1] = under(root, files::kTape);
+    store.folders.fares = under(root, files::kFares);
+    store.folders.announcements = under(root, files::kTape);
 
     // Panels set individually: OFF built in, ON1 and ON2 the backlit pictures.
-    select(store.Option3, {0, 1}, 1);
-    select(store.Option3, {7, 6}, 7);
-    select(store.Option3, {3, 2}, 2);
-    select(store.Option3, {4, 5}, 5);
-    store.txtSelectPanel[1] = under(root, files::kPanelOn1);
-    store.txtSelectPanel[2] = under(root, files::kPanelOn2);
+    auto& pictures = store.boardPictures;
+    select(pictures.perState, pictures.builtInForAll);
+    select(pictures.byState[0].builtIn, pictures.byState[0].userFile);
+    select(pictures.byState[1].userFile, pictures.byState[1].builtIn);
+    select(pictures.byState[2].userFile, pictures.byState[2].builtIn);
+    pictures.files[1] = under(root, files::kPanelOn1);
+    pictures.files[2] = under(root, files::kPanelOn2);
 
     // The sign: "次は" before the name (the small は).
-    store.Combo6 = 1;
+    store.stopName.prefixMode = 1;
 
     // Sounds: route setting, keys, a chime at every step (the fares change while it rings),
     // a pre-announcement sound chosen by the announcement's flag, played before the voice.
-    store.txtSelectSound[0] = under(root, files::kRouteSound);
-    store.txtSelectSound[1] = under(root, files::kKeySound);
-    select(store.Option2, {0, 1}, 0);
-    store.txtSelectSound[7] = under(root, files::kChime);
-    select(store.Option6, {0, 1}, 1);
-    select(store.Option2, {2, 3}, 3);
-    store.txtSelectSound[3] = under(root, files::kMelody);
+    auto& sounds = store.sounds;
+    sounds.routeSetting = under(root, files::kRouteSound);
+    sounds.keys = under(root, files::kKeySound);
+    select(sounds.stepping.useFixed, sounds.stepping.useByColumn);
+    sounds.stepping.fixed = under(root, files::kChime);
+    select(sounds.stepping.asynchronous, sounds.stepping.synchronous);
+    select(sounds.preAnnouncement.useByFlag, sounds.preAnnouncement.useFixed);
+    sounds.preAnnouncement.fixed = under(root, files::kMelody);
     for (int flag = 0; flag < 3; ++flag)
-        store.txtSelectSound[4 + flag] = under(root, files::kAnnounce[flag]);
-    select(store.Option7, {0, 1}, 0);
+        sounds.preAnnouncement.byFlag[flag] = under(root, files::kAnnounce[flag]);
+    select(sounds.preAnnouncement.synchronous, sounds.preAnnouncement.asynchronous);
 
     // Ticket preview with the full sample plug-in, dated at each print.
-    store.chkUseSeiriPrev = 1;
-    store.txtSeiriPlgDir = under(root, files::kPlugin);
-    select(store.Option4, {0, 1, 2}, 0);
-
-    SettingsImage image;
-    GetOptionInfo(store, image.options);
+    store.ticketPreview.enabled = 1;
+    store.ticketPreview.pluginPath = under(root, files::kPlugin);
+    store.ticketPreview.dateMode = OptionValues::TicketDateMode::SystemDateAtEachPrint;
 
     // The console: keypad in front (the lists sent to the back), the preview drawer open.
-    image.ctrlData.HiddenFrame = 0;
-    image.ctrlData.HScroll0 = kScrollSpeed;
-    image.ctrlData.HScroll1 = kScrollInterval;
-    image.ctrlData.Check2 = 0;
-    image.ctrlData.Check4 = 1;
-    image.ctrlData.Left = kConsoleLeft;
-    image.ctrlData.Top = kConsoleTop;
-    image.form.Left = kFormLeft;
-    image.form.Top = kFormTop;
-    image.custColors = store.CustColors;
+    values.console.hiddenFrame = 0;
+    values.console.scrollSpeed = kScrollSpeed;
+    values.console.scrollInterval = kScrollInterval;
+    values.console.lateNight = 0;
+    values.console.ticketPreviewOpen = 1;
+    values.console.left = kConsoleLeft;
+    values.console.top = kConsoleTop;
+    values.board.left = kFormLeft;
+    values.board.top = kFormTop;
 
     // The fare windows keep their design modes.
     const PropertyBag design = digits::fareWindowDesign();
     const digits::Properties plain = digits::Properties::defaults();
     DigitModeEntry entry;
-    entry.Shift = design.read(QStringLiteral("shift"), plain.Shift).value<qint16>();
+    entry.shift = design.read(QStringLiteral("shift"), plain.Shift).value<qint16>();
     entry.zeroMode = design.read(QStringLiteral("zeromode"), plain.zeroMode).value<qint16>();
     entry.fillZero = design.read(QStringLiteral("fillzero"), plain.fillZero).value<qint16>();
-    image.digitModes.fill(entry);
-    return image;
+    values.digitModes.fill(entry);
+    return settingsschema::imageOf(values);
 }
 
 QStringList missingFiles(const QString& samplesDir)

@@ -1,0 +1,9 @@
+#include "SettingsImage.h"
+
+#include "SettingsSchema.h"
+
+SettingsImage::SettingsImage()
+    : m_numbers(settingsschema::fields().size(), 0)
+    , m_texts(settingsschema::fields().size())
+{
+}
