@@ -16,8 +16,8 @@ std::vector<FareRow> fullRoute()
 {
     std::vector<FareRow> rows(FareTable::kRows);
     for (int i = 0; i < FareTable::kRows; ++i) {
-        rows[std::size_t(i)].Chimei = QStringLiteral("市立中央病院前%1番のりば").arg(i);
-        rows[std::size_t(i)].SeiriNum = qint16(i / 3 + 1);
+        rows[std::size_t(i)].stopName = QStringLiteral("市立中央病院前%1番のりば").arg(i);
+        rows[std::size_t(i)].ticketNumber = qint16(i / 3 + 1);
         for (int k = 1; k <= FareRow::kFares; ++k)
             rows[std::size_t(i)].setFare(k, qint16(160 + 10 * ((i + k) % 40)));
     }

@@ -1,5 +1,5 @@
 // Shows a long name on a visible sign and lets it scroll for a number of seconds, then reports
-// the processor time used. Usage: stopname_scroll_driver [seconds] [Speed]
+// the processor time used. Usage: stopname_scroll_driver [seconds] [scrollSpeed]
 #include "StopNameSign.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     StopNameSign sign;
-    sign.setSpeed(argc > 2 ? qint16(std::atoi(argv[2])) : 200);
+    sign.setScrollSpeed(argc > 2 ? qint16(std::atoi(argv[2])) : 200);
     sign.setScrollStartWait(0);
     sign.setPrefixMode(1);
     sign.show();

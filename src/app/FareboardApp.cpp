@@ -194,7 +194,7 @@ struct FareboardApp::Parts {
             c, &ConsoleWindow::voiceSettingsRequested, c, [this] { announcer.adjustVoice(&console); });
         QObject::connect(c, &ConsoleWindow::scrollChanged, c, [this](int speed, int startWait) {
             StopNameSign* sign = board.stopNameSign();
-            sign->setSpeed(static_cast<qint16>(speed));
+            sign->setScrollSpeed(static_cast<qint16>(speed));
             sign->setScrollStartWait(startWait);
         });
         QObject::connect(c, &ConsoleWindow::optionsRequested, c, [this] { openOptions(); });
@@ -216,14 +216,14 @@ struct FareboardApp::Parts {
     void restoreDisplay()
     {
         board.restartClockIfShown();
-        console.setTapeFrameEnabled(announcer.speechReady());
-        fare.showRow(static_cast<qint16>(route.DataPos + 1));
+        console.setAnnouncementFrameEnabled(announcer.speechReady());
+        fare.showRow(static_cast<qint16>(route.rowIndex + 1));
     }
 
     // An announcement row flagged for it moves the fare data along with the announcement.
     void stepWithAnnouncement(int direction)
     {
-        if (announcer.GetStepFlag(announcer.GetTapePos()) == 1) fare.step(direction);
+        if (announcer.stepFlag(announcer.position()) == 1) fare.step(direction);
     }
 
     void openOptions()
@@ -240,7 +240,7 @@ struct FareboardApp::Parts {
         console.setEnabled(true);
         // The current stop again, drawn under the "次は" mode the options may have changed.
         board.setStopName(QString());
-        board.setStopName(table.row(route.DataPos + 1).Chimei);
+        board.setStopName(table.row(route.rowIndex + 1).stopName);
     }
 
     void showVersionBox()

@@ -211,11 +211,11 @@ void DisplayBoardWindow::onFareDigitDoubleClicked(int i)
     const int result = m_digitDialog ? m_digitDialog(*source) : source->showSettingsDialog();
     if (result == 1) {
         const qint16 zeroMode = source->zeroMode();
-        const qint16 shift = source->Shift();
+        const qint16 shift = source->shift();
         const qint16 fillZero = source->fillZero();
         for (int k = 1; k <= 12; ++k) {
             FareDigit* d = m_fareDigits[k];
-            const QVariant value = d->Value();
+            const QVariant value = d->value();
             d->setShift(shift);
             d->setFillZero(fillZero);
             d->setZeroMode(zeroMode);

@@ -37,7 +37,7 @@ public:
     ~DisplayBoardWindow() override;
 
     // --- controls -------------------------------------------------------------------------
-    // Fare windows 1..12; 0 is the hidden member of the array. nullptr outside 0..12.
+    // fares windows 1..12; 0 is the hidden member of the array. nullptr outside 0..12.
     FareDigit* fareDigit(int i) override;
     // Clock digits 0 (hours) and 1 (minutes), hidden in this layout. nullptr outside 0..1.
     FareDigit* clockDigit(int j) override;
@@ -73,7 +73,7 @@ public:
     // One clock tick: hours and minutes of the clock into clockDigit(0) and clockDigit(1).
     void onClockTick();
     // The fare windows' double-click rule: with userSet, digitDialogOpened() is emitted, the
-    // digit's dialog shown and, when confirmed, its Shift, fillZero and zeroMode copied to all
+    // digit's dialog shown and, when confirmed, its shift, fillZero and zeroMode copied to all
     // twelve fare windows (values kept); then digitDialogClosed().
     void onFareDigitDoubleClicked(int i);
 

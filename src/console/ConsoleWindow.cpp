@@ -507,19 +507,19 @@ void ConsoleWindow::setPreviewSize(int width, int height)
     refreshPreview();
 }
 
-void ConsoleWindow::setTapeFrameCaption(const QString& text)
+void ConsoleWindow::setAnnouncementFrameCaption(const QString& text)
 {
     m_announcementFrame->setTitle(text);
 }
 
-void ConsoleWindow::setTapeFrameEnabled(bool enabled)
+void ConsoleWindow::setAnnouncementFrameEnabled(bool enabled)
 {
     // While the display is cleared the frame stays disabled (a speech engine that comes up late
     // must not open it); releasing the clear enables it by the engine's state.
     m_announcementFrame->setEnabled(enabled && !m_displayClearButton->isChecked());
 }
 
-void ConsoleWindow::setTapeButtonsEnabled(bool enabled)
+void ConsoleWindow::setAnnouncementButtonsEnabled(bool enabled)
 {
     for (auto* b : {m_announceNextButton, m_announceBackButton, m_announcementStopButton, m_voiceButton})
         b->setEnabled(enabled);

@@ -83,9 +83,9 @@ public:
     void setPreviewSize(int width, int height) override;
 
     // IAnnouncementFrame: the announcement frame as the announcements switch it.
-    void setTapeFrameCaption(const QString& caption) override;
-    void setTapeFrameEnabled(bool enabled) override;
-    void setTapeButtonsEnabled(bool enabled) override;
+    void setAnnouncementFrameCaption(const QString& caption) override;
+    void setAnnouncementFrameEnabled(bool enabled) override;
+    void setAnnouncementButtonsEnabled(bool enabled) override;
 
     // Entry frame index (ListFrame or KeypadFrame) sent to the back, the other brought to the
     // front.

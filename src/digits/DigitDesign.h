@@ -9,6 +9,6 @@ namespace digits {
 PropertyBag fareWindowDesign(); // DisplayBoardWindow.fareDigit(1..12): digitCount 3, digitStyle 2
 PropertyBag hiddenDegitDesign(); // DisplayBoardWindow.fareDigit(0): none
 PropertyBag timeDegitDesign(int j); // DisplayBoardWindow.clockDigit(0): none; clockDigit(1): digitCount 2
-PropertyBag previewDegitDesign(); // OptionsDialog.Q_Degit1: Value "123", userSet False
+PropertyBag previewDegitDesign(); // OptionsDialog.Q_Degit1: value "123", userSet False
 
 } // namespace digits

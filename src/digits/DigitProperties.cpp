@@ -14,7 +14,7 @@ Properties Properties::defaults()
     p.unlitColour = kDefaultBaseForeColor;
     p.litColour = kDefaultDegitForeColor;
     p.digitCount = kDefaultKeta;
-    p.Value = QVariant::fromValue<qint16>(0);
+    p.value = QVariant::fromValue<qint16>(0);
     p.userSet = true;
     p.backColour = kDefaultBackColor;
     return p;
@@ -131,7 +131,7 @@ bool readBool(const PropertyBag& bag, const QString& key, bool def)
     return v.toBool();
 }
 
-// The default Value is the 16-bit number 0: a text "0" differs from it. The unset value counts
+// The default value is the 16-bit number 0: a text "0" differs from it. The unset value counts
 // as 0 (it shows the same in every zero mode), so it is not written either.
 bool isDefaultValue(const QVariant& v)
 {
@@ -148,11 +148,11 @@ Properties readSaved(const PropertyBag& bag)
     p.litColour = read32(bag, kDegitForeColor, d.litColour);
     p.fillZero = read16(bag, kFillZero, d.fillZero);
     p.zeroMode = read16(bag, kZeroMode, d.zeroMode);
-    p.Shift = read16(bag, kShift, d.Shift);
+    p.shift = read16(bag, kShift, d.shift);
     p.digitCount = read16(bag, kKeta, d.digitCount);
     p.digitSize = read16(bag, kDegitSize, d.digitSize);
     p.digitStyle = read16(bag, kDegitStyle, d.digitStyle);
-    p.Value = bag.read(kValue, d.Value);
+    p.value = bag.read(kValue, d.value);
     p.userSet = readBool(bag, kUserSet, d.userSet);
     p.backColour = read32(bag, kBackColor, d.backColour);
     return p;
@@ -165,14 +165,14 @@ void writeSaved(const Properties& p, PropertyBag& bag)
     bag.write(kDegitForeColor, p.litColour, d.litColour);
     bag.write(kFillZero, p.fillZero, d.fillZero);
     bag.write(kZeroMode, p.zeroMode, d.zeroMode);
-    bag.write(kShift, p.Shift, d.Shift);
+    bag.write(kShift, p.shift, d.shift);
     bag.write(kKeta, p.digitCount, d.digitCount);
     bag.write(kDegitSize, p.digitSize, d.digitSize);
     bag.write(kDegitStyle, p.digitStyle, d.digitStyle);
-    if (isDefaultValue(p.Value))
-        bag.write(kValue, d.Value, d.Value); // removes a stored entry
+    if (isDefaultValue(p.value))
+        bag.write(kValue, d.value, d.value); // removes a stored entry
     else
-        bag.set(kValue, p.Value);
+        bag.set(kValue, p.value);
     bag.write(kUserSet, p.userSet, d.userSet);
     bag.write(kBackColor, p.backColour, d.backColour);
 }

@@ -19,11 +19,11 @@ struct Properties {
     qint32 litColour = 0;
     qint16 fillZero = 0;
     qint16 zeroMode = 0;
-    qint16 Shift = 0;
+    qint16 shift = 0;
     qint16 digitCount = 0;
     qint16 digitSize = 0;
     qint16 digitStyle = 0;
-    QVariant Value; // invalid = never set
+    QVariant value; // invalid = never set
     bool userSet = false;
     qint32 backColour = 0;
 
@@ -60,8 +60,8 @@ struct PreviewTextStyle {
 };
 PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion);
 
-// Saved properties. Keys "unlitColour", "litColour", "fillZero", "zeroMode", "Shift",
-// "digitCount", "digitSize", "digitStyle", "Value", "userSet", "backColour", in that order, matched
+// Saved properties. Keys "unlitColour", "litColour", "fillZero", "zeroMode", "shift",
+// "digitCount", "digitSize", "digitStyle", "value", "userSet", "backColour", in that order, matched
 // without regard to case; values taken as stored (no limits); a missing key reads as its
 // default; a 16-bit value outside the 16-bit range is saturated.
 Properties readSaved(const PropertyBag& bag);

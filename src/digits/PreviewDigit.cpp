@@ -30,7 +30,7 @@ PreviewDigit::PreviewDigit(QWidget* parent)
 
 void PreviewDigit::drawDigits()
 {
-    drawText(m_p.Value);
+    drawText(m_p.value);
 }
 
 void PreviewDigit::drawText(const QVariant& value)
@@ -43,7 +43,7 @@ void PreviewDigit::drawText(const QVariant& value)
     paint.bold = m_textStyle.bold;
     paint.extraSpacingPx = m_textStyle.extraSpacingPx;
     paint.keta = m_p.digitCount;
-    const QString s = digits::prepareText(value, m_p.zeroMode, m_p.fillZero, m_p.Shift);
+    const QString s = digits::prepareText(value, m_p.zeroMode, m_p.fillZero, m_p.shift);
     paint.litText = digits::fitPreview(s, m_p.digitCount);
     paint.unlit = colorFromBgr(m_p.unlitColour);
     paint.lit = colorFromBgr(m_p.litColour);

@@ -17,7 +17,7 @@ SegmentDigit::SegmentDigit(Variant variant, QWidget* parent)
 {
     registerDigitFonts();
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Design size 780 x 300 twips; the creation state (all zero, Value unset) is in m_p.
+    // Design size 780 x 300 twips; the creation state (all zero, value unset) is in m_p.
     resize(52, 20);
     resetSurface();
 }
@@ -63,7 +63,7 @@ void SegmentDigit::setZeroMode(qint16 value)
 
 void SegmentDigit::setShift(qint16 value)
 {
-    m_p.Shift = digits::limitShift(value, m_p.digitCount);
+    m_p.shift = digits::limitShift(value, m_p.digitCount);
     if (m_variant == Variant::Panel) drawDigits();
 }
 
@@ -89,7 +89,7 @@ void SegmentDigit::setDigitStyle(qint16 value)
 
 void SegmentDigit::setValue(const QVariant& value)
 {
-    m_p.Value = value;
+    m_p.value = value;
     drawDigits();
 }
 
@@ -101,11 +101,11 @@ void SegmentDigit::setUserSet(bool value)
 qint32 SegmentDigit::showSettingsDialog()
 {
     qint16 zeroMode = m_p.zeroMode;
-    qint16 shift = m_p.Shift;
+    qint16 shift = m_p.shift;
     qint16 fillZero = m_p.fillZero;
     const qint32 result = m_setDialog ? m_setDialog(hwnd(), m_p.digitCount, zeroMode, shift, fillZero) : 0;
     // Taken over as the dialog left them, whatever the result.
-    m_p.Shift = shift;
+    m_p.shift = shift;
     m_p.fillZero = fillZero;
     m_p.zeroMode = zeroMode;
     drawDigits();
@@ -114,7 +114,7 @@ qint32 SegmentDigit::showSettingsDialog()
 
 void SegmentDigit::resetDigits(bool AllOn)
 {
-    const qint16 shift = m_p.Shift;
+    const qint16 shift = m_p.shift;
     const qint16 zeroMode = m_p.zeroMode;
     const qint16 fillZero = m_p.fillZero;
     setShift(0);

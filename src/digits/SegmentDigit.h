@@ -32,7 +32,7 @@ public:
     void setFillZero(qint16 value); // no redraw
     qint16 zeroMode() const { return m_p.zeroMode; }
     void setZeroMode(qint16 value); // no redraw
-    qint16 Shift() const { return m_p.Shift; }
+    qint16 shift() const { return m_p.shift; }
     void setShift(qint16 value); // redraws in the panel variant only
     qint16 digitCount() const { return m_p.digitCount; }
     void setDigitCount(qint16 value);
@@ -41,20 +41,20 @@ public:
     qint16 digitStyle() const { return m_p.digitStyle; }
     void setDigitStyle(qint16 value);
     // Invalid = never set, a QString = text, an int/double = number; read back exactly as set.
-    QVariant Value() const { return m_p.Value; }
+    QVariant value() const { return m_p.value; }
     void setValue(const QVariant& value);
     bool userSet() const { return m_p.userSet; }
     void setUserSet(bool value); // no redraw
     // The control's window (owner of its dialog).
     QWidget* hwnd() { return this; }
 
-    // Opens the digit dialog with digitCount and the current zeroMode, Shift and fillZero, stores what
+    // Opens the digit dialog with digitCount and the current zeroMode, shift and fillZero, stores what
     // comes back without the limits of the sets, redraws and returns the dialog's result
     // (1 = confirmed).
     qint32 showSettingsDialog();
     void setSetDialogFunction(SetDialogFunction fn) { m_setDialog = std::move(fn); }
 
-    // Lamp test (true: every segment lit) or blank (false: only the unlit 8s). Shift, zeroMode
+    // Lamp test (true: every segment lit) or blank (false: only the unlit 8s). shift, zeroMode
     // and fillZero are remembered, zeroed and set back through their sets.
     void resetDigits(bool AllOn);
 

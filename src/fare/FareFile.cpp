@@ -112,14 +112,14 @@ bool readRecords(
             state->offset += got;
             if (got < l && state->endedInRecord < 0) state->endedInRecord = state->record;
         }
-        row.Chimei = cp932::decode(QByteArrayView(name.constData(), got));
+        row.stopName = cp932::decode(QByteArrayView(name.constData(), got));
         if (!readZeroFilled(dev, fixed, kFixedPart, state)) {
             error = readError(dev);
             return false;
         }
-        row.SeiriNum = le16(fixed);
-        for (std::size_t k = 0; k < row.Fare.size(); ++k)
-            row.Fare[k] = le16(fixed + 2 + 2 * k);
+        row.ticketNumber = le16(fixed);
+        for (std::size_t k = 0; k < row.fares.size(); ++k)
+            row.fares[k] = le16(fixed + 2 + 2 * k);
     }
     return true;
 }
@@ -238,7 +238,7 @@ QByteArray fareFileBytes(const std::vector<FareRow>& records, int* badRecord)
     put16(qint16(records.size()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         const FareRow& r = records[i];
-        const std::optional<QByteArray> name = cp932::encode(r.Chimei);
+        const std::optional<QByteArray> name = cp932::encode(r.stopName);
         if (!name || name->size() > 0xFFFF) {
             if (badRecord) *badRecord = int(i);
             return {};
@@ -246,8 +246,8 @@ QByteArray fareFileBytes(const std::vector<FareRow>& records, int* badRecord)
         qToLittleEndian(quint16(name->size()), buf);
         out.append(buf, 2);
         out.append(*name);
-        put16(r.SeiriNum);
-        for (qint16 v : r.Fare)
+        put16(r.ticketNumber);
+        for (qint16 v : r.fares)
             put16(v);
     }
     return out;

@@ -103,10 +103,10 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
         return false;
     }
 
-    m_route.KeitoNo = routeText;
-    m_route.Kukan = section;
-    m_route.DataCount = result.count;
-    m_route.DataPos = qint16(section - 1);
+    m_route.routeNumber = routeText;
+    m_route.section = section;
+    m_route.rowCount = result.count;
+    m_route.rowIndex = qint16(section - 1);
 
     // What follows may fail in the parts it drives; the route stays set and the operator sees
     // the description.
@@ -120,10 +120,10 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
 
 void FareOperation::afterCommit()
 {
-    m_saveTsugiwa = m_panel.prefixMode();
+    m_savedPrefixMode = m_panel.prefixMode();
     m_panel.setPrefixMode(0);
     m_panel.setStopName(kSelectingText);
-    m_panel.setPrefixMode(m_saveTsugiwa);
+    m_panel.setPrefixMode(m_savedPrefixMode);
 
     for (int i = 1; i <= kSlots; ++i)
         m_panel.resetFareWindow(i, true);
@@ -139,13 +139,13 @@ void FareOperation::afterCommit()
     using DateMode = OptionStore::TicketDateMode;
     const DateMode dateMode = m_options.ticketPreview.dateMode;
     if (dateMode == DateMode::SystemDateAtEachPrint || dateMode == DateMode::SystemDateAtRouteSetting)
-        m_seiriDate = ticketDate(m_clock.now());
+        m_routeSettingDate = ticketDate(m_clock.now());
     else
-        m_seiriDate = m_options.ticketPreview.fixedDate;
+        m_routeSettingDate = m_options.ticketPreview.fixedDate;
 
-    m_panel.setPrefixMode(m_saveTsugiwa);
+    m_panel.setPrefixMode(m_savedPrefixMode);
 
-    showRow(qint16(m_route.DataPos + 1));
+    showRow(qint16(m_route.rowIndex + 1));
 }
 
 // --- stepping ----------------------------------------------------------------------------
@@ -153,15 +153,15 @@ void FareOperation::afterCommit()
 bool FareOperation::step(int i)
 {
     if (i == 0) {
-        if (m_route.DataPos <= 0) return false;
-        --m_route.DataPos;
+        if (m_route.rowIndex <= 0) return false;
+        --m_route.rowIndex;
     } else if (i == 1) {
-        if (m_route.DataPos + 1 >= m_route.DataCount) return false;
-        ++m_route.DataPos;
+        if (m_route.rowIndex + 1 >= m_route.rowCount) return false;
+        ++m_route.rowIndex;
     } else {
         return false;
     }
-    const int r = m_route.DataPos + 1;
+    const int r = m_route.rowIndex + 1;
     playChime(r);
     showRow(qint16(r));
     return true;
@@ -191,7 +191,7 @@ QString FareOperation::dateText(const QDateTime& now) const
     using DateMode = OptionStore::TicketDateMode;
     const DateMode dateMode = m_options.ticketPreview.dateMode;
     if (dateMode == DateMode::SystemDateAtEachPrint) return ticketDate(now);
-    if (dateMode == DateMode::SystemDateAtRouteSetting) return m_seiriDate;
+    if (dateMode == DateMode::SystemDateAtRouteSetting) return m_routeSettingDate;
     return m_options.ticketPreview.fixedDate;
 }
 
@@ -202,9 +202,9 @@ void FareOperation::showRow(qint16 n)
     // name, so nothing here points into the table across those calls.
     const FareRow row = m_table.row(n);
 
-    // 1. Fare windows from the section's slot on.
+    // 1. fares windows from the section's slot on.
     const bool lateNight = m_console.lateNight();
-    for (int i = std::max<int>(m_route.Kukan, 1); i <= kSlots; ++i) {
+    for (int i = std::max<int>(m_route.section, 1); i <= kSlots; ++i) {
         const qint16 v = row.fare(i);
         m_panel.setFareValue(i, int(lateNight ? lateNightFare(v) : v));
     }
@@ -216,8 +216,8 @@ void FareOperation::showRow(qint16 n)
         if (slot >= 1 && slot <= kSlots) m_panel.setFareValue(slot, v);
     };
     if (info.stopOrder.shown != 0) put(info.stopOrder, int(info.countFromZero != 0 ? n - 1 : n));
-    if (info.ticketNumber.shown != 0) put(info.ticketNumber, int(row.SeiriNum));
-    if (info.route.shown != 0) put(info.route, m_route.KeitoNo);
+    if (info.ticketNumber.shown != 0) put(info.ticketNumber, int(row.ticketNumber));
+    if (info.route.shown != 0) put(info.route, m_route.routeNumber);
     if (info.column.shown != 0) {
         const int c = info.dataColumn + 1;
         if (c >= 1 && c <= FareRow::kFares) put(info.column, int(row.fare(c)));
@@ -228,9 +228,9 @@ void FareOperation::showRow(qint16 n)
     const QString date = dateText(now);
     m_ticket.clearPreview();
     if (m_options.ticketPreview.enabled != 0) {
-        m_ticket.drawTicket(m_options.ticketPreview.pluginPath, cp932::encodeLossy(row.Chimei),
-            cp932::encodeLossy(date), cp932::encodeLossy(ticketTime(now)), enteredNumber(m_route.KeitoNo),
-            row.SeiriNum, n, m_console.companyIndex());
+        m_ticket.drawTicket(m_options.ticketPreview.pluginPath, cp932::encodeLossy(row.stopName),
+            cp932::encodeLossy(date), cp932::encodeLossy(ticketTime(now)), enteredNumber(m_route.routeNumber),
+            row.ticketNumber, n, m_console.companyIndex());
     }
     m_ticket.refreshPreview();
 
@@ -240,12 +240,12 @@ void FareOperation::showRow(qint16 n)
     // 6. Stop name; the first row never shows "次は".
     const qint16 m = m_options.stopName.prefixMode;
     if (n == 1) {
-        m_saveTsugiwa = m;
+        m_savedPrefixMode = m;
         m_panel.setPrefixMode(0);
-        m_panel.setStopName(row.Chimei);
+        m_panel.setStopName(row.stopName);
         m_panel.setPrefixMode(m);
     } else {
         m_panel.setPrefixMode(m);
-        m_panel.setStopName(row.Chimei);
+        m_panel.setStopName(row.stopName);
     }
 }

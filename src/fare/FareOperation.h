@@ -46,9 +46,9 @@ public:
     // Shows row n (1..301) of the table on the panel. A row outside that range shows nothing.
     void showRow(qint16 n);
 
-    const QString& SeiriDate() const { return m_seiriDate; }
-    qint16 SaveTsugiwa() const { return m_saveTsugiwa; }
-    void setSaveTsugiwa(qint16 mode) { m_saveTsugiwa = mode; }
+    const QString& SeiriDate() const { return m_routeSettingDate; }
+    qint16 SaveTsugiwa() const { return m_savedPrefixMode; }
+    void setSaveTsugiwa(qint16 mode) { m_savedPrefixMode = mode; }
 
     // --- the rules, for the console, the tools and the tests ---
 
@@ -85,6 +85,6 @@ private:
     IWait& m_wait;
     IClock& m_clock;
 
-    QString m_seiriDate;
-    qint16 m_saveTsugiwa = 0;
+    QString m_routeSettingDate;
+    qint16 m_savedPrefixMode = 0;
 };

@@ -10,7 +10,7 @@
 class IFareBoard {
 public:
     virtual ~IFareBoard() = default;
-    // Value of fare window slot (1..12). A number is an int (16-bit range) or a double, a text a
+    // value of fare window slot (1..12). A number is an int (16-bit range) or a double, a text a
     // QString; an invalid QVariant is the unset value.
     virtual void setFareValue(int slot, const QVariant& value) = 0;
     virtual void resetFareWindow(int slot, bool allOn) = 0;

@@ -2,8 +2,8 @@
 
 bool FareRow::isEmpty() const
 {
-    if (!Chimei.isEmpty() || SeiriNum != 0) return false;
-    for (qint16 v : Fare) {
+    if (!stopName.isEmpty() || ticketNumber != 0) return false;
+    for (qint16 v : fares) {
         if (v != 0) return false;
     }
     return true;
@@ -35,7 +35,7 @@ CellError FareTable::SetFareCell(int row, int col, const QVariant& value)
     if (!validRow(row) || col < 1 || col > kColumns) return CellError::Subscript;
     FareRow& r = m_rows[std::size_t(row - 1)];
     if (col == 1) {
-        r.Chimei = value.toString();
+        r.stopName = value.toString();
         return CellError::None;
     }
     bool ok = false;
@@ -43,9 +43,9 @@ CellError FareTable::SetFareCell(int row, int col, const QVariant& value)
     if (!ok) return CellError::Type;
     if (v < -32768 || v > 32767) return CellError::Overflow;
     if (col == 2)
-        r.SeiriNum = qint16(v);
+        r.ticketNumber = qint16(v);
     else
-        r.Fare[std::size_t(col - 3)] = qint16(v);
+        r.fares[std::size_t(col - 3)] = qint16(v);
     return CellError::None;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The fare table of the route that is set: 301 rows of stop name, ticket number and 150 fares.
-// Rows are numbered 1..301; only the first DataCount rows belong to the route, the rows behind
+// Rows are numbered 1..301; only the first rowCount rows belong to the route, the rows behind
 // them are empty after every successful load.
 
 #include <QString>
@@ -11,15 +11,15 @@
 struct FareRow {
     static constexpr int kFares = 150;
 
-    QString Chimei;
-    qint16 SeiriNum = 0;
-    std::array<qint16, kFares> Fare {}; // Fare[0] is fare position 1
+    QString stopName;
+    qint16 ticketNumber = 0;
+    std::array<qint16, kFares> fares {}; // fares[0] is fare position 1
 
-    // Fare position k (1..150); 0 outside that range.
-    qint16 fare(int k) const { return k >= 1 && k <= kFares ? Fare[std::size_t(k - 1)] : qint16(0); }
+    // fares position k (1..150); 0 outside that range.
+    qint16 fare(int k) const { return k >= 1 && k <= kFares ? fares[std::size_t(k - 1)] : qint16(0); }
     void setFare(int k, qint16 v)
     {
-        if (k >= 1 && k <= kFares) Fare[std::size_t(k - 1)] = v;
+        if (k >= 1 && k <= kFares) fares[std::size_t(k - 1)] = v;
     }
     bool isEmpty() const;
     bool operator==(const FareRow&) const = default;
@@ -46,8 +46,8 @@ public:
     // Every row: empty name, ticket number 0, all fares 0.
     void ClearFareTable();
 
-    // Stores one cell: column 1 the value as text into Chimei, column 2 as a 16-bit number into
-    // SeiriNum, columns 3..152 into Fare(col - 2). Nothing is stored on an error.
+    // Stores one cell: column 1 the value as text into stopName, column 2 as a 16-bit number into
+    // ticketNumber, columns 3..152 into fares(col - 2). Nothing is stored on an error.
     [[nodiscard]] CellError SetFareCell(int row, int col, const QVariant& value);
 
     // Row n (1..301). Outside that range an empty row is returned.

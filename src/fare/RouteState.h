@@ -5,8 +5,8 @@
 #include <QtGlobal>
 
 struct RouteState {
-    QString KeitoNo; // route number as entered, leading zeros kept (0..5 digits)
-    qint16 Kukan = 0; // section 1..300 once set; the fare loop starts at this slot
-    qint16 DataCount = 0; // records of the loaded route, 0 before the first route setting
-    qint16 DataPos = 0; // 0-based current row; the current row of the table is DataPos + 1
+    QString routeNumber; // route number as entered, leading zeros kept (0..5 digits)
+    qint16 section = 0; // section 1..300 once set; the fare loop starts at this slot
+    qint16 rowCount = 0; // records of the loaded route, 0 before the first route setting
+    qint16 rowIndex = 0; // 0-based current row; the current row of the table is rowIndex + 1
 };

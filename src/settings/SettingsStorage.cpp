@@ -52,7 +52,7 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     for (int i = 1; i <= 12; ++i) {
         if (FareDigit* d = links.panel.fareDigit(i)) {
             values.digitModes[i - 1].zeroMode = d->zeroMode();
-            values.digitModes[i - 1].shift = d->Shift();
+            values.digitModes[i - 1].shift = d->shift();
             values.digitModes[i - 1].fillZero = d->fillZero();
         }
     }

@@ -40,7 +40,7 @@ QString settingsErrorText(qint32 code, const QString& description);
 // failed.
 bool saveSettingsFile(const SettingsStorageLinks& links);
 
-// Reads the file and pushes every value back: the fare digits' modes and colours (and Value
+// Reads the file and pushes every value back: the fare digits' modes and colours (and value
 // " ", which blanks them), the clock digits' colours, the sign's colours and prefix settings;
 // then restoreOptions, restoreConsoleState, restoreBoardPosition and applyOptions. A missing file changes
 // nothing and shows nothing. Any other failure shows the message and ends the restore there, keeping what was

@@ -162,17 +162,17 @@ AnnouncementLoad parseAnnouncementFile(QByteArrayView bytes)
     return load;
 }
 
-AnnouncementLoad readTapeFile(const QString& path)
+AnnouncementLoad readAnnouncementFile(const QString& path)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxTapeFileBytes) return {};
-    const QByteArray bytes = file.read(kMaxTapeFileBytes + 1);
-    if (bytes.size() > kMaxTapeFileBytes) return {}; // grew while being read
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxAnnouncementFileBytes) return {};
+    const QByteArray bytes = file.read(kMaxAnnouncementFileBytes + 1);
+    if (bytes.size() > kMaxAnnouncementFileBytes) return {}; // grew while being read
     if (file.error() != QFileDevice::NoError) return {};
     return parseAnnouncementFile(bytes);
 }
 
-QString tapeFilePath(const QString& folder, const QString& fileName)
+QString announcementFilePath(const QString& folder, const QString& fileName)
 {
     return pathIgnoringCase(folder, fileName);
 }

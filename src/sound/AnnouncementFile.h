@@ -35,13 +35,13 @@ struct AnnouncementLoad {
 AnnouncementLoad parseAnnouncementFile(QByteArrayView bytes);
 // Largest announcement file read. A route's file is a few kilobytes (one line per stop); every
 // line takes a row in memory, so a huge file of line ends alone must not be taken in.
-constexpr qint64 kMaxTapeFileBytes = qint64 {1024} * 1024;
+constexpr qint64 kMaxAnnouncementFileBytes = qint64 {1024} * 1024;
 
 // Reads the file at path; NotOpened when it is missing, unreadable or larger than
-// kMaxTapeFileBytes.
-AnnouncementLoad readTapeFile(const QString& path);
+// kMaxAnnouncementFileBytes.
+AnnouncementLoad readAnnouncementFile(const QString& path);
 // The path of folder + fileName. Where no file has exactly that name, a file in the folder whose
 // name differs only in case stands for it ("12Tp.csv", as the options dialog writes the name, for
 // "12tp.csv"), as on the case-blind file systems the data comes from. folder is empty (the current
 // folder) or ends in a separator.
-QString tapeFilePath(const QString& folder, const QString& fileName);
+QString announcementFilePath(const QString& folder, const QString& fileName);

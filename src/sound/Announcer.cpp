@@ -31,8 +31,8 @@ bool Announcer::isVista() const
 void Announcer::startSpeech()
 {
     m_ttsReady = false;
-    m_frame.setTapeFrameCaption(QString::fromUtf16(kCaptionNotReady));
-    m_frame.setTapeFrameEnabled(false);
+    m_frame.setAnnouncementFrameCaption(QString::fromUtf16(kCaptionNotReady));
+    m_frame.setAnnouncementFrameEnabled(false);
     if (isVista()) return;
     // The engine comes up in the background; until then the frame says speech is unavailable.
     std::weak_ptr<bool> alive = m_alive;
@@ -45,17 +45,17 @@ void Announcer::engineCreated(bool ok)
 {
     if (!ok || m_released) return;
     m_ttsReady = true;
-    m_frame.setTapeFrameCaption(QString::fromUtf16(kCaptionReady));
+    m_frame.setAnnouncementFrameCaption(QString::fromUtf16(kCaptionReady));
     // As if the engine had been there from the start: a failed last load keeps the frame
     // disabled, and a successful one has enabled the buttons.
-    m_frame.setTapeFrameEnabled(m_lastLoad != LastLoad::Failed);
-    if (m_anyLoadOk) m_frame.setTapeButtonsEnabled(true);
+    m_frame.setAnnouncementFrameEnabled(m_lastLoad != LastLoad::Failed);
+    if (m_anyLoadOk) m_frame.setAnnouncementButtonsEnabled(true);
 }
 
 void Announcer::loadAnnouncements(const QString& folder, const QString& routeName)
 {
     if (isVista()) return;
-    AnnouncementLoad load = readTapeFile(tapeFilePath(folder, routeName + QStringLiteral("tp.csv")));
+    AnnouncementLoad load = readAnnouncementFile(announcementFilePath(folder, routeName + QStringLiteral("tp.csv")));
     if (load.outcome != AnnouncementLoad::Outcome::NotOpened) {
         m_count = load.count;
         m_rows = std::move(load.rows);
@@ -63,14 +63,14 @@ void Announcer::loadAnnouncements(const QString& folder, const QString& routeNam
     }
     if (load.outcome != AnnouncementLoad::Outcome::Ok) {
         m_lastLoad = LastLoad::Failed;
-        m_frame.setTapeFrameEnabled(false);
+        m_frame.setAnnouncementFrameEnabled(false);
         return;
     }
     m_lastLoad = LastLoad::Ok;
     m_anyLoadOk = true;
     if (m_ttsReady) {
-        m_frame.setTapeFrameEnabled(true);
-        m_frame.setTapeButtonsEnabled(true);
+        m_frame.setAnnouncementFrameEnabled(true);
+        m_frame.setAnnouncementButtonsEnabled(true);
     }
     m_pos = 0;
 }
@@ -89,7 +89,7 @@ void Announcer::announceNext()
         return;
     }
     const auto& pre = m_options.sounds.preAnnouncement;
-    const QString sound = OptionStore::isSelected(pre.useFixed) ? pre.fixed : flagSound(GetChimeFlag(m_pos));
+    const QString sound = OptionStore::isSelected(pre.useFixed) ? pre.fixed : flagSound(chimeFlag(m_pos));
     if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), pre.synchronous, 0);
     speakRow(m_pos);
 }
@@ -101,7 +101,7 @@ void Announcer::announceBack()
         m_pos = 1;
         return;
     }
-    const QString sound = flagSound(GetChimeFlag(m_pos));
+    const QString sound = flagSound(chimeFlag(m_pos));
     if (!sound.isEmpty())
         m_sound.play(sound, QStringLiteral("S2"), m_options.sounds.preAnnouncement.synchronous, 0);
     speakRow(m_pos);
@@ -133,12 +133,12 @@ void Announcer::release()
     m_engine.release();
 }
 
-qint16 Announcer::GetStepFlag(qint32 row) const
+qint16 Announcer::stepFlag(qint32 row) const
 {
     return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].StepFlag : qint16(0);
 }
 
-qint16 Announcer::GetChimeFlag(qint32 row) const
+qint16 Announcer::chimeFlag(qint32 row) const
 {
     return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].ChimeFlag : qint16(0);
 }

@@ -37,12 +37,12 @@ public:
     // it is up, speechReady() turns true and the frame (and, after a successful load, the
     // buttons) follow.
     void startSpeech();
-    // Reads folder + routeName + "tp.csv" (the name in any case, see tapeFilePath). On failure the
+    // Reads folder + routeName + "tp.csv" (the name in any case, see announcementFilePath). On failure the
     // frame is disabled and the rows stay as far as the load came; on success TapePos is 0 and,
     // with speech, frame and buttons enable.
     void loadAnnouncements(const QString& folder, const QString& routeName) override;
     // "送り" / "戻し": move, pre-announcement sound, speak. At an end of the list nothing sounds.
-    // The caller then steps the fare data when GetStepFlag(GetTapePos()) is 1.
+    // The caller then steps the fare data when stepFlag(position()) is 1.
     void announceNext();
     void announceBack();
     void speakRow(qint32 row);
@@ -50,10 +50,10 @@ public:
     void adjustVoice(QWidget* owner);
     void release();
 
-    qint32 GetTapePos() const { return m_pos; }
-    qint32 GetTapeCount() const { return m_count; }
-    qint16 GetStepFlag(qint32 row) const;
-    qint16 GetChimeFlag(qint32 row) const;
+    qint32 position() const { return m_pos; }
+    qint32 lineCount() const { return m_count; }
+    qint16 stepFlag(qint32 row) const;
+    qint16 chimeFlag(qint32 row) const;
     QString speechText(qint32 row) const;
     bool speechReady() const { return m_ttsReady; }
 

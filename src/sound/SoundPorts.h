@@ -27,8 +27,8 @@ class IAnnouncementFrame {
 public:
     virtual ~IAnnouncementFrame() = default;
     // "音合使用可" or "音合使用不可".
-    virtual void setTapeFrameCaption(const QString& caption) = 0;
-    virtual void setTapeFrameEnabled(bool enabled) = 0;
+    virtual void setAnnouncementFrameCaption(const QString& caption) = 0;
+    virtual void setAnnouncementFrameEnabled(bool enabled) = 0;
     // cmdTapeNext, cmdTapeBack, cmdTapeStop and cmdTapeSet together.
-    virtual void setTapeButtonsEnabled(bool enabled) = 0;
+    virtual void setAnnouncementButtonsEnabled(bool enabled) = 0;
 };

@@ -38,7 +38,7 @@ qint64 SignScroll::pass(qint16 speed, qint32 startWait)
         m_owed = 1;
     }
     // The second step takes effect from the next pass on, so the first pass after start() moves
-    // the strip by Speed div 200 alone.
+    // the strip by scrollSpeed div 200 alone.
     m_pos -= double(speed) / 200.0;
     return m_owed;
 }

@@ -44,18 +44,18 @@ constexpr qint32 kLastAlnum = -32102;
 
 StopNameSign::StopNameSign(QWidget* parent)
     : QWidget(parent)
-    , m_backColor(kDefBackColor)
-    , m_foreColor(kDefForeColor)
+    , m_backColour(kDefBackColor)
+    , m_foreColour(kDefForeColor)
     , m_speed(kDefSpeed)
     , m_scrollStartWait(kDefScrollStartWait)
     , m_mode(kDefMode)
     , m_appearance(kDefAppearance)
     , m_fontMode(kDefFontMode)
     , m_fontBold(kDefFontBold)
-    , m_tsugiwaMode(kDefTsugiwaMode)
-    , m_tsugiwaColor(kDefTsugiwaColor)
-    , m_tsugiwaFontMode(kDefTsugiwaFontMode)
-    , m_tsugiwaBold(kDefTsugiwaBold)
+    , m_prefixMode(kDefTsugiwaMode)
+    , m_prefixColour(kDefTsugiwaColor)
+    , m_prefixFontMode(kDefTsugiwaFontMode)
+    , m_prefixBold(kDefTsugiwaBold)
     , m_strip(stopname::kFrameWidth, stopname::kStripHeight, QImage::Format_RGB32)
     , m_scratch(kScratchSize, kScratchSize, QImage::Format_RGB32)
 {
@@ -67,7 +67,7 @@ StopNameSign::StopNameSign(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("ChimeiCtl"));
 
-    m_strip.fill(rgbFromBgr(m_backColor));
+    m_strip.fill(rgbFromBgr(m_backColour));
     m_scratch.fill(Qt::white);
     m_scratchFont = QFont(fonts::msGothic());
     m_scratchFont.setPixelSize(kPx10pt);
@@ -90,7 +90,7 @@ StopNameSign::~StopNameSign() = default;
 
 void StopNameSign::setBackColour(qint32 colour)
 {
-    m_backColor = colour;
+    m_backColour = colour;
     eraseStrip();
     update();
     emit propertyChanged(QStringLiteral("BackColor"));
@@ -98,11 +98,11 @@ void StopNameSign::setBackColour(qint32 colour)
 
 void StopNameSign::setForeColour(qint32 colour)
 {
-    m_foreColor = colour;
+    m_foreColour = colour;
     emit propertyChanged(QStringLiteral("ForeColor"));
 }
 
-void StopNameSign::setSpeed(qint16 speed)
+void StopNameSign::setScrollSpeed(qint16 speed)
 {
     // A running scroll makes the passes due so far at the old speed and goes on at the new one.
     catchUpScroll();
@@ -119,7 +119,7 @@ void StopNameSign::setScrollStartWait(qint32 ms)
     emit propertyChanged(QStringLiteral("ScrollStartWait"));
 }
 
-void StopNameSign::setMode(qint16 mode)
+void StopNameSign::setSignMode(qint16 mode)
 {
     m_mode = mode;
     emit propertyChanged(QStringLiteral("Mode"));
@@ -149,25 +149,25 @@ void StopNameSign::setFontBold(bool bold)
 
 void StopNameSign::setPrefixMode(qint16 mode)
 {
-    m_tsugiwaMode = (mode < 0 || mode > 2) ? qint16(0) : mode;
+    m_prefixMode = (mode < 0 || mode > 2) ? qint16(0) : mode;
     emit propertyChanged(QStringLiteral("TsugiwaMode"));
 }
 
 void StopNameSign::setPrefixColour(qint32 colour)
 {
-    m_tsugiwaColor = colour;
+    m_prefixColour = colour;
     emit propertyChanged(QStringLiteral("TsugiwaColor"));
 }
 
 void StopNameSign::setPrefixFontMode(qint16 mode)
 {
-    m_tsugiwaFontMode = mode;
+    m_prefixFontMode = mode;
     emit propertyChanged(QStringLiteral("TsugiwaFontMode"));
 }
 
 void StopNameSign::setPrefixBold(bool bold)
 {
-    m_tsugiwaBold = bold;
+    m_prefixBold = bold;
     emit propertyChanged(QStringLiteral("TsugiwaBold"));
 }
 
@@ -180,18 +180,18 @@ void StopNameSign::readProperties(const PropertyBag& bag)
     const auto i32 = [&](const char* key, qint32 def) { return bag.read(QLatin1String(key), def).toInt(); };
     const auto flag = [&](const char* key, bool def) { return bag.read(QLatin1String(key), def).toBool(); };
 
-    m_backColor = i32("BackColor", kDefBackColor);
-    m_foreColor = i32("ForeColor", kDefForeColor);
+    m_backColour = i32("BackColor", kDefBackColor);
+    m_foreColour = i32("ForeColor", kDefForeColor);
     m_speed = i16("Speed", kDefSpeed);
     m_scrollStartWait = i32("ScrollStartWait", kDefScrollStartWait);
     m_mode = i16("Mode", kDefMode);
     m_appearance = i16("Appearance", kDefAppearance);
     m_fontMode = i16("FontMode", kDefFontMode);
     m_fontBold = flag("FontBold", kDefFontBold);
-    m_tsugiwaMode = i16("TsugiwaMode", kDefTsugiwaMode); // as stored, unchecked
-    m_tsugiwaColor = i32("TsugiwaColor", kDefTsugiwaColor);
-    m_tsugiwaFontMode = i16("TsugiwaFontMode", kDefTsugiwaFontMode);
-    m_tsugiwaBold = flag("TsugiwaBold", kDefTsugiwaBold);
+    m_prefixMode = i16("TsugiwaMode", kDefTsugiwaMode); // as stored, unchecked
+    m_prefixColour = i32("TsugiwaColor", kDefTsugiwaColor);
+    m_prefixFontMode = i16("TsugiwaFontMode", kDefTsugiwaFontMode);
+    m_prefixBold = flag("TsugiwaBold", kDefTsugiwaBold);
 
     m_scratchFont.setBold(m_fontBold);
     eraseStrip();
@@ -209,18 +209,18 @@ void StopNameSign::writeProperties(PropertyBag& bag) const
     const auto flag = [&](const char* key, bool v, bool def) {
         bag.write(QLatin1String(key), QVariant(v), QVariant(def));
     };
-    i32("BackColor", m_backColor, kDefBackColor);
-    i32("ForeColor", m_foreColor, kDefForeColor);
+    i32("BackColor", m_backColour, kDefBackColor);
+    i32("ForeColor", m_foreColour, kDefForeColor);
     i16("Speed", m_speed, kDefSpeed);
     i32("ScrollStartWait", m_scrollStartWait, kDefScrollStartWait);
     i16("Mode", m_mode, kDefMode);
     i16("Appearance", m_appearance, kDefAppearance);
     i16("FontMode", m_fontMode, kDefFontMode);
     flag("FontBold", m_fontBold, kDefFontBold);
-    i16("TsugiwaMode", m_tsugiwaMode, kDefTsugiwaMode);
-    i32("TsugiwaColor", m_tsugiwaColor, kDefTsugiwaColor);
-    i16("TsugiwaFontMode", m_tsugiwaFontMode, kDefTsugiwaFontMode);
-    flag("TsugiwaBold", m_tsugiwaBold, kDefTsugiwaBold);
+    i16("TsugiwaMode", m_prefixMode, kDefTsugiwaMode);
+    i32("TsugiwaColor", m_prefixColour, kDefTsugiwaColor);
+    i16("TsugiwaFontMode", m_prefixFontMode, kDefTsugiwaFontMode);
+    flag("TsugiwaBold", m_prefixBold, kDefTsugiwaBold);
 }
 
 // --- drawing ------------------------------------------------------------------------------------
@@ -239,10 +239,10 @@ void StopNameSign::setStopName(const QString& name)
 
     const QStringList cells = stopname::cells(name);
     const StopNameLayout l
-        = stopname::layout(cp932ByteLength(name), m_tsugiwaMode != 0, qint32(cells.size()));
+        = stopname::layout(cp932ByteLength(name), m_prefixMode != 0, qint32(cells.size()));
     setStripWidth(l.stripWidth);
     setStripLeft(l.stripLeft);
-    if (m_tsugiwaMode != 0) drawPrefix();
+    if (m_prefixMode != 0) drawPrefix();
     for (qsizetype i = 0; i < cells.size(); ++i)
         drawCell(l.cellX(qint32(i)), 0, cells.at(i));
     update();
@@ -250,7 +250,7 @@ void StopNameSign::setStopName(const QString& name)
     if (l.scrolls) startScroll();
 }
 
-void StopNameSign::Refresh()
+void StopNameSign::refresh()
 {
     update();
 }
@@ -289,30 +289,30 @@ void StopNameSign::drawCell(qint32 x, qint32 y, const QString& cell)
     m_scratchFont.setFamily(mincho ? fonts::msMincho() : fonts::msGothic());
     m_scratchFont.setBold(m_fontBold);
     renderScratch(text, 1);
-    transferScratch(x, y, m_foreColor);
+    transferScratch(x, y, m_foreColour);
 }
 
 void StopNameSign::drawPrefix()
 {
     m_scratchFont.setPixelSize(kPx10pt);
-    m_scratchFont.setBold(m_tsugiwaBold);
+    m_scratchFont.setBold(m_prefixBold);
     // A mode outside 0..3 leaves the face the scratch last had.
-    if (m_tsugiwaFontMode == 0 || m_tsugiwaFontMode == 1)
+    if (m_prefixFontMode == 0 || m_prefixFontMode == 1)
         m_scratchFont.setFamily(fonts::msGothic());
-    else if (m_tsugiwaFontMode == 2 || m_tsugiwaFontMode == 3)
+    else if (m_prefixFontMode == 2 || m_prefixFontMode == 3)
         m_scratchFont.setFamily(fonts::msMincho());
     renderScratch(QStringLiteral("次"), 1);
-    transferScratch(0, 0, m_tsugiwaColor);
+    transferScratch(0, 0, m_prefixColour);
 
-    // Mode 1 draws a smaller "は", placed low.
-    const bool small = m_tsugiwaMode == 1;
+    // signMode 1 draws a smaller "は", placed low.
+    const bool small = m_prefixMode == 1;
     m_scratchFont.setPixelSize(small ? kPx8pt : kPx10pt);
-    if (m_tsugiwaFontMode == 1 || m_tsugiwaFontMode == 2)
+    if (m_prefixFontMode == 1 || m_prefixFontMode == 2)
         m_scratchFont.setFamily(fonts::msMincho());
-    else if (m_tsugiwaFontMode == 0 || m_tsugiwaFontMode == 3)
+    else if (m_prefixFontMode == 0 || m_prefixFontMode == 3)
         m_scratchFont.setFamily(fonts::msGothic());
     renderScratch(QStringLiteral("は"), small ? 4 : 1);
-    transferScratch(stopname::kCellPitchLong, 0, m_tsugiwaColor);
+    transferScratch(stopname::kCellPitchLong, 0, m_prefixColour);
 
     // Later cells render at 10 pt, not bold, whatever the prefix used.
     m_scratchFont.setPixelSize(kPx10pt);
@@ -352,14 +352,14 @@ void StopNameSign::transferScratch(qint32 x, qint32 y, qint32 colour)
 
 void StopNameSign::eraseStrip()
 {
-    m_strip.fill(rgbFromBgr(m_backColor));
+    m_strip.fill(rgbFromBgr(m_backColour));
 }
 
 void StopNameSign::setStripWidth(qint32 width)
 {
     if (width == m_strip.width()) return;
     m_strip = QImage(std::max<qint32>(width, 1), stopname::kStripHeight, QImage::Format_RGB32);
-    m_strip.fill(rgbFromBgr(m_backColor));
+    m_strip.fill(rgbFromBgr(m_backColour));
 }
 
 void StopNameSign::setStripLeft(qint32 left)
@@ -372,7 +372,7 @@ void StopNameSign::setStripLeft(qint32 left)
 QImage StopNameSign::frameImage() const
 {
     QImage frame(stopname::kFrameWidth, stopname::kStripHeight, QImage::Format_RGB32);
-    frame.fill(rgbFromBgr(m_backColor));
+    frame.fill(rgbFromBgr(m_backColour));
     QPainter p(&frame);
     p.drawImage(QPoint(m_stripLeft, -1), m_strip);
     return frame;
@@ -386,7 +386,7 @@ QSize StopNameSign::sizeHint() const
 void StopNameSign::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(rgbFromBgr(m_backColor)));
+    p.fillRect(rect(), QColor(rgbFromBgr(m_backColour)));
     // The sign is drawn at 96 dpi and enlarged to the screen's density pixel by pixel: by a whole
     // factor every dot stays an exact square; at a fractional one (125 %, 150 %) the dots differ
     // by a screen pixel at most, and the sign still fills its whole window.
@@ -405,8 +405,8 @@ void StopNameSign::setScrollClock(std::function<qint64()> nowMs)
 
 void StopNameSign::startScroll()
 {
-    Refresh();
-    if (m_speed == 0) setSpeed(1); // recorded, so the host saves it
+    refresh();
+    if (m_speed == 0) setScrollSpeed(1); // recorded, so the host saves it
     m_scroll.start(stopname::kFrameWidth, m_strip.width());
     // The first pass is made at once: the strip enters from the right edge even where the name
     // was drawn at left edge 0.
@@ -438,7 +438,7 @@ void StopNameSign::catchUpScroll()
     const qint64 elapsed = now - m_lastTickMs;
     m_lastTickMs = now;
     // After a stall (the thread blocked) the sign goes on where it stood instead of jumping over
-    // the time it lost. Speed and scrollStartWait are read at the moment of use.
+    // the time it lost. scrollSpeed and scrollStartWait are read at the moment of use.
     m_scroll.advance(std::min(elapsed, m_plannedMs + kMaxCatchUpMs), m_speed, m_scrollStartWait);
     setStripLeft(m_scroll.left());
 }

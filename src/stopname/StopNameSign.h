@@ -10,7 +10,7 @@
 // enlarged pixel by pixel (no smoothing) to fill its window on high-density screens.
 //
 // Colours are 0x00BBGGRR. No setter redraws the sign: new values take effect with the next
-// setStopName (backColour and Appearance erase the strip). setStopName returns at once; a long name
+// setStopName (backColour and appearance erase the strip). setStopName returns at once; a long name
 // scrolls from a timer that applies the 1 ms passes elapsed since its last tick. The timer runs at
 // display rate at most and sleeps until the next pass that moves the strip (through pauses too).
 
@@ -33,29 +33,29 @@ public:
     ~StopNameSign() override;
 
     // --- properties (defaults in brackets) ---
-    qint32 backColour() const { return m_backColor; } // [0x00808080]
+    qint32 backColour() const { return m_backColour; } // [0x00808080]
     void setBackColour(qint32 colour); // erases the strip
-    qint32 foreColour() const { return m_foreColor; } // [0x0000BEFF]
+    qint32 foreColour() const { return m_foreColour; } // [0x0000BEFF]
     void setForeColour(qint32 colour);
-    qint16 Speed() const { return m_speed; } // [5]; read at every scroll pass
-    void setSpeed(qint16 speed);
+    qint16 scrollSpeed() const { return m_speed; } // [5]; read at every scroll pass
+    void setScrollSpeed(qint16 speed);
     qint32 scrollStartWait() const { return m_scrollStartWait; } // [1500] ms; read at every pause
     void setScrollStartWait(qint32 ms);
-    qint16 Mode() const { return m_mode; } // [0]; kept and saved only
-    void setMode(qint16 mode);
-    qint16 Appearance() const { return m_appearance; } // [1] 0 flat, 1 three-dimensional
+    qint16 signMode() const { return m_mode; } // [0]; kept and saved only
+    void setSignMode(qint16 mode);
+    qint16 appearance() const { return m_appearance; } // [1] 0 flat, 1 three-dimensional
     void setAppearance(qint16 appearance); // erases the strip
     qint16 fontMode() const { return m_fontMode; } // [0] 0..4
     void setFontMode(qint16 mode);
     bool fontBold() const { return m_fontBold; } // [false]; applied to the scratch at once
     void setFontBold(bool bold);
-    qint16 prefixMode() const { return m_tsugiwaMode; } // [0] 0 none, 1 small "は", 2 same size
+    qint16 prefixMode() const { return m_prefixMode; } // [0] 0 none, 1 small "は", 2 same size
     void setPrefixMode(qint16 mode); // outside 0..2 stores 0
-    qint32 prefixColour() const { return m_tsugiwaColor; } // [0x0079B9FF]
+    qint32 prefixColour() const { return m_prefixColour; } // [0x0079B9FF]
     void setPrefixColour(qint32 colour);
-    qint16 prefixFontMode() const { return m_tsugiwaFontMode; } // [0] 0..3
+    qint16 prefixFontMode() const { return m_prefixFontMode; } // [0] 0..3
     void setPrefixFontMode(qint16 mode);
-    bool prefixBold() const { return m_tsugiwaBold; } // [false]
+    bool prefixBold() const { return m_prefixBold; } // [false]
     void setPrefixBold(bool bold);
 
     // --- methods ---
@@ -65,7 +65,7 @@ public:
     // empty name ends any scroll with the strip at left edge 0. Returns at once.
     void setStopName(const QString& name);
     // Repaints the strip.
-    void Refresh();
+    void refresh();
     // Draws one cell (one full-width character, or two bytes' worth) with its top-left at (x, y)
     // of the strip, in foreColour.
     void drawCell(qint32 x, qint32 y, const QString& cell);
@@ -115,18 +115,18 @@ private:
     void startScroll();
     void stopScroll();
 
-    qint32 m_backColor;
-    qint32 m_foreColor;
+    qint32 m_backColour;
+    qint32 m_foreColour;
     qint16 m_speed;
     qint32 m_scrollStartWait;
     qint16 m_mode;
     qint16 m_appearance;
     qint16 m_fontMode;
     bool m_fontBold;
-    qint16 m_tsugiwaMode;
-    qint32 m_tsugiwaColor;
-    qint16 m_tsugiwaFontMode;
-    bool m_tsugiwaBold;
+    qint16 m_prefixMode;
+    qint32 m_prefixColour;
+    qint16 m_prefixFontMode;
+    bool m_prefixBold;
 
     QImage m_strip;
     qint32 m_stripLeft = 0;

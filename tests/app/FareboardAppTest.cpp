@@ -113,10 +113,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         std::vector<FareRow> rows(std::size(kStops));
         for (int r = 1; r <= int(rows.size()); ++r) {
-            rows[r - 1].Chimei = kStops[r - 1];
-            rows[r - 1].SeiriNum = static_cast<qint16>(r);
+            rows[r - 1].stopName = kStops[r - 1];
+            rows[r - 1].ticketNumber = static_cast<qint16>(r);
             for (int k = 1; k <= 12; ++k)
-                rows[r - 1].Fare[k - 1] = fixtureFare(r, k);
+                rows[r - 1].fares[k - 1] = fixtureFare(r, k);
         }
         QString error;
         ASSERT_TRUE(writeFareFile(path("12.hy3"), rows, &error)) << error.toStdString();
@@ -169,7 +169,7 @@ protected:
                  "CommandButton1(11)", "CommandButton1(1)"})
             click(QLatin1String(key));
         click(QStringLiteral("Command1(1)"));
-        ASSERT_EQ(app->route().DataPos, 0);
+        ASSERT_EQ(app->route().rowIndex, 0);
     }
     int signDots()
     {
@@ -245,11 +245,11 @@ TEST_F(Program, KeypadEntryShowsOnTheConsoleAndResetSetsTheRoute)
     setRoute12();
     EXPECT_EQ(control<QLabel>(QStringLiteral("Label2(0)"))->text(), QStringLiteral("12"));
     EXPECT_EQ(control<QLabel>(QStringLiteral("Label2(2)"))->text(), QStringLiteral("1"));
-    EXPECT_EQ(app->route().KeitoNo, QStringLiteral("12"));
+    EXPECT_EQ(app->route().routeNumber, QStringLiteral("12"));
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(board().fareDigit(k)->Value().toInt(), fixtureFare(1, k)) << k;
+        EXPECT_EQ(board().fareDigit(k)->value().toInt(), fixtureFare(1, k)) << k;
     click(QStringLiteral("Command2(1)"));
-    EXPECT_EQ(app->route().DataPos, 1);
+    EXPECT_EQ(app->route().rowIndex, 1);
 }
 
 TEST_F(Program, DisplayClearDarkensTheBoardAndBringsTheRowBackWithTheFrameAsSpeechAllows)
@@ -265,15 +265,15 @@ TEST_F(Program, DisplayClearDarkensTheBoardAndBringsTheRowBackWithTheFrameAsSpee
         click(QStringLiteral("Check1"));
         EXPECT_EQ(signDots(), 0);
         for (int k = 1; k <= 12; ++k)
-            EXPECT_EQ(board().fareDigit(k)->Value(), QVariant(QString())) << k;
+            EXPECT_EQ(board().fareDigit(k)->value(), QVariant(QString())) << k;
         EXPECT_FALSE(board().clockTimer()->isActive());
-        EXPECT_EQ(board().clockDigit(0)->Value(), QVariant(QString()));
+        EXPECT_EQ(board().clockDigit(0)->value(), QVariant(QString()));
         EXPECT_FALSE(frame->isEnabled());
 
         click(QStringLiteral("Check1"));
         EXPECT_GT(signDots(), 0);
         for (int k = 1; k <= 12; ++k)
-            EXPECT_EQ(board().fareDigit(k)->Value().toInt(), fixtureFare(1, k)) << k;
+            EXPECT_EQ(board().fareDigit(k)->value().toInt(), fixtureFare(1, k)) << k;
         EXPECT_FALSE(board().clockTimer()->isActive()); // the clock digits are hidden
         EXPECT_EQ(frame->isEnabled(), speechUp);
         app.reset();
@@ -344,8 +344,8 @@ TEST_F(Program, AnnouncementButtonsStepTheFaresOnlyOnARowFlaggedOne)
     };
     for (const Case& c : cases) {
         click(QLatin1String(c.button));
-        EXPECT_EQ(app->announcer().GetStepFlag(app->announcer().GetTapePos()), c.flag) << c.button;
-        EXPECT_EQ(app->route().DataPos, c.dataPos) << c.button << " onto flag " << c.flag;
+        EXPECT_EQ(app->announcer().stepFlag(app->announcer().position()), c.flag) << c.button;
+        EXPECT_EQ(app->route().rowIndex, c.dataPos) << c.button << " onto flag " << c.flag;
     }
 }
 
@@ -355,12 +355,12 @@ TEST_F(Program, ScrollSlidersSetTheSignsSpeedAndPause)
     auto* speed = control<QScrollBar>(QStringLiteral("HScroll1(0)"));
     auto* pause = control<QScrollBar>(QStringLiteral("HScroll1(1)"));
     speed->setValue(speed->minimum()); // left end
-    EXPECT_EQ(board().stopNameSign()->Speed(), 2000);
+    EXPECT_EQ(board().stopNameSign()->scrollSpeed(), 2000);
     pause->setValue(pause->maximum() - 1200);
     EXPECT_EQ(board().stopNameSign()->scrollStartWait(), 1200);
-    EXPECT_EQ(board().stopNameSign()->Speed(), 2000);
+    EXPECT_EQ(board().stopNameSign()->scrollSpeed(), 2000);
     speed->setValue(speed->maximum()); // right end
-    EXPECT_EQ(board().stopNameSign()->Speed(), 1);
+    EXPECT_EQ(board().stopNameSign()->scrollSpeed(), 1);
 }
 
 TEST_F(Program, BacklightButtonsRecolourTheLabelsAndOptionsApplyTheLitLevelAgain)

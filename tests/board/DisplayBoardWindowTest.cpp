@@ -87,8 +87,8 @@ TEST(DisplayBoardWindow, clockTimerStaysStoppedAndATickSetsHoursAndMinutes)
     for (const auto& c : cases) {
         clock.t = QDateTime(QDate(2024, 4, 1), QTime(c.h, c.m, c.s));
         f.onClockTick();
-        EXPECT_EQ(f.clockDigit(0)->Value().toInt(), c.h);
-        EXPECT_EQ(f.clockDigit(1)->Value().toInt(), c.m);
+        EXPECT_EQ(f.clockDigit(0)->value().toInt(), c.h);
+        EXPECT_EQ(f.clockDigit(1)->value().toInt(), c.m);
     }
 }
 
@@ -116,10 +116,10 @@ TEST(DisplayBoardWindow, displayClearDarkensSignAndFaresAndStopsTheClock)
     f.clearDisplay();
     EXPECT_EQ(signDots(), 0);
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(f.fareDigit(k)->Value(), QVariant(QString())) << k; // every segment dark
+        EXPECT_EQ(f.fareDigit(k)->value(), QVariant(QString())) << k; // every segment dark
     EXPECT_FALSE(f.clockTimer()->isActive());
-    EXPECT_EQ(f.clockDigit(0)->Value(), QVariant(QString()));
-    EXPECT_EQ(f.clockDigit(1)->Value(), QVariant(QString()));
+    EXPECT_EQ(f.clockDigit(0)->value(), QVariant(QString()));
+    EXPECT_EQ(f.clockDigit(1)->value(), QVariant(QString()));
     // The labels keep their numbers.
     EXPECT_EQ(f.ticketLabel(3)->text(), QStringLiteral("３"));
 }
@@ -210,12 +210,12 @@ TEST(DisplayBoardWindow, confirmedDigitDialogSetsTheModesOfAllTwelveAndKeepsThei
     for (int k = 1; k <= 12; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(f.fareDigit(k)->zeroMode(), 2);
-        EXPECT_EQ(f.fareDigit(k)->Shift(), 1);
+        EXPECT_EQ(f.fareDigit(k)->shift(), 1);
         EXPECT_EQ(f.fareDigit(k)->fillZero(), 3);
-        EXPECT_EQ(f.fareDigit(k)->Value().toInt(), k * 10);
+        EXPECT_EQ(f.fareDigit(k)->value().toInt(), k * 10);
     }
     EXPECT_EQ(f.fareDigit(0)->zeroMode(), 0);
-    EXPECT_EQ(f.clockDigit(0)->Shift(), 0);
+    EXPECT_EQ(f.clockDigit(0)->shift(), 0);
 
     // Cancelled: only the digit itself (its dialog stored what it stored) changes.
     result = 0;
@@ -242,10 +242,10 @@ TEST(DisplayBoardWindow, positionInTwipsAndPanelForwarding)
 
     IFareBoard& panel = f;
     panel.setFareValue(3, 210);
-    EXPECT_EQ(f.fareDigit(3)->Value().toInt(), 210);
+    EXPECT_EQ(f.fareDigit(3)->value().toInt(), 210);
     panel.setFareValue(0, 5);
     panel.setFareValue(13, 5);
-    EXPECT_FALSE(f.fareDigit(0)->Value().toInt() == 5);
+    EXPECT_FALSE(f.fareDigit(0)->value().toInt() == 5);
     panel.setPrefixMode(2);
     EXPECT_EQ(f.stopNameSign()->prefixMode(), 2);
     EXPECT_EQ(panel.prefixMode(), 2);

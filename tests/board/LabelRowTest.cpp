@@ -161,8 +161,8 @@ TEST(BoardStartUp, clearFareDigitsAndFirstRunDefaults)
     f.fareDigit(0)->setValue(7);
     clearFareWindows(f);
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(f.fareDigit(k)->Value(), QVariant(0)) << k;
-    EXPECT_EQ(f.fareDigit(0)->Value(), QVariant(7)); // the hidden member is not part of the row
+        EXPECT_EQ(f.fareDigit(k)->value(), QVariant(0)) << k;
+    EXPECT_EQ(f.fareDigit(0)->value(), QVariant(7)); // the hidden member is not part of the row
 
     OptionStore store;
     store.ticketNumbers.shown = 0;

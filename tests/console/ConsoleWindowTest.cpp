@@ -180,7 +180,7 @@ TEST_F(ConsoleWindowTest, DisplayClearDisablesEntryAndSteppingAroundTheBoardGoin
     const QStringList disabled {QStringLiteral("Frame1(0)"), QStringLiteral("Frame1(1)"),
         QStringLiteral("Command2(0)"), QStringLiteral("Command2(1)"), QStringLiteral("grpQ_Tape"),
         QStringLiteral("Frame6")};
-    ctl->setTapeFrameEnabled(true);
+    ctl->setAnnouncementFrameEnabled(true);
 
     for (int round = 0; round < 2; ++round) {
         rec.calls.clear();
@@ -190,7 +190,7 @@ TEST_F(ConsoleWindowTest, DisplayClearDisablesEntryAndSteppingAroundTheBoardGoin
         EXPECT_EQ(rec.calls, QStringList {QStringLiteral("displayClear 1 entry 1")});
         for (const QString& name : disabled)
             EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name.toStdString();
-        ctl->setTapeFrameEnabled(true); // the speech engine comes up late
+        ctl->setAnnouncementFrameEnabled(true); // the speech engine comes up late
         EXPECT_FALSE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
         // What stays usable while the display is cleared.
         for (const char* name : {"Check4", "Command4", "Command8", "Option4(2)", "Check1"})
@@ -205,7 +205,7 @@ TEST_F(ConsoleWindowTest, DisplayClearDisablesEntryAndSteppingAroundTheBoardGoin
         // program, which knows whether speech is available.
         EXPECT_EQ(rec.calls, QStringList {QStringLiteral("displayClear 0 entry 1")});
         EXPECT_FALSE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
-        ctl->setTapeFrameEnabled(true);
+        ctl->setAnnouncementFrameEnabled(true);
         EXPECT_TRUE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
     }
 }
@@ -429,8 +429,8 @@ TEST_F(ConsoleWindowTest, CopyPutsThePreviewOnTheClipboardWhiteBeforeAnyTicket)
 TEST_F(ConsoleWindowTest, ButtonsReportWhatTheyAskFor)
 {
     ctl->enableSteppingControls();
-    ctl->setTapeFrameEnabled(true);
-    ctl->setTapeButtonsEnabled(true);
+    ctl->setAnnouncementFrameEnabled(true);
+    ctl->setAnnouncementButtonsEnabled(true);
     const std::pair<const char*, QString> cases[] = {
         {"Command2(1)", QStringLiteral("step 1")},
         {"Command2(0)", QStringLiteral("step 0")},
@@ -446,7 +446,7 @@ TEST_F(ConsoleWindowTest, ButtonsReportWhatTheyAskFor)
         button(QLatin1String(name))->click();
         EXPECT_EQ(rec.calls, QStringList {reported}) << name;
     }
-    ctl->setTapeFrameCaption(QStringLiteral("音合使用可"));
+    ctl->setAnnouncementFrameCaption(QStringLiteral("音合使用可"));
     EXPECT_EQ(find<QGroupBox>(QStringLiteral("grpQ_Tape"))->title(), QStringLiteral("音合使用可"));
 }
 
@@ -464,8 +464,8 @@ TEST_F(ConsoleWindowTest, DisabledAnnouncementButtonsDoNotLookPressable)
         EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
         EXPECT_NE(captionColour(name), QColor(Qt::black)) << name;
     }
-    ctl->setTapeFrameEnabled(true);
-    ctl->setTapeButtonsEnabled(true);
+    ctl->setAnnouncementFrameEnabled(true);
+    ctl->setAnnouncementButtonsEnabled(true);
     for (const char* name : names) {
         EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
         EXPECT_EQ(captionColour(name), QColor(Qt::black)) << name;

@@ -18,7 +18,7 @@ TEST(DigitLimits, BoundaryTable)
         qint16 fillZero;
         qint16 shift;
     } cases[] = {
-        // given, digitCount -> fillZero (min with digitCount, no lower limit), Shift (<= digitCount-1, >= 0)
+        // given, digitCount -> fillZero (min with digitCount, no lower limit), shift (<= digitCount-1, >= 0)
         {5, 3, 3, 2},
         {4, 3, 3, 2},
         {3, 3, 3, 2},
@@ -87,13 +87,13 @@ TEST(DigitSaved, DefaultsAreOmittedAndMissingKeysReadAsDefaults)
     EXPECT_EQ(p.digitCount, 4);
     EXPECT_EQ(p.fillZero, 0);
     EXPECT_EQ(p.zeroMode, 0);
-    EXPECT_EQ(p.Shift, 0);
+    EXPECT_EQ(p.shift, 0);
     EXPECT_EQ(p.digitSize, 0);
     EXPECT_EQ(p.digitStyle, 0);
     EXPECT_TRUE(p.userSet);
-    EXPECT_TRUE(isNumberValue(p.Value));
-    EXPECT_EQ(p.Value.toInt(), 0);
-    EXPECT_EQ(d.Value.metaType().id(), QMetaType::Short);
+    EXPECT_TRUE(isNumberValue(p.value));
+    EXPECT_EQ(p.value.toInt(), 0);
+    EXPECT_EQ(d.value.metaType().id(), QMetaType::Short);
 }
 
 TEST(DigitSaved, WritesOnlyChangedValuesInOrder)
@@ -102,7 +102,7 @@ TEST(DigitSaved, WritesOnlyChangedValuesInOrder)
     p.digitCount = 3;
     p.digitStyle = 2;
     p.backColour = 0;
-    p.Value = QStringLiteral("0"); // a text differs from the number 0
+    p.value = QStringLiteral("0"); // a text differs from the number 0
     p.userSet = false;
     PropertyBag bag;
     bag.set(QStringLiteral("shift"), 2); // a stale entry equal to the default goes
@@ -112,13 +112,13 @@ TEST(DigitSaved, WritesOnlyChangedValuesInOrder)
             QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
     EXPECT_EQ(bag.read(QStringLiteral("value"), {}), QVariant(QStringLiteral("0")));
 
-    p.Value = 0.0; // a floating-point 0 is the default
+    p.value = 0.0; // a floating-point 0 is the default
     writeSaved(p, bag);
     EXPECT_FALSE(bag.contains(QStringLiteral("Value")));
-    p.Value = QVariant(); // so is the unset value
+    p.value = QVariant(); // so is the unset value
     writeSaved(p, bag);
     EXPECT_FALSE(bag.contains(QStringLiteral("Value")));
-    p.Value = -1;
+    p.value = -1;
     writeSaved(p, bag);
     EXPECT_EQ(bag.read(QStringLiteral("Value"), {}), QVariant(-1));
 }
@@ -140,10 +140,10 @@ TEST(DigitSaved, ReadsMixedCaseKeysAsStoredWithoutLimits)
     EXPECT_EQ(p.digitCount, 3);
     EXPECT_EQ(p.digitStyle, 2);
     EXPECT_EQ(p.fillZero, 9);
-    EXPECT_EQ(p.Shift, 7);
+    EXPECT_EQ(p.shift, 7);
     EXPECT_EQ(p.zeroMode, 6);
     EXPECT_EQ(p.digitSize, 9);
-    EXPECT_EQ(p.Value, QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(p.value, QVariant(QStringLiteral(" ")));
     EXPECT_FALSE(p.userSet);
     EXPECT_EQ(p.backColour, 255);
     EXPECT_EQ(p.unlitColour, -1);
@@ -161,7 +161,7 @@ TEST(DigitSaved, OddStoredValues)
     const Properties p = readSaved(bag);
     EXPECT_EQ(p.digitCount, -3);
     EXPECT_EQ(p.fillZero, std::numeric_limits<qint16>::max());
-    EXPECT_EQ(p.Shift, 2);
+    EXPECT_EQ(p.shift, 2);
     EXPECT_EQ(p.zeroMode, 0);
     EXPECT_FALSE(p.userSet);
 }
@@ -177,7 +177,7 @@ TEST(DigitDesignValues, EachInstance)
     EXPECT_EQ(readSaved(timeDegitDesign(0)).digitCount, 4);
     EXPECT_EQ(readSaved(timeDegitDesign(1)).digitCount, 2);
     const Properties preview = readSaved(previewDegitDesign());
-    EXPECT_EQ(preview.Value, QVariant(QStringLiteral("123")));
+    EXPECT_EQ(preview.value, QVariant(QStringLiteral("123")));
     EXPECT_FALSE(preview.userSet);
     // Writing a design's values back gives the same entries.
     PropertyBag again;

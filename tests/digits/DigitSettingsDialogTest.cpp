@@ -103,7 +103,7 @@ TEST(CallDlg100, ShowSetDlgOpensItOwnedByTheControl)
         dlg->accept();
     });
     EXPECT_EQ(d->showSettingsDialog(), 1);
-    EXPECT_EQ(d->Shift(), 2);
+    EXPECT_EQ(d->shift(), 2);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST(SegmentDigit, NewInstanceHasTheDefaultsAndShowsUnlitPositions)
     FareDigit d;
     EXPECT_EQ(d.digitCount(), 4);
     EXPECT_EQ(d.zeroMode(), 0);
-    EXPECT_EQ(d.Shift(), 0);
+    EXPECT_EQ(d.shift(), 0);
     EXPECT_EQ(d.fillZero(), 0);
     EXPECT_EQ(d.digitSize(), 0);
     EXPECT_EQ(d.digitStyle(), 0);
@@ -142,7 +142,7 @@ TEST(SegmentDigit, NewInstanceHasTheDefaultsAndShowsUnlitPositions)
     EXPECT_EQ(d.litColour(), 7525112);
     EXPECT_EQ(d.backColour(), 8421504);
     EXPECT_TRUE(d.userSet());
-    EXPECT_EQ(d.Value(), QVariant::fromValue<qint16>(0));
+    EXPECT_EQ(d.value(), QVariant::fromValue<qint16>(0));
     EXPECT_EQ(d.hwnd(), &d);
     EXPECT_EQ(d.size(), QSize(52, 20)); // design size 780 x 300 twips
     EXPECT_EQ(checkPositions(d, shot(d), str("____")), QString());
@@ -166,9 +166,9 @@ TEST(SegmentDigit, LimitsOfTheSetsUseKetaAtTheMoment)
         d->setFillZero(-1);
         EXPECT_EQ(d->fillZero(), -1);
         d->setShift(7);
-        EXPECT_EQ(d->Shift(), 2);
+        EXPECT_EQ(d->shift(), 2);
         d->setShift(-2);
-        EXPECT_EQ(d->Shift(), 0);
+        EXPECT_EQ(d->shift(), 0);
         d->setZeroMode(4);
         EXPECT_EQ(d->zeroMode(), 0);
         d->setZeroMode(-1);
@@ -176,7 +176,7 @@ TEST(SegmentDigit, LimitsOfTheSetsUseKetaAtTheMoment)
         d->setShift(2);
         d->setFillZero(3);
         d->setDigitCount(1); // not limited again
-        EXPECT_EQ(d->Shift(), 2);
+        EXPECT_EQ(d->shift(), 2);
         EXPECT_EQ(d->fillZero(), 3);
     }
     // The panel stores digitCount and digitSize as given.
@@ -200,13 +200,13 @@ TEST(SegmentDigit, ValueReadsBackExactlyAsSet)
 {
     FareDigit d;
     d.setValue(QStringLiteral(" 5"));
-    EXPECT_EQ(d.Value(), QVariant(QStringLiteral(" 5")));
+    EXPECT_EQ(d.value(), QVariant(QStringLiteral(" 5")));
     d.setValue(12.0);
-    EXPECT_EQ(d.Value().metaType().id(), QMetaType::Double);
+    EXPECT_EQ(d.value().metaType().id(), QMetaType::Double);
     d.setValue(QVariant::fromValue<qint16>(-1));
-    EXPECT_EQ(d.Value().metaType().id(), QMetaType::Short);
+    EXPECT_EQ(d.value().metaType().id(), QMetaType::Short);
     d.setValue(QVariant());
-    EXPECT_FALSE(d.Value().isValid());
+    EXPECT_FALSE(d.value().isValid());
 }
 
 TEST(SegmentDigit, SetsThatDoNotRedrawWaitForTheNextValue)
@@ -218,7 +218,7 @@ TEST(SegmentDigit, SetsThatDoNotRedrawWaitForTheNextValue)
     d->setZeroMode(1);
     d->setUserSet(false);
     EXPECT_EQ(checkPositions(*d, shot(*d), str("__5")), QString());
-    d->setValue(d->Value());
+    d->setValue(d->value());
     EXPECT_EQ(checkPositions(*d, shot(*d), str("005")), QString());
     d->setShift(1); // redraws in the panel
     EXPECT_EQ(checkPositions(*d, shot(*d), str("05_")), QString());
@@ -251,8 +251,8 @@ TEST(SegmentDigit, ResetDegitLampTestAndBlank)
         d->setValue(7);
         d->resetDigits(true);
         EXPECT_EQ(checkPositions(*d, shot(*d), shift == 0 ? str("888") : str("88_")), QString());
-        EXPECT_EQ(d->Value(), QVariant(QStringLiteral("888")));
-        EXPECT_EQ(d->Shift(), shift);
+        EXPECT_EQ(d->value(), QVariant(QStringLiteral("888")));
+        EXPECT_EQ(d->shift(), shift);
         EXPECT_EQ(d->zeroMode(), 2);
         EXPECT_EQ(d->fillZero(), 2);
     }
@@ -262,14 +262,14 @@ TEST(SegmentDigit, ResetDegitLampTestAndBlank)
         d->setValue(0);
         d->resetDigits(false);
         EXPECT_EQ(checkPositions(*d, shot(*d), str("___")), QString()) << "ZeroMode " << mode;
-        EXPECT_EQ(d->Value(), QVariant(QString()));
+        EXPECT_EQ(d->value(), QVariant(QString()));
     }
     // The preview keeps the full lamp test until its next redraw.
     auto p = previewDigit(3);
     p->setShift(1);
     p->resetDigits(true);
     EXPECT_EQ(checkPositions(*p, shot(*p), str("888")), QString());
-    EXPECT_EQ(p->Shift(), 1);
+    EXPECT_EQ(p->shift(), 1);
 }
 
 TEST(SegmentDigit, ResetDegitSetsBackThroughTheLimits)
@@ -283,7 +283,7 @@ TEST(SegmentDigit, ResetDegitSetsBackThroughTheLimits)
     bag.set(QStringLiteral("zeromode"), 6);
     d.readProperties(bag);
     d.resetDigits(true);
-    EXPECT_EQ(d.Shift(), 2);
+    EXPECT_EQ(d.shift(), 2);
     EXPECT_EQ(d.fillZero(), 3);
     EXPECT_EQ(d.zeroMode(), 0);
 }
@@ -310,15 +310,15 @@ TEST(SegmentDigit, ShowSetDlgStoresWhatTheDialogLeaves)
     EXPECT_EQ(seen[1], 1);
     EXPECT_EQ(seen[2], 0);
     EXPECT_EQ(seen[3], 2);
-    EXPECT_EQ(d->Shift(), 5);
+    EXPECT_EQ(d->shift(), 5);
     EXPECT_EQ(d->zeroMode(), 7);
     EXPECT_EQ(d->fillZero(), -4);
-    EXPECT_EQ(checkPositions(*d, shot(*d), str("___")), QString()); // Shift >= digitCount: all dark
+    EXPECT_EQ(checkPositions(*d, shot(*d), str("___")), QString()); // shift >= digitCount: all dark
 
     // A cancelled dialog leaves the values as they came; the result is passed on.
     d->setSetDialogFunction([](QWidget*, qint16, qint16&, qint16&, qint16&) { return 0; });
     EXPECT_EQ(d->showSettingsDialog(), 0);
-    EXPECT_EQ(d->Shift(), 5);
+    EXPECT_EQ(d->shift(), 5);
     EXPECT_EQ(d->zeroMode(), 7);
 }
 
@@ -339,7 +339,7 @@ TEST(SegmentDigit, ReadPropertiesTakesValuesWithoutRedraw)
     EXPECT_EQ(d->fillZero(), 3);
     d->resize(66, 34); // the next resize redraws
     const digits::Properties& p = d->properties();
-    EXPECT_EQ(p.Value.toInt(), 5);
+    EXPECT_EQ(p.value.toInt(), 5);
     PropertyBag out;
     d->writeProperties(out);
     EXPECT_EQ(out.keys(),

@@ -40,7 +40,7 @@ QColor fromBgr(qint32 bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-// Fare of the fixture route at row r (1..5) in slot k: a number that tells row and slot apart.
+// fares of the fixture route at row r (1..5) in slot k: a number that tells row and slot apart.
 qint16 fixtureFare(int r, int k)
 {
     return static_cast<qint16>(100 * r + 10 * k);
@@ -53,10 +53,10 @@ std::vector<FareRow> fixtureRows()
     std::vector<FareRow> rows(kStops);
     for (int r = 1; r <= kStops; ++r) {
         FareRow& row = rows[r - 1];
-        row.Chimei = names[r - 1];
-        row.SeiriNum = static_cast<qint16>(r);
+        row.stopName = names[r - 1];
+        row.ticketNumber = static_cast<qint16>(r);
         for (int k = 1; k <= 12; ++k)
-            row.Fare[k - 1] = fixtureFare(r, k);
+            row.fares[k - 1] = fixtureFare(r, k);
     }
     return rows;
 }
@@ -173,10 +173,10 @@ protected:
 
     static void expectRow(int row, int kukan, bool lateNight = false)
     {
-        EXPECT_EQ(app->route().DataPos + 1, row);
+        EXPECT_EQ(app->route().rowIndex + 1, row);
         for (int k = kukan; k <= 12; ++k) {
             const int fare = fixtureFare(row, k) * (lateNight ? 2 : 1);
-            EXPECT_EQ(board().fareDigit(k)->Value().toInt(), fare) << "row " << row << " slot " << k;
+            EXPECT_EQ(board().fareDigit(k)->value().toInt(), fare) << "row " << row << " slot " << k;
         }
     }
 
@@ -219,7 +219,7 @@ TEST_F(Trip, StartsWithBothWindowsPlacedAndTheConsoleInItsDesignState)
     EXPECT_FALSE(control(QStringLiteral("表示消去"))->isEnabled());
     EXPECT_EQ(control<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled(), false);
     for (int slot = 1; slot <= 12; ++slot)
-        EXPECT_EQ(board().fareDigit(slot)->Value().toInt(), 0);
+        EXPECT_EQ(board().fareDigit(slot)->value().toInt(), 0);
     saveShot(QStringLiteral("start"));
     click(QStringLiteral(">>"));
     settle();
@@ -417,11 +417,11 @@ TEST_F(Trip, ListEntryStartsAtItsSection)
     const LampTest lamp = resetWithLampTest(QStringLiteral("リセット"));
     EXPECT_TRUE(lamp.seen);
     settle();
-    EXPECT_EQ(app->route().Kukan, 3);
+    EXPECT_EQ(app->route().section, 3);
     expectRow(3, 3);
     // Below the section the windows keep the 0 of the route setting.
-    EXPECT_EQ(board().fareDigit(1)->Value().toInt(), 0);
-    EXPECT_EQ(board().fareDigit(2)->Value().toInt(), 0);
+    EXPECT_EQ(board().fareDigit(1)->value().toInt(), 0);
+    EXPECT_EQ(board().fareDigit(2)->value().toInt(), 0);
     saveShot(QStringLiteral("trip-lists-row3"));
 }
 
@@ -440,7 +440,7 @@ TEST_F(Trip, AMissingRouteSaysSoAndKeepsTheTrip)
     EXPECT_EQ(text, QStringLiteral("指定した系統のデータがありません..."));
     EXPECT_EQ(title, QStringLiteral("ミモザ"));
     expectRow(3, 3);
-    EXPECT_EQ(app->route().KeitoNo, QStringLiteral("00012"));
+    EXPECT_EQ(app->route().routeNumber, QStringLiteral("00012"));
 }
 
 TEST_F(Trip, ClosingAsksAndSavesOnYes)

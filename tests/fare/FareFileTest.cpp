@@ -31,9 +31,9 @@ FareTable previousRoute()
 {
     FareTable t;
     for (int n = 1; n <= 50; ++n) {
-        t.row(n).Chimei = QStringLiteral("前") + QString::number(n);
-        t.row(n).SeiriNum = qint16(n);
-        t.row(n).Fare.fill(qint16(n));
+        t.row(n).stopName = QStringLiteral("前") + QString::number(n);
+        t.row(n).ticketNumber = qint16(n);
+        t.row(n).fares.fill(qint16(n));
     }
     return t;
 }
@@ -87,10 +87,10 @@ TEST_F(FareFileTest, LoadFillsRowsAndEmptiesTheRest)
     const FareFileResult r = read(QStringLiteral("12"), 1);
     ASSERT_EQ(r.outcome, FareFileOutcome::Loaded);
     EXPECT_EQ(r.count, 3);
-    EXPECT_EQ(m_table.row(1).Chimei, QStringLiteral("駅前～①㈱髙ｶﾅ"));
+    EXPECT_EQ(m_table.row(1).stopName, QStringLiteral("駅前～①㈱髙ｶﾅ"));
     EXPECT_EQ(m_table.row(1).fare(12), 22);
-    EXPECT_EQ(m_table.row(2).Chimei, QString());
-    EXPECT_EQ(m_table.row(2).SeiriNum, 9);
+    EXPECT_EQ(m_table.row(2).stopName, QString());
+    EXPECT_EQ(m_table.row(2).ticketNumber, 9);
     EXPECT_EQ(m_table.row(2).fare(1), 21);
     EXPECT_EQ(m_table.row(3).fare(1), -1);
     EXPECT_EQ(m_table.row(3).fare(2), 0);
@@ -107,9 +107,9 @@ TEST_F(FareFileTest, InvalidNameBytesDoNotStopTheLoad)
     rs[0].name = QByteArray::fromHex("8ec5") + QByteArray::fromHex("85") + "@" + QByteArray::fromHex("81");
     write(QStringLiteral("3"), hy3Bytes(rs));
     ASSERT_EQ(read(QStringLiteral("3"), 1).outcome, FareFileOutcome::Loaded);
-    EXPECT_EQ(m_table.row(1).Chimei,
+    EXPECT_EQ(m_table.row(1).stopName,
         QStringLiteral("芝") + QChar(QChar::ReplacementCharacter) + QChar(QChar::ReplacementCharacter));
-    EXPECT_EQ(m_table.row(2).Chimei, QStringLiteral("S2"));
+    EXPECT_EQ(m_table.row(2).stopName, QStringLiteral("S2"));
 }
 
 // A file that ends early: what is there is read, the missing bytes count as zero.
@@ -139,8 +139,8 @@ TEST_F(FareFileTest, ShortFileReadsMissingFieldsAsEmptyAndZero)
         EXPECT_EQ(openFdCount(), fds) << c.what;
         ASSERT_EQ(r.outcome, FareFileOutcome::Loaded) << c.what;
         EXPECT_EQ(r.count, 4) << c.what;
-        EXPECT_EQ(m_table.row(2).Chimei, c.name2) << c.what;
-        EXPECT_EQ(m_table.row(2).SeiriNum, c.seiri2) << c.what;
+        EXPECT_EQ(m_table.row(2).stopName, c.name2) << c.what;
+        EXPECT_EQ(m_table.row(2).ticketNumber, c.seiri2) << c.what;
         EXPECT_EQ(m_table.row(2).fare(1), c.fare2_1) << c.what;
         EXPECT_EQ(m_table.row(2).fare(12), c.fare2_12) << c.what;
         EXPECT_TRUE(m_table.row(4).isEmpty()) << c.what;
@@ -209,11 +209,11 @@ TEST(FareFileMessages, ExactTexts)
 TEST(FareFileWriter, BytesMatchTheFormatAndReadBack)
 {
     std::vector<FareRow> rows(3);
-    rows[0].Chimei = QStringLiteral("駅前");
-    rows[0].SeiriNum = 1;
-    rows[0].Fare[0] = 160;
-    rows[2].Chimei = QStringLiteral("ｶﾅ");
-    rows[2].Fare[149] = -1;
+    rows[0].stopName = QStringLiteral("駅前");
+    rows[0].ticketNumber = 1;
+    rows[0].fares[0] = 160;
+    rows[2].stopName = QStringLiteral("ｶﾅ");
+    rows[2].fares[149] = -1;
     std::vector<Hy3Record> want(3);
     want[0] = {QByteArray::fromHex("8977914f"), 1, {160}};
     want[2] = {QByteArray::fromHex("b6c5"), 0, std::vector<qint16>(150, 0)};
@@ -233,7 +233,7 @@ TEST(FareFileWriter, NameWithoutFormWritesNothing)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/1.hy3");
     std::vector<FareRow> rows(2);
-    rows[1].Chimei = QStringLiteral("波") + QChar(0x301c);
+    rows[1].stopName = QStringLiteral("波") + QChar(0x301c);
     int bad = -1;
     EXPECT_TRUE(fareFileBytes(rows, &bad).isEmpty());
     EXPECT_EQ(bad, 1);
@@ -242,7 +242,7 @@ TEST(FareFileWriter, NameWithoutFormWritesNothing)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 
-    rows[1].Chimei = QStringLiteral("波");
+    rows[1].stopName = QStringLiteral("波");
     ASSERT_TRUE(writeFareFile(path, rows, &error)) << error.toStdString();
     EXPECT_EQ(readFareRecords(path).records, rows);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left";

@@ -67,11 +67,11 @@ TEST_F(FareOperationTest, RouteSettingRunsItsStepsInOrder)
     panel.mode = 2;
     ASSERT_TRUE(op.routeSetting(QStringLiteral("00012"), QStringLiteral("3")));
 
-    EXPECT_EQ(route.KeitoNo, QStringLiteral("00012"));
-    EXPECT_EQ(route.Kukan, 3);
-    EXPECT_EQ(route.DataCount, 10);
-    EXPECT_EQ(route.DataPos, 2);
-    EXPECT_EQ(table.row(3).Chimei, QStringLiteral("S3"));
+    EXPECT_EQ(route.routeNumber, QStringLiteral("00012"));
+    EXPECT_EQ(route.section, 3);
+    EXPECT_EQ(route.rowCount, 10);
+    EXPECT_EQ(route.rowIndex, 2);
+    EXPECT_EQ(table.row(3).stopName, QStringLiteral("S3"));
 
     QStringList want = {QStringLiteral("play snd0.wav S1 sync 0 wait 0"),
         QStringLiteral("tape %1|12").arg(opts.folders.announcements), QStringLiteral("tsugiwa 0"),
@@ -115,14 +115,14 @@ TEST_F(FareOperationTest, EntryTextsChooseFileAndSection)
         if (!c.loaded) {
             EXPECT_EQ(messenger.messages,
                 QStringList {fareFileMessage({FareFileOutcome::SectionTooLarge, 300, {}})});
-            EXPECT_EQ(route.DataCount, 0);
+            EXPECT_EQ(route.rowCount, 0);
             continue;
         }
         EXPECT_TRUE(messenger.messages.isEmpty());
-        EXPECT_EQ(route.KeitoNo, c.keitoNo);
-        EXPECT_EQ(route.Kukan, c.kukan);
-        EXPECT_EQ(route.DataCount, c.count);
-        EXPECT_EQ(route.DataPos, c.kukan - 1);
+        EXPECT_EQ(route.routeNumber, c.keitoNo);
+        EXPECT_EQ(route.section, c.kukan);
+        EXPECT_EQ(route.rowCount, c.count);
+        EXPECT_EQ(route.rowIndex, c.kukan - 1);
     }
 }
 
@@ -149,10 +149,10 @@ TEST_F(FareOperationTest, FailedRouteSettingChangesNothing)
         messenger.messages.clear();
         EXPECT_FALSE(op.routeSetting(c.route, QStringLiteral("1")));
         EXPECT_EQ(messenger.messages, QStringList {c.message});
-        EXPECT_EQ(route.KeitoNo, before.KeitoNo);
-        EXPECT_EQ(route.Kukan, before.Kukan);
-        EXPECT_EQ(route.DataCount, before.DataCount);
-        EXPECT_EQ(route.DataPos, before.DataPos);
+        EXPECT_EQ(route.routeNumber, before.routeNumber);
+        EXPECT_EQ(route.section, before.section);
+        EXPECT_EQ(route.rowCount, before.rowCount);
+        EXPECT_EQ(route.rowIndex, before.rowIndex);
         EXPECT_EQ(table, tableBefore);
         // The sound and the announcements come before the fare file; nothing of the display.
         EXPECT_EQ(log.calls.size(), 3) << log.calls.join(u'\n').toStdString();
@@ -167,9 +167,9 @@ TEST_F(FareOperationTest, ErrorAfterCommitIsShownAndRouteStaysSet)
     panel.throwOnReset = true;
     EXPECT_TRUE(op.routeSetting(QStringLiteral("5"), QStringLiteral("2")));
     EXPECT_EQ(messenger.messages, QStringList {QStringLiteral("lamp test failed")});
-    EXPECT_EQ(route.KeitoNo, QStringLiteral("5"));
-    EXPECT_EQ(route.DataCount, 4);
-    EXPECT_EQ(route.DataPos, 1);
+    EXPECT_EQ(route.routeNumber, QStringLiteral("5"));
+    EXPECT_EQ(route.rowCount, 4);
+    EXPECT_EQ(route.rowIndex, 1);
     EXPECT_EQ(log.indexOf(QStringLiteral("sleep 3000")), -1);
 }
 
@@ -238,17 +238,17 @@ TEST_F(FareOperationTest, SteppingLimits)
 {
     setRoute(10, QStringLiteral("9"));
     EXPECT_TRUE(op.step(1));
-    EXPECT_EQ(route.DataPos, 9);
+    EXPECT_EQ(route.rowIndex, 9);
     EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S10 (tsugiwa -1)")));
     log.calls.clear();
     EXPECT_FALSE(op.step(1));
-    EXPECT_EQ(route.DataPos, 9);
+    EXPECT_EQ(route.rowIndex, 9);
     EXPECT_TRUE(log.calls.isEmpty()) << "no sound and no redraw at the end";
 
     // Back is not limited by the section: it reaches row 1, then stops.
     for (int i = 0; i < 9; ++i)
         ASSERT_TRUE(op.step(0));
-    EXPECT_EQ(route.DataPos, 0);
+    EXPECT_EQ(route.rowIndex, 0);
     log.calls.clear();
     EXPECT_FALSE(op.step(0));
     EXPECT_TRUE(log.calls.isEmpty());
@@ -260,7 +260,7 @@ TEST_F(FareOperationTest, ChimeRules)
     std::vector<Hy3Record> rs = plainRecords(3);
     const struct {
         qint16 useFixed;
-        qint16 columnValue; // Fare(5) of row 2
+        qint16 columnValue; // fares(5) of row 2
         qint16 synchronous;
         QString want; // empty: no chime
     } cases[] = {
@@ -427,8 +427,8 @@ TEST_F(FareOperationTest, RouteSettingWhileTheSignShowsAName)
     };
     ASSERT_TRUE(op.step(1));
     panel.onChimei = nullptr;
-    EXPECT_EQ(route.KeitoNo, QStringLiteral("8"));
-    EXPECT_EQ(route.DataPos, 1);
-    EXPECT_EQ(table.row(2).Chimei, QStringLiteral("S2"));
+    EXPECT_EQ(route.routeNumber, QStringLiteral("8"));
+    EXPECT_EQ(route.rowIndex, 1);
+    EXPECT_EQ(table.row(2).stopName, QStringLiteral("S2"));
     EXPECT_TRUE(table.row(4).isEmpty());
 }

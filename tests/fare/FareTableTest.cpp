@@ -46,9 +46,9 @@ TEST(FareTable, SetFareCellColumnsAndSubscripts)
         }
         const FareRow& r = t.row(c.row);
         if (c.col == 1)
-            EXPECT_EQ(r.Chimei, c.value.toString());
+            EXPECT_EQ(r.stopName, c.value.toString());
         else if (c.col == 2)
-            EXPECT_EQ(r.SeiriNum, c.value.toInt());
+            EXPECT_EQ(r.ticketNumber, c.value.toInt());
         else
             EXPECT_EQ(r.fare(c.col - 2), c.value.toInt());
     }
@@ -57,7 +57,7 @@ TEST(FareTable, SetFareCellColumnsAndSubscripts)
 TEST(FareTable, RowOutsideRangeIsEmptyAndDetached)
 {
     FareTable t;
-    t.row(0).Chimei = QStringLiteral("lost");
+    t.row(0).stopName = QStringLiteral("lost");
     EXPECT_TRUE(t.row(0).isEmpty());
     EXPECT_TRUE(t.row(302).isEmpty());
     EXPECT_EQ(t, FareTable());

@@ -150,7 +150,7 @@ TEST_F(DialogFixture, ListsAndFirstStartSelections)
     EXPECT_EQ(store.ticketPreview.fixedDate, QStringLiteral("2009/04/05"));
     ASSERT_NE(dlg->seirikenPage(), nullptr);
     EXPECT_EQ(dlg->seirikenPage()->Label10()->text(), QStringLiteral("2009/04/05"));
-    EXPECT_EQ(dlg->Q_Degit1()->Value(), QVariant(QStringLiteral("123")));
+    EXPECT_EQ(dlg->Q_Degit1()->value(), QVariant(QStringLiteral("123")));
     EXPECT_EQ(dlg->Q_Degit1()->digitSize(), 0);
     EXPECT_FALSE(dlg->Q_Degit1()->userSet());
     EXPECT_EQ(dlg->Q_Degit1()->size(), QSize(52, 20)); // 780 x 300 twips

@@ -224,15 +224,15 @@ TEST(SettingsSchema, EveryFieldLandsInItsPlaceAndReadsBackIntoTheSameField)
 
 TEST(SettingsSchema, TheDateButtonsStandForTheDateMode)
 {
-    using Mode = OptionValues::TicketDateMode;
+    using signMode = OptionValues::TicketDateMode;
     const struct {
-        Mode mode;
+        signMode mode;
         std::array<qint32, 3> buttons;
     } cases[] = {
-        {Mode::SystemDateAtEachPrint, {-1, 0, 0}},
-        {Mode::SystemDateAtRouteSetting, {0, -1, 0}},
-        {Mode::FixedDate, {0, 0, -1}},
-        {Mode::NoneSelected, {0, 0, 0}},
+        {signMode::SystemDateAtEachPrint, {-1, 0, 0}},
+        {signMode::SystemDateAtRouteSetting, {0, -1, 0}},
+        {signMode::FixedDate, {0, 0, -1}},
+        {signMode::NoneSelected, {0, 0, 0}},
     };
     const std::size_t first = *settingsschema::indexOf("Option4(0)");
     for (const auto& c : cases) {

@@ -87,7 +87,7 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
     EXPECT_FALSE(loadSettingsFile(run.links(path)));
     EXPECT_TRUE(run.messages.empty());
     EXPECT_TRUE(run.log.empty()); // nothing restored, applyOptions not run
-    EXPECT_EQ(run.panel.degit[1]->Value(), QVariant(0));
+    EXPECT_EQ(run.panel.degit[1]->value(), QVariant(0));
     EXPECT_FALSE(QFile::exists(path));
 
     run.console.state = {1, 5, 1500, 0, 1, 12000, 9000};
@@ -103,7 +103,7 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
     expected.console = run.console.state;
     expected.board = run.panel.form;
     for (int i = 0; i < 12; ++i)
-        expected.digitModes[i] = DigitModeEntry {run.panel.degit[i + 1]->Shift(),
+        expected.digitModes[i] = DigitModeEntry {run.panel.degit[i + 1]->shift(),
             run.panel.degit[i + 1]->zeroMode(), run.panel.degit[i + 1]->fillZero()};
     EXPECT_EQ(expected.digitModes[0].shift, 1);
     EXPECT_EQ(expected.options.customColours[16], 0x00FEDCBA);
@@ -164,10 +164,10 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     // Digits: modes per window, colours, blanked.
     for (int i = 1; i <= 12; ++i) {
         FareDigit* d = run.panel.degit[i];
-        EXPECT_EQ(d->Shift(), i % 3) << i;
+        EXPECT_EQ(d->shift(), i % 3) << i;
         EXPECT_EQ(d->zeroMode(), i % 4) << i;
         EXPECT_EQ(d->fillZero(), i % 2) << i;
-        EXPECT_EQ(d->Value(), QVariant(QStringLiteral(" "))) << i;
+        EXPECT_EQ(d->value(), QVariant(QStringLiteral(" "))) << i;
         EXPECT_EQ(d->litColour(), 0x00030303) << i;
     }
     EXPECT_EQ(run.panel.timeDegit[0]->backColour(), 0x00010101);
@@ -323,7 +323,7 @@ TEST_F(SettingsStorageFixture, EverySettingSurvivesACloseAndARestartByteForByte)
     EXPECT_EQ(restarted.panel.form, board);
     for (int i = 1; i <= 12; ++i) {
         const DigitModeEntry& e = modes[std::size_t(i - 1)];
-        EXPECT_EQ(restarted.panel.degit[i]->Shift(), e.shift) << i;
+        EXPECT_EQ(restarted.panel.degit[i]->shift(), e.shift) << i;
         EXPECT_EQ(restarted.panel.degit[i]->zeroMode(), e.zeroMode) << i;
         EXPECT_EQ(restarted.panel.degit[i]->fillZero(), e.fillZero) << i;
     }
@@ -357,7 +357,7 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
         << run.messages[0].toStdString();
     EXPECT_NE(run.messages[0].indexOf(QStringLiteral("Combo1")), -1);
     // Kept: the pushes into the panel and every control before Combo1.
-    EXPECT_EQ(run.panel.degit[5]->Value(), QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(run.panel.degit[5]->value(), QVariant(QStringLiteral(" ")));
     EXPECT_EQ(run.panel.degit[5]->litColour(), 0x00050505);
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("/restored"));
     EXPECT_EQ(run.dlg->Text2(0)->text(), QStringLiteral("/restored"));

@@ -101,10 +101,10 @@ TEST(AnnouncementFileTest, FilesBeyondTheSizeLimitAreNotRead)
         AnnouncementLoad::Outcome outcome;
     };
     const Case cases[] = {
-        {kMaxTapeFileBytes - 1, AnnouncementLoad::Outcome::Ok},
-        {kMaxTapeFileBytes, AnnouncementLoad::Outcome::Ok},
-        {kMaxTapeFileBytes + 1, AnnouncementLoad::Outcome::NotOpened},
-        {16 * kMaxTapeFileBytes, AnnouncementLoad::Outcome::NotOpened},
+        {kMaxAnnouncementFileBytes - 1, AnnouncementLoad::Outcome::Ok},
+        {kMaxAnnouncementFileBytes, AnnouncementLoad::Outcome::Ok},
+        {kMaxAnnouncementFileBytes + 1, AnnouncementLoad::Outcome::NotOpened},
+        {16 * kMaxAnnouncementFileBytes, AnnouncementLoad::Outcome::NotOpened},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -115,7 +115,7 @@ TEST(AnnouncementFileTest, FilesBeyondTheSizeLimitAreNotRead)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
         f.close();
-        const AnnouncementLoad load = readTapeFile(f.fileName());
+        const AnnouncementLoad load = readAnnouncementFile(f.fileName());
         EXPECT_EQ(load.outcome, c.outcome);
         if (c.outcome == AnnouncementLoad::Outcome::Ok)
             EXPECT_EQ(load.count, qint32(c.size - 5));
@@ -127,15 +127,15 @@ TEST(AnnouncementFileTest, FilesBeyondTheSizeLimitAreNotRead)
 TEST(AnnouncementFileTest, ReadsFilesFromDisk)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(readTapeFile(dir.filePath(QStringLiteral("12tp.csv"))).outcome, AnnouncementLoad::Outcome::NotOpened);
-    EXPECT_EQ(readTapeFile(dir.path()).outcome, AnnouncementLoad::Outcome::NotOpened); // a folder
-    EXPECT_EQ(readTapeFile(QString()).outcome, AnnouncementLoad::Outcome::NotOpened);
+    EXPECT_EQ(readAnnouncementFile(dir.filePath(QStringLiteral("12tp.csv"))).outcome, AnnouncementLoad::Outcome::NotOpened);
+    EXPECT_EQ(readAnnouncementFile(dir.path()).outcome, AnnouncementLoad::Outcome::NotOpened); // a folder
+    EXPECT_EQ(readAnnouncementFile(QString()).outcome, AnnouncementLoad::Outcome::NotOpened);
 
     QFile f(dir.filePath(QStringLiteral("12tp.csv")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(sjis(QStringLiteral("つぎは、駅前です。,1,1\r\n")));
     f.close();
-    const AnnouncementLoad load = readTapeFile(f.fileName());
+    const AnnouncementLoad load = readAnnouncementFile(f.fileName());
     ASSERT_EQ(load.outcome, AnnouncementLoad::Outcome::Ok);
     ASSERT_EQ(load.count, 1);
     EXPECT_EQ(load.rows[0], row(u"つぎは、駅前です。", 1, 1)); // "、" is no field separator
@@ -156,7 +156,7 @@ TEST(AnnouncementFileTest, DemoAnnouncementFilesLoad)
         QFile f(samples.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const qint32 lines = qint32(f.readAll().count("\r\n"));
-        const AnnouncementLoad load = readTapeFile(samples.filePath(name));
+        const AnnouncementLoad load = readAnnouncementFile(samples.filePath(name));
         EXPECT_EQ(load.outcome, AnnouncementLoad::Outcome::Ok);
         EXPECT_EQ(load.count, lines);
         EXPECT_EQ(load.pos, lines);

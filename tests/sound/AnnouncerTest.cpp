@@ -65,16 +65,16 @@ TEST_F(AnnouncerTest, RightAfterALoadNextSpeaksRowOneAndBackStaysSilent)
     tape.startSpeech();
     writeRows(QStringLiteral("12"), 3);
     tape.loadAnnouncements(folder, QStringLiteral("12"));
-    EXPECT_EQ(tape.GetTapeCount(), 3);
-    EXPECT_EQ(tape.GetTapePos(), 0);
+    EXPECT_EQ(tape.lineCount(), 3);
+    EXPECT_EQ(tape.position(), 0);
 
     tape.announceBack();
-    EXPECT_EQ(tape.GetTapePos(), 1);
+    EXPECT_EQ(tape.position(), 1);
     EXPECT_TRUE(events.isEmpty());
 
     tape.loadAnnouncements(folder, QStringLiteral("12"));
     tape.announceNext();
-    EXPECT_EQ(tape.GetTapePos(), 1);
+    EXPECT_EQ(tape.position(), 1);
     // The engine is stopped before every announcement.
     EXPECT_EQ(speech.log, (QStringList {QStringLiteral("stop"), QStringLiteral("speak row 1")}));
 }
@@ -90,15 +90,15 @@ TEST_F(AnnouncerTest, AtTheEndsNothingSoundsButTheStepFlagOfTheRowStillCounts)
     events.clear();
 
     tape.announceNext(); // past the last row
-    EXPECT_EQ(tape.GetTapePos(), 2);
+    EXPECT_EQ(tape.position(), 2);
     EXPECT_TRUE(events.isEmpty());
-    EXPECT_EQ(tape.GetStepFlag(tape.GetTapePos()), 1); // the console still steps the fares
+    EXPECT_EQ(tape.stepFlag(tape.position()), 1); // the console still steps the fares
 
     tape.announceBack();
     tape.announceBack(); // before the first row
-    EXPECT_EQ(tape.GetTapePos(), 1);
+    EXPECT_EQ(tape.position(), 1);
     EXPECT_EQ(events, (QStringList {QStringLiteral("sound snd4.wav"), QStringLiteral("speak row 1")}));
-    EXPECT_EQ(tape.GetStepFlag(tape.GetTapePos()), 1);
+    EXPECT_EQ(tape.stepFlag(tape.position()), 1);
 }
 
 TEST_F(AnnouncerTest, AShorterFileReplacesTheRowsBefore)
@@ -109,10 +109,10 @@ TEST_F(AnnouncerTest, AShorterFileReplacesTheRowsBefore)
     tape.announceNext();
     writeRows(QStringLiteral("2"), 3);
     tape.loadAnnouncements(folder, QStringLiteral("2"));
-    EXPECT_EQ(tape.GetTapeCount(), 3);
-    EXPECT_EQ(tape.GetTapePos(), 0);
-    EXPECT_EQ(tape.GetStepFlag(4), 0); // rows of the old file are gone
-    EXPECT_EQ(tape.GetChimeFlag(3), 0);
+    EXPECT_EQ(tape.lineCount(), 3);
+    EXPECT_EQ(tape.position(), 0);
+    EXPECT_EQ(tape.stepFlag(4), 0); // rows of the old file are gone
+    EXPECT_EQ(tape.chimeFlag(3), 0);
     EXPECT_EQ(tape.speechText(3), QStringLiteral("row 3"));
 }
 
@@ -121,9 +121,9 @@ TEST_F(AnnouncerTest, FlagsOutsideTheRowsAreZero)
     writeRows(QStringLiteral("1"), 2, {{1, 2}, {1, 3}});
     tape.loadAnnouncements(folder, QStringLiteral("1"));
     for (qint32 row : {-1, 0, 3, 4})
-        EXPECT_EQ(tape.GetStepFlag(row) + tape.GetChimeFlag(row), 0) << row;
-    EXPECT_EQ(tape.GetChimeFlag(1), 2);
-    EXPECT_EQ(tape.GetChimeFlag(2), 3);
+        EXPECT_EQ(tape.stepFlag(row) + tape.chimeFlag(row), 0) << row;
+    EXPECT_EQ(tape.chimeFlag(1), 2);
+    EXPECT_EQ(tape.chimeFlag(2), 3);
 }
 
 TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
@@ -211,7 +211,7 @@ TEST_F(AnnouncerTest, FrameFollowsEngineAndLoads)
     // A route without an announcement file disables the frame; the old rows stay.
     tape.loadAnnouncements(folder, QStringLiteral("99"));
     EXPECT_FALSE(frame.frameEnabled);
-    EXPECT_EQ(tape.GetTapeCount(), 2);
+    EXPECT_EQ(tape.lineCount(), 2);
     tape.loadAnnouncements(folder, QStringLiteral("12"));
     EXPECT_TRUE(frame.frameEnabled);
 }
@@ -244,10 +244,10 @@ TEST_F(AnnouncerTest, TheFileNameIsFoundInAnyCase)
         tape.loadAnnouncements(caseDir.path() + QDir::separator(), QStringLiteral("12"));
         if (c.loaded.isEmpty()) {
             EXPECT_FALSE(frame.frameEnabled);
-            EXPECT_EQ(tape.GetTapeCount(), 2);
+            EXPECT_EQ(tape.lineCount(), 2);
         } else {
             EXPECT_TRUE(frame.frameEnabled);
-            EXPECT_EQ(tape.GetTapeCount(), 1);
+            EXPECT_EQ(tape.lineCount(), 1);
             EXPECT_EQ(tape.speechText(1), c.loaded);
         }
     }
@@ -275,7 +275,7 @@ TEST_F(AnnouncerTest, WithoutSpeechALoadLeavesFrameAndButtonsDisabled)
     EXPECT_EQ(frame.caption, kNotReady);
     EXPECT_FALSE(frame.frameEnabled);
     EXPECT_FALSE(frame.buttonsEnabled);
-    EXPECT_EQ(tape.GetTapeCount(), 2); // the rows are read all the same
+    EXPECT_EQ(tape.lineCount(), 2); // the rows are read all the same
 }
 
 TEST_F(AnnouncerTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
@@ -284,10 +284,10 @@ TEST_F(AnnouncerTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
     writeTape(QStringLiteral("8"), QStringLiteral("\"a\",1,1\r\n\"b\",1,99999\r\n\"c\",0,0\r\n"));
     tape.loadAnnouncements(folder, QStringLiteral("8"));
     EXPECT_FALSE(frame.frameEnabled);
-    EXPECT_EQ(tape.GetTapeCount(), 3);
-    EXPECT_EQ(tape.GetTapePos(), 2);
+    EXPECT_EQ(tape.lineCount(), 3);
+    EXPECT_EQ(tape.position(), 2);
     EXPECT_EQ(tape.speechText(1), QStringLiteral("a"));
-    EXPECT_EQ(tape.GetStepFlag(2), 1);
+    EXPECT_EQ(tape.stepFlag(2), 1);
     EXPECT_EQ(tape.speechText(3), QString());
 }
 
@@ -298,7 +298,7 @@ TEST_F(AnnouncerTest, VistaHasNoSpeechAndReadsNoFile)
     writeRows(QStringLiteral("12"), 2);
     vista.loadAnnouncements(folder, QStringLiteral("12"));
     EXPECT_EQ(speech.creates, 0);
-    EXPECT_EQ(vista.GetTapeCount(), 0);
+    EXPECT_EQ(vista.lineCount(), 0);
     EXPECT_EQ(frame.caption, kNotReady);
     EXPECT_FALSE(frame.frameEnabled);
 }

@@ -11,8 +11,8 @@ constexpr qint32 kStrip = 429; // an eleven-character name
 
 TEST(SignScroll, PassPositionsBySpeed)
 {
-    // By hand: the first pass moves by Speed div 200 only, every later one by
-    // (Speed div 200) + Speed / 200, and the strip stands on the nearest whole pixel.
+    // By hand: the first pass moves by scrollSpeed div 200 only, every later one by
+    // (scrollSpeed div 200) + scrollSpeed / 200, and the strip stands on the nearest whole pixel.
     const struct {
         qint16 speed;
         std::map<int, qint32> lefts;
@@ -47,7 +47,7 @@ TEST(SignScroll, LeavingTheFrameReturnsToTheRightEdgeAndPauses)
 {
     SignScroll s;
     s.start(kFrame, kStrip);
-    // Speed 2000: pass k stands at 400 - 20k; pass 41 at -420 is still inside, pass 42 at -440 out.
+    // scrollSpeed 2000: pass k stands at 400 - 20k; pass 41 at -420 is still inside, pass 42 at -440 out.
     for (int k = 1; k <= 41; ++k)
         EXPECT_EQ(s.pass(2000, 1500), 1);
     EXPECT_FALSE(s.pausing());
@@ -66,7 +66,7 @@ TEST(SignScroll, LeavingTheFrameReturnsToTheRightEdgeAndPauses)
 
 TEST(SignScroll, StripExactlyAtMinusWidthHasLeft)
 {
-    // Speed 200 over a 429-pixel strip: pass k at 391 - 2k, so pass 410 stands exactly at -429.
+    // scrollSpeed 200 over a 429-pixel strip: pass k at 391 - 2k, so pass 410 stands exactly at -429.
     SignScroll s;
     s.start(kFrame, kStrip);
     for (int k = 1; k <= 409; ++k)

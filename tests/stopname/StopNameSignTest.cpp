@@ -107,10 +107,10 @@ TEST(StopNameSignProperties, Defaults)
     EXPECT_EQ(s.backColour(), 0x00808080);
     EXPECT_EQ(s.foreColour(), 0x0000BEFF);
     EXPECT_EQ(s.prefixColour(), 0x0079B9FF);
-    EXPECT_EQ(s.Speed(), 5);
+    EXPECT_EQ(s.scrollSpeed(), 5);
     EXPECT_EQ(s.scrollStartWait(), 1500);
-    EXPECT_EQ(s.Mode(), 0);
-    EXPECT_EQ(s.Appearance(), 1);
+    EXPECT_EQ(s.signMode(), 0);
+    EXPECT_EQ(s.appearance(), 1);
     EXPECT_EQ(s.fontMode(), 0);
     EXPECT_EQ(s.prefixMode(), 0);
     EXPECT_EQ(s.prefixFontMode(), 0);
@@ -139,9 +139,9 @@ TEST(StopNameSignProperties, EverySetterRecordsTheChangeUnderItsName)
     QObject::connect(&s, &StopNameSign::propertyChanged, [&](const QString& n) { names.append(n); });
     s.setBackColour(1);
     s.setForeColour(2);
-    s.setSpeed(3);
+    s.setScrollSpeed(3);
     s.setScrollStartWait(4);
-    s.setMode(5);
+    s.setSignMode(5);
     s.setAppearance(0);
     s.setFontMode(1);
     s.setFontBold(true);
@@ -164,9 +164,9 @@ TEST(StopNameSignProperties, WritesOnlyNonDefaultsAndReadsThemBack)
     StopNameSign a;
     a.setBackColour(0x00102030);
     a.setForeColour(0x00405060);
-    a.setSpeed(2000);
+    a.setScrollSpeed(2000);
     a.setScrollStartWait(0);
-    a.setMode(7);
+    a.setSignMode(7);
     a.setAppearance(0);
     a.setFontMode(4);
     a.setFontBold(true);
@@ -187,10 +187,10 @@ TEST(StopNameSignProperties, WritesOnlyNonDefaultsAndReadsThemBack)
     b.readProperties(bag);
     EXPECT_EQ(b.backColour(), 0x00102030);
     EXPECT_EQ(b.foreColour(), 0x00405060);
-    EXPECT_EQ(b.Speed(), 2000);
+    EXPECT_EQ(b.scrollSpeed(), 2000);
     EXPECT_EQ(b.scrollStartWait(), 0);
-    EXPECT_EQ(b.Mode(), 7);
-    EXPECT_EQ(b.Appearance(), 0);
+    EXPECT_EQ(b.signMode(), 7);
+    EXPECT_EQ(b.appearance(), 0);
     EXPECT_EQ(b.fontMode(), 4);
     EXPECT_TRUE(b.fontBold());
     EXPECT_TRUE(b.scratchFont().bold());
@@ -214,7 +214,7 @@ TEST(StopNameSignProperties, ReadStoresHostValuesAsTheyAreAndDefaultsMissingKeys
     s.setForeColour(0x00FFFFFF);
     s.readProperties(bag);
     EXPECT_EQ(s.prefixMode(), 3);
-    EXPECT_EQ(s.Speed(), 0);
+    EXPECT_EQ(s.scrollSpeed(), 0);
     EXPECT_EQ(s.foreColour(), 0x0000BEFF);
     EXPECT_EQ(s.scrollStartWait(), 1500);
 }
@@ -231,9 +231,9 @@ TEST(StopNameSignProperties, NoSetterRedrawsTheSign)
     s.setPrefixMode(2);
     s.setPrefixFontMode(2);
     s.setPrefixBold(true);
-    s.setSpeed(2000);
+    s.setScrollSpeed(2000);
     s.setScrollStartWait(0);
-    s.setMode(3);
+    s.setSignMode(3);
     EXPECT_EQ(diff(s.stripImage(), before), 0);
     EXPECT_EQ(s.stripLeft(), 0);
     EXPECT_FALSE(s.isScrolling());
@@ -250,7 +250,7 @@ TEST(StopNameSignProperties, BackColorAndAppearanceEraseTheStrip)
 
     s.setStopName(QStringLiteral("駅前"));
     s.setAppearance(0);
-    EXPECT_EQ(s.Appearance(), 0);
+    EXPECT_EQ(s.appearance(), 0);
     EXPECT_EQ(diff(s.stripImage(), expectedStrip(390, 0x00203040, {})), 0);
 }
 
@@ -317,7 +317,7 @@ TEST(StopNameSignLayout, LongNamesGetAWideStripAndScroll)
         // scroll's first pass starts at once from the right edge.
         StopNameSign s;
         s.setPrefixMode(2);
-        s.setSpeed(2000);
+        s.setScrollSpeed(2000);
         const QString name = QStringLiteral("中央図書館前広場東");
         s.setStopName(name);
         EXPECT_EQ(s.stripWidth(), 429);
@@ -335,7 +335,7 @@ TEST(StopNameSignLayout, LongNamesGetAWideStripAndScroll)
         s.setStopName(name);
         EXPECT_EQ(s.stripWidth(), 429);
         EXPECT_TRUE(s.isScrolling());
-        EXPECT_EQ(s.stripLeft(), 390); // Speed 5: the first pass moves by 5 div 200 = 0
+        EXPECT_EQ(s.stripLeft(), 390); // scrollSpeed 5: the first pass moves by 5 div 200 = 0
         EXPECT_EQ(diff(s.stripImage(), expectedStrip(429, kBack, gothicCells(chars(name), 0, 39))), 0);
         // The frame shows nothing of it yet.
         EXPECT_EQ(diff(s.frameImage(), expectedStrip(390, kBack, {})), 0);
@@ -506,7 +506,7 @@ TEST(StopNameSignDots, PrefixFacesSizesAndColour)
             s.setPrefixFontMode(f.fontMode);
             s.setPrefixColour(0x00FF0000);
             s.drawPrefix();
-            // Mode 1 draws a smaller "は" (8 pt = 11 px) placed low.
+            // signMode 1 draws a smaller "は" (8 pt = 11 px) placed low.
             const Grid wa = mode == 1 ? glyph(f.wa, 11, false, 4, QStringLiteral("は"))
                                       : name13(f.wa, QStringLiteral("は"));
             EXPECT_EQ(
@@ -609,7 +609,7 @@ TEST(StopNameSignFrame, SignFillsItsWindowAtEveryScale)
 TEST(StopNameSignFrame, FrameShowsBackColorWhereTheStripIsNot)
 {
     StopNameSign s;
-    s.setSpeed(2000);
+    s.setScrollSpeed(2000);
     s.setStopName(QStringLiteral("中央図書館前広場東口南")); // 429 px, first pass at 380
     const QImage frame = s.frameImage();
     for (int x = 0; x < 380; ++x)
@@ -642,13 +642,13 @@ struct ClockedSign {
 TEST(StopNameSignScroll, SpeedZeroBecomesOneThroughTheProperty)
 {
     StopNameSign s;
-    s.setSpeed(0);
+    s.setScrollSpeed(0);
     QStringList names;
     QObject::connect(&s, &StopNameSign::propertyChanged, [&](const QString& n) { names.append(n); });
-    s.setStopName(QStringLiteral("駅前")); // short: no scroll, Speed untouched
-    EXPECT_EQ(s.Speed(), 0);
+    s.setStopName(QStringLiteral("駅前")); // short: no scroll, scrollSpeed untouched
+    EXPECT_EQ(s.scrollSpeed(), 0);
     s.setStopName(kLong1);
-    EXPECT_EQ(s.Speed(), 1);
+    EXPECT_EQ(s.scrollSpeed(), 1);
     EXPECT_EQ(names, QStringList {QStringLiteral("Speed")});
 }
 
@@ -656,7 +656,7 @@ TEST(StopNameSignScroll, LongThenLongThenShort)
 {
     ClockedSign c;
     StopNameSign& s = c.sign;
-    s.setSpeed(200);
+    s.setScrollSpeed(200);
     s.setStopName(kLong1);
     EXPECT_EQ(s.stripLeft(), 389);
     c.run(100);
@@ -686,7 +686,7 @@ TEST(StopNameSignScroll, EmptyNameEndsTheScroll)
 {
     ClockedSign c;
     StopNameSign& s = c.sign;
-    s.setSpeed(200);
+    s.setScrollSpeed(200);
     s.setStopName(kLong1);
     c.run(50);
     s.setStopName(QString());
@@ -700,12 +700,12 @@ TEST(StopNameSignScroll, SpeedAndPauseAreReadLive)
 {
     ClockedSign c;
     StopNameSign& s = c.sign;
-    s.setSpeed(200);
+    s.setScrollSpeed(200);
     s.setScrollStartWait(0);
     s.setStopName(kLong1); // pass 1 at 389
     c.run(9); // passes 2..10: 391 - 2k
     EXPECT_EQ(s.stripLeft(), 371);
-    s.setSpeed(2000); // no restart: from pos 370 on by 20 per pass
+    s.setScrollSpeed(2000); // no restart: from pos 370 on by 20 per pass
     c.run(1);
     EXPECT_EQ(s.stripLeft(), 360);
     c.run(39); // pass 50 at 360 - 20 * 39 = -420 ... pass 50 is the 40th at 2000
@@ -724,10 +724,10 @@ TEST(StopNameSignScroll, SpeedChangeKeepsThePassesMadeSoFar)
     // Passes due before the change run at the old speed: a slow strip does not jump ahead.
     ClockedSign c;
     StopNameSign& s = c.sign;
-    s.setSpeed(1);
+    s.setScrollSpeed(1);
     s.setStopName(kLong1); // pass 1 at t = 0
-    c.now += 150; // passes 2..151 due, all at Speed 1 (not yet delivered)
-    s.setSpeed(2000);
+    c.now += 150; // passes 2..151 due, all at scrollSpeed 1 (not yet delivered)
+    s.setScrollSpeed(2000);
     EXPECT_EQ(s.stripLeft(), 389); // 390 - 150 * 0.005 = 389.25
     c.run(1); // pass 152 at 2000: 389.245 - 10, then 10 more per pass
     EXPECT_EQ(s.stripLeft(), 379);
@@ -737,7 +737,7 @@ TEST(StopNameSignScroll, AStallIsNotMadeUp)
 {
     ClockedSign c;
     StopNameSign& s = c.sign;
-    s.setSpeed(200);
+    s.setScrollSpeed(200);
     s.setStopName(kLong1); // pass 1 at 389; the timer is armed for the display rate (16 ms)
     c.run(5000); // the thread was blocked: only 16 + 100 ms of passes are made
     EXPECT_EQ(s.stripLeft(), 391 - 2 * 117);
@@ -748,7 +748,7 @@ TEST(StopNameSignScroll, AStallIsNotMadeUp)
 TEST(StopNameSignScroll, TheTimerMovesTheStrip)
 {
     StopNameSign s;
-    s.setSpeed(2000);
+    s.setScrollSpeed(2000);
     s.setStopName(kLong1);
     const qint32 start = s.stripLeft();
     QElapsedTimer t;

@@ -145,9 +145,9 @@ public:
 
 class FakeFrame final : public IAnnouncementFrame {
 public:
-    void setTapeFrameCaption(const QString& c) override { caption = c; }
-    void setTapeFrameEnabled(bool e) override { frameEnabled = e; }
-    void setTapeButtonsEnabled(bool e) override { buttonsEnabled = e; }
+    void setAnnouncementFrameCaption(const QString& c) override { caption = c; }
+    void setAnnouncementFrameEnabled(bool e) override { frameEnabled = e; }
+    void setAnnouncementButtonsEnabled(bool e) override { buttonsEnabled = e; }
     QString caption = QStringLiteral("音合使用不可"); // as the console designs it
     bool frameEnabled = false;
     bool buttonsEnabled = false;

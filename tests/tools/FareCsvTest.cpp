@@ -34,8 +34,8 @@ TEST(FareCsv, HeaderReachesTheLastUsedPositionAndAtLeast12)
     rows[0].setFare(150, 1);
     EXPECT_EQ(farecsv::lastUsedPosition(rows), 150);
     rows = std::vector<FareRow>(1);
-    rows[0].Chimei = QStringLiteral("a,b");
-    rows[0].SeiriNum = 3;
+    rows[0].stopName = QStringLiteral("a,b");
+    rows[0].ticketNumber = 3;
     rows[0].setFare(1, 160);
     EXPECT_EQ(farecsv::toCsv(rows), header(12) + QByteArray("\"a,b\",3,160,0,0,0,0,0,0,0,0,0,0,0\r\n"));
 }
@@ -60,13 +60,13 @@ TEST(FareCsv, ReadsBomAndEmptyCells)
     const auto rows = farecsv::fromCsv("\xEF\xBB\xBF" + header(3) + "駅前,,1,,-1\n,7,,,\n", e);
     ASSERT_TRUE(rows.has_value()) << e.message.toStdString();
     ASSERT_EQ(rows->size(), 2u);
-    EXPECT_EQ((*rows)[0].Chimei, QStringLiteral("駅前"));
-    EXPECT_EQ((*rows)[0].SeiriNum, 0);
+    EXPECT_EQ((*rows)[0].stopName, QStringLiteral("駅前"));
+    EXPECT_EQ((*rows)[0].ticketNumber, 0);
     EXPECT_EQ((*rows)[0].fare(1), 1);
     EXPECT_EQ((*rows)[0].fare(3), -1);
     EXPECT_EQ((*rows)[0].fare(4), 0);
-    EXPECT_EQ((*rows)[1].SeiriNum, 7);
-    EXPECT_TRUE((*rows)[1].Chimei.isEmpty());
+    EXPECT_EQ((*rows)[1].ticketNumber, 7);
+    EXPECT_TRUE((*rows)[1].stopName.isEmpty());
 
     // No fare positions at all is a table of zeros.
     ASSERT_TRUE(farecsv::fromCsv("name,ticket\nA,1\n", e).has_value());

@@ -135,8 +135,8 @@ TEST_F(GtfsTest, TicketsAtZoneChangesAndFaresByTicket)
         {"髙田①", 3, {300, 230, 170, 0}},
     };
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(im->rows[i].Chimei, QString::fromUtf8(want[i].name));
-        EXPECT_EQ(im->rows[i].SeiriNum, want[i].ticket) << i;
+        EXPECT_EQ(im->rows[i].stopName, QString::fromUtf8(want[i].name));
+        EXPECT_EQ(im->rows[i].ticketNumber, want[i].ticket) << i;
         EXPECT_EQ(fares(im->rows[i], 4), want[i].fares) << i;
     }
     EXPECT_EQ(cp932::decode(im->tape),
@@ -147,7 +147,7 @@ TEST_F(GtfsTest, TicketsAtZoneChangesAndFaresByTicket)
     // Numbering from 0 keeps the fares where they are.
     const auto zero = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 0, m_error);
     ASSERT_TRUE(zero);
-    EXPECT_EQ(zero->rows[4].SeiriNum, 2);
+    EXPECT_EQ(zero->rows[4].ticketNumber, 2);
     EXPECT_EQ(fares(zero->rows[4], 3), fares(im->rows[4], 3));
 }
 
@@ -157,9 +157,9 @@ TEST_F(GtfsTest, ZoneLoopIssuesANewTicketOnReturn)
     ASSERT_TRUE(feed);
     const auto im = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
     ASSERT_TRUE(im) << m_error.text().toStdString();
-    EXPECT_EQ(im->rows[0].SeiriNum, 1);
-    EXPECT_EQ(im->rows[1].SeiriNum, 2);
-    EXPECT_EQ(im->rows[2].SeiriNum, 3);
+    EXPECT_EQ(im->rows[0].ticketNumber, 1);
+    EXPECT_EQ(im->rows[1].ticketNumber, 2);
+    EXPECT_EQ(im->rows[2].ticketNumber, 3);
     EXPECT_EQ(fares(im->rows[2], 4), (std::vector<qint16> {200, 250, 200, 0}));
     EXPECT_TRUE(
         cp932::decode(im->tape).startsWith(QStringLiteral("このバスは、循環線、本町行きです。,0,0\r\n")));
@@ -518,8 +518,8 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
             {"北町車庫", {300, 260, 180, 0}},
         };
         for (std::size_t i = 0; i < 5; ++i) {
-            EXPECT_EQ(c.records[i].Chimei, QString::fromUtf8(want[i].name)) << i;
-            EXPECT_EQ(c.records[i].SeiriNum, numbering.tickets[i]) << numbering.firstTicket << " " << i;
+            EXPECT_EQ(c.records[i].stopName, QString::fromUtf8(want[i].name)) << i;
+            EXPECT_EQ(c.records[i].ticketNumber, numbering.tickets[i]) << numbering.firstTicket << " " << i;
             EXPECT_EQ(fares(c.records[i], 4), want[i].fares) << numbering.firstTicket << " " << i;
         }
         QFile tp(dir.path() + QStringLiteral("/12tp.csv"));

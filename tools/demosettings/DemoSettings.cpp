@@ -93,7 +93,7 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
     const PropertyBag design = digits::fareWindowDesign();
     const digits::Properties plain = digits::Properties::defaults();
     DigitModeEntry entry;
-    entry.shift = design.read(QStringLiteral("shift"), plain.Shift).value<qint16>();
+    entry.shift = design.read(QStringLiteral("shift"), plain.shift).value<qint16>();
     entry.zeroMode = design.read(QStringLiteral("zeromode"), plain.zeroMode).value<qint16>();
     entry.fillZero = design.read(QStringLiteral("fillzero"), plain.fillZero).value<qint16>();
     values.digitModes.fill(entry);

@@ -35,7 +35,7 @@ QByteArray toCsv(const std::vector<FareRow>& records)
         out += u',' + QString::number(p);
     out += QStringLiteral("\r\n");
     for (const FareRow& r : records) {
-        out += quoted(r.Chimei) + u',' + QString::number(r.SeiriNum);
+        out += quoted(r.stopName) + u',' + QString::number(r.ticketNumber);
         for (int p = 1; p <= k; ++p)
             out += u',' + QString::number(r.fare(p));
         out += QStringLiteral("\r\n");
@@ -233,12 +233,12 @@ std::optional<std::vector<FareRow>> fromCsv(const QByteArray& bytes, InputError&
             return std::nullopt;
         }
         FareRow& row = out[r];
-        row.Chimei = rec[0].text;
-        const qsizetype bad = cp932::firstUnencodable(row.Chimei);
+        row.stopName = rec[0].text;
+        const qsizetype bad = cp932::firstUnencodable(row.stopName);
         if (bad >= 0) {
-            const uint cp = row.Chimei.at(bad).isHighSurrogate() && bad + 1 < row.Chimei.size()
-                ? QChar::surrogateToUcs4(row.Chimei.at(bad), row.Chimei.at(bad + 1))
-                : row.Chimei.at(bad).unicode();
+            const uint cp = row.stopName.at(bad).isHighSurrogate() && bad + 1 < row.stopName.size()
+                ? QChar::surrogateToUcs4(row.stopName.at(bad), row.stopName.at(bad + 1))
+                : row.stopName.at(bad).unicode();
             error = {rec[0].line, 1,
                 QStringLiteral("the name has a character without a CP932 form (U+%1)")
                     .arg(QString::number(cp, 16).toUpper().rightJustified(4, u'0'))};
@@ -252,9 +252,9 @@ std::optional<std::vector<FareRow>> fromCsv(const QByteArray& bytes, InputError&
                 return std::nullopt;
             }
             if (c == 1)
-                row.SeiriNum = *v;
+                row.ticketNumber = *v;
             else
-                row.Fare[c - 2] = *v;
+                row.fares[c - 2] = *v;
         }
     }
     return out;

@@ -642,8 +642,8 @@ std::optional<Import> importPattern(
             return std::nullopt;
         }
         FareRow& row = im.rows[std::size_t(i)];
-        row.Chimei = s.name;
-        row.SeiriNum = qint16(firstTicket + int(ticketZones.size()) - 1);
+        row.stopName = s.name;
+        row.ticketNumber = qint16(firstTicket + int(ticketZones.size()) - 1);
         for (std::size_t p = 0; p < ticketZones.size(); ++p) {
             const auto key = std::make_pair(ticketZones[p], s.zone);
             auto cached = fares.find(key);
@@ -657,7 +657,7 @@ std::optional<Import> importPattern(
                         .arg(fare->first)};
                 return std::nullopt;
             }
-            row.Fare[p] = qint16(fare->first);
+            row.fares[p] = qint16(fare->first);
         }
     }
 
@@ -685,7 +685,7 @@ std::optional<Import> importPattern(
     }
     QString tape = tapeField(first) + QStringLiteral(",0,0\r\n");
     for (int i = 1; i < n; ++i)
-        tape += tapeField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].Chimei))
+        tape += tapeField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].stopName))
             + QStringLiteral(",1,0\r\n");
     const std::optional<QByteArray> bytes = cp932::encode(tape);
     if (!bytes) {

@@ -70,7 +70,7 @@ struct Import {
 };
 
 // A pattern as fare data. firstTicket is the ticket number issued at the first stop (1 or 0);
-// a new ticket is issued at every stop whose fare zone differs from the stop before. Fare
+// a new ticket is issued at every stop whose fare zone differs from the stop before. fares
 // position p of a stop holds the fare from the zone of ticket firstTicket + p - 1 to the stop's
 // zone, for the tickets issued so far; 0 where no rule applies.
 std::optional<Import> importPattern(
