@@ -1,17 +1,15 @@
 #include "OptionsDialog.h"
 #include "Colour.h"
 
-#include "StopNameSign.h"
+#include "BoardTargets.h"
 #include "Clock.h"
 #include "Fonts.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
-#include "BoardTargets.h"
 #include "Pickers.h"
+#include "PreviewDigit.h"
 #include "ProgramInfo.h"
 #include "PropertyBag.h"
-#include "PreviewDigit.h"
-#include "FareDigit.h"
 #include "TicketConsole.h"
 
 #include "TicketPreviewPage.h"
@@ -204,8 +202,8 @@ OptionsDialog::OptionsDialog(OptionStore& store, IBoardTargets& panel, IBackligh
     ITicketConsole& console, QWidget* parent, const IClock* clock)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
-    , m_panel(panel)
     , m_backlight(backlight)
+    , m_applier(store, panel, backlight)
     , m_console(console)
     , m_systemPickers(std::make_unique<SystemPickers>())
     , m_pickers(m_systemPickers.get())
@@ -335,7 +333,7 @@ void OptionsDialog::buildPages()
     m_command4->setGeometry(width() - 96, height() - 32, 88, 26);
     m_command4->setDefault(true);
     connect(m_command4, &QPushButton::clicked, this, [this] {
-        applyOptions();
+        m_applier.apply();
         accept();
     });
 }
@@ -1056,41 +1054,7 @@ qint32 OptionsDialog::SetPlgin(const QString& path)
 
 void OptionsDialog::applyOptions()
 {
-    const OptionStore& s = m_store;
-    // Labels: shown or hidden, numbered and coloured either way.
-    const auto& numbers = s.ticketNumbers;
-    m_panel.setLabelsVisible(numbers.shown != 0);
-    m_panel.numberTicketLabels(numbers.scheme, numbers.zeroPadded);
-    qint32 colour = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (m_backlight.isBacklightSelected(i)) colour = numbers.colours[i];
-    }
-    m_panel.setLabelColour(colour);
-
-    auto colourDigit = [&colours = s.digitColours](FareDigit* d) {
-        if (!d) return;
-        d->setBackColour(colours.back);
-        d->setUnlitColour(colours.unlit);
-        d->setLitColour(colours.lit);
-    };
-    for (int i = 1; i <= 12; ++i)
-        colourDigit(m_panel.fareDigit(i));
-    colourDigit(m_panel.clockDigit(0));
-    colourDigit(m_panel.clockDigit(1));
-
-    if (StopNameSign* c = m_panel.stopNameSign()) {
-        const auto& sign = s.stopName;
-        c->setBackColour(sign.backColour);
-        c->setForeColour(sign.nameColour);
-        c->setFontMode(sign.font);
-        c->setFontBold(sign.bold == 1);
-        c->setPrefixMode(sign.prefixMode);
-        c->setPrefixColour(sign.prefixColour);
-        c->setPrefixFontMode(sign.prefixFont);
-        c->setPrefixBold(sign.prefixBold == 1);
-    }
-
-    reapplyBacklight(m_backlight);
+    m_applier.apply();
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)

@@ -2,12 +2,13 @@
 // The options dialog: six pages of settings over the option store. Every control writes the
 // store as it changes; when the store is changed from code (OptionStore::changed) the dialog
 // shows the values again and re-runs its enabling rules. Its only exit is OK, which applies the
-// display settings (applyOptions) and hides it; there is no close box and Escape does nothing.
+// display settings (OptionsApplier) and hides it; there is no close box and Escape does nothing.
 //
 // Controls are named after the settings they show (objectName "Check3(3)", "Text2(0)", ...);
 // the accessible name is the caption, or that name for a control without one.
 
 #include "IOptionExchange.h"
+#include "OptionsApplier.h"
 
 #include <QDialog>
 #include <array>
@@ -41,13 +42,12 @@ public:
     // Creates the dialog hidden, in the creation order: the preview digit's digitSize 0, the
     // lists' items with item 0 selected, AddComboItem, today's date as the fixed ticket date. clock (not
     // owned) gives today's date; nullptr = the system clock.
-    OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight, ITicketConsole& console,
-        QWidget* parent = nullptr, const IClock* clock = nullptr);
+    OptionsDialog(OptionStore& store, IBoardTargets& panel, IBacklightSwitch& backlight,
+        ITicketConsole& console, QWidget* parent = nullptr, const IClock* clock = nullptr);
     ~OptionsDialog() override;
 
     // --- operations ------------------------------------------------------------------------
-    // Pushes the display settings into the label row, the digits and the sign, then replays
-    // the console's backlight selection. List indexes go on unchanged, -1 included.
+    // The applier's pass, as OK runs it.
     void applyOptions() override;
     // Fills Combo2 with the twelve numbering schemes and selects item 0.
     void AddComboItem();
@@ -135,8 +135,8 @@ private:
     void pickPanel(int i);
 
     OptionStore& m_store;
-    IBoardTargets& m_panel;
     IBacklightSwitch& m_backlight;
+    OptionsApplier m_applier;
     ITicketConsole& m_console;
     std::unique_ptr<IPickers> m_systemPickers;
     IPickers* m_pickers = nullptr;
