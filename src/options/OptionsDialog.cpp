@@ -1049,7 +1049,7 @@ void OptionsDialog::SetOptionInfo(const OptionRecords& records)
 
 qint32 OptionsDialog::SetPlgin(const QString& path)
 {
-    return m_seirikenPage ? m_seirikenPage->SetPlgin(path) : 0;
+    return m_seirikenPage ? m_seirikenPage->loadPlugin(path) : 0;
 }
 
 void OptionsDialog::applyOptions()

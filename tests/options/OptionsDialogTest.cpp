@@ -3,9 +3,9 @@
 #include "OptionsFixtures.h"
 
 #include "OptionStore.h"
+#include "OptionsDialog.h"
 #include "PreviewDigit.h"
 #include "TicketPreviewPage.h"
-#include "OptionsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -145,7 +145,7 @@ TEST_F(DialogFixture, ListsAndFirstStartSelections)
 
     EXPECT_EQ(store.ticketPreview.fixedDate, QStringLiteral("2009/04/05"));
     ASSERT_NE(dlg->seirikenPage(), nullptr);
-    EXPECT_EQ(dlg->seirikenPage()->Label10()->text(), QStringLiteral("2009/04/05"));
+    EXPECT_EQ(dlg->seirikenPage()->fixedDateLabel()->text(), QStringLiteral("2009/04/05"));
     EXPECT_EQ(dlg->Q_Degit1()->Value(), QVariant(QStringLiteral("123")));
     EXPECT_EQ(dlg->Q_Degit1()->digitSize(), 0);
     EXPECT_FALSE(dlg->Q_Degit1()->userSet());
@@ -270,8 +270,8 @@ TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
     EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/運賃"));
     EXPECT_TRUE(dlg->Check3(2)->isChecked());
     EXPECT_TRUE(dlg->Combo4(2)->isEnabled());
-    EXPECT_TRUE(dlg->seirikenPage()->chkUseSeiriPrev()->isChecked());
-    EXPECT_EQ(dlg->seirikenPage()->txtSeiriPlgDir()->text(), QStringLiteral("/p/plain.4RI"));
+    EXPECT_TRUE(dlg->seirikenPage()->previewEnabledCheck()->isChecked());
+    EXPECT_EQ(dlg->seirikenPage()->pluginPathEdit()->text(), QStringLiteral("/p/plain.4RI"));
     dlg->Command4()->click();
 
     store.folders.fares = QStringLiteral("/srv/次");

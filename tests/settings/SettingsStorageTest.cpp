@@ -196,8 +196,8 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     EXPECT_EQ(run.dlg->Combo6()->currentIndex(), 1);
     EXPECT_EQ(run.dlg->Q_Degit1()->litColour(), 0x00030303);
     ASSERT_NE(run.dlg->seirikenPage(), nullptr);
-    EXPECT_FALSE(run.dlg->seirikenPage()->Frame10()->isHidden());
-    EXPECT_FALSE(run.dlg->seirikenPage()->Frame7()->isHidden());
+    EXPECT_FALSE(run.dlg->seirikenPage()->pluginFrame()->isHidden());
+    EXPECT_FALSE(run.dlg->seirikenPage()->dateFrame()->isHidden());
     EXPECT_EQ(run.store.sounds.preAnnouncement.byFlag[0], QStringLiteral("flag1.wav"));
     EXPECT_EQ(run.store.customColours[3], 0x00C0FFEE);
     EXPECT_EQ(run.store.ticketPreview.fixedDate, QStringLiteral("2026/12/20"));
