@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "OptionStore.h"
+#include "PageControls.h"
 #include "TicketConsole.h"
 
 #include <QButtonGroup>
@@ -17,10 +18,6 @@
 #include <QRadioButton>
 
 namespace {
-
-// The page is 8000 x 5000 twips; at 15 twips a pixel that is 533 x 333 pixels.
-constexpr int kPageWidth = 533;
-constexpr int kPageHeight = 333;
 
 using TicketDateMode = OptionStore::TicketDateMode;
 // The date mode each of the three date buttons selects, in the buttons' order.
@@ -50,7 +47,7 @@ TicketPreviewPage::TicketPreviewPage(OptionStore& store, ITicketConsole& console
 {
     setObjectName(QStringLiteral("Frame1(5)"));
     setAccessibleName(title());
-    setFixedSize(kPageWidth, kPageHeight);
+    setFixedSize(optionpage::kPageWidth, optionpage::kPageHeight);
 
     m_filePicker = [](QWidget* owner, const QString& filter, const QString& title) {
         return Ze3FileDlg(owner, 0, filter, QString(), title);

@@ -2,6 +2,7 @@
 // digit and sign widgets and no dialog; and the options dialog's OK, which applies them.
 #include "OptionsFixtures.h"
 
+#include "BoardPage.h"
 #include "OptionStore.h"
 #include "OptionsApplier.h"
 #include "OptionsDialog.h"
@@ -53,8 +54,8 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsCheckedAgainAndOkAreShownAtOnceWithTheir
     dlg->applyOptions();
     EXPECT_FALSE(panel.labelsVisible);
 
-    dlg->Check1()->click();
-    dlg->Command4()->click();
+    dlg->boardPage()->labelsShownCheck()->click();
+    dlg->okButton()->click();
     EXPECT_TRUE(panel.labelsVisible);
     EXPECT_EQ(panel.scheme, 3);
 }
@@ -131,9 +132,9 @@ TEST_F(ApplyOptionsFixture, OkAfterAnOn2ColourChangeRecolursTheLabels)
     ScriptedPickers pickers;
     pickers.colours = {0x00ABCDEF};
     dlg->setPickers(&pickers);
-    dlg->Command5(2)->click();
+    dlg->boardPage()->labelColourButton(2)->click();
     EXPECT_NE(panel.labelColour, 0x00ABCDEF); // not before OK
-    dlg->Command4()->click();
+    dlg->okButton()->click();
     EXPECT_EQ(panel.labelColour, 0x00ABCDEF);
 }
 
