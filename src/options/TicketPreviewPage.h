@@ -1,8 +1,8 @@
 #pragma once
-// The ticket-preview page of the options dialog (OptionsDialog's Frame1(5), 8000 x 5000 twips):
-// the preview switch, the plug-in (choose, clear, its properties and notes) and the ticket date.
-// It edits the option store live; the dialog embeds it and calls SetPlgin after a restore. Like
-// the dialog's other pages it is a frame captioned with the page's name.
+// The options page of the ticket preview: the preview switch, the plug-in (choose, clear, its
+// properties and notes) and the ticket date. It edits the option store live; the dialog embeds
+// it and calls loadPlugin after a restore. Its rule: the plug-in and date frames are shown and
+// enabled while the preview is switched on.
 
 #include <QGroupBox>
 #include <functional>
@@ -39,10 +39,10 @@ public:
     TicketPreviewPage(
         OptionStore& store, ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr);
 
-    // Loads the description of the plug-in at path: properties into List1, notes into
-    // txtPlginComment, the console's preview size and company list. Non-zero on success; 0 when
+    // Loads the description of the plug-in at path: its properties and notes into the page,
+    // the console's preview size and company list. Non-zero on success; 0 when
     // path is empty or the file is rejected, and then nothing changes.
-    qint32 SetPlgin(const QString& path);
+    qint32 loadPlugin(const QString& path);
 
     // Shows the store's values and re-runs the enabling rule (after the settings are restored).
     void syncFromStore();
@@ -57,26 +57,27 @@ public:
     // Today's date as the fixed-date caption (the store's initial fixed date).
     static QString todayCaption(const IClock& clock);
 
-    // The property lines of a plug-in as List1 shows them.
+    // The property lines of a plug-in as the properties list shows them.
     static QStringList propertyLines(const ticket::PluginInfo& info);
 
-    // Controls, named as in the dialog (for the dialog, tests and accessibility).
-    QCheckBox* chkUseSeiriPrev() const { return m_chkUseSeiriPrev; }
-    QGroupBox* Frame10() const { return m_frame10; }
-    QGroupBox* Frame7() const { return m_frame7; }
-    QLineEdit* txtSeiriPlgDir() const { return m_txtSeiriPlgDir; }
-    QPushButton* Command1() const { return m_command1; }
-    QPushButton* Command11() const { return m_command11; }
-    QListWidget* List1() const { return m_list1; }
-    QPlainTextEdit* txtPlginComment() const { return m_txtPlginComment; }
-    QRadioButton* Option4(int i) const { return m_option4[i]; }
-    QLabel* Label10() const { return m_label10; }
-    QPushButton* Command7() const { return m_command7; }
+    // Controls; dateModeButton(i) selects the date mode i (0 system date at each print, 1 at
+    // route setting, 2 the fixed date).
+    QCheckBox* previewEnabledCheck() const { return m_previewEnabled; }
+    QGroupBox* pluginFrame() const { return m_pluginFrame; }
+    QGroupBox* dateFrame() const { return m_dateFrame; }
+    QLineEdit* pluginPathEdit() const { return m_pluginPath; }
+    QPushButton* choosePluginButton() const { return m_choosePlugin; }
+    QPushButton* clearPluginButton() const { return m_clearPlugin; }
+    QListWidget* pluginPropertiesList() const { return m_pluginProperties; }
+    QPlainTextEdit* pluginNotesEdit() const { return m_pluginNotes; }
+    QRadioButton* dateModeButton(int i) const { return m_dateModeButtons[i]; }
+    QLabel* fixedDateLabel() const { return m_fixedDate; }
+    QPushButton* chooseDateButton() const { return m_chooseDate; }
 
 private:
-    void chooseClicked();
-    void clearClicked();
-    void dateClicked();
+    void choosePlugin();
+    void clearPlugin();
+    void chooseFixedDate();
     void applyEnablingRule();
 
     OptionStore& m_store;
@@ -87,15 +88,15 @@ private:
     ErrorReporter m_errorReporter;
     bool m_syncing = false;
 
-    QCheckBox* m_chkUseSeiriPrev = nullptr;
-    QGroupBox* m_frame10 = nullptr;
-    QGroupBox* m_frame7 = nullptr;
-    QLineEdit* m_txtSeiriPlgDir = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command11 = nullptr;
-    QListWidget* m_list1 = nullptr;
-    QPlainTextEdit* m_txtPlginComment = nullptr;
-    QRadioButton* m_option4[3] = {};
-    QLabel* m_label10 = nullptr;
-    QPushButton* m_command7 = nullptr;
+    QCheckBox* m_previewEnabled = nullptr;
+    QGroupBox* m_pluginFrame = nullptr;
+    QGroupBox* m_dateFrame = nullptr;
+    QLineEdit* m_pluginPath = nullptr;
+    QPushButton* m_choosePlugin = nullptr;
+    QPushButton* m_clearPlugin = nullptr;
+    QListWidget* m_pluginProperties = nullptr;
+    QPlainTextEdit* m_pluginNotes = nullptr;
+    QRadioButton* m_dateModeButtons[3] = {};
+    QLabel* m_fixedDate = nullptr;
+    QPushButton* m_chooseDate = nullptr;
 };

@@ -294,7 +294,7 @@ TEST_F(Program, OptionsDisableBothWindowsAndTheCurrentStopIsDrawnAgain)
         shown = dialog == &app->options();
         boardOff = !board().isEnabled();
         consoleOff = !console().isEnabled();
-        app->options().Command4()->click();
+        app->options().okButton()->click();
     });
     click(QStringLiteral("Command4"));
     EXPECT_TRUE(shown);
@@ -372,7 +372,7 @@ TEST_F(Program, BacklightButtonsRecolourTheLabelsAndOptionsApplyTheLitLevelAgain
     click(QStringLiteral("Option4(1)"));
     EXPECT_EQ(labelColour(), QColor(0, 0xFF, 0));
     store.ticketNumbers.colours[1] = 0x00123456;
-    QTimer::singleShot(0, [this] { app->options().Command4()->click(); });
+    QTimer::singleShot(0, [this] { app->options().okButton()->click(); });
     click(QStringLiteral("Command4"));
     EXPECT_EQ(labelColour(), QColor(0x56, 0x34, 0x12));
     EXPECT_TRUE(control(QStringLiteral("Option4(1)"))->isChecked());

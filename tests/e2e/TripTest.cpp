@@ -336,7 +336,7 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
 {
     const QString plugin = QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/plugins/full.4RI");
     ASSERT_TRUE(QFile::exists(plugin));
-    app->options().SetPlgin(plugin);
+    app->options().loadPlugin(plugin);
     app->store().ticketPreview.pluginPath = plugin;
     app->store().ticketPreview.enabled = 1;
     click(QStringLiteral("データ送り"));

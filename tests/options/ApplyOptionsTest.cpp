@@ -1,9 +1,12 @@
 // Applying the options to the panel: labels, digits, sign and the backlight replay, with real
-// digit and sign widgets.
+// digit and sign widgets and no dialog; and the options dialog's OK, which applies them.
 #include "OptionsFixtures.h"
 
+#include "BoardPage.h"
 #include "OptionStore.h"
+#include "OptionsApplier.h"
 #include "OptionsDialog.h"
+#include "PluginCache.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -15,28 +18,46 @@ struct ApplyOptionsFixture : ::testing::Test {
     OptionStore store;
     FakePanel panel;
     FakeBacklight backlight;
+    OptionsApplier applier {store, panel, backlight.state};
+    // The options dialog over the same store, board and backlight, for what its OK does.
     FakeTicketConsole console;
     ticket::PluginCache plugins;
-    std::unique_ptr<OptionsDialog> dlg;
-    void SetUp() override { dlg = std::make_unique<OptionsDialog>(store, panel, backlight.state, console, plugins); }
+    std::unique_ptr<OptionsDialog> makeDialog()
+    {
+        return std::make_unique<OptionsDialog>(store, panel, backlight.state, console, plugins);
+    }
 };
 
 TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
 {
     store.ticketNumbers
         = {.shown = 0, .scheme = 3, .zeroPadded = 1, .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
-    emit store.changed();
     backlight.preselect(1);
-    dlg->applyOptions();
+    applier.apply();
     EXPECT_FALSE(panel.labelsVisible);
     EXPECT_EQ(panel.numSetCalls, 1);
     EXPECT_EQ(panel.scheme, 3);
     EXPECT_EQ(panel.zeroPad, 1);
     EXPECT_EQ(panel.labelColour, 0x0000FF00);
 
-    // Checked again and OK: shown at once with the same numbering.
-    dlg->Check1()->click();
-    dlg->Command4()->click();
+    // Shown again: at once with the same numbering.
+    store.ticketNumbers.shown = 1;
+    applier.apply();
+    EXPECT_TRUE(panel.labelsVisible);
+    EXPECT_EQ(panel.scheme, 3);
+}
+
+TEST_F(ApplyOptionsFixture, HiddenLabelsCheckedAgainAndOkAreShownAtOnceWithTheirNumbering)
+{
+    const auto dlg = makeDialog(); // at start-up, before the settings are read
+    store.ticketNumbers
+        = {.shown = 0, .scheme = 3, .zeroPadded = 1, .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
+    emit store.changed();
+    dlg->applyOptions();
+    EXPECT_FALSE(panel.labelsVisible);
+
+    dlg->boardPage()->labelsShownCheck()->click();
+    dlg->okButton()->click();
     EXPECT_TRUE(panel.labelsVisible);
     EXPECT_EQ(panel.scheme, 3);
 }
@@ -52,7 +73,7 @@ TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
     const Case cases[] = {{0, 0x11, 0}, {1, 0x22, 1}, {2, 0x33, 2}};
     for (const Case& c : cases) {
         backlight.preselect(c.selected);
-        dlg->applyOptions();
+        applier.apply();
         EXPECT_EQ(panel.labelColour, c.colour) << c.selected;
         EXPECT_EQ(backlight.clicks, std::vector<qint16> {c.replay}) << c.selected;
     }
@@ -62,7 +83,7 @@ TEST_F(ApplyOptionsFixture, DigitColoursGoToTheTwelveFareWindowsAndBothClockDigi
 {
     store.digitColours = {.back = 0x00010101, .unlit = 0x00020202, .lit = 0x00030303};
     const qint32 hiddenBefore = panel.degit[0]->litColour();
-    dlg->applyOptions();
+    applier.apply();
     for (int i = 1; i <= 12; ++i) {
         EXPECT_EQ(panel.degit[i]->backColour(), 0x00010101) << i;
         EXPECT_EQ(panel.degit[i]->unlitColour(), 0x00020202) << i;
@@ -83,7 +104,7 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
     sign.prefixColour = 0x00303030;
     sign.bold = 2; // greyed is not "1": not bold
     sign.prefixBold = 1;
-    dlg->applyOptions();
+    applier.apply();
     StopNameSign* c = panel.chimei;
     EXPECT_EQ(c->backColour(), 0x00101010);
     EXPECT_EQ(c->foreColour(), 0x00202020);
@@ -97,7 +118,7 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
     sign.prefixFont = 3;
     sign.prefixMode = 2;
     sign.bold = 1;
-    dlg->applyOptions();
+    applier.apply();
     EXPECT_EQ(c->fontMode(), 4);
     EXPECT_EQ(c->prefixFontMode(), 3);
     EXPECT_EQ(c->prefixMode(), 2);
@@ -106,13 +127,14 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
 
 TEST_F(ApplyOptionsFixture, OkAfterAnOn2ColourChangeRecolursTheLabels)
 {
+    const auto dlg = makeDialog();
     backlight.preselect(2);
     ScriptedPickers pickers;
     pickers.colours = {0x00ABCDEF};
     dlg->setPickers(&pickers);
-    dlg->Command5(2)->click();
+    dlg->boardPage()->labelColourButton(2)->click();
     EXPECT_NE(panel.labelColour, 0x00ABCDEF); // not before OK
-    dlg->Command4()->click();
+    dlg->okButton()->click();
     EXPECT_EQ(panel.labelColour, 0x00ABCDEF);
 }
 

@@ -2,12 +2,17 @@
 // pickers, live editing of the store and the layout of every page.
 #include "OptionsFixtures.h"
 
+#include "BoardPage.h"
+#include "DataFoldersPage.h"
+#include "DigitsPage.h"
 #include "OptionStore.h"
 #include "OptionsDialog.h"
 #include "PreviewDigit.h"
 #include "SettingsFieldAt.h"
 #include "SettingsImage.h"
 #include "SettingsValues.h"
+#include "SoundsPage.h"
+#include "StopNamePage.h"
 #include "TicketPreviewPage.h"
 
 #include <QApplication>
@@ -33,12 +38,28 @@ struct DialogFixture : ::testing::Test {
     FixedClock clock;
     ScriptedPickers pickers;
     std::unique_ptr<OptionsDialog> dlg;
+    DataFoldersPage* foldersPage = nullptr;
+    BoardPage* boardPage = nullptr;
+    DigitsPage* digitsPage = nullptr;
+    StopNamePage* signPage = nullptr;
+    SoundsPage* soundsPage = nullptr;
 
     void SetUp() override
     {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
         dlg = std::make_unique<OptionsDialog>(store, panel, backlight.state, console, plugins, nullptr, &clock);
         dlg->setPickers(&pickers);
+        foldersPage = dlg->dataFoldersPage();
+        boardPage = dlg->boardPage();
+        digitsPage = dlg->digitsPage();
+        signPage = dlg->stopNamePage();
+        soundsPage = dlg->soundsPage();
+    }
+    // The five lists of the information digits: the four fare windows, the data column.
+    std::array<QComboBox*, 5> infoLists() const
+    {
+        return {digitsPage->slotList(0), digitsPage->slotList(1), digitsPage->slotList(2),
+            digitsPage->slotList(3), digitsPage->dataColumnList()};
     }
 };
 
@@ -67,7 +88,7 @@ TEST_F(DialogFixture, WindowHasNoCloseBoxAndOnlyOkHidesIt)
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(backlight.clicks.empty());
 
-    dlg->Command4()->click();
+    dlg->okButton()->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(backlight.clicks, std::vector<qint16> {0}); // applyOptions ran
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
@@ -75,21 +96,21 @@ TEST_F(DialogFixture, WindowHasNoCloseBoxAndOnlyOkHidesIt)
 
 TEST_F(DialogFixture, PageButtonsBringTheirFrameToTheFront)
 {
-    EXPECT_TRUE(dlg->Option1(0)->isChecked());
+    EXPECT_TRUE(dlg->pageButton(0)->isChecked());
     dlg->show();
-    EXPECT_TRUE(dlg->Frame1(0)->isVisible());
+    EXPECT_TRUE(dlg->page(0)->isVisible());
     for (int i : {3, 5, 1, 4, 2, 0}) {
-        dlg->Option1(i)->click();
+        dlg->pageButton(i)->click();
         for (int k = 0; k < 6; ++k)
-            EXPECT_EQ(dlg->Frame1(k)->isVisible(), k == i) << "page " << i << " frame " << k;
+            EXPECT_EQ(dlg->page(k)->isVisible(), k == i) << "page " << i << " frame " << k;
     }
     // The sound sub-pages: stepping sounds in front at first.
-    dlg->Option1(4)->click();
-    EXPECT_TRUE(dlg->Option5(1)->isChecked());
-    EXPECT_TRUE(dlg->Frame2(1)->isVisible());
-    dlg->Option5(0)->click();
-    EXPECT_TRUE(dlg->Frame2(0)->isVisible());
-    EXPECT_FALSE(dlg->Frame2(1)->isVisible());
+    dlg->pageButton(4)->click();
+    EXPECT_TRUE(soundsPage->steppingPageButton()->isChecked());
+    EXPECT_TRUE(soundsPage->steppingSounds().frame->isVisible());
+    soundsPage->preAnnouncementPageButton()->click();
+    EXPECT_TRUE(soundsPage->preAnnouncementSounds().frame->isVisible());
+    EXPECT_FALSE(soundsPage->steppingSounds().frame->isVisible());
 }
 
 TEST_F(DialogFixture, PagesCarryTheirButtonAndFrameCaptions)
@@ -107,8 +128,8 @@ TEST_F(DialogFixture, PagesCarryTheirButtonAndFrameCaptions)
         {u"　　整理券　　　プレビュー", u"整理券プレビュー"},
     };
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(dlg->Option1(i)->accessibleName(), QString::fromUtf16(pages[i].button)) << i;
-        auto* frame = qobject_cast<QGroupBox*>(dlg->Frame1(i));
+        EXPECT_EQ(dlg->pageButton(i)->accessibleName(), QString::fromUtf16(pages[i].button)) << i;
+        auto* frame = qobject_cast<QGroupBox*>(dlg->page(i));
         ASSERT_NE(frame, nullptr) << i;
         EXPECT_EQ(frame->title(), QString::fromUtf16(pages[i].frame)) << i;
         EXPECT_EQ(frame->objectName(), QStringLiteral("Frame1(%1)").arg(i));
@@ -117,55 +138,55 @@ TEST_F(DialogFixture, PagesCarryTheirButtonAndFrameCaptions)
 
 TEST_F(DialogFixture, ListsAndFirstStartSelections)
 {
-    const QStringList schemes = items(dlg->Combo2());
+    const QStringList schemes = items(boardPage->numberingSchemeList());
     ASSERT_EQ(schemes.size(), 12);
     EXPECT_EQ(schemes[0], QStringLiteral("1,2,3... 12 （既定の表示）"));
     EXPECT_EQ(schemes[1], QStringLiteral("0,1,2... 11"));
     EXPECT_EQ(schemes[2], QStringLiteral("「なし」、1,2... 11"));
     EXPECT_EQ(schemes[11], QStringLiteral("(無地)、2,3... 12"));
-    EXPECT_EQ(dlg->Combo2()->currentIndex(), 0);
+    EXPECT_EQ(boardPage->numberingSchemeList()->currentIndex(), 0);
 
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(dlg->Combo4(i)->count(), 12);
-        EXPECT_EQ(dlg->Combo4(i)->itemText(11), QStringLiteral("12"));
-        EXPECT_EQ(dlg->Combo4(i)->currentIndex(), 0);
+        EXPECT_EQ(digitsPage->slotList(i)->count(), 12);
+        EXPECT_EQ(digitsPage->slotList(i)->itemText(11), QStringLiteral("12"));
+        EXPECT_EQ(digitsPage->slotList(i)->currentIndex(), 0);
     }
-    for (QComboBox* c : {dlg->Combo1(), dlg->Combo4(4)}) {
+    for (QComboBox* c : {soundsPage->steppingColumnList(), digitsPage->dataColumnList()}) {
         EXPECT_EQ(c->count(), 150);
         EXPECT_EQ(c->itemText(0), QStringLiteral("1"));
         EXPECT_EQ(c->itemText(149), QStringLiteral("150"));
         EXPECT_EQ(c->currentIndex(), 0);
     }
-    EXPECT_EQ(items(dlg->Combo3()).size(), 5);
-    EXPECT_EQ(items(dlg->Combo5()),
+    EXPECT_EQ(items(signPage->fontList()).size(), 5);
+    EXPECT_EQ(items(signPage->prefixFontList()),
         (QStringList {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
             QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")}));
-    EXPECT_EQ(items(dlg->Combo6())[2], QStringLiteral("「次は」を表示（同じ大きさ）"));
+    EXPECT_EQ(items(signPage->prefixModeList())[2], QStringLiteral("「次は」を表示（同じ大きさ）"));
     // No selection at the first start, in the lists and in the store.
-    for (QComboBox* c : {dlg->Combo3(), dlg->Combo5(), dlg->Combo6()})
+    for (QComboBox* c : {signPage->fontList(), signPage->prefixFontList(), signPage->prefixModeList()})
         EXPECT_EQ(c->currentIndex(), -1) << c->objectName().toStdString();
     EXPECT_EQ((std::array {store.stopName.font, store.stopName.prefixFont, store.stopName.prefixMode}),
         (std::array<qint16, 3> {-1, -1, -1}));
 
     EXPECT_EQ(store.ticketPreview.fixedDate, QStringLiteral("2009/04/05"));
-    ASSERT_NE(dlg->seirikenPage(), nullptr);
-    EXPECT_EQ(dlg->seirikenPage()->Label10()->text(), QStringLiteral("2009/04/05"));
-    EXPECT_EQ(dlg->Q_Degit1()->value(), QVariant(QStringLiteral("123")));
-    EXPECT_EQ(dlg->Q_Degit1()->digitSize(), 0);
-    EXPECT_FALSE(dlg->Q_Degit1()->userSet());
-    EXPECT_EQ(dlg->Q_Degit1()->size(), QSize(52, 20)); // 780 x 300 twips
+    ASSERT_NE(dlg->ticketPreviewPage(), nullptr);
+    EXPECT_EQ(dlg->ticketPreviewPage()->fixedDateLabel()->text(), QStringLiteral("2009/04/05"));
+    EXPECT_EQ(digitsPage->previewDigit()->value(), QVariant(QStringLiteral("123")));
+    EXPECT_EQ(digitsPage->previewDigit()->digitSize(), 0);
+    EXPECT_FALSE(digitsPage->previewDigit()->userSet());
+    EXPECT_EQ(digitsPage->previewDigit()->size(), QSize(52, 20)); // 780 x 300 twips
 }
 
 TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
 {
     dlg->show();
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(dlg->Combo4(i)->isEnabled()) << i;
-    EXPECT_FALSE(dlg->Check3(4)->isEnabled());
-    EXPECT_TRUE(dlg->Frame3()->isEnabled());
-    dlg->Option1(1)->click();
+    for (QComboBox* list : infoLists())
+        EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
+    EXPECT_FALSE(digitsPage->countFromZeroCheck()->isEnabled());
+    EXPECT_TRUE(boardPage->labelSettingsFrame()->isEnabled());
+    dlg->pageButton(1)->click();
     for (int k = 0; k < 3; ++k)
-        EXPECT_FALSE(dlg->Frame6(k)->isVisible());
+        EXPECT_FALSE(boardPage->pictureFrame(k)->isVisible());
 
     struct Rule {
         int check;
@@ -174,63 +195,65 @@ TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
     };
     const auto& info = store.infoDigits;
     const Rule rules[] = {
-        {0, &info.stopOrder.shown, {dlg->Combo4(0), dlg->Check3(4)}},
-        {1, &info.ticketNumber.shown, {dlg->Combo4(1)}},
-        {2, &info.route.shown, {dlg->Combo4(2)}},
-        {3, &info.column.shown, {dlg->Combo4(3), dlg->Combo4(4)}},
+        {0, &info.stopOrder.shown, {digitsPage->slotList(0), digitsPage->countFromZeroCheck()}},
+        {1, &info.ticketNumber.shown, {digitsPage->slotList(1)}},
+        {2, &info.route.shown, {digitsPage->slotList(2)}},
+        {3, &info.column.shown, {digitsPage->slotList(3), digitsPage->dataColumnList()}},
     };
     for (const Rule& r : rules) {
         for (bool on : {true, false}) {
-            dlg->Check3(r.check)->click();
+            digitsPage->shownCheck(r.check)->click();
             EXPECT_EQ(*r.stored, on ? 1 : 0);
             for (QWidget* w : r.follows)
-                EXPECT_EQ(w->isEnabled(), on)
-                    << "Check3(" << r.check << ") " << w->objectName().toStdString();
+                EXPECT_EQ(w->isEnabled(), on) << digitsPage->shownCheck(r.check)->objectName().toStdString()
+                                              << " " << w->objectName().toStdString();
             // No other list follows this check box.
-            for (int i = 0; i < 5; ++i) {
-                const bool governed
-                    = std::find(r.follows.begin(), r.follows.end(), dlg->Combo4(i)) != r.follows.end();
+            for (QComboBox* list : infoLists()) {
+                const bool governed = std::find(r.follows.begin(), r.follows.end(), list) != r.follows.end();
                 if (!governed) {
-                    EXPECT_FALSE(dlg->Combo4(i)->isEnabled()) << r.check << " " << i;
+                    EXPECT_FALSE(list->isEnabled()) << r.check << " " << list->objectName().toStdString();
                 }
             }
         }
     }
-    // Check3(4) itself enables nothing.
-    dlg->Check3(0)->click();
-    dlg->Check3(4)->click();
+    // Counting from zero itself enables nothing.
+    digitsPage->shownCheck(0)->click();
+    digitsPage->countFromZeroCheck()->click();
     EXPECT_EQ(info.countFromZero, 1);
-    for (int i = 1; i < 5; ++i)
-        EXPECT_FALSE(dlg->Combo4(i)->isEnabled());
+    for (QComboBox* list : infoLists()) {
+        if (list != digitsPage->slotList(0)) {
+            EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
+        }
+    }
 
-    dlg->Check1()->click();
+    boardPage->labelsShownCheck()->click();
     EXPECT_EQ(store.ticketNumbers.shown, 0);
-    EXPECT_FALSE(dlg->Frame3()->isEnabled());
-    dlg->Check1()->click();
-    EXPECT_TRUE(dlg->Frame3()->isEnabled());
+    EXPECT_FALSE(boardPage->labelSettingsFrame()->isEnabled());
+    boardPage->labelsShownCheck()->click();
+    EXPECT_TRUE(boardPage->labelSettingsFrame()->isEnabled());
 
-    dlg->Option3(1)->click();
+    boardPage->perStateButton()->click();
     const auto& pictures = store.boardPictures;
     EXPECT_EQ(pictures.builtInForAll, 0);
     EXPECT_EQ(pictures.perState, -1);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(dlg->Frame6(k)->isVisible());
-        EXPECT_TRUE(dlg->Frame6(k)->isEnabled());
+        EXPECT_TRUE(boardPage->pictureFrame(k)->isVisible());
+        EXPECT_TRUE(boardPage->pictureFrame(k)->isEnabled());
     }
-    dlg->Option3(6)->click(); // OFF picture from a file: the frame's other button is cleared
+    boardPage->userPictureButton(0)->click(); // OFF picture from a file: the frame's other button is cleared
     EXPECT_EQ(pictures.byState[0].userFile, -1);
     EXPECT_EQ(pictures.byState[0].builtIn, 0);
     EXPECT_EQ(pictures.byState[1].builtIn, -1); // other frames untouched
-    dlg->Option3(0)->click();
+    boardPage->builtInForAllButton()->click();
     for (int k = 0; k < 3; ++k)
-        EXPECT_FALSE(dlg->Frame6(k)->isVisible());
+        EXPECT_FALSE(boardPage->pictureFrame(k)->isVisible());
     EXPECT_EQ(pictures.byState[0].userFile, -1); // contents kept
 }
 
 TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
 {
     dlg->show();
-    dlg->Option1(1)->click();
+    dlg->pageButton(1)->click();
     store.infoDigits.column.shown = 1;
     store.infoDigits.dataColumn = 149;
     store.ticketNumbers.shown = 0;
@@ -245,19 +268,19 @@ TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
     store.sounds.stepping.synchronous = store.sounds.stepping.asynchronous = 0;
     emit store.changed();
 
-    EXPECT_TRUE(dlg->Combo4(3)->isEnabled());
-    EXPECT_TRUE(dlg->Combo4(4)->isEnabled());
-    EXPECT_EQ(dlg->Combo4(4)->currentText(), QStringLiteral("150"));
-    EXPECT_FALSE(dlg->Frame3()->isEnabled());
-    EXPECT_TRUE(dlg->Frame6(0)->isVisible());
-    EXPECT_FALSE(dlg->Option3(7)->isChecked());
-    EXPECT_FALSE(dlg->Option3(6)->isChecked());
-    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/data/運賃"));
-    EXPECT_EQ(dlg->Combo3()->currentIndex(), 2);
-    EXPECT_EQ(dlg->Check5()->checkState(), Qt::PartiallyChecked);
-    EXPECT_FALSE(dlg->Option6(0)->isChecked());
-    EXPECT_FALSE(dlg->Option6(1)->isChecked());
-    EXPECT_EQ(dlg->Q_Degit1()->unlitColour(), 0x00112233);
+    EXPECT_TRUE(digitsPage->slotList(3)->isEnabled());
+    EXPECT_TRUE(digitsPage->dataColumnList()->isEnabled());
+    EXPECT_EQ(digitsPage->dataColumnList()->currentText(), QStringLiteral("150"));
+    EXPECT_FALSE(boardPage->labelSettingsFrame()->isEnabled());
+    EXPECT_TRUE(boardPage->pictureFrame(0)->isVisible());
+    EXPECT_FALSE(boardPage->builtInPictureButton(0)->isChecked());
+    EXPECT_FALSE(boardPage->userPictureButton(0)->isChecked());
+    EXPECT_EQ(foldersPage->folderEdit(DataFoldersPage::kFareFolder)->text(), QStringLiteral("/data/運賃"));
+    EXPECT_EQ(signPage->fontList()->currentIndex(), 2);
+    EXPECT_EQ(signPage->prefixBoldCheck()->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(soundsPage->steppingSounds().synchronous->isChecked());
+    EXPECT_FALSE(soundsPage->steppingSounds().asynchronous->isChecked());
+    EXPECT_EQ(digitsPage->previewDigit()->unlitColour(), 0x00112233);
     // Showing the values wrote nothing back.
     EXPECT_EQ(store.boardPictures, noPictureChoice);
     EXPECT_EQ(store.stopName.prefixBold, 2);
@@ -271,16 +294,16 @@ TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
     store.ticketPreview.enabled = 1;
     store.ticketPreview.pluginPath = QStringLiteral("/p/plain.4RI");
     dlg->show();
-    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/運賃"));
-    EXPECT_TRUE(dlg->Check3(2)->isChecked());
-    EXPECT_TRUE(dlg->Combo4(2)->isEnabled());
-    EXPECT_TRUE(dlg->seirikenPage()->chkUseSeiriPrev()->isChecked());
-    EXPECT_EQ(dlg->seirikenPage()->txtSeiriPlgDir()->text(), QStringLiteral("/p/plain.4RI"));
-    dlg->Command4()->click();
+    EXPECT_EQ(foldersPage->folderEdit(DataFoldersPage::kFareFolder)->text(), QStringLiteral("/srv/運賃"));
+    EXPECT_TRUE(digitsPage->shownCheck(2)->isChecked());
+    EXPECT_TRUE(digitsPage->slotList(2)->isEnabled());
+    EXPECT_TRUE(dlg->ticketPreviewPage()->previewEnabledCheck()->isChecked());
+    EXPECT_EQ(dlg->ticketPreviewPage()->pluginPathEdit()->text(), QStringLiteral("/p/plain.4RI"));
+    dlg->okButton()->click();
 
     store.folders.fares = QStringLiteral("/srv/次");
     dlg->show();
-    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/次"));
+    EXPECT_EQ(foldersPage->folderEdit(DataFoldersPage::kFareFolder)->text(), QStringLiteral("/srv/次"));
     EXPECT_EQ(store.ticketPreview.pluginPath, QStringLiteral("/p/plain.4RI")); // showing wrote nothing back
 }
 
@@ -303,25 +326,25 @@ TEST_F(DialogFixture, ShowingAValueNeverShortensItInTheStore)
 
 TEST_F(DialogFixture, ControlsWriteTheStoreAsTheyChange)
 {
-    dlg->Text2(1)->setFocus();
-    dlg->Text2(1)->insert(QStringLiteral("/tape"));
+    foldersPage->folderEdit(DataFoldersPage::kAnnouncementFolder)->setFocus();
+    foldersPage->folderEdit(DataFoldersPage::kAnnouncementFolder)->insert(QStringLiteral("/tape"));
     EXPECT_EQ(store.folders.announcements, QStringLiteral("/tape"));
-    dlg->txtSelectSound(10)->insert(QStringLiteral("three.wav"));
+    soundsPage->steppingSounds().byValue[2].path->insert(QStringLiteral("three.wav"));
     EXPECT_EQ(store.sounds.stepping.byColumn[2], QStringLiteral("three.wav"));
-    dlg->Combo1()->setCurrentIndex(149);
+    soundsPage->steppingColumnList()->setCurrentIndex(149);
     const auto& stepping = store.sounds.stepping;
     const auto& pre = store.sounds.preAnnouncement;
     EXPECT_EQ(stepping.column, 149);
-    dlg->Combo6()->setCurrentIndex(1);
+    signPage->prefixModeList()->setCurrentIndex(1);
     EXPECT_EQ(store.stopName.prefixMode, 1);
-    dlg->Option2(3)->click();
+    soundsPage->preAnnouncementSounds().useByValue->click();
     EXPECT_EQ((std::array {stepping.useFixed, stepping.useByColumn, pre.useFixed, pre.useByFlag}),
         (std::array<qint16, 4> {-1, 0, 0, -1}));
-    dlg->Option6(0)->click();
+    soundsPage->steppingSounds().synchronous->click();
     EXPECT_EQ((std::array {stepping.synchronous, stepping.asynchronous}), (std::array<qint16, 2> {-1, 0}));
-    dlg->Option7(1)->click();
+    soundsPage->preAnnouncementSounds().asynchronous->click();
     EXPECT_EQ((std::array {pre.synchronous, pre.asynchronous}), (std::array<qint16, 2> {0, -1}));
-    dlg->Check4()->click();
+    signPage->boldCheck()->click();
     EXPECT_EQ(store.stopName.bold, 1);
 }
 
@@ -329,25 +352,25 @@ TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
 {
     // Folder picker.
     pickers.paths = {QStringLiteral("/srv/fare"), QString()};
-    dlg->Command3(0)->click();
-    dlg->Command3(0)->click(); // cancelled
+    foldersPage->folderPickButton(DataFoldersPage::kFareFolder)->click();
+    foldersPage->folderPickButton(DataFoldersPage::kFareFolder)->click(); // cancelled
     EXPECT_EQ(store.folders.fares, QStringLiteral("/srv/fare"));
-    EXPECT_EQ(dlg->Text2(0)->text(), QStringLiteral("/srv/fare"));
+    EXPECT_EQ(foldersPage->folderEdit(DataFoldersPage::kFareFolder)->text(), QStringLiteral("/srv/fare"));
     ASSERT_EQ(pickers.calls.size(), 2u);
     EXPECT_EQ(pickers.calls[0].title, QStringLiteral("フォルダーを選択してください"));
 
     // Opening the folder hands the stored text over.
-    dlg->Command10(0)->click();
-    dlg->Command10(1)->click();
+    foldersPage->folderOpenButton(DataFoldersPage::kFareFolder)->click();
+    foldersPage->folderOpenButton(DataFoldersPage::kAnnouncementFolder)->click();
     EXPECT_EQ(pickers.opened, (std::vector<QString> {QStringLiteral("/srv/fare"), QString()}));
 
     // Sound and picture pickers: titles and file types in the Windows form.
     pickers.calls.clear();
     pickers.paths = {QStringLiteral("/s/step.mid"), QString(), QStringLiteral("/p/on2.gif")};
-    dlg->Option3(1)->click(); // the picture frames are enabled only for individual pictures
-    dlg->cmdSelectSound(7)->click();
-    dlg->cmdSelectSound(0)->click();
-    dlg->Command6(2)->click();
+    boardPage->perStateButton()->click(); // the picture frames are enabled only for individual pictures
+    soundsPage->steppingSounds().fixed.pickButton->click();
+    soundsPage->routeSettingSound().pickButton->click();
+    boardPage->pictureFileButton(2)->click();
     ASSERT_EQ(pickers.calls.size(), 3u);
     EXPECT_EQ(pickers.calls[0].title, QStringLiteral("サウンドの選択"));
     const QChar nul(0);
@@ -362,7 +385,7 @@ TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
     EXPECT_EQ(store.sounds.stepping.fixed, QStringLiteral("/s/step.mid"));
     EXPECT_TRUE(store.sounds.routeSetting.isEmpty());
     EXPECT_EQ(store.boardPictures.files[2], QStringLiteral("/p/on2.gif"));
-    EXPECT_EQ(dlg->txtSelectPanel(2)->text(), QStringLiteral("/p/on2.gif"));
+    EXPECT_EQ(boardPage->pictureFileEdit(2)->text(), QStringLiteral("/p/on2.gif"));
 }
 
 TEST_F(DialogFixture, ColourPickersAndThePreviewDigit)
@@ -371,21 +394,25 @@ TEST_F(DialogFixture, ColourPickersAndThePreviewDigit)
     pickers.colours = {0x00010203, std::nullopt, 0x00445566};
     const qint32 signBefore = panel.chimei->backColour();
 
-    dlg->Command8(1)->click(); // accepted: store, button and preview at once
+    digitsPage->digitColourButton(DigitsPage::kUnlitColour)
+        ->click(); // accepted: store, button and preview at once
     EXPECT_EQ(pickers.calls[0].title, QString::number(0x00969696)); // started from the button's colour
     EXPECT_EQ(store.digitColours.unlit, 0x00010203);
-    EXPECT_EQ(dlg->Q_Degit1()->unlitColour(), 0x00010203);
+    EXPECT_EQ(digitsPage->previewDigit()->unlitColour(), 0x00010203);
     EXPECT_EQ(store.customColours[0], 0x00ABCDEF);
-    EXPECT_NE(dlg->Command8(1)->styleSheet().indexOf(QStringLiteral("#030201")), -1);
+    EXPECT_NE(digitsPage->digitColourButton(DigitsPage::kUnlitColour)
+                  ->styleSheet()
+                  .indexOf(QStringLiteral("#030201")),
+        -1);
 
-    dlg->Command8(2)->click(); // cancelled
+    digitsPage->digitColourButton(DigitsPage::kLitColour)->click(); // cancelled
     EXPECT_EQ(store.digitColours.lit, 0x0072D2F8);
-    EXPECT_EQ(dlg->Q_Degit1()->litColour(), 0x0072D2F8);
+    EXPECT_EQ(digitsPage->previewDigit()->litColour(), 0x0072D2F8);
 
-    dlg->Command9(0)->click(); // the sign changes only with OK
+    signPage->backColourButton()->click(); // the sign changes only with OK
     EXPECT_EQ(store.stopName.backColour, 0x00445566);
     EXPECT_EQ(panel.chimei->backColour(), signBefore);
-    dlg->Command4()->click();
+    dlg->okButton()->click();
     EXPECT_EQ(panel.chimei->backColour(), 0x00445566);
 }
 
@@ -410,20 +437,20 @@ TEST_F(DialogFixture, EveryControlHasAnAccessibleName)
         return nullptr;
     };
     EXPECT_EQ(byName(QStringLiteral("停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。")),
-        dlg->Check3(0));
+        digitsPage->shownCheck(0));
     EXPECT_EQ(
         byName(QStringLiteral("データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。")),
-        dlg->Check3(3));
-    EXPECT_EQ(byName(QStringLiteral("Combo4(3)")), dlg->Combo4(3));
-    EXPECT_EQ(byName(QStringLiteral("Text2(0)")), dlg->Text2(0));
-    EXPECT_EQ(byName(QStringLiteral("運賃データと　放送用データ")), dlg->Option1(0));
+        digitsPage->shownCheck(3));
+    EXPECT_EQ(byName(QStringLiteral("Combo4(3)")), digitsPage->slotList(3));
+    EXPECT_EQ(byName(QStringLiteral("Text2(0)")), foldersPage->folderEdit(DataFoldersPage::kFareFolder));
+    EXPECT_EQ(byName(QStringLiteral("運賃データと　放送用データ")), dlg->pageButton(0));
     EXPECT_EQ(byName(QStringLiteral(
                   "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。")),
-        dlg->Frame2(0));
+        soundsPage->preAnnouncementSounds().frame);
     EXPECT_EQ(byName(QStringLiteral(
                   "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                   "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）")),
-        dlg->Option2(1));
+        soundsPage->steppingSounds().useByValue);
 }
 
 // Nothing cut off or overlapping: every visible control inside its parent, at least as large
@@ -472,16 +499,24 @@ TEST_F(DialogFixture, EveryPageIsTidyAndIsPhotographed)
     emit store.changed();
     dlg->show();
     const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");
+    // The sound sub-pages by the index of their frames' object names: 0 before an announcement,
+    // 1 stepping.
+    auto subPageButton = [this](int sub) {
+        return sub == 1 ? soundsPage->steppingPageButton() : soundsPage->preAnnouncementPageButton();
+    };
+    auto subPage = [this](int sub) {
+        return sub == 1 ? soundsPage->steppingSounds().frame : soundsPage->preAnnouncementSounds().frame;
+    };
     for (int i = 0; i < 6; ++i) {
-        dlg->Option1(i)->click();
+        dlg->pageButton(i)->click();
         QApplication::processEvents();
         if (i != 5) // the ticket-preview page lays itself out
             expectTidy(dlg.get(), "page " + std::to_string(i));
         for (int sub : {1, 0}) {
             if (i == 4) {
-                dlg->Option5(sub)->click();
+                subPageButton(sub)->click();
                 QApplication::processEvents();
-                expectTidy(dlg->Frame2(sub), "sound sub-page " + std::to_string(sub));
+                expectTidy(subPage(sub), "sound sub-page " + std::to_string(sub));
             }
             if (!out.isEmpty() && (i == 4 || sub == 1)) {
                 QDir().mkpath(out);

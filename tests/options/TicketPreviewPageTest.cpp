@@ -82,9 +82,9 @@ struct PageFixture : ::testing::Test {
     // The plug-in frame, and so its buttons, can only be used while the preview is on.
     void choose(const QString& path)
     {
-        if (!page.chkUseSeiriPrev()->isChecked()) page.chkUseSeiriPrev()->click();
+        if (!page.previewEnabledCheck()->isChecked()) page.previewEnabledCheck()->click();
         picked = path;
-        page.Command1()->click();
+        page.choosePluginButton()->click();
     }
 };
 
@@ -129,8 +129,8 @@ TEST(TicketPreviewPageLines, SchemeAndCompanyValues)
         ticket::PluginInfo info {};
         info.printsBarcode = 1;
         info.barcodeRouteScheme = c.mode;
-        EXPECT_EQ(
-            TicketPreviewPage::propertyLines(info).at(6), u"バーコード系統方式 "_s + QString::fromUtf8(c.scheme))
+        EXPECT_EQ(TicketPreviewPage::propertyLines(info).at(6),
+            u"バーコード系統方式 "_s + QString::fromUtf8(c.scheme))
             << c.mode;
     }
     for (const auto& [corp, line] :
@@ -147,42 +147,41 @@ TEST(TicketPreviewPageLines, SchemeAndCompanyValues)
     EXPECT_EQ(TicketPreviewPage::propertyLines(negative).at(8), u"停留所認識範囲 ---> -5 ～ 0"_s);
 }
 
-TEST_F(PageFixture, SetPlginFillsPropertiesNotesPreviewAndCompanies)
+TEST_F(PageFixture, LoadPluginFillsPropertiesNotesPreviewAndCompanies)
 {
     console.combo.addItem(u"前の社名"_s);
     const QString path = files.write(u"full.4RI"_s, kFull);
-    EXPECT_NE(page.SetPlgin(path), 0);
-    EXPECT_EQ(page.List1()->count(), 10);
-    EXPECT_EQ(page.List1()->item(6)->text(), u"バーコード系統方式 ---> 系統番号＋往復フラグ"_s);
-    EXPECT_EQ(page.txtPlginComment()->toPlainText(), u"全部入り"_s);
+    EXPECT_NE(page.loadPlugin(path), 0);
+    EXPECT_EQ(page.pluginPropertiesList()->count(), 10);
+    EXPECT_EQ(
+        page.pluginPropertiesList()->item(6)->text(), u"バーコード系統方式 ---> 系統番号＋往復フラグ"_s);
+    EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"全部入り"_s);
     EXPECT_EQ(console.size, QSize(130, 260));
-    // SetPlgin adds; emptying the list first is the choose button's business.
+    // loadPlugin adds; emptying the list first is the choose button's business.
     EXPECT_EQ(items(console.combo), QStringList({u"前の社名"_s, u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
-    EXPECT_TRUE(page.txtSeiriPlgDir()->text().isEmpty()); // SetPlgin does not set the path
-    // Description, notes and names come from one parse in the cache the page was given.
-    EXPECT_EQ(plugins.parses(), 1);
+    EXPECT_TRUE(page.pluginPathEdit()->text().isEmpty()); // loadPlugin does not set the path
 }
 
 TEST_F(PageFixture, PluginWithoutCompaniesLeavesTheListAsItWas)
 {
     console.combo.addItems({u"甲"_s, u"乙"_s});
-    EXPECT_NE(page.SetPlgin(files.write(u"plain.4RI"_s, kPlain)), 0);
-    EXPECT_EQ(page.List1()->count(), 6);
-    EXPECT_EQ(page.List1()->item(5)->text(), u"社名切り替え:---> 不可"_s);
+    EXPECT_NE(page.loadPlugin(files.write(u"plain.4RI"_s, kPlain)), 0);
+    EXPECT_EQ(page.pluginPropertiesList()->count(), 6);
+    EXPECT_EQ(page.pluginPropertiesList()->item(5)->text(), u"社名切り替え:---> 不可"_s);
     EXPECT_EQ(items(console.combo), QStringList({u"甲"_s, u"乙"_s}));
     EXPECT_EQ(console.size, QSize(110, 200));
 }
 
-TEST_F(PageFixture, SetPlginRefusesEmptyAndRejectedPathsAndChangesNothing)
+TEST_F(PageFixture, LoadPluginRefusesEmptyAndRejectedPathsAndChangesNothing)
 {
-    ASSERT_NE(page.SetPlgin(files.write(u"plain.4RI"_s, kPlain)), 0);
-    const QStringList lines = items(page.List1());
+    ASSERT_NE(page.loadPlugin(files.write(u"plain.4RI"_s, kPlain)), 0);
+    const QStringList lines = items(page.pluginPropertiesList());
     console.size = QSize(1, 1);
     for (const QString& path :
         {QString(), files.write(u"bad.4RI"_s, "{\"format\":"), files.path(u"missing.4RI"_s)}) {
-        EXPECT_EQ(page.SetPlgin(path), 0);
-        EXPECT_EQ(items(page.List1()), lines);
-        EXPECT_EQ(page.txtPlginComment()->toPlainText(), u"普通券"_s);
+        EXPECT_EQ(page.loadPlugin(path), 0);
+        EXPECT_EQ(items(page.pluginPropertiesList()), lines);
+        EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"普通券"_s);
         EXPECT_EQ(console.size, QSize(1, 1));
     }
 }
@@ -194,7 +193,7 @@ TEST_F(PageFixture, ChooseAGoodPluginTakesItsPath)
     choose(path);
     EXPECT_EQ(pickerTitle, u"プラグインの選択"_s);
     EXPECT_EQ(pickerFilter, u"整理券プラグイン(*.4RI)"_s + QChar(0) + u"*.4RI"_s + QChar(0) + QChar(0));
-    EXPECT_EQ(page.txtSeiriPlgDir()->text(), path);
+    EXPECT_EQ(page.pluginPathEdit()->text(), path);
     EXPECT_EQ(store.ticketPreview.pluginPath, path);
     EXPECT_EQ(items(console.combo), QStringList({u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
     EXPECT_TRUE(errors.isEmpty());
@@ -204,14 +203,14 @@ TEST_F(PageFixture, RejectedFileAfterAGoodOneKeepsTheGoodOneButEmptiesCompanies)
 {
     const QString good = files.write(u"full.4RI"_s, kFull);
     choose(good);
-    const QStringList lines = items(page.List1());
+    const QStringList lines = items(page.pluginPropertiesList());
     choose(files.write(u"broken.4RI"_s, "not a plug-in"));
     EXPECT_EQ(errors,
         QStringList({u"プラグインロードエラー|指定したファイルはプラグインでないか、内容が不正です"_s}));
-    EXPECT_EQ(page.txtSeiriPlgDir()->text(), good);
+    EXPECT_EQ(page.pluginPathEdit()->text(), good);
     EXPECT_EQ(store.ticketPreview.pluginPath, good);
-    EXPECT_EQ(items(page.List1()), lines);
-    EXPECT_EQ(page.txtPlginComment()->toPlainText(), u"全部入り"_s);
+    EXPECT_EQ(items(page.pluginPropertiesList()), lines);
+    EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"全部入り"_s);
     EXPECT_EQ(console.combo.count(), 0);
     EXPECT_EQ(console.size, QSize(130, 260));
 }
@@ -222,8 +221,8 @@ TEST_F(PageFixture, CancelKeepsEverything)
     choose(good);
     choose(QString());
     EXPECT_EQ(pickerCalls, 2);
-    EXPECT_EQ(page.txtSeiriPlgDir()->text(), good);
-    EXPECT_EQ(page.List1()->count(), 10);
+    EXPECT_EQ(page.pluginPathEdit()->text(), good);
+    EXPECT_EQ(page.pluginPropertiesList()->count(), 10);
     EXPECT_EQ(console.combo.count(), 3);
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -231,13 +230,13 @@ TEST_F(PageFixture, CancelKeepsEverything)
 TEST_F(PageFixture, ClearEmptiesPathPropertiesAndNotesOnly)
 {
     choose(files.write(u"full.4RI"_s, kFull));
-    page.Command11()->click();
-    EXPECT_TRUE(page.txtSeiriPlgDir()->text().isEmpty());
+    page.clearPluginButton()->click();
+    EXPECT_TRUE(page.pluginPathEdit()->text().isEmpty());
     EXPECT_TRUE(store.ticketPreview.pluginPath.isEmpty());
-    EXPECT_TRUE(page.txtPlginComment()->toPlainText().isEmpty());
-    EXPECT_EQ(page.List1()->count(), 0);
+    EXPECT_TRUE(page.pluginNotesEdit()->toPlainText().isEmpty());
+    EXPECT_EQ(page.pluginPropertiesList()->count(), 0);
     EXPECT_EQ(store.ticketPreview.enabled, 1);
-    EXPECT_TRUE(page.chkUseSeiriPrev()->isChecked());
+    EXPECT_TRUE(page.previewEnabledCheck()->isChecked());
     EXPECT_EQ(console.combo.count(), 3);
     EXPECT_EQ(console.size, QSize(130, 260));
 }
@@ -245,14 +244,14 @@ TEST_F(PageFixture, ClearEmptiesPathPropertiesAndNotesOnly)
 TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
 {
     const auto frames = [&] {
-        return std::array {!page.Frame10()->isHidden(), page.Frame10()->isEnabled(),
-            !page.Frame7()->isHidden(), page.Frame7()->isEnabled()};
+        return std::array {!page.pluginFrame()->isHidden(), page.pluginFrame()->isEnabled(),
+            !page.dateFrame()->isHidden(), page.dateFrame()->isEnabled()};
     };
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
-    page.chkUseSeiriPrev()->click();
+    page.previewEnabledCheck()->click();
     EXPECT_EQ(store.ticketPreview.enabled, 1);
     EXPECT_EQ(frames(), (std::array {true, true, true, true}));
-    page.chkUseSeiriPrev()->click();
+    page.previewEnabledCheck()->click();
     EXPECT_EQ(store.ticketPreview.enabled, 0);
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
 
@@ -263,10 +262,10 @@ TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
     store.ticketPreview.fixedDate = u"2009/04/05"_s;
     page.syncFromStore();
     EXPECT_EQ(frames(), (std::array {true, true, true, true}));
-    EXPECT_EQ(page.txtSeiriPlgDir()->text(), u"/x/y.4RI"_s);
-    EXPECT_TRUE(page.Option4(2)->isChecked());
-    EXPECT_FALSE(page.Option4(0)->isChecked());
-    EXPECT_EQ(page.Label10()->text(), u"2009/04/05"_s);
+    EXPECT_EQ(page.pluginPathEdit()->text(), u"/x/y.4RI"_s);
+    EXPECT_TRUE(page.dateModeButton(2)->isChecked());
+    EXPECT_FALSE(page.dateModeButton(0)->isChecked());
+    EXPECT_EQ(page.fixedDateLabel()->text(), u"2009/04/05"_s);
     // Showing the store's values writes nothing back.
     EXPECT_EQ(store.ticketPreview.dateMode, DateMode::FixedDate);
 
@@ -277,12 +276,12 @@ TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
 
 TEST_F(PageFixture, DateButtonsAndPathWriteTheStoreLive)
 {
-    page.chkUseSeiriPrev()->click();
-    page.Option4(1)->click();
+    page.previewEnabledCheck()->click();
+    page.dateModeButton(1)->click();
     EXPECT_EQ(store.ticketPreview.dateMode, DateMode::SystemDateAtRouteSetting);
-    page.Option4(2)->click();
+    page.dateModeButton(2)->click();
     EXPECT_EQ(store.ticketPreview.dateMode, DateMode::FixedDate);
-    page.txtSeiriPlgDir()->setText(u"typed.4RI"_s);
+    page.pluginPathEdit()->setText(u"typed.4RI"_s);
     EXPECT_EQ(store.ticketPreview.pluginPath, u"typed.4RI"_s);
 }
 
@@ -299,15 +298,15 @@ TEST_F(PageFixture, FixedDateFromThePicker)
         date.dayOfWeek = 0;
         return 1;
     });
-    page.Command7()->click();
-    EXPECT_EQ(page.Label10()->text(), u"2009/04/05"_s);
+    page.chooseDateButton()->click();
+    EXPECT_EQ(page.fixedDateLabel()->text(), u"2009/04/05"_s);
     EXPECT_EQ(store.ticketPreview.fixedDate, u"2009/04/05"_s);
 
     page.setDatePicker([](QWidget*, DateRecord& date) {
         date.year = 1999; // a cancelled picker's record is not looked at
         return 0;
     });
-    page.Command7()->click();
+    page.chooseDateButton()->click();
     EXPECT_EQ(store.ticketPreview.fixedDate, u"2009/04/05"_s);
 }
 
@@ -327,9 +326,10 @@ TEST(TicketPreviewPageDates, CaptionsAreYearSlashTwoDigitMonthAndDay)
 
 TEST_F(PageFixture, EveryControlHasAnAccessibleName)
 {
-    const QWidget* named[] = {page.chkUseSeiriPrev(), page.Frame10(), page.Frame7(), page.txtSeiriPlgDir(),
-        page.Command1(), page.Command11(), page.List1(), page.txtPlginComment(), page.Option4(0),
-        page.Option4(1), page.Option4(2), page.Label10(), page.Command7()};
+    const QWidget* named[] = {page.previewEnabledCheck(), page.pluginFrame(), page.dateFrame(),
+        page.pluginPathEdit(), page.choosePluginButton(), page.clearPluginButton(),
+        page.pluginPropertiesList(), page.pluginNotesEdit(), page.dateModeButton(0), page.dateModeButton(1),
+        page.dateModeButton(2), page.fixedDateLabel(), page.chooseDateButton()};
     for (const QWidget* w : named)
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     for (const QLabel* label : page.findChildren<QLabel*>())

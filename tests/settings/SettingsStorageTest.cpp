@@ -12,6 +12,11 @@
 #include "SettingsStorage.h"
 #include "SettingsValues.h"
 #include "TicketPreviewPage.h"
+#include "OptionsDialog.h"
+#include "BoardPage.h"
+#include "DataFoldersPage.h"
+#include "DigitsPage.h"
+#include "StopNamePage.h"
 
 #include "PreviewDigit.h"
 #include <QCheckBox>
@@ -188,19 +193,20 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
 
     // The dialog shows the values and its rules follow them.
     EXPECT_EQ(run.store.folders.announcements, QStringLiteral("/home/ข้อมูล/tape"));
-    EXPECT_EQ(run.dlg->Text2(1)->text(), QStringLiteral("/home/ข้อมูล/tape"));
+    EXPECT_EQ(run.dlg->dataFoldersPage()->folderEdit(DataFoldersPage::kAnnouncementFolder)->text(),
+        QStringLiteral("/home/ข้อมูล/tape"));
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("C:\\運賃"));
-    EXPECT_TRUE(run.dlg->Combo4(0)->isEnabled());
-    EXPECT_TRUE(run.dlg->Check3(4)->isEnabled());
-    EXPECT_TRUE(run.dlg->Check3(4)->isChecked());
-    EXPECT_TRUE(run.dlg->Combo4(4)->isEnabled());
-    EXPECT_EQ(run.dlg->Combo4(4)->currentIndex(), 120);
-    EXPECT_FALSE(run.dlg->Combo4(1)->isEnabled());
-    EXPECT_EQ(run.dlg->Combo6()->currentIndex(), 1);
-    EXPECT_EQ(run.dlg->Q_Degit1()->litColour(), 0x00030303);
-    ASSERT_NE(run.dlg->seirikenPage(), nullptr);
-    EXPECT_FALSE(run.dlg->seirikenPage()->Frame10()->isHidden());
-    EXPECT_FALSE(run.dlg->seirikenPage()->Frame7()->isHidden());
+    EXPECT_TRUE(run.dlg->digitsPage()->slotList(DigitsPage::kStopOrder)->isEnabled());
+    EXPECT_TRUE(run.dlg->digitsPage()->countFromZeroCheck()->isEnabled());
+    EXPECT_TRUE(run.dlg->digitsPage()->countFromZeroCheck()->isChecked());
+    EXPECT_TRUE(run.dlg->digitsPage()->dataColumnList()->isEnabled());
+    EXPECT_EQ(run.dlg->digitsPage()->dataColumnList()->currentIndex(), 120);
+    EXPECT_FALSE(run.dlg->digitsPage()->slotList(DigitsPage::kTicketNumber)->isEnabled());
+    EXPECT_EQ(run.dlg->stopNamePage()->prefixModeList()->currentIndex(), 1);
+    EXPECT_EQ(run.dlg->digitsPage()->previewDigit()->litColour(), 0x00030303);
+    ASSERT_NE(run.dlg->ticketPreviewPage(), nullptr);
+    EXPECT_FALSE(run.dlg->ticketPreviewPage()->pluginFrame()->isHidden());
+    EXPECT_FALSE(run.dlg->ticketPreviewPage()->dateFrame()->isHidden());
     EXPECT_EQ(run.store.sounds.preAnnouncement.byFlag[0], QStringLiteral("flag1.wav"));
     EXPECT_EQ(run.store.customColours[3], 0x00C0FFEE);
     EXPECT_EQ(run.store.ticketPreview.fixedDate, QStringLiteral("2026/12/20"));
@@ -360,7 +366,8 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
     EXPECT_EQ(run.panel.degit[5]->value(), QVariant(QStringLiteral(" ")));
     EXPECT_EQ(run.panel.degit[5]->litColour(), 0x00050505);
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("/restored"));
-    EXPECT_EQ(run.dlg->Text2(0)->text(), QStringLiteral("/restored"));
+    EXPECT_EQ(run.dlg->dataFoldersPage()->folderEdit(DataFoldersPage::kFareFolder)->text(),
+        QStringLiteral("/restored"));
     EXPECT_EQ(run.store.sounds.stepping.fixed, QStringLiteral("step.wav"));
     // Not reached: Combo1 itself, what follows it, the console, the window and applyOptions.
     EXPECT_EQ(run.store.sounds.stepping.column, 0);
@@ -389,8 +396,8 @@ TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
     const OptionStore::BoardPictures noSelection {
         .builtInForAll = 0, .perState = 0, .byState = {{{0, 0}, {0, 0}, {0, 0}}}, .files = {}};
     EXPECT_EQ(run.store.boardPictures, noSelection);
-    EXPECT_FALSE(run.dlg->Option3(0)->isChecked());
-    EXPECT_FALSE(run.dlg->Option3(1)->isChecked());
+    EXPECT_FALSE(run.dlg->boardPage()->builtInForAllButton()->isChecked());
+    EXPECT_FALSE(run.dlg->boardPage()->perStateButton()->isChecked());
     EXPECT_EQ(run.store.sounds.stepping.synchronous, 0);
     EXPECT_EQ(run.store.sounds.stepping.asynchronous, 0);
     EXPECT_TRUE(run.store.ticketPreview.fixedDate.isEmpty());

@@ -1,0 +1,233 @@
+#include "BoardPage.h"
+
+#include "Colour.h"
+#include "OptionPickers.h"
+#include "OptionStore.h"
+#include "PageControls.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <vector>
+
+using namespace optionpage;
+
+BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
+    : QGroupBox(QStringLiteral("パネルと整理券番号表示"), parent)
+    , m_store(store)
+    , m_pickers(pickers)
+{
+    named(this, indexed("Frame1", 1), title());
+    auto* v = column(this);
+
+    m_labelsShown = named(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用")),
+        QStringLiteral("Check1"), QStringLiteral("整理券番号自動表示機能を使用"));
+    v->addWidget(m_labelsShown);
+
+    m_labelSettings = named(new QGroupBox, QStringLiteral("Frame3"));
+    auto* settings = column(m_labelSettings);
+    settings->setContentsMargins(6, 4, 6, 4);
+    auto* colours = row();
+    colours->addWidget(label(QStringLiteral("整理券番号のバックライトカラー(文字色)")));
+    colours->addStretch(1);
+    static const char16_t* const states[3] = {u"OFF：", u"ON1：", u"ON2："};
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = QString::fromUtf16(states[i]);
+        m_labelColourButtons[i] = colourButton(indexed("Command5", i), caption);
+        auto* l = label(caption);
+        l->setBuddy(m_labelColourButtons[i]);
+        colours->addSpacing(6);
+        colours->addWidget(l);
+        colours->addWidget(m_labelColourButtons[i]);
+        connect(m_labelColourButtons[i], &QPushButton::clicked, this,
+            [this, i] { m_pickers.pickColour(m_store.ticketNumbers.colours[i], m_labelColourButtons[i]); });
+    }
+    settings->addLayout(colours);
+    auto* scheme = row();
+    auto* schemeLabel = label(QStringLiteral("整理券番号表示設定"));
+    m_numberingScheme = dropDownList(QStringLiteral("Combo2"), {}, 160);
+    schemeLabel->setBuddy(m_numberingScheme);
+    m_zeroPadded = named(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す")),
+        QStringLiteral("Check2"), QStringLiteral("数字が1桁の番号は頭に0を付け足す"));
+    scheme->addWidget(schemeLabel);
+    scheme->addWidget(m_numberingScheme);
+    scheme->addStretch(1);
+    scheme->addWidget(m_zeroPadded);
+    settings->addLayout(scheme);
+    settings->addWidget(
+        label(QStringLiteral(
+                  "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"),
+            true));
+    v->addWidget(m_labelSettings);
+
+    auto* body = frame(QStringLiteral("本体パネル"));
+    auto* b = column(body);
+    // The picture buttons in the order of their object names' index: the pair for all states,
+    // then ON1 user and built-in, ON2 built-in and user, OFF user and built-in.
+    static const char16_t* const captions[8] = {u"内蔵しているパネルを自動で割り当てる", u"個別に設定する",
+        u"ユーザーパネル", u"内蔵", u"内蔵", u"ユーザーパネル", u"ユーザーパネル", u"内蔵"};
+    std::array<QRadioButton*, 8> byIndex {};
+    for (int i = 0; i < 8; ++i) {
+        const QString caption = QString::fromUtf16(captions[i]);
+        byIndex[i] = named(new QRadioButton(caption), indexed("Option3", i), caption);
+    }
+    m_builtInForAll = byIndex[0];
+    m_perState = byIndex[1];
+    m_builtInPictureButtons = {byIndex[7], byIndex[3], byIndex[4]};
+    m_userPictureButtons = {byIndex[6], byIndex[2], byIndex[5]};
+    auto* choice = row();
+    choice->addWidget(m_builtInForAll);
+    choice->addSpacing(16);
+    choice->addWidget(m_perState);
+    choice->addStretch(1);
+    b->addLayout(choice);
+
+    // Each pair is one group, in its own frame.
+    auto* allStates = new QButtonGroup(this);
+    allStates->addButton(m_builtInForAll);
+    allStates->addButton(m_perState);
+    for (int k = 0; k < 3; ++k) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(m_builtInPictureButtons[k]);
+        group->addButton(m_userPictureButtons[k]);
+    }
+    static const char16_t* const pictureFrames[3]
+        = {u"バックライトOFF時の画像：", u"ON1の画像：", u"ON2の画像："};
+    auto* pictures = row();
+    for (int k = 0; k < 3; ++k) {
+        const QString caption = QString::fromUtf16(pictureFrames[k]);
+        m_pictureFrames[k] = named(frame(caption), indexed("Frame6", k), caption);
+        QSizePolicy keep = m_pictureFrames[k]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        m_pictureFrames[k]->setSizePolicy(keep);
+        auto* fv = column(m_pictureFrames[k], 4);
+        fv->setSpacing(1);
+        fv->addWidget(m_builtInPictureButtons[k]);
+        fv->addWidget(m_userPictureButtons[k]);
+        auto* file = row();
+        m_pictureFileEdits[k] = named(new QLineEdit, indexed("txtSelectPanel", k));
+        m_pictureFileEdits[k]->setFixedHeight(kRowHeight + 2);
+        m_pictureFileButtons[k] = ellipsisButton(indexed("Command6", k));
+        file->addWidget(m_pictureFileEdits[k], 1);
+        file->addWidget(m_pictureFileButtons[k]);
+        fv->addLayout(file);
+        pictures->addWidget(m_pictureFrames[k], 1);
+
+        connect(m_pictureFileEdits[k], &QLineEdit::textEdited, this,
+            [this, k](const QString& t) { m_store.boardPictures.files[k] = t; });
+        connect(m_pictureFileButtons[k], &QPushButton::clicked, this,
+            [this, k] { m_pickers.pickBoardPicture(m_store.boardPictures.files[k], m_pictureFileEdits[k]); });
+    }
+    b->addLayout(pictures);
+    v->addWidget(body);
+
+    auto* note = label(
+        QStringLiteral(
+            "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
+            "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
+            "逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください。"),
+        true);
+    QPalette yellow = note->palette();
+    yellow.setColor(QPalette::Window, colorFromBgr(0x0000FFFF));
+    note->setPalette(yellow);
+    note->setAutoFillBackground(true);
+    note->setContentsMargins(3, 2, 3, 2);
+    v->addWidget(note);
+    v->addStretch(1);
+
+    connect(m_labelsShown, &QCheckBox::stateChanged, this, [this](int s) {
+        m_store.ticketNumbers.shown = checkValue(s);
+        applyEnablingRules();
+    });
+    connect(m_numberingScheme, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.ticketNumbers.scheme = qint16(i); });
+    connect(m_zeroPadded, &QCheckBox::stateChanged, this,
+        [this](int s) { m_store.ticketNumbers.zeroPadded = checkValue(s); });
+    auto& storedPictures = m_store.boardPictures;
+    std::vector<std::pair<QRadioButton*, qint16*>> pictureButtons
+        = {{m_builtInForAll, &storedPictures.builtInForAll}, {m_perState, &storedPictures.perState}};
+    for (int k = 0; k < 3; ++k) {
+        pictureButtons.push_back({m_builtInPictureButtons[k], &storedPictures.byState[k].builtIn});
+        pictureButtons.push_back({m_userPictureButtons[k], &storedPictures.byState[k].userFile});
+    }
+    for (const auto& [button, field] : pictureButtons) {
+        connect(button, &QRadioButton::toggled, this, [this, field](bool on) {
+            *field = optionValue(on);
+            applyEnablingRules();
+        });
+    }
+
+    fillNumberingSchemes();
+    connect(&m_store, &OptionStore::changed, this, &BoardPage::syncFromStore);
+}
+
+QStringList BoardPage::numberingSchemes()
+{
+    struct Item {
+        const char16_t* prefix;
+        int number;
+        const char16_t* suffix;
+    };
+    static const Item items[] = {
+        {u"1,2,3...", 12, u" （既定の表示）"},
+        {u"0,1,2...", 11, u""},
+        {u"「なし」、1,2...", 11, u""},
+        {u"「なし」、2,3...", 12, u""},
+        {u"「無券」、1,2...", 11, u""},
+        {u"「無券」、2,3...", 12, u""},
+        {u"「券なし」、1,2...", 11, u""},
+        {u"「券なし」、2,3...", 12, u""},
+        {u"「券無し」、1,2...", 11, u""},
+        {u"「券無し」、2,3...", 12, u""},
+        {u"(無地)、1,2...", 11, u""},
+        {u"(無地)、2,3...", 12, u""},
+    };
+    QStringList out;
+    for (const Item& item : items)
+        out.append(QString::fromUtf16(item.prefix) + QLatin1Char(' ') + QString::number(item.number)
+            + QString::fromUtf16(item.suffix));
+    return out;
+}
+
+void BoardPage::fillNumberingSchemes()
+{
+    const QSignalBlocker block(m_numberingScheme);
+    m_numberingScheme->addItems(numberingSchemes());
+    m_numberingScheme->setCurrentIndex(0);
+    m_store.ticketNumbers.scheme = 0;
+}
+
+void BoardPage::syncFromStore()
+{
+    const auto& numbers = m_store.ticketNumbers;
+    showCheck(m_labelsShown, numbers.shown);
+    for (int i = 0; i < 3; ++i)
+        showColour(m_labelColourButtons[i], numbers.colours[i]);
+    showListIndex(m_numberingScheme, numbers.scheme);
+    showCheck(m_zeroPadded, numbers.zeroPadded);
+    const auto& pictures = m_store.boardPictures;
+    showGroup({{m_builtInForAll, pictures.builtInForAll}, {m_perState, pictures.perState}});
+    for (int k = 0; k < 3; ++k) {
+        const auto& state = pictures.byState[k];
+        showGroup({{m_builtInPictureButtons[k], state.builtIn}, {m_userPictureButtons[k], state.userFile}});
+    }
+    for (int k = 0; k < 3; ++k)
+        showText(m_pictureFileEdits[k], pictures.files[k]);
+    applyEnablingRules();
+}
+
+void BoardPage::applyEnablingRules()
+{
+    m_labelSettings->setEnabled(m_store.ticketNumbers.shown != 0);
+    const bool perState = !OptionStore::isSelected(m_store.boardPictures.builtInForAll);
+    for (QGroupBox* f : m_pictureFrames) {
+        f->setVisible(perState);
+        f->setEnabled(perState);
+    }
+}

@@ -1,0 +1,59 @@
+#include "DataFoldersPage.h"
+
+#include "OptionPickers.h"
+#include "OptionStore.h"
+#include "PageControls.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace optionpage;
+
+DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
+    : QGroupBox(QStringLiteral("運賃データと放送用データ"), parent)
+    , m_store(store)
+    , m_pickers(pickers)
+{
+    named(this, indexed("Frame1", 0), title());
+    auto* v = column(this, 10);
+    static const char16_t* const labels[2]
+        = {u"運賃データ(*.hy3)のあるフォルダー：", u"放送用データ(*****Tp.csv)のあるフォルダー："};
+    static const char16_t* const openers[2]
+        = {u"上記運賃データの場所をエクスプローラで開く", u"上記放送用データの場所をエクスプローラで開く"};
+    QString* const folders[2] = {&m_store.folders.fares, &m_store.folders.announcements};
+    for (int i = 0; i < 2; ++i) {
+        v->addSpacing(8);
+        v->addWidget(label(QString::fromUtf16(labels[i])));
+        auto* r = row();
+        m_folderEdits[i] = named(new QLineEdit, indexed("Text2", i));
+        m_folderEdits[i]->setFixedHeight(kRowHeight + 2);
+        m_folderPickButtons[i] = ellipsisButton(indexed("Command3", i));
+        r->addWidget(m_folderEdits[i], 1);
+        r->addWidget(m_folderPickButtons[i]);
+        v->addLayout(r);
+        const QString openCaption = QString::fromUtf16(openers[i]);
+        m_folderOpenButtons[i] = named(new QPushButton(openCaption), indexed("Command10", i), openCaption);
+        auto* r2 = row();
+        r2->addStretch(1);
+        r2->addWidget(m_folderOpenButtons[i]);
+        v->addLayout(r2);
+
+        QString* folder = folders[i];
+        connect(m_folderEdits[i], &QLineEdit::textEdited, this, [folder](const QString& t) { *folder = t; });
+        connect(m_folderPickButtons[i], &QPushButton::clicked, this,
+            [this, i, folder] { m_pickers.pickFolder(*folder, m_folderEdits[i]); });
+        connect(m_folderOpenButtons[i], &QPushButton::clicked, this,
+            [this, folder] { m_pickers.openFolder(*folder); });
+    }
+    v->addStretch(1);
+
+    connect(&m_store, &OptionStore::changed, this, &DataFoldersPage::syncFromStore);
+}
+
+void DataFoldersPage::syncFromStore()
+{
+    showText(m_folderEdits[kFareFolder], m_store.folders.fares);
+    showText(m_folderEdits[kAnnouncementFolder], m_store.folders.announcements);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The options page of the data folders: where the fare-data files and the announcement data
+// are, each with a folder picker and a button that opens the folder in the file browser.
+
+#include <QGroupBox>
+#include <array>
+
+class OptionStore;
+class OptionPickers;
+class QLineEdit;
+class QPushButton;
+
+class DataFoldersPage : public QGroupBox {
+    Q_OBJECT
+public:
+    // The folders by index: the fare data, then the announcement data.
+    static constexpr int kFareFolder = 0;
+    static constexpr int kAnnouncementFolder = 1;
+
+    DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWidget* parent = nullptr);
+
+    // Shows the store's folders; runs on every OptionStore::changed.
+    void syncFromStore();
+
+    QLineEdit* folderEdit(int folder) const { return m_folderEdits[folder]; }
+    QPushButton* folderPickButton(int folder) const { return m_folderPickButtons[folder]; }
+    QPushButton* folderOpenButton(int folder) const { return m_folderOpenButtons[folder]; }
+
+private:
+    OptionStore& m_store;
+    OptionPickers& m_pickers;
+    std::array<QLineEdit*, 2> m_folderEdits {};
+    std::array<QPushButton*, 2> m_folderPickButtons {};
+    std::array<QPushButton*, 2> m_folderOpenButtons {};
+};

@@ -1,0 +1,179 @@
+#include "DigitsPage.h"
+
+#include "OptionPickers.h"
+#include "OptionStore.h"
+#include "PageControls.h"
+#include "PreviewDigit.h"
+#include "PropertyBag.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace optionpage;
+
+DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
+    : QGroupBox(QStringLiteral("デジタル部品と情報用数字"), parent)
+    , m_store(store)
+    , m_pickers(pickers)
+{
+    named(this, indexed("Frame1", 2), title());
+    auto* v = column(this);
+
+    auto* parts
+        = frame(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"));
+    auto* ph = new QHBoxLayout(parts);
+    ph->setContentsMargins(8, 4, 8, 6);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    static const char16_t* const captions[3] = {u"背景色：", u"未発光時の文字色：", u"発光時の文字色："};
+    auto& digitColours = m_store.digitColours;
+    qint32* const colours[3] = {&digitColours.back, &digitColours.unlit, &digitColours.lit};
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = QString::fromUtf16(captions[i]);
+        m_digitColourButtons[i] = colourButton(indexed("Command8", i), caption);
+        auto* l = label(caption);
+        l->setBuddy(m_digitColourButtons[i]);
+        grid->addWidget(l, i, 0, Qt::AlignRight);
+        grid->addWidget(m_digitColourButtons[i], i, 1);
+        connect(m_digitColourButtons[i], &QPushButton::clicked, this, [this, i, colour = colours[i]] {
+            m_pickers.pickColour(*colour, m_digitColourButtons[i]);
+            showPreviewColours();
+        });
+    }
+    ph->addLayout(grid);
+    ph->addSpacing(40);
+    auto* preview = new QVBoxLayout;
+    preview->addWidget(label(QStringLiteral("プレビュー")));
+    m_previewDigit = named(new PreviewDigit, QStringLiteral("Q_Degit1"));
+    PropertyBag design;
+    design.set(QStringLiteral("Value"), QStringLiteral("123"));
+    design.set(QStringLiteral("UserSet"), false);
+    m_previewDigit->readProperties(design);
+    preview->addWidget(m_previewDigit, 0, Qt::AlignLeft);
+    preview->addStretch(1);
+    ph->addLayout(preview);
+    ph->addStretch(1);
+    v->addWidget(parts);
+
+    auto* info = frame(QStringLiteral("情報用数字の設定"));
+    auto* iv = column(info, 8);
+    // Each list stands in the gap of its check box's caption; the check boxes show the caption
+    // up to the first gap, their accessible names the whole caption.
+    static const char16_t* const checkCaptions[4] = {
+        u"停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。",
+        u"整理券番号を、  　　　　　　コマ目に表示する。",
+        u"系統番号を、  　　　　　　コマ目に表示する。",
+        u"データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。",
+    };
+    static const char16_t* const shown[4]
+        = {u"停留所の順番（区間・個数）を、", u"整理券番号を、", u"系統番号を、", u"データの"};
+    for (int i = 0; i < 4; ++i) {
+        m_shownChecks[i] = named(new QCheckBox(QString::fromUtf16(shown[i])), indexed("Check3", i),
+            QString::fromUtf16(checkCaptions[i]));
+        m_slotLists[i] = dropDownList(indexed("Combo4", i), {}, 48);
+        m_slotLists[i]->setMaxVisibleItems(12);
+    }
+    const QString fromZero = QStringLiteral("0から数える");
+    m_countFromZero = named(new QCheckBox(fromZero), indexed("Check3", 4), fromZero);
+    m_dataColumn = dropDownList(indexed("Combo4", 4), {}, 58);
+    m_dataColumn->setMaxVisibleItems(12);
+    for (int i = 0; i < 4; ++i) {
+        auto* r = row();
+        r->addWidget(m_shownChecks[i]);
+        if (i == kDataColumn) {
+            r->addWidget(m_dataColumn);
+            r->addWidget(label(QStringLiteral("列目の値を、")));
+        }
+        r->addWidget(m_slotLists[i]);
+        r->addWidget(label(QStringLiteral("コマ目に表示する。")));
+        if (i == kStopOrder) {
+            r->addSpacing(12);
+            r->addWidget(m_countFromZero);
+        }
+        r->addStretch(1);
+        iv->addLayout(r);
+    }
+    iv->addWidget(label(
+        QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
+                       "また、これら情報用数字は運賃の表示よりも優先されます。"),
+        true));
+    v->addWidget(info);
+    v->addStretch(1);
+
+    auto& digits = m_store.infoDigits;
+    OptionStore::InfoDigit* const stored[4]
+        = {&digits.stopOrder, &digits.ticketNumber, &digits.route, &digits.column};
+    for (int i = 0; i < 4; ++i) {
+        connect(m_shownChecks[i], &QCheckBox::stateChanged, this, [this, digit = stored[i]](int s) {
+            digit->shown = checkValue(s);
+            applyEnablingRules();
+        });
+        connect(m_slotLists[i], &QComboBox::currentIndexChanged, this,
+            [digit = stored[i]](int k) { digit->slot = qint16(k); });
+    }
+    connect(m_countFromZero, &QCheckBox::stateChanged, this, [this](int s) {
+        m_store.infoDigits.countFromZero = checkValue(s);
+        applyEnablingRules();
+    });
+    connect(m_dataColumn, &QComboBox::currentIndexChanged, this,
+        [this](int k) { m_store.infoDigits.dataColumn = qint16(k); });
+
+    m_previewDigit->setDigitSize(0);
+    fillSlotLists();
+    connect(&m_store, &OptionStore::changed, this, &DigitsPage::syncFromStore);
+}
+
+void DigitsPage::fillSlotLists()
+{
+    auto& info = m_store.infoDigits;
+    for (QComboBox* list : m_slotLists) {
+        list->addItems(numbers(1, 12));
+        list->setCurrentIndex(0);
+    }
+    info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 0;
+    m_dataColumn->addItems(numbers(1, 150));
+    m_dataColumn->setCurrentIndex(0);
+    info.dataColumn = 0;
+}
+
+void DigitsPage::syncFromStore()
+{
+    const auto& digitColours = m_store.digitColours;
+    showColour(m_digitColourButtons[kBackColour], digitColours.back);
+    showColour(m_digitColourButtons[kUnlitColour], digitColours.unlit);
+    showColour(m_digitColourButtons[kLitColour], digitColours.lit);
+    const auto& info = m_store.infoDigits;
+    const OptionStore::InfoDigit* const stored[4]
+        = {&info.stopOrder, &info.ticketNumber, &info.route, &info.column};
+    for (int i = 0; i < 4; ++i) {
+        showCheck(m_shownChecks[i], stored[i]->shown);
+        showListIndex(m_slotLists[i], stored[i]->slot);
+    }
+    showCheck(m_countFromZero, info.countFromZero);
+    showListIndex(m_dataColumn, info.dataColumn);
+    showPreviewColours();
+    applyEnablingRules();
+}
+
+void DigitsPage::showPreviewColours()
+{
+    m_previewDigit->setBackColour(m_store.digitColours.back);
+    m_previewDigit->setUnlitColour(m_store.digitColours.unlit);
+    m_previewDigit->setLitColour(m_store.digitColours.lit);
+}
+
+void DigitsPage::applyEnablingRules()
+{
+    const auto& info = m_store.infoDigits;
+    m_slotLists[kStopOrder]->setEnabled(info.stopOrder.shown != 0);
+    m_countFromZero->setEnabled(info.stopOrder.shown != 0);
+    m_slotLists[kTicketNumber]->setEnabled(info.ticketNumber.shown != 0);
+    m_slotLists[kRoute]->setEnabled(info.route.shown != 0);
+    m_slotLists[kDataColumn]->setEnabled(info.column.shown != 0);
+    m_dataColumn->setEnabled(info.column.shown != 0);
+}

@@ -1,0 +1,89 @@
+#include "OptionPickers.h"
+
+#include "OptionStore.h"
+#include "PageControls.h"
+#include "Pickers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+OptionPickers::OptionPickers(OptionStore& store, QWidget* owner)
+    : m_store(store)
+    , m_owner(owner)
+    , m_systemPickers(std::make_unique<SystemPickers>())
+    , m_pickers(m_systemPickers.get())
+{
+}
+
+OptionPickers::~OptionPickers() = default;
+
+void OptionPickers::setPickers(IPickers* pickers)
+{
+    m_pickers = pickers ? pickers : m_systemPickers.get();
+}
+
+QString OptionPickers::chooseFolder()
+{
+    return m_pickers->chooseFolder(m_owner, QStringLiteral("フォルダーを選択してください"));
+}
+
+bool OptionPickers::chooseColour(qint32& colour)
+{
+    qint32 chosen = colour;
+    if (m_pickers->chooseColour(m_owner, chosen, m_store.customColours) == 0) return false;
+    colour = chosen;
+    return true;
+}
+
+QString OptionPickers::chooseFile(QWidget* owner, const QString& filter, const QString& title)
+{
+    return m_pickers->chooseFile(owner, filter, QString(), title);
+}
+
+void OptionPickers::openFolder(const QString& folder)
+{
+    m_pickers->openFolder(folder);
+}
+
+void OptionPickers::pickColour(qint32& colour, QPushButton* button)
+{
+    if (chooseColour(colour)) optionpage::showColour(button, colour);
+}
+
+void OptionPickers::pickFolder(QString& folder, QLineEdit* edit)
+{
+    const QString path = chooseFolder();
+    if (path.isEmpty()) return;
+    folder = path;
+    optionpage::showText(edit, path);
+}
+
+void OptionPickers::pickSoundFile(QString& file, QLineEdit* edit)
+{
+    pickFile(file, edit,
+        windowsFilter({QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
+            QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}),
+        QStringLiteral("サウンドの選択"));
+}
+
+void OptionPickers::pickBoardPicture(QString& file, QLineEdit* edit)
+{
+    pickFile(file, edit,
+        windowsFilter(
+            {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("GIF画像(*.gif)"),
+                QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}),
+        QStringLiteral("パネル画像の選択"));
+}
+
+void OptionPickers::pickFile(QString& file, QLineEdit* edit, const QString& filter, const QString& title)
+{
+    const QString path = chooseFile(m_owner, filter, title);
+    if (path.isEmpty()) return;
+    file = path;
+    optionpage::showText(edit, path);
+}
+
+QString OptionPickers::windowsFilter(const QStringList& descriptionsAndPatterns)
+{
+    return descriptionsAndPatterns.join(QChar(0)) + QChar(0) + QChar(0);
+}

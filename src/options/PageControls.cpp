@@ -1,0 +1,177 @@
+#include "PageControls.h"
+
+#include "Colour.h"
+#include "OptionValues.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace optionpage {
+
+namespace {
+
+// A label that clicks its button, for the captions too long for one line of a button.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(const QString& text, QAbstractButton* button)
+        : QLabel(text)
+        , m_button(button)
+    {
+        setWordWrap(true);
+        setAccessibleName(text);
+        setBuddy(button);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && m_button->isEnabled())
+            m_button->click();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QAbstractButton* m_button;
+};
+
+} // namespace
+
+QString indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+QLabel* label(const QString& text, bool wrap)
+{
+    auto* l = new QLabel(text);
+    l->setWordWrap(wrap);
+    l->setAccessibleName(text);
+    return l;
+}
+
+QGroupBox* frame(const QString& caption)
+{
+    auto* g = new QGroupBox(caption);
+    g->setAccessibleName(caption);
+    return g;
+}
+
+QVBoxLayout* column(QWidget* parent, int margin)
+{
+    auto* v = new QVBoxLayout(parent);
+    v->setContentsMargins(margin, 2, margin, 4);
+    v->setSpacing(3);
+    return v;
+}
+
+QHBoxLayout* row()
+{
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    return h;
+}
+
+QPushButton* ellipsisButton(const QString& objectName)
+{
+    auto* b = named(new QPushButton(QStringLiteral("...")), objectName);
+    b->setFixedSize(26, kRowHeight + 2);
+    return b;
+}
+
+QPushButton* colourButton(const QString& objectName, const QString& description)
+{
+    auto* b = named(new QPushButton, objectName);
+    b->setAccessibleDescription(description);
+    b->setFlat(true);
+    b->setFixedSize(44, kRowHeight);
+    return b;
+}
+
+QComboBox* dropDownList(const QString& objectName, const QStringList& items, int width)
+{
+    auto* c = named(new QComboBox, objectName);
+    c->addItems(items);
+    c->setFixedWidth(width);
+    return c;
+}
+
+QStringList numbers(int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out.append(QString::number(i));
+    return out;
+}
+
+QWidget* wrappedRadio(QRadioButton* button, const QString& caption)
+{
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    button->setAccessibleName(caption);
+    line->addWidget(button, 0, Qt::AlignTop);
+    line->addWidget(new ClickLabel(caption, button), 1);
+    return box;
+}
+
+void showColour(QPushButton* button, qint32 colour)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }")
+                              .arg(colorFromBgr(colour).name()));
+}
+
+void showCheck(QCheckBox* box, qint16 value)
+{
+    const QSignalBlocker block(box);
+    box->setTristate(value == 2);
+    box->setCheckState(value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked);
+}
+
+void showListIndex(QComboBox* list, qint16 index)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentIndex(index >= -1 && index < list->count() ? index : -1);
+}
+
+void showText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() == text) return;
+    const QSignalBlocker block(edit);
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+void showGroup(std::initializer_list<std::pair<QRadioButton*, qint16>> members)
+{
+    QButtonGroup* group = members.begin()->first->group();
+    if (group) group->setExclusive(false);
+    for (const auto& [button, value] : members) {
+        const QSignalBlocker block(button);
+        button->setChecked(OptionValues::isSelected(value));
+    }
+    if (group) group->setExclusive(true);
+}
+
+qint16 checkValue(int state)
+{
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
+qint16 optionValue(bool selected)
+{
+    return selected ? OptionValues::kSelected : OptionValues::kNotSelected;
+}
+
+} // namespace optionpage

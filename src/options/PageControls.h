@@ -1,0 +1,72 @@
+#pragma once
+// Building and showing the controls of the options pages: one look for every page, and the
+// store's stored forms (check box 0/1/2, option button -1/0, list index -1..n-1) shown in
+// controls without writing back.
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <utility>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace optionpage {
+
+// Pages are 8000 x 5000 twips.
+constexpr int kPageWidth = 533;
+constexpr int kPageHeight = 333;
+constexpr int kRowHeight = 20;
+
+// Sets the object name and the accessible name: the caption, or the object name when the
+// control has none.
+template <typename W> W* named(W* widget, const QString& objectName, const QString& accessible = QString())
+{
+    widget->setObjectName(objectName);
+    widget->setAccessibleName(accessible.isEmpty() ? objectName : accessible);
+    return widget;
+}
+
+// "name(i)", the object name of a control of an indexed set.
+QString indexed(const char* name, int i);
+
+QLabel* label(const QString& text, bool wrap = false);
+QGroupBox* frame(const QString& caption);
+// The layout of a page or frame: a column with the pages' margins and spacing.
+QVBoxLayout* column(QWidget* parent, int margin = 6);
+QHBoxLayout* row();
+// The "..." button beside a text box that opens its picker.
+QPushButton* ellipsisButton(const QString& objectName);
+// A flat button whose face shows a colour setting.
+QPushButton* colourButton(const QString& objectName, const QString& description);
+QComboBox* dropDownList(const QString& objectName, const QStringList& items, int width);
+// The decimal numbers from..to, the items of the slot and column lists.
+QStringList numbers(int from, int to);
+// A radio button whose caption wraps: the button without text and the caption beside it,
+// which clicks the button.
+QWidget* wrappedRadio(QRadioButton* button, const QString& caption);
+
+// Showing a stored value; signals are blocked, so the control writes nothing back.
+void showColour(QPushButton* button, qint32 colour);
+void showCheck(QCheckBox* box, qint16 value);
+// An index outside the list's items shows no selection.
+void showListIndex(QComboBox* list, qint16 index);
+// The cursor goes to the start, so a long path shows its beginning.
+void showText(QLineEdit* edit, const QString& text);
+// Shows an option group; a short settings file may leave it with no button selected.
+void showGroup(std::initializer_list<std::pair<QRadioButton*, qint16>> members);
+
+// The stored form of a check box state and of an option button.
+qint16 checkValue(int state);
+qint16 optionValue(bool selected);
+
+} // namespace optionpage

@@ -1,0 +1,247 @@
+#include "SoundsPage.h"
+
+#include "OptionPickers.h"
+#include "OptionStore.h"
+#include "PageControls.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+using namespace optionpage;
+
+// The names and captions of one sub-page's controls.
+struct SoundsPage::SoundChoiceCaptions {
+    int frameIndex;
+    QString frame;
+    const char* playModeName;
+    QString synchronous;
+    QString asynchronous;
+    int useFixedIndex; // useByValue is the next one
+    QString useByValue;
+};
+
+SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
+    : QGroupBox(QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"), parent)
+    , m_store(store)
+    , m_pickers(pickers)
+{
+    named(this, indexed("Frame1", 4), title());
+    auto* v = column(this);
+
+    // The sound files in the order of their object names' index; index 2 has none.
+    auto& sounds = m_store.sounds;
+    auto& stepping = sounds.stepping;
+    auto& pre = sounds.preAnnouncement;
+    const std::pair<SoundFileControls*, QString*> files[] = {
+        {&m_routeSetting, &sounds.routeSetting},
+        {&m_keys, &sounds.keys},
+        {nullptr, nullptr},
+        {&m_preAnnouncement.fixed, &pre.fixed},
+        {&m_preAnnouncement.byValue[0], &pre.byFlag[0]},
+        {&m_preAnnouncement.byValue[1], &pre.byFlag[1]},
+        {&m_preAnnouncement.byValue[2], &pre.byFlag[2]},
+        {&m_stepping.fixed, &stepping.fixed},
+        {&m_stepping.byValue[0], &stepping.byColumn[0]},
+        {&m_stepping.byValue[1], &stepping.byColumn[1]},
+        {&m_stepping.byValue[2], &stepping.byColumn[2]},
+    };
+    for (int i = 0; i < int(std::size(files)); ++i) {
+        const auto [controls, file] = files[i];
+        if (!controls) continue;
+        controls->path = named(new QLineEdit, indexed("txtSelectSound", i));
+        controls->path->setFixedHeight(kRowHeight + 2);
+        controls->pickButton = ellipsisButton(indexed("cmdSelectSound", i));
+        connect(controls->path, &QLineEdit::textEdited, this, [file](const QString& t) { *file = t; });
+        connect(controls->pickButton, &QPushButton::clicked, this,
+            [this, controls, file] { m_pickers.pickSoundFile(*file, controls->path); });
+    }
+    // A sound row: caption, text box, picker.
+    auto soundRow = [](const SoundFileControls& controls, const QString& caption, int captionWidth) {
+        auto* r = row();
+        auto* l = label(caption);
+        l->setBuddy(controls.path);
+        l->setFixedWidth(captionWidth);
+        r->addWidget(l);
+        r->addWidget(controls.path, 1);
+        r->addWidget(controls.pickButton);
+        return r;
+    };
+    v->addLayout(soundRow(m_routeSetting, QStringLiteral("系統設定時のサウンド："), 132));
+    v->addLayout(soundRow(m_keys, QStringLiteral("リセット時のサウンド："), 132));
+
+    auto* switches = row();
+    m_steppingPageButton = named(new QPushButton(QStringLiteral("送り・戻し時のサウンド...")),
+        QStringLiteral("Option5(1)"), QStringLiteral("送り・戻し時のサウンド..."));
+    m_preAnnouncementPageButton = named(new QPushButton(QStringLiteral("放送前のサウンド...")),
+        QStringLiteral("Option5(0)"), QStringLiteral("放送前のサウンド..."));
+    auto* subPageGroup = new QButtonGroup(this);
+    for (QPushButton* b : {m_steppingPageButton, m_preAnnouncementPageButton}) {
+        b->setCheckable(true);
+        b->setFixedHeight(kRowHeight + 2);
+        subPageGroup->addButton(b);
+        switches->addWidget(b);
+    }
+    switches->addStretch(1);
+    v->addLayout(switches);
+
+    m_choicePages = new QStackedWidget;
+
+    // The data column of the stepping rule stands in the gap of its caption.
+    auto* columnRow = new QWidget;
+    auto* cr = new QHBoxLayout(columnRow);
+    cr->setContentsMargins(18, 0, 0, 0);
+    cr->setSpacing(4);
+    m_steppingColumn = dropDownList(QStringLiteral("Combo1"), {}, 58);
+    m_steppingColumn->setMaxVisibleItems(12);
+    auto* columnLabel = label(QStringLiteral("運賃データの"));
+    columnLabel->setAccessibleName(QStringLiteral(
+        "運賃データの                        　　　　　　　　　列目                     のデータが、"));
+    columnLabel->setBuddy(m_steppingColumn);
+    cr->addWidget(columnLabel);
+    cr->addWidget(m_steppingColumn);
+    cr->addWidget(label(QStringLiteral("列目のデータが、")));
+    cr->addStretch(1);
+
+    buildSoundChoice(m_stepping,
+        {1, QStringLiteral("送り・戻し時のサウンド"), "Option6",
+            QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
+            QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), 0,
+            QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
+                           "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）")},
+        columnRow);
+    buildSoundChoice(m_preAnnouncement,
+        {0,
+            QStringLiteral(
+                "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
+            "Option7", QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
+            QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), 2,
+            QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
+                           "（フラグの内容が1～3以外の場合はサウンドは鳴りません）")},
+        nullptr);
+    m_choicePages->addWidget(m_preAnnouncement.frame);
+    m_choicePages->addWidget(m_stepping.frame);
+    v->addWidget(m_choicePages, 1);
+    v->addWidget(
+        label(QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、"
+                             "あらかじめご了承ください。"),
+            true));
+
+    for (const auto& [button, page] : {std::pair {m_preAnnouncementPageButton, m_preAnnouncement.frame},
+             std::pair {m_steppingPageButton, m_stepping.frame}}) {
+        connect(button, &QPushButton::toggled, this, [this, page = page](bool on) {
+            if (on) m_choicePages->setCurrentWidget(page);
+        });
+    }
+    m_steppingPageButton->setChecked(true);
+    // Each option button and the store field it sets.
+    const std::pair<QRadioButton*, qint16*> buttons[] = {
+        {m_stepping.synchronous, &stepping.synchronous},
+        {m_stepping.asynchronous, &stepping.asynchronous},
+        {m_stepping.useFixed, &stepping.useFixed},
+        {m_stepping.useByValue, &stepping.useByColumn},
+        {m_preAnnouncement.synchronous, &pre.synchronous},
+        {m_preAnnouncement.asynchronous, &pre.asynchronous},
+        {m_preAnnouncement.useFixed, &pre.useFixed},
+        {m_preAnnouncement.useByValue, &pre.useByFlag},
+    };
+    for (const auto& [button, field] : buttons) {
+        connect(button, &QRadioButton::toggled, this, [field = field](bool on) { *field = optionValue(on); });
+    }
+    connect(m_steppingColumn, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.sounds.stepping.column = qint16(i); });
+
+    fillColumnList();
+    connect(&m_store, &OptionStore::changed, this, &SoundsPage::syncFromStore);
+}
+
+void SoundsPage::buildSoundChoice(
+    SoundChoiceControls& controls, const SoundChoiceCaptions& captions, QWidget* valueHeader)
+{
+    controls.frame = named(frame(QString()), indexed("Frame2", captions.frameIndex), captions.frame);
+    auto* fv = column(controls.frame);
+    fv->setContentsMargins(6, 2, 6, 3);
+    fv->setSpacing(2);
+    fv->addWidget(label(captions.frame, true));
+    auto* modeFrame = frame(QStringLiteral("再生方法"));
+    auto* mv = new QHBoxLayout(modeFrame);
+    mv->setContentsMargins(6, 0, 6, 2);
+    auto* modes = new QVBoxLayout;
+    modes->setSpacing(0);
+    controls.synchronous = named(
+        new QRadioButton(captions.synchronous), indexed(captions.playModeName, 0), captions.synchronous);
+    controls.asynchronous = named(
+        new QRadioButton(captions.asynchronous), indexed(captions.playModeName, 1), captions.asynchronous);
+    modes->addWidget(controls.synchronous);
+    modes->addWidget(controls.asynchronous);
+    mv->addLayout(modes);
+    auto* modeGroup = new QButtonGroup(controls.frame);
+    modeGroup->addButton(controls.synchronous);
+    modeGroup->addButton(controls.asynchronous);
+    fv->addWidget(modeFrame);
+
+    const QString sameSound = QStringLiteral("常に右記のサウンドを鳴らす");
+    auto* ruleGroup = new QButtonGroup(controls.frame);
+    controls.useFixed
+        = named(new QRadioButton(sameSound), indexed("Option2", captions.useFixedIndex), sameSound);
+    controls.useByValue
+        = named(new QRadioButton, indexed("Option2", captions.useFixedIndex + 1), captions.useByValue);
+    ruleGroup->addButton(controls.useFixed);
+    ruleGroup->addButton(controls.useByValue);
+    auto* fixed = row();
+    fixed->addWidget(controls.useFixed);
+    fixed->addWidget(controls.fixed.path, 1);
+    fixed->addWidget(controls.fixed.pickButton);
+    fv->addLayout(fixed);
+    fv->addWidget(wrappedRadio(controls.useByValue, captions.useByValue));
+    if (valueHeader) fv->addWidget(valueHeader);
+    // The three sounds by value, side by side.
+    auto* values = row();
+    values->setSpacing(2);
+    values->addSpacing(18);
+    for (int k = 0; k < 3; ++k) {
+        const SoundFileControls& sound = controls.byValue[k];
+        auto* l = label(QStringLiteral("「%1」の場合").arg(k + 1));
+        l->setBuddy(sound.path);
+        values->addWidget(l);
+        values->addWidget(sound.path, 1);
+        values->addWidget(sound.pickButton);
+        if (k < 2) values->addSpacing(6);
+    }
+    fv->addLayout(values);
+    fv->addStretch(1);
+}
+
+void SoundsPage::fillColumnList()
+{
+    m_steppingColumn->addItems(numbers(1, 150));
+    m_steppingColumn->setCurrentIndex(0);
+    m_store.sounds.stepping.column = 0;
+}
+
+void SoundsPage::syncFromStore()
+{
+    const auto& sounds = m_store.sounds;
+    const auto& stepping = sounds.stepping;
+    const auto& pre = sounds.preAnnouncement;
+    showText(m_routeSetting.path, sounds.routeSetting);
+    showText(m_keys.path, sounds.keys);
+    showText(m_preAnnouncement.fixed.path, pre.fixed);
+    for (int k = 0; k < 3; ++k)
+        showText(m_preAnnouncement.byValue[k].path, pre.byFlag[k]);
+    showText(m_stepping.fixed.path, stepping.fixed);
+    for (int k = 0; k < 3; ++k)
+        showText(m_stepping.byValue[k].path, stepping.byColumn[k]);
+    showGroup(
+        {{m_stepping.synchronous, stepping.synchronous}, {m_stepping.asynchronous, stepping.asynchronous}});
+    showGroup({{m_stepping.useFixed, stepping.useFixed}, {m_stepping.useByValue, stepping.useByColumn}});
+    showGroup({{m_preAnnouncement.useFixed, pre.useFixed}, {m_preAnnouncement.useByValue, pre.useByFlag}});
+    showGroup({{m_preAnnouncement.synchronous, pre.synchronous},
+        {m_preAnnouncement.asynchronous, pre.asynchronous}});
+    showListIndex(m_steppingColumn, stepping.column);
+}

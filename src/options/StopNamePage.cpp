@@ -1,0 +1,114 @@
+#include "StopNamePage.h"
+
+#include "OptionPickers.h"
+#include "OptionStore.h"
+#include "PageControls.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace optionpage;
+
+namespace {
+
+// A row of a settings grid: the caption, right-aligned, and its control.
+void addRow(QGridLayout* grid, int r, const QString& caption, QWidget* control)
+{
+    auto* l = label(caption);
+    l->setBuddy(control);
+    grid->addWidget(l, r, 0, Qt::AlignRight);
+    grid->addWidget(control, r, 1, Qt::AlignLeft);
+}
+
+} // namespace
+
+StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
+    : QGroupBox(QStringLiteral("停名の設定"), parent)
+    , m_store(store)
+    , m_pickers(pickers)
+{
+    named(this, indexed("Frame1", 3), title());
+    auto* v = column(this);
+    const QString bold = QStringLiteral("太字（表示の不具合はサポート対象外）");
+
+    auto* name = frame(QStringLiteral("停名部分の設定"));
+    auto* nv = column(name, 10);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    m_backColour = colourButton(QStringLiteral("Command9(0)"), QStringLiteral("背景色："));
+    m_nameColour = colourButton(QStringLiteral("Command9(1)"), QStringLiteral("文字色："));
+    m_prefixColour = colourButton(QStringLiteral("Command9(2)"), QStringLiteral("「次は」の文字色："));
+    m_font = dropDownList(QStringLiteral("Combo3"),
+        {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+            QStringLiteral("漢字はゴシック、それ以外は明朝"),
+            QStringLiteral("漢字は明朝、それ以外はゴシック"),
+            QStringLiteral("英数字はゴシック、それ以外は明朝")},
+        260);
+    m_bold = named(new QCheckBox(bold), QStringLiteral("Check4"), bold);
+    addRow(grid, 0, QStringLiteral("背景色："), m_backColour);
+    addRow(grid, 1, QStringLiteral("文字色："), m_nameColour);
+    addRow(grid, 2, QStringLiteral("フォントオプション："), m_font);
+    grid->addWidget(m_bold, 3, 1);
+    grid->setColumnStretch(2, 1);
+    nv->addLayout(grid);
+    v->addWidget(name);
+
+    auto* prefix = frame(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"));
+    auto* tv = column(prefix, 10);
+    auto* prefixGrid = new QGridLayout;
+    prefixGrid->setHorizontalSpacing(6);
+    prefixGrid->setVerticalSpacing(4);
+    m_prefixMode = dropDownList(QStringLiteral("Combo6"),
+        {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
+            QStringLiteral("「次は」を表示（同じ大きさ）")},
+        260);
+    m_prefixFont = dropDownList(QStringLiteral("Combo5"),
+        {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+            QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")},
+        260);
+    m_prefixBold = named(new QCheckBox(bold), QStringLiteral("Check5"), bold);
+    addRow(prefixGrid, 0, QStringLiteral("「次は」表示オプション："), m_prefixMode);
+    addRow(prefixGrid, 1, QStringLiteral("「次は」の文字色："), m_prefixColour);
+    addRow(prefixGrid, 2, QStringLiteral("フォントオプション："), m_prefixFont);
+    prefixGrid->addWidget(m_prefixBold, 3, 1);
+    prefixGrid->setColumnStretch(2, 1);
+    tv->addLayout(prefixGrid);
+    v->addWidget(prefix);
+    v->addStretch(1);
+
+    auto& sign = m_store.stopName;
+    const std::pair<QPushButton*, qint32*> colours[3] = {{m_backColour, &sign.backColour},
+        {m_nameColour, &sign.nameColour}, {m_prefixColour, &sign.prefixColour}};
+    for (const auto& [button, colour] : colours)
+        connect(button, &QPushButton::clicked, this,
+            [this, button = button, colour = colour] { m_pickers.pickColour(*colour, button); });
+    connect(
+        m_font, &QComboBox::currentIndexChanged, this, [this](int i) { m_store.stopName.font = qint16(i); });
+    connect(m_prefixMode, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.stopName.prefixMode = qint16(i); });
+    connect(m_prefixFont, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.stopName.prefixFont = qint16(i); });
+    connect(m_bold, &QCheckBox::stateChanged, this, [this](int s) { m_store.stopName.bold = checkValue(s); });
+    connect(m_prefixBold, &QCheckBox::stateChanged, this,
+        [this](int s) { m_store.stopName.prefixBold = checkValue(s); });
+
+    connect(&m_store, &OptionStore::changed, this, &StopNamePage::syncFromStore);
+}
+
+void StopNamePage::syncFromStore()
+{
+    const auto& sign = m_store.stopName;
+    showColour(m_backColour, sign.backColour);
+    showColour(m_nameColour, sign.nameColour);
+    showColour(m_prefixColour, sign.prefixColour);
+    showListIndex(m_font, sign.font);
+    showCheck(m_bold, sign.bold);
+    showListIndex(m_prefixMode, sign.prefixMode);
+    showListIndex(m_prefixFont, sign.prefixFont);
+    showCheck(m_prefixBold, sign.prefixBold);
+}

@@ -1,0 +1,49 @@
+#include "OptionsApplier.h"
+
+#include "BacklightState.h"
+#include "BoardTargets.h"
+#include "FareDigit.h"
+#include "OptionStore.h"
+#include "StopNameSign.h"
+
+OptionsApplier::OptionsApplier(const OptionStore& store, IBoardTargets& board, BacklightState& backlight)
+    : m_store(store)
+    , m_board(board)
+    , m_backlight(backlight)
+{
+}
+
+void OptionsApplier::apply()
+{
+    // Labels: shown or hidden, numbered and coloured either way, so showing them again later
+    // shows them right at once.
+    const auto& numbers = m_store.ticketNumbers;
+    m_board.setLabelsVisible(numbers.shown != 0);
+    m_board.numberTicketLabels(numbers.scheme, numbers.zeroPadded);
+    m_board.setLabelColour(numbers.colours[m_backlight.index()]);
+
+    auto colourDigit = [&colours = m_store.digitColours](FareDigit* digit) {
+        if (!digit) return;
+        digit->setBackColour(colours.back);
+        digit->setUnlitColour(colours.unlit);
+        digit->setLitColour(colours.lit);
+    };
+    for (int i = 1; i <= 12; ++i)
+        colourDigit(m_board.fareDigit(i));
+    colourDigit(m_board.clockDigit(0));
+    colourDigit(m_board.clockDigit(1));
+
+    if (StopNameSign* sign = m_board.stopNameSign()) {
+        const auto& stopName = m_store.stopName;
+        sign->setBackColour(stopName.backColour);
+        sign->setForeColour(stopName.nameColour);
+        sign->setFontMode(stopName.font);
+        sign->setFontBold(stopName.bold == 1);
+        sign->setPrefixMode(stopName.prefixMode);
+        sign->setPrefixColour(stopName.prefixColour);
+        sign->setPrefixFontMode(stopName.prefixFont);
+        sign->setPrefixBold(stopName.prefixBold == 1);
+    }
+
+    m_backlight.reapply();
+}
