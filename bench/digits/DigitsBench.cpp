@@ -60,7 +60,7 @@ BENCHMARK(BM_LampTestOneFareWindow);
 void BM_RedrawPreview(benchmark::State& state)
 {
     PreviewDigit q;
-    q.readProperties(digits::previewDegitDesign());
+    q.readProperties(digits::previewDigitDesign());
     q.setDigitSize(0);
     q.show();
     for (auto _ : state)

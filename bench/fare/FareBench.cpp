@@ -50,7 +50,7 @@ struct NullSound : ISoundPlayer {
     void play(const QString&, const QString&, qint16, qint16) override { }
     void closeAll() override { }
 };
-struct NullTape : IAnnouncementLoader {
+struct NullAnnouncements : IAnnouncementLoader {
     void loadAnnouncements(const QString&, const QString&) override { }
 };
 struct NullMessenger : IMessenger {
@@ -99,7 +99,7 @@ void BM_DispDataWholeRoute(benchmark::State& state)
     NullConsole console;
     NullTicket ticket;
     NullSound sound;
-    NullTape tape;
+    NullAnnouncements tape;
     NullMessenger messenger;
     NullWait wait;
     SystemClock clock;

@@ -63,7 +63,7 @@ void BM_DecodeWave1s(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeWave1s)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseTape1000Rows(benchmark::State& state)
+void BM_ParseAnnouncementFile1000Rows(benchmark::State& state)
 {
     QByteArray bytes;
     for (int i = 0; i < 1000; ++i)
@@ -71,11 +71,11 @@ void BM_ParseTape1000Rows(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(parseAnnouncementFile(bytes));
 }
-BENCHMARK(BM_ParseTape1000Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAnnouncementFile1000Rows)->Unit(benchmark::kMicrosecond);
 
 // From play to the first loud sample read back from the default sink's monitor (recorded by
 // parec with a 5 ms latency). The figure includes the capture delay, so it is an upper bound.
-void BM_PlaySndToMixerOutput(benchmark::State& state)
+void BM_PlaySoundToMixerOutput(benchmark::State& state)
 {
     AudioSinkOutput out;
     if (!out.hasDevice()) {
@@ -141,7 +141,7 @@ void BM_PlaySndToMixerOutput(benchmark::State& state)
         state.counters["max_ms"] = *std::max_element(heardMs.begin(), heardMs.end());
     }
 }
-BENCHMARK(BM_PlaySndToMixerOutput)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySoundToMixerOutput)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-void BM_SetChimeiTenCharacters(benchmark::State& state)
+void BM_SetStopNameTenCharacters(benchmark::State& state)
 {
     StopNameSign sign;
     sign.setPrefixMode(qint16(state.range(0)));
@@ -14,10 +14,10 @@ void BM_SetChimeiTenCharacters(benchmark::State& state)
     for (auto _ : state)
         sign.setStopName(name);
 }
-BENCHMARK(BM_SetChimeiTenCharacters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStopNameTenCharacters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A long name: drawn on a wide strip, then its scroll is started (and replaced by the next call).
-void BM_SetChimeiLongName(benchmark::State& state)
+void BM_SetStopNameLongName(benchmark::State& state)
 {
     StopNameSign sign;
     QString name;
@@ -26,7 +26,7 @@ void BM_SetChimeiLongName(benchmark::State& state)
     for (auto _ : state)
         sign.setStopName(name);
 }
-BENCHMARK(BM_SetChimeiLongName)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStopNameLongName)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawDot40(benchmark::State& state)
 {

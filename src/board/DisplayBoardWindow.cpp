@@ -60,7 +60,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         d->setObjectName(name);
         d->setAccessibleName(name);
         if (i == 0) {
-            d->readProperties(digits::hiddenDegitDesign());
+            d->readProperties(digits::hiddenFareDigitDesign());
             d->setGeometry(twipsRect(285, -180, 975, 510));
             d->hide();
         } else {
@@ -76,7 +76,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         const QString name = QStringLiteral("TimeDegit(%1)").arg(j);
         d->setObjectName(name);
         d->setAccessibleName(name);
-        d->readProperties(digits::timeDegitDesign(j));
+        d->readProperties(digits::clockDigitDesign(j));
         d->setGeometry(twipsRect(j == 0 ? 5595 : 5985, 30, 345, 330));
         d->hide();
         m_clockDigits[j] = d;

@@ -431,9 +431,9 @@ void ConsoleWindow::clearPreview()
 }
 
 void ConsoleWindow::drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
-    const QByteArray& time, qint32 keito, qint16 seiriNum, qint16 stopPos, qint16 corpIndex)
+    const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos, qint16 companyIndex)
 {
-    m_ticketPreview.draw(pluginPath, chimei, date, time, keito, seiriNum, stopPos, corpIndex);
+    m_ticketPreview.draw(pluginPath, chimei, date, time, keito, ticketNumber, stopPos, companyIndex);
 }
 
 void ConsoleWindow::refreshPreview()

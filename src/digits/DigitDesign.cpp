@@ -12,19 +12,19 @@ PropertyBag fareWindowDesign()
     return bag;
 }
 
-PropertyBag hiddenDegitDesign()
+PropertyBag hiddenFareDigitDesign()
 {
     return PropertyBag();
 }
 
-PropertyBag timeDegitDesign(int j)
+PropertyBag clockDigitDesign(int j)
 {
     PropertyBag bag;
     if (j == 1) bag.set(QStringLiteral("keta"), QVariant::fromValue<qint16>(2));
     return bag;
 }
 
-PropertyBag previewDegitDesign()
+PropertyBag previewDigitDesign()
 {
     PropertyBag bag;
     bag.set(QStringLiteral("value"), QStringLiteral("123"));

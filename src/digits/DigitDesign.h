@@ -7,8 +7,8 @@
 namespace digits {
 
 PropertyBag fareWindowDesign(); // DisplayBoardWindow.fareDigit(1..12): digitCount 3, digitStyle 2
-PropertyBag hiddenDegitDesign(); // DisplayBoardWindow.fareDigit(0): none
-PropertyBag timeDegitDesign(int j); // DisplayBoardWindow.clockDigit(0): none; clockDigit(1): digitCount 2
-PropertyBag previewDegitDesign(); // OptionsDialog.Q_Degit1: value "123", userSet False
+PropertyBag hiddenFareDigitDesign(); // DisplayBoardWindow.fareDigit(0): none
+PropertyBag clockDigitDesign(int j); // DisplayBoardWindow.clockDigit(0): none; clockDigit(1): digitCount 2
+PropertyBag previewDigitDesign(); // OptionsDialog.Q_Degit1: value "123", userSet False
 
 } // namespace digits

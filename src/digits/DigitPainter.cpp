@@ -44,11 +44,11 @@ QFont panelFont(const QString& family)
 void paintPanel(QImage& surface, const PanelPaint& paint)
 {
     surface.fill(paint.back);
-    if (paint.keta <= 0) return;
+    if (paint.digitCount <= 0) return;
     const QSizeF client = logicalSize(surface);
     const QFont font = panelFont(paint.family);
     const QFontMetricsF fm(font, &surface);
-    const QString unlitText = eights(paint.keta);
+    const QString unlitText = eights(paint.digitCount);
     const QString litGlyphs = toGlyphs(paint.litText);
     // The picture's frame encloses the cells drawn at (0, 0).
     const qreal frameW = std::max(fm.horizontalAdvance(unlitText), fm.horizontalAdvance(litGlyphs));
@@ -88,7 +88,7 @@ qreal previewScaleX(const QFont& font, const QPaintDevice* device, int digitWidt
 void paintPreview(QImage& surface, const PreviewPaint& paint)
 {
     surface.fill(paint.back);
-    if (paint.keta <= 0) return;
+    if (paint.digitCount <= 0) return;
     const QSizeF client = logicalSize(surface);
     QFont font = previewFont(paint);
     const qreal sx = previewScaleX(font, &surface, paint.cell.width());
@@ -108,7 +108,7 @@ void paintPreview(QImage& surface, const PreviewPaint& paint)
     constexpr qreal kLeading = 1;
     const qreal baseline = kCellTop + kLeading + spaced.ascent();
     p.setPen(paint.unlit);
-    p.drawText(QPointF(0, baseline), eights(paint.keta));
+    p.drawText(QPointF(0, baseline), eights(paint.digitCount));
     p.setPen(paint.lit);
     p.drawText(QPointF((client.width() - w) / sx, baseline), litGlyphs);
 }

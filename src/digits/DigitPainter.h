@@ -16,13 +16,13 @@ qreal panelCellHeight();
 
 struct PanelPaint {
     QString family; // face from digitStyle
-    int keta = 0; // positions; <= 0 draws nothing
-    QString litText; // already fitted to keta positions (fitPanel)
+    int digitCount = 0; // positions; <= 0 draws nothing
+    QString litText; // already fitted to digitCount positions (fitPanel)
     QColor unlit; // unlitColour
     QColor lit; // litColour
     QColor back; // backColour
 };
-// Clears surface to back, then draws keta "8"s and the lit text in a 24 px cell and scales the
+// Clears surface to back, then draws digitCount "8"s and the lit text in a 24 px cell and scales the
 // box of the cells to (width - 1) x round(height * 1.15) from the top-left corner; what falls
 // outside the surface is clipped. width/height are the surface's logical size.
 void paintPanel(QImage& surface, const PanelPaint& paint);
@@ -32,7 +32,7 @@ struct PreviewPaint {
     QSize cell; // the size class's digit: width and height in px
     bool bold = true;
     int extraSpacingPx = 0; // added after every character
-    int keta = 0;
+    int digitCount = 0;
     QString litText; // fitPreview: not padded, ends at the right edge
     QColor unlit;
     QColor lit;
@@ -42,7 +42,7 @@ struct PreviewPaint {
 QFont previewFont(const PreviewPaint& paint);
 // The horizontal scale that makes the face's digit as wide as digitWidth px.
 qreal previewScaleX(const QFont& font, const QPaintDevice* device, int digitWidth);
-// Clears surface to back, draws keta "8"s from x = 0 and the lit text so that it ends at the
+// Clears surface to back, draws digitCount "8"s from x = 0 and the lit text so that it ends at the
 // right edge, both from the top of the cell (y = -1, whose first row is leading).
 void paintPreview(QImage& surface, const PreviewPaint& paint);
 

@@ -33,23 +33,23 @@ struct Properties {
 
 // Defaults of a new instance (and of the saved properties).
 constexpr qint32 kDefaultBaseForeColor = 9868950; // 0x00969696 grey
-constexpr qint32 kDefaultDegitForeColor = 7525112; // 0x0072D2F8 amber
-constexpr qint16 kDefaultKeta = 4;
+constexpr qint32 kDefaultLitColour = 7525112; // 0x0072D2F8 amber
+constexpr qint16 kDefaultDigitCount = 4;
 constexpr qint32 kDefaultBackColor = 8421504; // 0x00808080 grey
 
-// Limits of the property sets. keta is the digitCount at the moment of the set.
-qint16 limitFillZero(qint16 value, qint16 keta);
+// Limits of the property sets. digitCount is the digitCount at the moment of the set.
+qint16 limitFillZero(qint16 value, qint16 digitCount);
 qint16 limitZeroMode(qint16 value);
-qint16 limitShift(qint16 value, qint16 keta);
-qint16 limitPreviewKeta(qint16 value); // 0 or less, or 16 or more -> 4
-qint16 limitPreviewDegitSize(qint16 value); // anything but 1, 2, 3 -> 0
+qint16 limitShift(qint16 value, qint16 digitCount);
+qint16 limitPreviewDigitCount(qint16 value); // 0 or less, or 16 or more -> 4
+qint16 limitPreviewDigitSize(qint16 value); // anything but 1, 2, 3 -> 0
 
 // The preview variant's own size in twips for its digitCount and digitSize (any digitSize other than
 // 1..3 as 0). A digitCount below 0 counts as 0.
-QSize previewSizeTwips(qint16 keta, qint16 degitSize);
+QSize previewSizeTwips(qint16 digitCount, qint16 digitSize);
 // The preview variant's digit cell in twips by digitSize (any other than 1..3 as 0): the
 // digit width and the height of the size class.
-QSize previewCellTwips(qint16 degitSize);
+QSize previewCellTwips(qint16 digitSize);
 
 // The preview variant's creation choice from the system version: the 95/98/Me family
 // (platformId 1) or a major version 4 draw with 1 px extra spacing and no bold; every other

@@ -22,9 +22,9 @@ const int kPreviewValues[DigitSettingsDialog::kPreviewCount] = {0, -1, 5};
 } // namespace
 
 DigitSettingsDialog::DigitSettingsDialog(
-    QWidget* owner, qint16 keta, qint16 zeroMode, qint16 shift, qint16 fillZero)
+    QWidget* owner, qint16 digitCount, qint16 zeroMode, qint16 shift, qint16 fillZero)
     : QDialog(owner ? owner->window() : nullptr)
-    , m_keta(keta)
+    , m_digitCount(digitCount)
     , m_initialZeroMode(zeroMode)
 {
     setWindowTitle(QStringLiteral("数字の表示設定"));
@@ -32,9 +32,9 @@ DigitSettingsDialog::DigitSettingsDialog(
     setAccessibleName(windowTitle());
 
     auto* layout = new QVBoxLayout(this);
-    auto* ketaLabel = new QLabel(QStringLiteral("桁数: %1").arg(keta), this);
-    ketaLabel->setAccessibleName(ketaLabel->text());
-    layout->addWidget(ketaLabel);
+    auto* digitCountLabel = new QLabel(QStringLiteral("桁数: %1").arg(digitCount), this);
+    digitCountLabel->setAccessibleName(digitCountLabel->text());
+    layout->addWidget(digitCountLabel);
 
     auto* modeBox = new QGroupBox(QStringLiteral("ゼロ表示"), this);
     modeBox->setAccessibleName(modeBox->title());
@@ -57,12 +57,12 @@ DigitSettingsDialog::DigitSettingsDialog(
 
     auto* form = new QFormLayout;
     m_shift = new QSpinBox(this);
-    m_shift->setRange(0, std::max(0, keta - 1));
+    m_shift->setRange(0, std::max(0, digitCount - 1));
     m_shift->setValue(shift);
     m_shift->setAccessibleName(QStringLiteral("桁ずらし"));
     form->addRow(QStringLiteral("桁ずらし"), m_shift);
     m_fillZero = new QSpinBox(this);
-    m_fillZero->setRange(0, std::max<int>(0, keta));
+    m_fillZero->setRange(0, std::max<int>(0, digitCount));
     m_fillZero->setValue(fillZero);
     m_fillZero->setAccessibleName(QStringLiteral("ゼロ埋め"));
     form->addRow(QStringLiteral("ゼロ埋め"), m_fillZero);
@@ -79,7 +79,7 @@ DigitSettingsDialog::DigitSettingsDialog(
         m_previews[i] = new PreviewDigit(previewBox);
         m_previews[i]->setUserSet(false);
         m_previews[i]->setAccessibleName(QStringLiteral("プレビュー(%1)").arg(i));
-        m_previews[i]->setDigitCount(keta);
+        m_previews[i]->setDigitCount(digitCount);
         m_previews[i]->setDigitSize(1);
         column->addWidget(m_previews[i], 0, Qt::AlignCenter);
         previewLayout->addLayout(column);

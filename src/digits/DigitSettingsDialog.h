@@ -13,9 +13,9 @@ class PreviewDigit;
 class DigitSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // keta: the control's number of digits. The initial values may lie outside the ranges the
+    // digitCount: the control's number of digits. The initial values may lie outside the ranges the
     // dialog offers (a zeroMode outside 0..3 selects no rule button).
-    DigitSettingsDialog(QWidget* owner, qint16 keta, qint16 zeroMode, qint16 shift, qint16 fillZero);
+    DigitSettingsDialog(QWidget* owner, qint16 digitCount, qint16 zeroMode, qint16 shift, qint16 fillZero);
 
     // The values as edited. A zero mode outside 0..3 that the operator did not change comes back
     // as it came in.
@@ -34,7 +34,7 @@ public:
 private:
     void updatePreview();
 
-    qint16 m_keta;
+    qint16 m_digitCount;
     qint16 m_initialZeroMode;
     QButtonGroup* m_zeroModes;
     QSpinBox* m_shift;

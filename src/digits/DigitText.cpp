@@ -7,9 +7,9 @@
 
 namespace digits {
 
-QString fontFamilyForStyle(qint16 degitStyle)
+QString fontFamilyForStyle(qint16 digitStyle)
 {
-    switch (degitStyle) {
+    switch (digitStyle) {
     case 1:
         return QStringLiteral("Q_DegitB");
     case 2:
@@ -257,13 +257,13 @@ bool takesPosition(QChar c)
     return c != u'.';
 }
 
-// The tail of s that fills at most keta positions; *used gets the positions it fills.
-QString lastPositions(const QString& s, int keta, int* used)
+// The tail of s that fills at most digitCount positions; *used gets the positions it fills.
+QString lastPositions(const QString& s, int digitCount, int* used)
 {
     int positions = 0;
     qsizetype start = s.size();
     // A '.' ahead of the kept positions belongs to a dropped digit.
-    while (start > 0 && positions < keta) {
+    while (start > 0 && positions < digitCount) {
         if (takesPosition(s[start - 1])) ++positions;
         --start;
     }
@@ -273,19 +273,19 @@ QString lastPositions(const QString& s, int keta, int* used)
 
 } // namespace
 
-QString fitPanel(const QString& s, int keta)
+QString fitPanel(const QString& s, int digitCount)
 {
-    if (keta <= 0) return QString();
+    if (digitCount <= 0) return QString();
     int used = 0;
-    const QString tail = lastPositions(s, keta, &used);
-    return QString(keta - used, QLatin1Char(' ')) + tail;
+    const QString tail = lastPositions(s, digitCount, &used);
+    return QString(digitCount - used, QLatin1Char(' ')) + tail;
 }
 
-QString fitPreview(const QString& s, int keta)
+QString fitPreview(const QString& s, int digitCount)
 {
-    if (keta <= 0) return QString();
+    if (digitCount <= 0) return QString();
     int used = 0;
-    return lastPositions(s, keta, &used);
+    return lastPositions(s, digitCount, &used);
 }
 
 QString toGlyphs(const QString& t)
@@ -295,9 +295,9 @@ QString toGlyphs(const QString& t)
     return out;
 }
 
-QString eights(int keta)
+QString eights(int digitCount)
 {
-    return keta > 0 ? QString(keta, QLatin1Char('8')) : QString();
+    return digitCount > 0 ? QString(digitCount, QLatin1Char('8')) : QString();
 }
 
 } // namespace digits

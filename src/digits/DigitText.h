@@ -9,7 +9,7 @@
 namespace digits {
 
 // The face names the control asks for, by digitStyle: 1 "Q_DegitB", 2 "Q_DegitC", else "Q_DegitA".
-QString fontFamilyForStyle(qint16 degitStyle);
+QString fontFamilyForStyle(qint16 digitStyle);
 
 // Whether a value is a number (any integral or floating-point variant). Texts never are.
 bool isNumberValue(const QVariant& v);
@@ -25,19 +25,19 @@ bool textReadsAsNumber(const QString& text, double* number = nullptr);
 // are added (the program shows whole numbers only).
 QString prepareText(const QVariant& value, qint16 zeroMode, qint16 fillZero, qint16 shift);
 
-// The panel's lit layer: the last keta positions of s, or s padded on the left with spaces to
-// keta positions. A '.' takes no position (the face draws it over the digit before it, with no
-// width), so 1.5 fills two positions. keta <= 0 gives the empty text.
-QString fitPanel(const QString& s, int keta);
+// The panel's lit layer: the last digitCount positions of s, or s padded on the left with spaces to
+// digitCount positions. A '.' takes no position (the face draws it over the digit before it, with no
+// width), so 1.5 fills two positions. digitCount <= 0 gives the empty text.
+QString fitPanel(const QString& s, int digitCount);
 
-// The preview's lit layer: the last keta positions of s, or all of s when shorter.
-QString fitPreview(const QString& s, int keta);
+// The preview's lit layer: the last digitCount positions of s, or all of s when shorter.
+QString fitPreview(const QString& s, int digitCount);
 
 // What is handed to the seven-segment face: a dark position (space) becomes '!', the face's
 // digit-wide glyph with every segment off, so positions stay aligned. Other characters pass.
 QString toGlyphs(const QString& t);
 
-// keta characters "8" (the unlit layer and the lamp test); empty when keta <= 0.
-QString eights(int keta);
+// digitCount characters "8" (the unlit layer and the lamp test); empty when digitCount <= 0.
+QString eights(int digitCount);
 
 } // namespace digits

@@ -15,7 +15,7 @@ void FareDigit::drawDigits()
     resetSurface();
     digits::PanelPaint paint;
     paint.family = digits::fontFamilyForStyle(m_p.digitStyle);
-    paint.keta = m_p.digitCount;
+    paint.digitCount = m_p.digitCount;
     const QString s = digits::prepareText(m_p.value, m_p.zeroMode, m_p.fillZero, m_p.shift);
     paint.litText = digits::fitPanel(s, m_p.digitCount);
     paint.unlit = colorFromBgr(m_p.unlitColour);

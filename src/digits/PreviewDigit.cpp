@@ -42,7 +42,7 @@ void PreviewDigit::drawText(const QVariant& value)
     paint.cell = QSize(twipsToPx(cell.width()), twipsToPx(cell.height()));
     paint.bold = m_textStyle.bold;
     paint.extraSpacingPx = m_textStyle.extraSpacingPx;
-    paint.keta = m_p.digitCount;
+    paint.digitCount = m_p.digitCount;
     const QString s = digits::prepareText(value, m_p.zeroMode, m_p.fillZero, m_p.shift);
     paint.litText = digits::fitPreview(s, m_p.digitCount);
     paint.unlit = colorFromBgr(m_p.unlitColour);

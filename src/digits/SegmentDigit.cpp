@@ -69,14 +69,14 @@ void SegmentDigit::setShift(qint16 value)
 
 void SegmentDigit::setDigitCount(qint16 value)
 {
-    m_p.digitCount = m_variant == Variant::Preview ? digits::limitPreviewKeta(value) : value;
+    m_p.digitCount = m_variant == Variant::Preview ? digits::limitPreviewDigitCount(value) : value;
     ownSizeChanged();
     drawDigits();
 }
 
 void SegmentDigit::setDigitSize(qint16 value)
 {
-    m_p.digitSize = m_variant == Variant::Preview ? digits::limitPreviewDegitSize(value) : value;
+    m_p.digitSize = m_variant == Variant::Preview ? digits::limitPreviewDigitSize(value) : value;
     ownSizeChanged();
     drawDigits();
 }

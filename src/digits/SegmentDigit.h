@@ -20,7 +20,7 @@ class SegmentDigit : public QWidget {
 public:
     // The digit-settings dialog as showSettingsDialog calls it; showDigitSettingsDialog unless replaced.
     using SetDialogFunction = std::function<qint32(
-        QWidget* owner, qint16 keta, qint16& zeroMode, qint16& shift, qint16& fillZero)>;
+        QWidget* owner, qint16 digitCount, qint16& zeroMode, qint16& shift, qint16& fillZero)>;
 
     qint32 unlitColour() const { return m_p.unlitColour; }
     void setUnlitColour(qint32 colour);

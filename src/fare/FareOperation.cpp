@@ -26,7 +26,7 @@ FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionSt
     , m_console(console)
     , m_ticket(ticket)
     , m_sound(sound)
-    , m_tape(tape)
+    , m_announcements(tape)
     , m_messenger(messenger)
     , m_wait(wait)
     , m_clock(clock)
@@ -89,13 +89,13 @@ QString FareOperation::ticketTime(const QDateTime& now)
 bool FareOperation::routeSetting(const QString& routeText, const QString& sectionText)
 {
     const QString fareFolder = withSeparator(m_options.folders.fares);
-    const QString tapeFolder = withSeparator(m_options.folders.announcements);
+    const QString announcementFolder = withSeparator(m_options.folders.announcements);
     m_sound.play(m_options.sounds.routeSetting, QStringLiteral("S1"), 0, 0);
 
     const qint16 section = sectionNumber(sectionText);
     const QString name = routeName(routeText);
 
-    m_tape.loadAnnouncements(tapeFolder, name);
+    m_announcements.loadAnnouncements(announcementFolder, name);
 
     const FareFileResult result = readFareFile(fareFolder, name, section, m_table);
     if (!result.loaded()) {

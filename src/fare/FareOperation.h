@@ -1,7 +1,7 @@
 #pragma once
 // Route setting, stepping from stop to stop and showRow: what the console's reset and stepping
 // buttons do. Acts on the rest of the program only through the interfaces it is given, so every
-// rule runs without a window. Owns SeiriDate and SaveTsugiwa; the table and the route state are
+// rule runs without a window. Owns routeSettingDate and savedPrefixMode; the table and the route state are
 // the caller's (they live for the whole run).
 
 #include "FareFile.h"
@@ -46,9 +46,9 @@ public:
     // Shows row n (1..301) of the table on the panel. A row outside that range shows nothing.
     void showRow(qint16 n);
 
-    const QString& SeiriDate() const { return m_routeSettingDate; }
-    qint16 SaveTsugiwa() const { return m_savedPrefixMode; }
-    void setSaveTsugiwa(qint16 mode) { m_savedPrefixMode = mode; }
+    const QString& routeSettingDate() const { return m_routeSettingDate; }
+    qint16 savedPrefixMode() const { return m_savedPrefixMode; }
+    void setSavedPrefixMode(qint16 mode) { m_savedPrefixMode = mode; }
 
     // --- the rules, for the console, the tools and the tests ---
 
@@ -80,7 +80,7 @@ private:
     IConsolePort& m_console;
     ITicketPort& m_ticket;
     ISoundPlayer& m_sound;
-    IAnnouncementLoader& m_tape;
+    IAnnouncementLoader& m_announcements;
     IMessenger& m_messenger;
     IWait& m_wait;
     IClock& m_clock;

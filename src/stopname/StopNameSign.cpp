@@ -20,10 +20,10 @@ constexpr qint16 kDefMode = 0;
 constexpr qint16 kDefAppearance = 1;
 constexpr qint16 kDefFontMode = 0;
 constexpr bool kDefFontBold = false;
-constexpr qint16 kDefTsugiwaMode = 0;
-constexpr qint32 kDefTsugiwaColor = 0x0079B9FF;
-constexpr qint16 kDefTsugiwaFontMode = 0;
-constexpr bool kDefTsugiwaBold = false;
+constexpr qint16 kDefaultPrefixMode = 0;
+constexpr qint32 kDefaultPrefixColour = 0x0079B9FF;
+constexpr qint16 kDefaultPrefixFontMode = 0;
+constexpr bool kDefaultPrefixBold = false;
 
 constexpr int kScratchSize = 14;
 constexpr int kDotGrid = 3;
@@ -52,10 +52,10 @@ StopNameSign::StopNameSign(QWidget* parent)
     , m_appearance(kDefAppearance)
     , m_fontMode(kDefFontMode)
     , m_fontBold(kDefFontBold)
-    , m_prefixMode(kDefTsugiwaMode)
-    , m_prefixColour(kDefTsugiwaColor)
-    , m_prefixFontMode(kDefTsugiwaFontMode)
-    , m_prefixBold(kDefTsugiwaBold)
+    , m_prefixMode(kDefaultPrefixMode)
+    , m_prefixColour(kDefaultPrefixColour)
+    , m_prefixFontMode(kDefaultPrefixFontMode)
+    , m_prefixBold(kDefaultPrefixBold)
     , m_strip(stopname::kFrameWidth, stopname::kStripHeight, QImage::Format_RGB32)
     , m_scratch(kScratchSize, kScratchSize, QImage::Format_RGB32)
 {
@@ -188,10 +188,10 @@ void StopNameSign::readProperties(const PropertyBag& bag)
     m_appearance = i16("Appearance", kDefAppearance);
     m_fontMode = i16("FontMode", kDefFontMode);
     m_fontBold = flag("FontBold", kDefFontBold);
-    m_prefixMode = i16("TsugiwaMode", kDefTsugiwaMode); // as stored, unchecked
-    m_prefixColour = i32("TsugiwaColor", kDefTsugiwaColor);
-    m_prefixFontMode = i16("TsugiwaFontMode", kDefTsugiwaFontMode);
-    m_prefixBold = flag("TsugiwaBold", kDefTsugiwaBold);
+    m_prefixMode = i16("TsugiwaMode", kDefaultPrefixMode); // as stored, unchecked
+    m_prefixColour = i32("TsugiwaColor", kDefaultPrefixColour);
+    m_prefixFontMode = i16("TsugiwaFontMode", kDefaultPrefixFontMode);
+    m_prefixBold = flag("TsugiwaBold", kDefaultPrefixBold);
 
     m_scratchFont.setBold(m_fontBold);
     eraseStrip();
@@ -217,10 +217,10 @@ void StopNameSign::writeProperties(PropertyBag& bag) const
     i16("Appearance", m_appearance, kDefAppearance);
     i16("FontMode", m_fontMode, kDefFontMode);
     flag("FontBold", m_fontBold, kDefFontBold);
-    i16("TsugiwaMode", m_prefixMode, kDefTsugiwaMode);
-    i32("TsugiwaColor", m_prefixColour, kDefTsugiwaColor);
-    i16("TsugiwaFontMode", m_prefixFontMode, kDefTsugiwaFontMode);
-    flag("TsugiwaBold", m_prefixBold, kDefTsugiwaBold);
+    i16("TsugiwaMode", m_prefixMode, kDefaultPrefixMode);
+    i32("TsugiwaColor", m_prefixColour, kDefaultPrefixColour);
+    i16("TsugiwaFontMode", m_prefixFontMode, kDefaultPrefixFontMode);
+    flag("TsugiwaBold", m_prefixBold, kDefaultPrefixBold);
 }
 
 // --- drawing ------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ TEST(DigitLimits, BoundaryTable)
 {
     struct {
         qint16 given;
-        qint16 keta;
+        qint16 digitCount;
         qint16 fillZero;
         qint16 shift;
     } cases[] = {
@@ -34,18 +34,18 @@ TEST(DigitLimits, BoundaryTable)
         {3, -2, -2, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(limitFillZero(c.given, c.keta), c.fillZero) << c.given << " on Keta " << c.keta;
-        EXPECT_EQ(limitShift(c.given, c.keta), c.shift) << c.given << " on Keta " << c.keta;
+        EXPECT_EQ(limitFillZero(c.given, c.digitCount), c.fillZero) << c.given << " on Keta " << c.digitCount;
+        EXPECT_EQ(limitShift(c.given, c.digitCount), c.shift) << c.given << " on Keta " << c.digitCount;
     }
     const std::pair<qint16, qint16> zeroModes[] = {{-5, -5}, {-1, -1}, {0, 0}, {3, 3}, {4, 0}, {5, 0}};
     for (auto [given, stored] : zeroModes)
         EXPECT_EQ(limitZeroMode(given), stored) << given;
-    const std::pair<qint16, qint16> ketas[] = {{-1, 4}, {0, 4}, {1, 1}, {15, 15}, {16, 4}, {17, 4}};
-    for (auto [given, stored] : ketas)
-        EXPECT_EQ(limitPreviewKeta(given), stored) << given;
+    const std::pair<qint16, qint16> digitCounts[] = {{-1, 4}, {0, 4}, {1, 1}, {15, 15}, {16, 4}, {17, 4}};
+    for (auto [given, stored] : digitCounts)
+        EXPECT_EQ(limitPreviewDigitCount(given), stored) << given;
     const std::pair<qint16, qint16> sizes[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {7, 0}};
     for (auto [given, stored] : sizes)
-        EXPECT_EQ(limitPreviewDegitSize(given), stored) << given;
+        EXPECT_EQ(limitPreviewDigitSize(given), stored) << given;
 }
 
 TEST(DigitLimits, PreviewOwnSize)
@@ -172,11 +172,11 @@ TEST(DigitDesignValues, EachInstance)
     EXPECT_EQ(fare.digitCount, 3);
     EXPECT_EQ(fare.digitStyle, 2);
     EXPECT_EQ(fareWindowDesign().size(), 2);
-    EXPECT_EQ(hiddenDegitDesign().size(), 0);
-    EXPECT_EQ(timeDegitDesign(0).size(), 0);
-    EXPECT_EQ(readSaved(timeDegitDesign(0)).digitCount, 4);
-    EXPECT_EQ(readSaved(timeDegitDesign(1)).digitCount, 2);
-    const Properties preview = readSaved(previewDegitDesign());
+    EXPECT_EQ(hiddenFareDigitDesign().size(), 0);
+    EXPECT_EQ(clockDigitDesign(0).size(), 0);
+    EXPECT_EQ(readSaved(clockDigitDesign(0)).digitCount, 4);
+    EXPECT_EQ(readSaved(clockDigitDesign(1)).digitCount, 2);
+    const Properties preview = readSaved(previewDigitDesign());
     EXPECT_EQ(preview.value, QVariant(QStringLiteral("123")));
     EXPECT_FALSE(preview.userSet);
     // Writing a design's values back gives the same entries.

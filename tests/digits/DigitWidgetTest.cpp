@@ -50,10 +50,10 @@ std::unique_ptr<FareDigit> fareWindow(int w = 65, int h = 34)
     return d;
 }
 
-std::unique_ptr<PreviewDigit> previewDigit(qint16 keta)
+std::unique_ptr<PreviewDigit> previewDigit(qint16 digitCount)
 {
     auto d = std::make_unique<PreviewDigit>();
-    d->setDigitCount(keta);
+    d->setDigitCount(digitCount);
     d->setDigitSize(0);
     testColours(*d);
     d->show();
@@ -296,9 +296,9 @@ TEST(SegmentDigit, ShowSetDlgStoresWhatTheDialogLeaves)
     d->setValue(120);
     QWidget* seenOwner = nullptr;
     qint16 seen[4] = {};
-    d->setSetDialogFunction([&](QWidget* owner, qint16 keta, qint16& z, qint16& s, qint16& f) {
+    d->setSetDialogFunction([&](QWidget* owner, qint16 digitCount, qint16& z, qint16& s, qint16& f) {
         seenOwner = owner;
-        seen[0] = keta, seen[1] = z, seen[2] = s, seen[3] = f;
+        seen[0] = digitCount, seen[1] = z, seen[2] = s, seen[3] = f;
         s = 5; // beyond digitCount - 1: taken over unlimited
         z = 7;
         f = -4;
@@ -349,7 +349,7 @@ TEST(SegmentDigit, ReadPropertiesTakesValuesWithoutRedraw)
 
 TEST(SegmentDigit, KetaZeroOrNegativeShowsAnEmptySurface)
 {
-    for (int keta : {0, -2}) {
+    for (int digitCount : {0, -2}) {
         for (bool preview : {false, true}) {
             std::unique_ptr<SegmentDigit> d;
             if (preview)
@@ -358,10 +358,10 @@ TEST(SegmentDigit, KetaZeroOrNegativeShowsAnEmptySurface)
                 d = std::make_unique<FareDigit>();
             d->resize(40, 20);
             PropertyBag bag;
-            bag.set(QStringLiteral("keta"), keta);
+            bag.set(QStringLiteral("keta"), digitCount);
             bag.set(QStringLiteral("backcolor"), kBack);
             d->readProperties(bag);
-            EXPECT_EQ(d->digitCount(), keta);
+            EXPECT_EQ(d->digitCount(), digitCount);
             d->setValue(123);
             d->resetDigits(true);
             d->setSetDialogFunction([](QWidget*, qint16, qint16&, qint16& shift, qint16&) {
@@ -374,7 +374,7 @@ TEST(SegmentDigit, KetaZeroOrNegativeShowsAnEmptySurface)
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
                     allBack = allBack && img.pixel(x, y) == colorFromBgr(kBack).rgb();
-            EXPECT_TRUE(allBack) << "Keta " << keta << (preview ? " preview" : " panel");
+            EXPECT_TRUE(allBack) << "Keta " << digitCount << (preview ? " preview" : " panel");
         }
     }
 }
@@ -465,7 +465,7 @@ TEST(SegmentDigit, DoubleClickRaisesDblClickWhateverUserSet)
 TEST(SegmentDigit, PreviewShowsEightsFromTheLeftAndTheValueAtTheRight)
 {
     PreviewDigit q;
-    q.readProperties(digits::previewDegitDesign());
+    q.readProperties(digits::previewDigitDesign());
     q.setDigitSize(0); // as the options dialog does on loading
     EXPECT_EQ(q.size(), QSize(52, 20));
     EXPECT_FALSE(q.userSet());

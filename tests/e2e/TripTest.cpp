@@ -171,10 +171,10 @@ protected:
         screen->grabWindow(0).save(QDir(out).filePath(name + QStringLiteral(".png")));
     }
 
-    static void expectRow(int row, int kukan, bool lateNight = false)
+    static void expectRow(int row, int section, bool lateNight = false)
     {
         EXPECT_EQ(app->route().rowIndex + 1, row);
-        for (int k = kukan; k <= 12; ++k) {
+        for (int k = section; k <= 12; ++k) {
             const int fare = fixtureFare(row, k) * (lateNight ? 2 : 1);
             EXPECT_EQ(board().fareDigit(k)->value().toInt(), fare) << "row " << row << " slot " << k;
         }

@@ -52,7 +52,7 @@ protected:
     FakeConsole console {log};
     FakeTicket ticket {log};
     FakeSound sound {log};
-    FakeTape tape {log};
+    FakeAnnouncements tape {log};
     FakeMessenger messenger {log};
     FakeWait wait {log};
     FakeClock clock;
@@ -98,8 +98,8 @@ TEST_F(FareOperationTest, EntryTextsChooseFileAndSection)
     const struct {
         QString routeText, sectionText;
         bool loaded;
-        QString keitoNo;
-        int kukan, count;
+        QString routeNumber;
+        int section, count;
     } cases[] = {
         {QStringLiteral("00012"), QStringLiteral("000"), true, QStringLiteral("00012"), 1, 5},
         {QStringLiteral("12"), QString(), true, QStringLiteral("12"), 1, 5},
@@ -119,10 +119,10 @@ TEST_F(FareOperationTest, EntryTextsChooseFileAndSection)
             continue;
         }
         EXPECT_TRUE(messenger.messages.isEmpty());
-        EXPECT_EQ(route.routeNumber, c.keitoNo);
-        EXPECT_EQ(route.section, c.kukan);
+        EXPECT_EQ(route.routeNumber, c.routeNumber);
+        EXPECT_EQ(route.section, c.section);
         EXPECT_EQ(route.rowCount, c.count);
-        EXPECT_EQ(route.rowIndex, c.kukan - 1);
+        EXPECT_EQ(route.rowIndex, c.section - 1);
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(FareOperationTest, SeiriDateFollowsTheDateOption)
     for (const auto& c : cases) {
         opts.ticketPreview.dateMode = c.dateMode;
         ASSERT_TRUE(op.routeSetting(QStringLiteral("1"), QStringLiteral("1")));
-        EXPECT_EQ(op.SeiriDate(), c.want);
+        EXPECT_EQ(op.routeSettingDate(), c.want);
     }
 }
 
@@ -296,13 +296,13 @@ TEST_F(FareOperationTest, ChimeRules)
 
 TEST_F(FareOperationTest, FareWindowsStartAtTheSection)
 {
-    for (int kukan : {1, 3, 12, 13, 300}) {
-        setRoute(301, QString::number(kukan));
+    for (int section : {1, 3, 12, 13, 300}) {
+        setRoute(301, QString::number(section));
         op.showRow(5);
         QStringList want;
-        for (int i = kukan; i <= 12; ++i)
+        for (int i = section; i <= 12; ++i)
             want << QStringLiteral("degit %1 = %2").arg(i).arg(50 + i);
-        EXPECT_EQ(log.matching(QStringLiteral("degit")), want) << kukan;
+        EXPECT_EQ(log.matching(QStringLiteral("degit")), want) << section;
     }
 }
 
@@ -409,7 +409,7 @@ TEST_F(FareOperationTest, FirstRowNeverShowsTsugiwa)
     op.showRow(1);
     EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")).join(u','), QStringLiteral("tsugiwa 0,tsugiwa 2"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S1 (tsugiwa 0)")));
-    EXPECT_EQ(op.SaveTsugiwa(), 2);
+    EXPECT_EQ(op.savedPrefixMode(), 2);
     log.calls.clear();
     op.showRow(2);
     EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")), QStringList {QStringLiteral("tsugiwa 2")});
@@ -422,11 +422,11 @@ TEST_F(FareOperationTest, RouteSettingWhileTheSignShowsAName)
     setRoute(5, QStringLiteral("1"));
     writeRoute(QStringLiteral("8"), plainRecords(3));
     bool once = true;
-    panel.onChimei = [&] {
+    panel.onStopName = [&] {
         if (std::exchange(once, false)) op.routeSetting(QStringLiteral("8"), QStringLiteral("2"));
     };
     ASSERT_TRUE(op.step(1));
-    panel.onChimei = nullptr;
+    panel.onStopName = nullptr;
     EXPECT_EQ(route.routeNumber, QStringLiteral("8"));
     EXPECT_EQ(route.rowIndex, 1);
     EXPECT_EQ(table.row(2).stopName, QStringLiteral("S2"));

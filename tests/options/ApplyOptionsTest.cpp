@@ -82,18 +82,18 @@ TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
 TEST_F(ApplyOptionsFixture, DigitColoursGoToTheTwelveFareWindowsAndBothClockDigits)
 {
     store.digitColours = {.back = 0x00010101, .unlit = 0x00020202, .lit = 0x00030303};
-    const qint32 hiddenBefore = panel.degit[0]->litColour();
+    const qint32 hiddenBefore = panel.fareDigits[0]->litColour();
     applier.apply();
     for (int i = 1; i <= 12; ++i) {
-        EXPECT_EQ(panel.degit[i]->backColour(), 0x00010101) << i;
-        EXPECT_EQ(panel.degit[i]->unlitColour(), 0x00020202) << i;
-        EXPECT_EQ(panel.degit[i]->litColour(), 0x00030303) << i;
+        EXPECT_EQ(panel.fareDigits[i]->backColour(), 0x00010101) << i;
+        EXPECT_EQ(panel.fareDigits[i]->unlitColour(), 0x00020202) << i;
+        EXPECT_EQ(panel.fareDigits[i]->litColour(), 0x00030303) << i;
     }
-    for (auto* t : panel.timeDegit) {
+    for (auto* t : panel.clockDigits) {
         EXPECT_EQ(t->backColour(), 0x00010101);
         EXPECT_EQ(t->litColour(), 0x00030303);
     }
-    EXPECT_EQ(panel.degit[0]->litColour(), hiddenBefore); // the hidden fareDigit(0) is not one of them
+    EXPECT_EQ(panel.fareDigits[0]->litColour(), hiddenBefore); // the hidden fareDigit(0) is not one of them
 }
 
 TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHandedOn)
@@ -105,7 +105,7 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
     sign.bold = 2; // greyed is not "1": not bold
     sign.prefixBold = 1;
     applier.apply();
-    StopNameSign* c = panel.chimei;
+    StopNameSign* c = panel.sign;
     EXPECT_EQ(c->backColour(), 0x00101010);
     EXPECT_EQ(c->foreColour(), 0x00202020);
     EXPECT_EQ(c->prefixColour(), 0x00303030);

@@ -392,7 +392,7 @@ TEST_F(DialogFixture, ColourPickersAndThePreviewDigit)
 {
     pickers.addCustom = 0x00ABCDEF;
     pickers.colours = {0x00010203, std::nullopt, 0x00445566};
-    const qint32 signBefore = panel.chimei->backColour();
+    const qint32 signBefore = panel.sign->backColour();
 
     digitsPage->digitColourButton(DigitsPage::kUnlitColour)
         ->click(); // accepted: store, button and preview at once
@@ -411,9 +411,9 @@ TEST_F(DialogFixture, ColourPickersAndThePreviewDigit)
 
     signPage->backColourButton()->click(); // the sign changes only with OK
     EXPECT_EQ(store.stopName.backColour, 0x00445566);
-    EXPECT_EQ(panel.chimei->backColour(), signBefore);
+    EXPECT_EQ(panel.sign->backColour(), signBefore);
     dlg->okButton()->click();
-    EXPECT_EQ(panel.chimei->backColour(), 0x00445566);
+    EXPECT_EQ(panel.sign->backColour(), 0x00445566);
 }
 
 TEST_F(DialogFixture, EveryControlHasAnAccessibleName)

@@ -87,12 +87,12 @@ struct SettingsStorageFixture : ::testing::Test {
 TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
 {
     ProgramRun run;
-    run.panel.degit[1]->setValue(0);
-    run.panel.degit[1]->setShift(1);
+    run.panel.fareDigits[1]->setValue(0);
+    run.panel.fareDigits[1]->setShift(1);
     EXPECT_FALSE(loadSettingsFile(run.links(path)));
     EXPECT_TRUE(run.messages.empty());
     EXPECT_TRUE(run.log.empty()); // nothing restored, applyOptions not run
-    EXPECT_EQ(run.panel.degit[1]->value(), QVariant(0));
+    EXPECT_EQ(run.panel.fareDigits[1]->value(), QVariant(0));
     EXPECT_FALSE(QFile::exists(path));
 
     run.console.state = {1, 5, 1500, 0, 1, 12000, 9000};
@@ -108,8 +108,8 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
     expected.console = run.console.state;
     expected.board = run.panel.form;
     for (int i = 0; i < 12; ++i)
-        expected.digitModes[i] = DigitModeEntry {run.panel.degit[i + 1]->shift(),
-            run.panel.degit[i + 1]->zeroMode(), run.panel.degit[i + 1]->fillZero()};
+        expected.digitModes[i] = DigitModeEntry {run.panel.fareDigits[i + 1]->shift(),
+            run.panel.fareDigits[i + 1]->zeroMode(), run.panel.fareDigits[i + 1]->fillZero()};
     EXPECT_EQ(expected.digitModes[0].shift, 1);
     EXPECT_EQ(expected.options.customColours[16], 0x00FEDCBA);
     EXPECT_EQ(bytes.toHex(), settingsfile::write(settingsschema::imageOf(expected)).toHex());
@@ -145,9 +145,9 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
         s.customColours[3] = 0x00C0FFEE;
         emit s.changed();
         for (int i = 1; i <= 12; ++i) {
-            first.panel.degit[i]->setShift(qint16(i % 3));
-            first.panel.degit[i]->setZeroMode(qint16(i % 4));
-            first.panel.degit[i]->setFillZero(qint16(i % 2));
+            first.panel.fareDigits[i]->setShift(qint16(i % 3));
+            first.panel.fareDigits[i]->setZeroMode(qint16(i % 4));
+            first.panel.fareDigits[i]->setFillZero(qint16(i % 2));
         }
         // Positions outside any screen are kept as they are.
         first.console.state = {1, 7, 2500, 1, 1, -30000, 99990};
@@ -158,7 +158,7 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
     ProgramRun run;
     run.backlight.preselect(1);
     for (int i = 1; i <= 12; ++i)
-        run.panel.degit[i]->setValue(123);
+        run.panel.fareDigits[i]->setValue(123);
     EXPECT_TRUE(loadSettingsFile(run.links(path)));
     EXPECT_TRUE(run.messages.empty());
 
@@ -168,19 +168,19 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
             QStringLiteral("SetFormInfo"), QStringLiteral("Option4_Click(1)")}));
     // Digits: modes per window, colours, blanked.
     for (int i = 1; i <= 12; ++i) {
-        FareDigit* d = run.panel.degit[i];
+        FareDigit* d = run.panel.fareDigits[i];
         EXPECT_EQ(d->shift(), i % 3) << i;
         EXPECT_EQ(d->zeroMode(), i % 4) << i;
         EXPECT_EQ(d->fillZero(), i % 2) << i;
         EXPECT_EQ(d->value(), QVariant(QStringLiteral(" "))) << i;
         EXPECT_EQ(d->litColour(), 0x00030303) << i;
     }
-    EXPECT_EQ(run.panel.timeDegit[0]->backColour(), 0x00010101);
-    EXPECT_EQ(run.panel.chimei->prefixColour(), 0x00333333);
-    EXPECT_EQ(run.panel.chimei->prefixMode(), 1);
-    EXPECT_EQ(run.panel.chimei->prefixFontMode(), 2);
-    EXPECT_TRUE(run.panel.chimei->prefixBold());
-    EXPECT_EQ(run.panel.chimei->fontMode(), 3); // from applyOptions
+    EXPECT_EQ(run.panel.clockDigits[0]->backColour(), 0x00010101);
+    EXPECT_EQ(run.panel.sign->prefixColour(), 0x00333333);
+    EXPECT_EQ(run.panel.sign->prefixMode(), 1);
+    EXPECT_EQ(run.panel.sign->prefixFontMode(), 2);
+    EXPECT_TRUE(run.panel.sign->prefixBold());
+    EXPECT_EQ(run.panel.sign->fontMode(), 3); // from applyOptions
 
     // Console and window.
     ASSERT_EQ(run.console.restored.size(), 1u);
@@ -299,9 +299,9 @@ TEST_F(SettingsStorageFixture, EverySettingSurvivesACloseAndARestartByteForByte)
         run.panel.form = board;
         for (int i = 1; i <= 12; ++i) {
             const DigitModeEntry& e = modes[std::size_t(i - 1)];
-            run.panel.degit[i]->setShift(e.shift);
-            run.panel.degit[i]->setZeroMode(e.zeroMode);
-            run.panel.degit[i]->setFillZero(e.fillZero);
+            run.panel.fareDigits[i]->setShift(e.shift);
+            run.panel.fareDigits[i]->setZeroMode(e.zeroMode);
+            run.panel.fareDigits[i]->setFillZero(e.fillZero);
         }
         // Showing the store in the dialog changed none of it.
         EXPECT_EQ(run.store.values(), options);
@@ -329,9 +329,9 @@ TEST_F(SettingsStorageFixture, EverySettingSurvivesACloseAndARestartByteForByte)
     EXPECT_EQ(restarted.panel.form, board);
     for (int i = 1; i <= 12; ++i) {
         const DigitModeEntry& e = modes[std::size_t(i - 1)];
-        EXPECT_EQ(restarted.panel.degit[i]->shift(), e.shift) << i;
-        EXPECT_EQ(restarted.panel.degit[i]->zeroMode(), e.zeroMode) << i;
-        EXPECT_EQ(restarted.panel.degit[i]->fillZero(), e.fillZero) << i;
+        EXPECT_EQ(restarted.panel.fareDigits[i]->shift(), e.shift) << i;
+        EXPECT_EQ(restarted.panel.fareDigits[i]->zeroMode(), e.zeroMode) << i;
+        EXPECT_EQ(restarted.panel.fareDigits[i]->fillZero(), e.fillZero) << i;
     }
 
     // Byte for byte: closing the restarted program writes the same file.
@@ -363,8 +363,8 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
         << run.messages[0].toStdString();
     EXPECT_NE(run.messages[0].indexOf(QStringLiteral("Combo1")), -1);
     // Kept: the pushes into the panel and every control before Combo1.
-    EXPECT_EQ(run.panel.degit[5]->value(), QVariant(QStringLiteral(" ")));
-    EXPECT_EQ(run.panel.degit[5]->litColour(), 0x00050505);
+    EXPECT_EQ(run.panel.fareDigits[5]->value(), QVariant(QStringLiteral(" ")));
+    EXPECT_EQ(run.panel.fareDigits[5]->litColour(), 0x00050505);
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("/restored"));
     EXPECT_EQ(run.dlg->dataFoldersPage()->folderEdit(DataFoldersPage::kFareFolder)->text(),
         QStringLiteral("/restored"));
@@ -403,7 +403,7 @@ TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
     EXPECT_TRUE(run.store.ticketPreview.fixedDate.isEmpty());
     ASSERT_EQ(run.console.restored.size(), 1u);
     EXPECT_EQ(run.console.restored[0].left, 0);
-    EXPECT_EQ(run.panel.chimei->backColour(), 0);
+    EXPECT_EQ(run.panel.sign->backColour(), 0);
 }
 
 TEST_F(SettingsStorageFixture, AFailedWriteKeepsThePreviousFile)

@@ -28,7 +28,7 @@ protected:
         speech.events = &events;
     }
 
-    void writeTape(const QString& route, const QString& text)
+    void writeAnnouncementFile(const QString& route, const QString& text)
     {
         QFile f(folder + route + QStringLiteral("tp.csv"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -42,7 +42,7 @@ protected:
             const auto f = std::size_t(i - 1) < flags.size() ? flags[std::size_t(i - 1)] : std::pair {0, 0};
             text += QStringLiteral("\"row %1\",%2,%3\r\n").arg(i).arg(f.first).arg(f.second);
         }
-        writeTape(route, text);
+        writeAnnouncementFile(route, text);
     }
     void selectFixedSound(bool fixed)
     {
@@ -53,7 +53,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     OptionStore options;
-    FakeSndPlayer sound;
+    FakeSoundPlayer sound;
     FakeSpeech speech;
     FakeFrame frame;
     QStringList events;
@@ -281,7 +281,7 @@ TEST_F(AnnouncerTest, WithoutSpeechALoadLeavesFrameAndButtonsDisabled)
 TEST_F(AnnouncerTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
 {
     tape.startSpeech();
-    writeTape(QStringLiteral("8"), QStringLiteral("\"a\",1,1\r\n\"b\",1,99999\r\n\"c\",0,0\r\n"));
+    writeAnnouncementFile(QStringLiteral("8"), QStringLiteral("\"a\",1,1\r\n\"b\",1,99999\r\n\"c\",0,0\r\n"));
     tape.loadAnnouncements(folder, QStringLiteral("8"));
     EXPECT_FALSE(frame.frameEnabled);
     EXPECT_EQ(tape.lineCount(), 3);

@@ -161,7 +161,7 @@ TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
     QTemporaryDir dir;
     QtSpeechEngine engine(15000, dir.filePath(QStringLiteral("speech.ini")));
     OptionStore options;
-    FakeSndPlayer sound;
+    FakeSoundPlayer sound;
     FakeFrame frame;
     Announcer tape(options, sound, engine, frame);
 

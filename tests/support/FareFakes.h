@@ -51,13 +51,13 @@ public:
     void setStopName(const QString& name) override
     {
         m_log.add(QStringLiteral("chimei %1 (tsugiwa %2)").arg(name).arg(mode));
-        if (onChimei) onChimei();
+        if (onStopName) onStopName();
     }
 
     std::map<int, QVariant> values;
     qint16 mode = 0;
     bool throwOnReset = false;
-    std::function<void()> onChimei;
+    std::function<void()> onStopName;
 
 private:
     CallLog& m_log;
@@ -122,9 +122,9 @@ private:
     CallLog& m_log;
 };
 
-class FakeTape : public IAnnouncementLoader {
+class FakeAnnouncements : public IAnnouncementLoader {
 public:
-    explicit FakeTape(CallLog& log)
+    explicit FakeAnnouncements(CallLog& log)
         : m_log(log)
     {
     }

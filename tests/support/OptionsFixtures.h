@@ -21,9 +21,9 @@
 
 struct FakePanel : IBoardTargets {
     QWidget window;
-    std::array<FareDigit*, 13> degit {};
-    std::array<FareDigit*, 2> timeDegit {};
-    StopNameSign* chimei = nullptr;
+    std::array<FareDigit*, 13> fareDigits {};
+    std::array<FareDigit*, 2> clockDigits {};
+    StopNameSign* sign = nullptr;
     bool labelsVisible = true;
     qint32 labelColour = -1;
     int numSetCalls = 0;
@@ -34,17 +34,17 @@ struct FakePanel : IBoardTargets {
     FakePanel()
     {
         for (int i = 0; i <= 12; ++i) {
-            degit[i] = new FareDigit(&window);
-            degit[i]->setDigitCount(3);
-            degit[i]->resize(52, 20);
+            fareDigits[i] = new FareDigit(&window);
+            fareDigits[i]->setDigitCount(3);
+            fareDigits[i]->resize(52, 20);
         }
-        for (auto*& t : timeDegit)
+        for (auto*& t : clockDigits)
             t = new FareDigit(&window);
-        chimei = new StopNameSign(&window);
+        sign = new StopNameSign(&window);
     }
-    FareDigit* fareDigit(int i) override { return i >= 0 && i <= 12 ? degit[i] : nullptr; }
-    FareDigit* clockDigit(int j) override { return j >= 0 && j <= 1 ? timeDegit[j] : nullptr; }
-    StopNameSign* stopNameSign() override { return chimei; }
+    FareDigit* fareDigit(int i) override { return i >= 0 && i <= 12 ? fareDigits[i] : nullptr; }
+    FareDigit* clockDigit(int j) override { return j >= 0 && j <= 1 ? clockDigits[j] : nullptr; }
+    StopNameSign* stopNameSign() override { return sign; }
     void setLabelsVisible(bool visible) override { labelsVisible = visible; }
     void setLabelColour(qint32 colour) override { labelColour = colour; }
     void numberTicketLabels(qint16 s, qint16 z) override

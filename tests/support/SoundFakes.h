@@ -93,7 +93,7 @@ private:
     FakeClock& m_clock;
 };
 
-class FakeSndPlayer final : public ISoundPlayer {
+class FakeSoundPlayer final : public ISoundPlayer {
 public:
     void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) override
     {

@@ -568,7 +568,7 @@ std::optional<std::pair<double, int>> fareBetween(const Feed& feed, const std::v
     return best;
 }
 
-QString tapeField(const QString& text)
+QString announcementField(const QString& text)
 {
     return text.contains(u',') ? u'"' + text + u'"' : text;
 }
@@ -683,9 +683,9 @@ std::optional<Import> importPattern(
                 .arg(route ? route->name + u' ' + to : to)};
         return std::nullopt;
     }
-    QString tape = tapeField(first) + QStringLiteral(",0,0\r\n");
+    QString tape = announcementField(first) + QStringLiteral(",0,0\r\n");
     for (int i = 1; i < n; ++i)
-        tape += tapeField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].stopName))
+        tape += announcementField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].stopName))
             + QStringLiteral(",1,0\r\n");
     const std::optional<QByteArray> bytes = cp932::encode(tape);
     if (!bytes) {
