@@ -16,6 +16,7 @@
 #include "FareTable.h"
 #include "Fonts.h"
 #include "OptionStore.h"
+#include "OptionsApplier.h"
 #include "OptionsDialog.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
@@ -123,6 +124,9 @@ struct FareboardApp::Parts {
     Announcer announcer;
     RouteEntry entry;
     FareOperation fare;
+    // Applies the display options to the board: at start-up, after the settings file is read
+    // and at the options dialog's OK.
+    OptionsApplier applier;
     std::unique_ptr<OptionsDialog> options;
 
     explicit Parts(AppConfig c)
@@ -136,6 +140,7 @@ struct FareboardApp::Parts {
         , announcer(store, sound, speech, console)
         , entry(store, sound)
         , fare(table, route, store, board, console, console, sound, announcer, console, wait, clock)
+        , applier(store, board, backlight)
     {
         board.installEventFilter(&refuseClose);
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
@@ -147,13 +152,13 @@ struct FareboardApp::Parts {
 
     SettingsStorageLinks storageLinks()
     {
-        return SettingsStorageLinks {store, ensureOptions(), console, board, {}, config.settingsPath};
+        return SettingsStorageLinks {store, ensureOptions(), applier, console, board, {}, config.settingsPath};
     }
 
     OptionsDialog& ensureOptions()
     {
         if (!options)
-            options = std::make_unique<OptionsDialog>(store, board, backlight, console, ticketPlugins, nullptr, &clock);
+            options = std::make_unique<OptionsDialog>(store, applier, backlight, console, ticketPlugins, nullptr, &clock);
         return *options;
     }
 
@@ -298,7 +303,10 @@ void FareboardApp::start()
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
 
     clearFareWindows(board);
-    applyBoardDefaults(d->store, board, [this] { d->ensureOptions().applyOptions(); });
+    applyBoardDefaults(d->store, board, [this] {
+        d->ensureOptions();
+        d->applier.apply();
+    });
     d->ensureOptions();
 
     // The console's own start: the display window's caption (seen only on its task-bar button,

@@ -43,13 +43,13 @@ QString pageButtonText(const QString& caption)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(OptionStore& store, IBoardTargets& board, BacklightState& backlight,
+OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
     ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent, const IClock* clock)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
     , m_backlight(backlight)
     , m_pickers(store, this)
-    , m_applier(store, board, backlight)
+    , m_applier(applier)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -131,11 +131,6 @@ void OptionsDialog::addPages()
 void OptionsDialog::setPickers(IPickers* pickers)
 {
     m_pickers.setPickers(pickers);
-}
-
-void OptionsDialog::applyOptions()
-{
-    m_applier.apply();
 }
 
 void OptionsDialog::restoreOptions(const SettingsImage& image)

@@ -43,15 +43,15 @@ public:
 
     // Creates the dialog hidden with the first page in front; the pages fill their lists and
     // select the first item, and today's date becomes the fixed ticket date. clock (not owned)
-    // gives today's date; nullptr = the system clock. plugins: the program's one cache of
+    // gives today's date; nullptr = the system clock. applier: what OK runs (the program's
+    // one, which start-up and the settings file run too). plugins: the program's one cache of
     // parsed ticket plug-ins, handed on to the ticket-preview page.
-    OptionsDialog(OptionStore& store, IBoardTargets& board, BacklightState& backlight,
+    OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
         ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr,
         const IClock* clock = nullptr);
     ~OptionsDialog() override;
 
-    // The exchange with the settings file. applyOptions is the applier's pass, as OK runs it.
-    void applyOptions() override;
+    // The exchange with the settings file.
     void restoreOptions(const SettingsImage& image) override;
     // The ticket-preview page's plug-in loading.
     qint32 loadPlugin(const QString& path);
@@ -87,7 +87,7 @@ private:
     OptionStore& m_store;
     BacklightState& m_backlight;
     OptionPickers m_pickers;
-    OptionsApplier m_applier;
+    OptionsApplier& m_applier;
 
     QStackedWidget* m_pageStack = nullptr;
     DataFoldersPage* m_dataFoldersPage = nullptr;

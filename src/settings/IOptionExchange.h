@@ -10,6 +10,4 @@ public:
     // the console's backlight and loading the plug-in (restoreOptions); throws SettingsError
     // when a value stops the restore.
     virtual void restoreOptions(const SettingsImage& image) = 0;
-    // Applies the display settings to the panel and re-applies the backlight.
-    virtual void applyOptions() = 0;
 };

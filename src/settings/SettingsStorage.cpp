@@ -5,6 +5,7 @@
 #include "IOptionExchange.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
+#include "OptionsApplier.h"
 #include "ProgramInfo.h"
 #include "SettingsCodec.h"
 #include "SettingsValues.h"
@@ -140,7 +141,7 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
         links.options.restoreOptions(image);
         links.console.restoreConsoleState(stored.console);
         links.panel.restoreBoardPosition(stored.board);
-        links.options.applyOptions();
+        links.applier.apply();
     } catch (const SettingsError& e) {
         showMessage(links, settingsErrorText(e.code, e.description));
         return false;

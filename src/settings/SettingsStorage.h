@@ -13,11 +13,13 @@
 
 class OptionStore;
 class IOptionExchange;
+class OptionsApplier;
 class IBoardTargets;
 
 struct SettingsStorageLinks {
     OptionStore& store; // gathered from; its customColours restored
     IOptionExchange& options;
+    OptionsApplier& applier; // run at the end of a complete restore
     IConsoleStateExchange& console;
     IBoardTargets& panel;
     // Shows a failure text ("エラー Code:" n CR LF "内容:" description). Empty: a modal message
@@ -42,7 +44,7 @@ bool saveSettingsFile(const SettingsStorageLinks& links);
 
 // Reads the file and pushes every value back: the fare digits' modes and colours (and value
 // " ", which blanks them), the clock digits' colours, the sign's colours and prefix settings;
-// then restoreOptions, restoreConsoleState, restoreBoardPosition and applyOptions. A missing file changes
+// then restoreOptions, restoreConsoleState, restoreBoardPosition and the applier. A missing file changes
 // nothing and shows nothing. Any other failure shows the message and ends the restore there, keeping what was
 // set. Returns true when everything was restored.
 bool loadSettingsFile(const SettingsStorageLinks& links);

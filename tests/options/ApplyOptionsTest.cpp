@@ -24,7 +24,7 @@ struct ApplyOptionsFixture : ::testing::Test {
     ticket::PluginCache plugins;
     std::unique_ptr<OptionsDialog> makeDialog()
     {
-        return std::make_unique<OptionsDialog>(store, panel, backlight.state, console, plugins);
+        return std::make_unique<OptionsDialog>(store, applier, backlight.state, console, plugins);
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsCheckedAgainAndOkAreShownAtOnceWithTheir
     store.ticketNumbers
         = {.shown = 0, .scheme = 3, .zeroPadded = 1, .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
     emit store.changed();
-    dlg->applyOptions();
+    applier.apply();
     EXPECT_FALSE(panel.labelsVisible);
 
     dlg->boardPage()->labelsShownCheck()->click();

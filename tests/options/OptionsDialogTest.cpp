@@ -6,6 +6,7 @@
 #include "DataFoldersPage.h"
 #include "DigitsPage.h"
 #include "OptionStore.h"
+#include "OptionsApplier.h"
 #include "OptionsDialog.h"
 #include "PreviewDigit.h"
 #include "SettingsFieldAt.h"
@@ -33,6 +34,7 @@ struct DialogFixture : ::testing::Test {
     OptionStore store;
     FakePanel panel;
     FakeBacklight backlight;
+    OptionsApplier applier {store, panel, backlight.state};
     FakeTicketConsole console;
     ticket::PluginCache plugins;
     FixedClock clock;
@@ -47,7 +49,7 @@ struct DialogFixture : ::testing::Test {
     void SetUp() override
     {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
-        dlg = std::make_unique<OptionsDialog>(store, panel, backlight.state, console, plugins, nullptr, &clock);
+        dlg = std::make_unique<OptionsDialog>(store, applier, backlight.state, console, plugins, nullptr, &clock);
         dlg->setPickers(&pickers);
         foldersPage = dlg->dataFoldersPage();
         boardPage = dlg->boardPage();

@@ -5,6 +5,7 @@
 
 #include "OptionExchange.h"
 #include "OptionStore.h"
+#include "OptionsApplier.h"
 #include "OptionsDialog.h"
 #include "ProgramInfo.h"
 #include "SettingsCodec.h"
@@ -38,6 +39,7 @@ struct ProgramRun {
     OptionStore store;
     FakePanel panel;
     FakeBacklight backlight;
+    OptionsApplier applier {store, panel, backlight.state};
     FakeTicketConsole ticket;
     ticket::PluginCache plugins;
     FakeCtrl console;
@@ -49,7 +51,7 @@ struct ProgramRun {
     ProgramRun()
     {
         clock.at = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
-        dlg = std::make_unique<OptionsDialog>(store, panel, backlight.state, ticket, plugins, nullptr, &clock);
+        dlg = std::make_unique<OptionsDialog>(store, applier, backlight.state, ticket, plugins, nullptr, &clock);
         panel.log = &log;
         backlight.log = &log;
         console.log = &log;
@@ -57,7 +59,7 @@ struct ProgramRun {
     SettingsStorageLinks links(const QString& path)
     {
         return SettingsStorageLinks {
-            store, *dlg, console, panel, [this](const QString& m) { messages.push_back(m); }, path};
+            store, *dlg, applier, console, panel, [this](const QString& m) { messages.push_back(m); }, path};
     }
 };
 
