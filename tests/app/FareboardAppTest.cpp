@@ -101,7 +101,7 @@ protected:
     Events events;
     RecordingAudio audio {events};
     RecordingSpeech speech {events};
-    FakeClock time;
+    ManualTime time;
     FakeWait wait {time};
     bool ended = false;
     std::unique_ptr<FareboardApp> app;

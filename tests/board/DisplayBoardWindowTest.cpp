@@ -1,5 +1,5 @@
 #include "DisplayBoardWindow.h"
-#include "Clock.h"
+#include "FixedClock.h"
 #include "FareDigit.h"
 #include "StopNameSign.h"
 
@@ -11,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-class FixedClock final : public IClock {
-public:
-    QDateTime t;
-    QDateTime now() const override { return t; }
-};
 
 void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
 {
@@ -74,7 +68,7 @@ TEST(DisplayBoardWindow, controlsStandAtTheirDesignPlaces)
     EXPECT_EQ(f.ticketLabel(13), nullptr);
 }
 
-TEST(DisplayBoardWindow, clockTimerStaysStoppedAndATickSetsHoursAndMinutes)
+TEST(DisplayBoardWindow, ClockTimerStaysStoppedAndATickSetsHoursAndMinutes)
 {
     DisplayBoardWindow f;
     EXPECT_EQ(f.clockTimer()->interval(), 1000);
@@ -85,7 +79,7 @@ TEST(DisplayBoardWindow, clockTimerStaysStoppedAndATickSetsHoursAndMinutes)
         int h, m, s;
     } cases[] = {{9, 5, 30}, {0, 0, 0}, {23, 59, 59}, {12, 30, 1}};
     for (const auto& c : cases) {
-        clock.t = QDateTime(QDate(2024, 4, 1), QTime(c.h, c.m, c.s));
+        clock.at = QDateTime(QDate(2024, 4, 1), QTime(c.h, c.m, c.s));
         f.onClockTick();
         EXPECT_EQ(f.clockDigit(0)->value().toInt(), c.h);
         EXPECT_EQ(f.clockDigit(1)->value().toInt(), c.m);

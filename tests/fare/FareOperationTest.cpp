@@ -48,14 +48,14 @@ protected:
     FareTable table;
     RouteState route;
     OptionStore opts;
-    FakePanel panel {log};
-    FakeConsole console {log};
+    FakeFareBoard panel {log};
+    FakeConsolePort console {log};
     FakeTicket ticket {log};
-    FakeSound sound {log};
+    FakeSoundPlayer sound {log};
     FakeAnnouncements tape {log};
     FakeMessenger messenger {log};
     FakeWait wait {log};
-    FakeClock clock;
+    FixedClock clock;
     FareOperation op {table, route, opts, panel, console, ticket, sound, tape, messenger, wait, clock};
 };
 

@@ -14,7 +14,7 @@ protected:
     }
     CallLog log;
     OptionStore opts;
-    FakeSound sound {log};
+    FakeSoundPlayer sound {log};
     RouteEntry entry {opts, sound};
 };
 const QString kKeySound = QStringLiteral("play key.wav S1 sync 0 wait 0");

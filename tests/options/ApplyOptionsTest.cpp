@@ -16,7 +16,7 @@ namespace {
 
 struct ApplyOptionsFixture : ::testing::Test {
     OptionStore store;
-    FakePanel panel;
+    FakeBoardTargets panel;
     FakeBacklight backlight;
     OptionsApplier applier {store, panel, backlight.state};
     // The options dialog over the same store, board and backlight, for what its OK does.

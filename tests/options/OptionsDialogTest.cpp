@@ -32,7 +32,7 @@ namespace {
 
 struct DialogFixture : ::testing::Test {
     OptionStore store;
-    FakePanel panel;
+    FakeBoardTargets panel;
     FakeBacklight backlight;
     OptionsApplier applier {store, panel, backlight.state};
     FakeTicketConsole console;

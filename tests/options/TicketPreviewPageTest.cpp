@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "OptionStore.h"
 #include "PluginCache.h"
+#include "OptionsFixtures.h"
 #include "PluginFixture.h"
 #include "TicketConsole.h"
 
@@ -24,14 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using DateMode = OptionStore::TicketDateMode;
-
-class FakeConsole : public ITicketConsole {
-public:
-    QComboBox* companyList() override { return &combo; }
-    void setPreviewSize(int width, int height) override { size = QSize(width, height); }
-    QComboBox combo;
-    QSize size {-1, -1};
-};
 
 QStringList items(const QListWidget* list)
 {
@@ -59,7 +52,7 @@ const QByteArray kFull = pluginJson(
 
 struct PageFixture : ::testing::Test {
     OptionStore store;
-    FakeConsole console;
+    FakeTicketConsole console;
     ticket::PluginCache plugins;
     TicketPreviewPage page {store, console, plugins};
     PluginFiles files;
@@ -149,53 +142,53 @@ TEST(TicketPreviewPageLines, SchemeAndCompanyValues)
 
 TEST_F(PageFixture, LoadPluginFillsPropertiesNotesPreviewAndCompanies)
 {
-    console.combo.addItem(u"前の社名"_s);
+    console.list.addItem(u"前の社名"_s);
     const QString path = files.write(u"full.4RI"_s, kFull);
     EXPECT_NE(page.loadPlugin(path), 0);
     EXPECT_EQ(page.pluginPropertiesList()->count(), 10);
     EXPECT_EQ(
         page.pluginPropertiesList()->item(6)->text(), u"バーコード系統方式 ---> 系統番号＋往復フラグ"_s);
     EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"全部入り"_s);
-    EXPECT_EQ(console.size, QSize(130, 260));
+    EXPECT_EQ(console.preview, QSize(130, 260));
     // loadPlugin adds; emptying the list first is the choose button's business.
-    EXPECT_EQ(items(console.combo), QStringList({u"前の社名"_s, u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
+    EXPECT_EQ(items(console.list), QStringList({u"前の社名"_s, u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
     EXPECT_TRUE(page.pluginPathEdit()->text().isEmpty()); // loadPlugin does not set the path
 }
 
 TEST_F(PageFixture, PluginWithoutCompaniesLeavesTheListAsItWas)
 {
-    console.combo.addItems({u"甲"_s, u"乙"_s});
+    console.list.addItems({u"甲"_s, u"乙"_s});
     EXPECT_NE(page.loadPlugin(files.write(u"plain.4RI"_s, kPlain)), 0);
     EXPECT_EQ(page.pluginPropertiesList()->count(), 6);
     EXPECT_EQ(page.pluginPropertiesList()->item(5)->text(), u"社名切り替え:---> 不可"_s);
-    EXPECT_EQ(items(console.combo), QStringList({u"甲"_s, u"乙"_s}));
-    EXPECT_EQ(console.size, QSize(110, 200));
+    EXPECT_EQ(items(console.list), QStringList({u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(console.preview, QSize(110, 200));
 }
 
 TEST_F(PageFixture, LoadPluginRefusesEmptyAndRejectedPathsAndChangesNothing)
 {
     ASSERT_NE(page.loadPlugin(files.write(u"plain.4RI"_s, kPlain)), 0);
     const QStringList lines = items(page.pluginPropertiesList());
-    console.size = QSize(1, 1);
+    console.preview = QSize(1, 1);
     for (const QString& path :
         {QString(), files.write(u"bad.4RI"_s, "{\"format\":"), files.path(u"missing.4RI"_s)}) {
         EXPECT_EQ(page.loadPlugin(path), 0);
         EXPECT_EQ(items(page.pluginPropertiesList()), lines);
         EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"普通券"_s);
-        EXPECT_EQ(console.size, QSize(1, 1));
+        EXPECT_EQ(console.preview, QSize(1, 1));
     }
 }
 
 TEST_F(PageFixture, ChooseAGoodPluginTakesItsPath)
 {
-    console.combo.addItem(u"古い社名"_s);
+    console.list.addItem(u"古い社名"_s);
     const QString path = files.write(u"full.4RI"_s, kFull);
     choose(path);
     EXPECT_EQ(pickerTitle, u"プラグインの選択"_s);
     EXPECT_EQ(pickerFilter, u"整理券プラグイン(*.4RI)"_s + QChar(0) + u"*.4RI"_s + QChar(0) + QChar(0));
     EXPECT_EQ(page.pluginPathEdit()->text(), path);
     EXPECT_EQ(store.ticketPreview.pluginPath, path);
-    EXPECT_EQ(items(console.combo), QStringList({u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
+    EXPECT_EQ(items(console.list), QStringList({u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -211,8 +204,8 @@ TEST_F(PageFixture, RejectedFileAfterAGoodOneKeepsTheGoodOneButEmptiesCompanies)
     EXPECT_EQ(store.ticketPreview.pluginPath, good);
     EXPECT_EQ(items(page.pluginPropertiesList()), lines);
     EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"全部入り"_s);
-    EXPECT_EQ(console.combo.count(), 0);
-    EXPECT_EQ(console.size, QSize(130, 260));
+    EXPECT_EQ(console.list.count(), 0);
+    EXPECT_EQ(console.preview, QSize(130, 260));
 }
 
 TEST_F(PageFixture, CancelKeepsEverything)
@@ -223,7 +216,7 @@ TEST_F(PageFixture, CancelKeepsEverything)
     EXPECT_EQ(pickerCalls, 2);
     EXPECT_EQ(page.pluginPathEdit()->text(), good);
     EXPECT_EQ(page.pluginPropertiesList()->count(), 10);
-    EXPECT_EQ(console.combo.count(), 3);
+    EXPECT_EQ(console.list.count(), 3);
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -237,8 +230,8 @@ TEST_F(PageFixture, ClearEmptiesPathPropertiesAndNotesOnly)
     EXPECT_EQ(page.pluginPropertiesList()->count(), 0);
     EXPECT_EQ(store.ticketPreview.enabled, 1);
     EXPECT_TRUE(page.previewEnabledCheck()->isChecked());
-    EXPECT_EQ(console.combo.count(), 3);
-    EXPECT_EQ(console.size, QSize(130, 260));
+    EXPECT_EQ(console.list.count(), 3);
+    EXPECT_EQ(console.preview, QSize(130, 260));
 }
 
 TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
@@ -317,11 +310,9 @@ TEST(TicketPreviewPageDates, CaptionsAreYearSlashTwoDigitMonthAndDay)
     for (const auto& [y, m, d, text] : cases)
         EXPECT_EQ(TicketPreviewPage::dateCaption(y, m, d), QString::fromUtf8(text));
 
-    class FixedClock : public IClock {
-    public:
-        QDateTime now() const override { return QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59)); }
-    };
-    EXPECT_EQ(TicketPreviewPage::todayCaption(FixedClock()), u"2026/03/07"_s);
+    FixedClock clock;
+    clock.at = QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59));
+    EXPECT_EQ(TicketPreviewPage::todayCaption(clock), u"2026/03/07"_s);
 }
 
 TEST_F(PageFixture, EveryControlHasAnAccessibleName)

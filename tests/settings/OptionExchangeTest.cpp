@@ -1,7 +1,7 @@
 // Restoring the option store from a settings image: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
 #include "OptionExchange.h"
-#include "BacklightState.h"
+#include "FakeBacklight.h"
 #include "OptionStore.h"
 #include "BoardTargets.h"
 #include "SettingsFieldAt.h"
@@ -11,20 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The real backlight state, with every selection the board would follow recorded.
-struct FakeBacklight {
-    BacklightState state;
-    std::vector<qint16> clicks;
-    std::function<void()> onClick;
-    FakeBacklight()
-    {
-        QObject::connect(&state, &BacklightState::selected, [this](BacklightLevel level) {
-            clicks.push_back(static_cast<qint16>(level));
-            if (onClick) onClick();
-        });
-    }
-};
 
 // Counts the store's changed() signals.
 struct ChangedCount {

@@ -37,7 +37,7 @@ namespace {
 // One program run: store, dialog, display window, console.
 struct ProgramRun {
     OptionStore store;
-    FakePanel panel;
+    FakeBoardTargets panel;
     FakeBacklight backlight;
     OptionsApplier applier {store, panel, backlight.state};
     FakeTicketConsole ticket;

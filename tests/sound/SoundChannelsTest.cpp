@@ -25,7 +25,7 @@ protected:
 
     QTemporaryDir dir;
     QString wave;
-    FakeClock clock;
+    ManualTime clock;
     FakeAudioOutput out {clock};
     FakeWait wait {clock};
     FileSoundDecoder decoder;

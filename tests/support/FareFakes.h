@@ -2,33 +2,20 @@
 // Recording fakes of everything route setting and showRow act on. Every call lands in one log
 // in call order, so a test can check both what happened and when.
 
-#include "Clock.h"
+#include "CallLog.h"
+#include "FakeWait.h"
 #include "FarePorts.h"
-#include "SoundPorts.h"
-#include "Wait.h"
+#include "FixedClock.h"
+#include "SoundFakes.h"
 
 #include <QStringList>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
-struct CallLog {
-    QStringList calls;
-    void add(const QString& s) { calls.append(s); }
-    int indexOf(const QString& s) const { return int(calls.indexOf(s)); }
-    QStringList matching(const QString& prefix) const
-    {
-        QStringList out;
-        for (const QString& c : calls) {
-            if (c.startsWith(prefix)) out.append(c);
-        }
-        return out;
-    }
-};
-
-class FakePanel : public IFareBoard {
+class FakeFareBoard : public IFareBoard {
 public:
-    explicit FakePanel(CallLog& log)
+    explicit FakeFareBoard(CallLog& log)
         : m_log(log)
     {
     }
@@ -63,9 +50,9 @@ private:
     CallLog& m_log;
 };
 
-class FakeConsole : public IConsolePort {
+class FakeConsolePort : public IConsolePort {
 public:
-    explicit FakeConsole(CallLog& log)
+    explicit FakeConsolePort(CallLog& log)
         : m_log(log)
     {
     }
@@ -106,22 +93,6 @@ private:
     CallLog& m_log;
 };
 
-class FakeSound : public ISoundPlayer {
-public:
-    explicit FakeSound(CallLog& log)
-        : m_log(log)
-    {
-    }
-    void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) override
-    {
-        m_log.add(QStringLiteral("play %1 %2 sync %3 wait %4").arg(file, alias).arg(sync).arg(wait));
-    }
-    void closeAll() override { m_log.add(QStringLiteral("close all")); }
-
-private:
-    CallLog& m_log;
-};
-
 class FakeAnnouncements : public IAnnouncementLoader {
 public:
     explicit FakeAnnouncements(CallLog& log)
@@ -154,21 +125,3 @@ private:
     CallLog& m_log;
 };
 
-class FakeWait : public IWait {
-public:
-    explicit FakeWait(CallLog& log)
-        : m_log(log)
-    {
-    }
-    void processEvents() override { m_log.add(QStringLiteral("events")); }
-    void sleep(int ms) override { m_log.add(QStringLiteral("sleep %1").arg(ms)); }
-
-private:
-    CallLog& m_log;
-};
-
-class FakeClock : public IClock {
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at {QDate(2024, 3, 7), QTime(9, 5, 2)};
-};

@@ -3,9 +3,9 @@
 // widgets, a backlight state that records its selections, the console's ticket console and
 // state exchange, and pickers that answer from a script.
 
-#include "BacklightState.h"
+#include "FakeBacklight.h"
 #include "StopNameSign.h"
-#include "Clock.h"
+#include "FixedClock.h"
 #include "BoardTargets.h"
 #include "Pickers.h"
 #include "FareDigit.h"
@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-struct FakePanel : IBoardTargets {
+struct FakeBoardTargets : IBoardTargets {
     QWidget window;
     std::array<FareDigit*, 13> fareDigits {};
     std::array<FareDigit*, 2> clockDigits {};
@@ -31,7 +31,7 @@ struct FakePanel : IBoardTargets {
     BoardPosition form;
     std::vector<BoardPosition> setForms;
 
-    FakePanel()
+    FakeBoardTargets()
     {
         for (int i = 0; i <= 12; ++i) {
             fareDigits[i] = new FareDigit(&window);
@@ -63,33 +63,6 @@ struct FakePanel : IBoardTargets {
     std::vector<QString>* log = nullptr;
 };
 
-// The real backlight state, with every selection the board would follow recorded in clicks
-// (and in log).
-struct FakeBacklight {
-    BacklightState state;
-    std::vector<qint16> clicks;
-    std::vector<QString>* log = nullptr;
-
-    FakeBacklight()
-    {
-        QObject::connect(&state, &BacklightState::selected, [this](BacklightLevel level) {
-            const auto index = static_cast<qint16>(level);
-            clicks.push_back(index);
-            if (log) log->push_back(QStringLiteral("Option4_Click(%1)").arg(index));
-        });
-    }
-    FakeBacklight(const FakeBacklight&) = delete;
-    FakeBacklight& operator=(const FakeBacklight&) = delete;
-
-    // The level the operator chose before the case begins; not recorded.
-    void preselect(int index)
-    {
-        state.select(static_cast<BacklightLevel>(index));
-        clicks.clear();
-        if (log) log->pop_back();
-    }
-};
-
 struct FakeTicketConsole : ITicketConsole {
     QComboBox list;
     QSize preview;
@@ -108,11 +81,6 @@ struct FakeCtrl : IConsoleStateExchange {
         if (log) log->push_back(QStringLiteral("SetCtrlDataInfo"));
     }
     std::vector<QString>* log = nullptr;
-};
-
-struct FixedClock : IClock {
-    QDateTime at;
-    QDateTime now() const override { return at; }
 };
 
 // Answers each picker call from its queue (empty answer = cancelled) and records the calls.

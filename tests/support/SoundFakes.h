@@ -5,45 +5,16 @@
 #include "AudioOutput.h"
 #include "SoundPorts.h"
 #include "SpeechEngine.h"
-#include "Wait.h"
+#include "CallLog.h"
+#include "FakeWait.h"
 
 #include <QString>
 #include <QStringList>
 #include <map>
 
-// Time passes only when the fake wait sleeps.
-struct FakeClock {
-    qint64 now = 0;
-};
-
-class FakeWait final : public IWait {
-public:
-    explicit FakeWait(FakeClock& clock)
-        : m_clock(clock)
-    {
-    }
-    void processEvents() override { }
-    void sleep(int ms) override
-    {
-        sleeps.push_back(ms);
-        m_clock.now += qMax(ms, 0);
-    }
-    qint64 total() const
-    {
-        qint64 t = 0;
-        for (int s : sleeps)
-            t += s;
-        return t;
-    }
-    std::vector<int> sleeps;
-
-private:
-    FakeClock& m_clock;
-};
-
 class FakeAudioOutput final : public IAudioOutput {
 public:
-    explicit FakeAudioOutput(FakeClock& clock)
+    explicit FakeAudioOutput(ManualTime& clock)
         : m_clock(clock)
     {
     }
@@ -90,19 +61,33 @@ public:
     bool neverEnds = false;
 
 private:
-    FakeClock& m_clock;
+    ManualTime& m_clock;
 };
 
+// Records every call in calls; with a call log, also there in the log's order.
 class FakeSoundPlayer final : public ISoundPlayer {
 public:
+    FakeSoundPlayer() = default;
+    explicit FakeSoundPlayer(CallLog& log)
+        : m_log(&log)
+    {
+    }
     void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) override
     {
         calls << QStringLiteral("%1 %2 %3 %4").arg(file, alias).arg(sync).arg(wait);
         if (events) *events << QStringLiteral("sound ") + file;
+        if (m_log) m_log->add(QStringLiteral("play %1 %2 sync %3 wait %4").arg(file, alias).arg(sync).arg(wait));
     }
-    void closeAll() override { calls << QStringLiteral("close all"); }
+    void closeAll() override
+    {
+        calls << QStringLiteral("close all");
+        if (m_log) m_log->add(QStringLiteral("close all"));
+    }
     QStringList calls;
     QStringList* events = nullptr; // shared order of sounds and speech
+
+private:
+    CallLog* m_log = nullptr;
 };
 
 class FakeSpeech final : public ISpeechEngine {
