@@ -2,9 +2,9 @@
 // the display does at each stop; also the text preparation alone.
 #include "DigitDesign.h"
 #include "DigitText.h"
-#include "ProgramInfo.h"
-#include "PreviewDigit.h"
 #include "FareDigit.h"
+#include "PreviewDigit.h"
+#include "ProgramInfo.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -152,13 +152,15 @@ struct FareboardApp::Parts {
 
     SettingsStorageLinks storageLinks()
     {
-        return SettingsStorageLinks {store, ensureOptions(), applier, console, board, {}, config.settingsPath};
+        return SettingsStorageLinks {
+            store, ensureOptions(), applier, console, board, {}, config.settingsPath};
     }
 
     OptionsDialog& ensureOptions()
     {
         if (!options)
-            options = std::make_unique<OptionsDialog>(store, applier, backlight, console, ticketPlugins, nullptr, &clock);
+            options = std::make_unique<OptionsDialog>(
+                store, applier, backlight, console, ticketPlugins, nullptr, &clock);
         return *options;
     }
 

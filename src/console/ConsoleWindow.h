@@ -71,7 +71,8 @@ public:
     // ITicketPort
     void clearPreview() override;
     void drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
-        const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos, qint16 companyIndex) override;
+        const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos,
+        qint16 companyIndex) override;
     void refreshPreview() override;
     // IMessenger: OK only, no icon, title "ミモザ".
     void showMessage(const QString& text) override;

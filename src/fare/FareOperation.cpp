@@ -17,8 +17,8 @@ const QString kSelectingText = QStringLiteral("系統選別中");
 } // namespace
 
 FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionStore& options,
-    IFareBoard& panel, IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& tape,
-    IMessenger& messenger, IWait& wait, IClock& clock)
+    IFareBoard& panel, IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound,
+    IAnnouncementLoader& tape, IMessenger& messenger, IWait& wait, IClock& clock)
     : m_table(table)
     , m_route(route)
     , m_options(options)

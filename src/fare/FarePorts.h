@@ -6,7 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-// The display panel as the fare logic drives it: DisplayBoardWindow.fareDigit(1..12) and DisplayBoardWindow.stopNameSign.
+// The display panel as the fare logic drives it: DisplayBoardWindow.fareDigit(1..12) and
+// DisplayBoardWindow.stopNameSign.
 class IFareBoard {
 public:
     virtual ~IFareBoard() = default;
@@ -39,8 +40,7 @@ public:
     virtual void clearPreview() = 0;
     // Draws the plug-in's ticket into the preview's image; the texts are CP932 byte strings.
     virtual void drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
-                            const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos,
-                            qint16 companyIndex)
+        const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos, qint16 companyIndex)
         = 0;
     // Make the drawing visible.
     virtual void refreshPreview() = 0;

@@ -1,12 +1,12 @@
 #include "OptionsDialog.h"
 
+#include "BacklightState.h"
 #include "BoardPage.h"
 #include "Clock.h"
 #include "Colour.h"
 #include "DataFoldersPage.h"
 #include "DigitsPage.h"
 #include "Fonts.h"
-#include "BacklightState.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
 #include "PageControls.h"

@@ -7,15 +7,18 @@ namespace {
 
 constexpr char16_t kUnmapped = 0xFFFF;
 
-bool isTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool isTrail(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // The code of one UTF-16 unit, or -1.
 int codeOf(char16_t u)
 {
     const auto* end = kEncode + std::size(kEncode);
-    const auto* it = std::lower_bound(kEncode, end, u, [](const EncodePair& p, char16_t c) { return p.u < c; });
-    if (it == end || it->u != u)
-        return -1;
+    const auto* it
+        = std::lower_bound(kEncode, end, u, [](const EncodePair& p, char16_t c) { return p.u < c; });
+    if (it == end || it->u != u) return -1;
     return it->code;
 }
 
@@ -65,8 +68,7 @@ std::optional<QByteArray> encode(QStringView text)
     out.reserve(text.size() * 2);
     for (QChar c : text) {
         const int code = codeOf(c.unicode());
-        if (code < 0)
-            return std::nullopt;
+        if (code < 0) return std::nullopt;
         append(out, code);
     }
     return out;
@@ -84,21 +86,18 @@ QByteArray encodeLossy(QStringView text, bool* ok)
             all = false;
             code = '?';
             // A surrogate pair is one character: one '?' for both halves.
-            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         }
         append(out, code);
     }
-    if (ok)
-        *ok = all;
+    if (ok) *ok = all;
     return out;
 }
 
 qsizetype firstUnencodable(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (codeOf(text[i].unicode()) < 0)
-            return i;
+        if (codeOf(text[i].unicode()) < 0) return i;
     }
     return -1;
 }

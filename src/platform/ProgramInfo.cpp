@@ -16,7 +16,8 @@ QString baseName()
 
 QString folder()
 {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    const QString dir
+        = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir::cleanPath(dir);
 }
 
@@ -25,8 +26,7 @@ QString settingsPath()
     const QString name = baseName() + QStringLiteral(".in4");
     const QString beside = folder();
     const QFileInfo dir(beside);
-    if (dir.isDir() && dir.isWritable())
-        return QDir(beside).filePath(name);
+    if (dir.isDir() && dir.isWritable()) return QDir(beside).filePath(name);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString own = QDir(config).filePath(QStringLiteral("fareboard"));
     QDir().mkpath(own);

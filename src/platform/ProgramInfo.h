@@ -20,5 +20,11 @@ QString settingsPath();
 // Twips: 15 per pixel at 96 dpi. Window positions and sizes are kept in twips where the
 // settings file stores them.
 constexpr int kTwipsPerPixel = 15;
-constexpr int twipsToPx(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel; }
-constexpr int pxToTwips(int px) { return px * kTwipsPerPixel; }
+constexpr int twipsToPx(int twips)
+{
+    return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel;
+}
+constexpr int pxToTwips(int px)
+{
+    return px * kTwipsPerPixel;
+}

@@ -3,9 +3,9 @@
 // values as stored. A control writes only values that differ from its defaults and reads a
 // missing key as its default.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
-#include <QList>
 #include <utility>
 
 class PropertyBag {
@@ -22,8 +22,7 @@ public:
     {
         const qsizetype i = find(key);
         if (value == defaultValue) {
-            if (i >= 0)
-                m_entries.removeAt(i);
+            if (i >= 0) m_entries.removeAt(i);
             return;
         }
         if (i >= 0)
@@ -54,8 +53,7 @@ private:
     qsizetype find(const QString& key) const
     {
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (m_entries[i].first.compare(key, Qt::CaseInsensitive) == 0)
-                return i;
+            if (m_entries[i].first.compare(key, Qt::CaseInsensitive) == 0) return i;
         }
         return -1;
     }

@@ -6,8 +6,7 @@
 
 void EventLoopWait::processEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void EventLoopWait::sleep(int ms)

@@ -13,7 +13,7 @@ class StopNameSign;
 class IBoardTargets {
 public:
     virtual ~IBoardTargets() = default;
-    virtual FareDigit* fareDigit(int i) = 0;     // fare windows 1..12
+    virtual FareDigit* fareDigit(int i) = 0; // fare windows 1..12
     virtual FareDigit* clockDigit(int j) = 0; // clock digits 0..1
     virtual StopNameSign* stopNameSign() = 0;
     // ticketLabel(1..12): visibility and text colour (0x00BBGGRR).

@@ -165,7 +165,8 @@ AnnouncementLoad parseAnnouncementFile(QByteArrayView bytes)
 AnnouncementLoad readAnnouncementFile(const QString& path)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxAnnouncementFileBytes) return {};
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxAnnouncementFileBytes)
+        return {};
     const QByteArray bytes = file.read(kMaxAnnouncementFileBytes + 1);
     if (bytes.size() > kMaxAnnouncementFileBytes) return {}; // grew while being read
     if (file.error() != QFileDevice::NoError) return {};

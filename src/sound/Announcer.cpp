@@ -55,7 +55,8 @@ void Announcer::engineCreated(bool ok)
 void Announcer::loadAnnouncements(const QString& folder, const QString& routeName)
 {
     if (isVista()) return;
-    AnnouncementLoad load = readAnnouncementFile(announcementFilePath(folder, routeName + QStringLiteral("tp.csv")));
+    AnnouncementLoad load
+        = readAnnouncementFile(announcementFilePath(folder, routeName + QStringLiteral("tp.csv")));
     if (load.outcome != AnnouncementLoad::Outcome::NotOpened) {
         m_count = load.count;
         m_rows = std::move(load.rows);

@@ -2,8 +2,8 @@
 // Announcements: the route's announcement file, the position in it, the pre-announcement
 // sounds and the speech engine behind the console frame grpQ_Tape.
 
-#include "SoundPorts.h"
 #include "AnnouncementFile.h"
+#include "SoundPorts.h"
 
 #include <QList>
 #include <QString>
@@ -24,8 +24,8 @@ public:
     // console, because this library has no windows.
     using VoiceDialog = std::function<void(QWidget* owner, ISpeechEngine& engine, const QString& title)>;
 
-    Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine, IAnnouncementFrame& frame,
-        std::function<QString()> osInfo = {});
+    Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
+        IAnnouncementFrame& frame, std::function<QString()> osInfo = {});
 
     ~Announcer() override;
     Announcer(const Announcer&) = delete;

@@ -4,10 +4,10 @@
 // display-rate timer with the milliseconds that have elapsed.
 //
 // A pass moves the strip left by scrollSpeed div 200 and then by scrollSpeed / 200 (real division), so every
-// pass but the first after start() moves by (scrollSpeed div 200) + scrollSpeed / 200 pixels. The position is a
-// double; the strip stands on the whole pixel nearest to it (taken through single precision). When
-// the strip has completely left the frame it returns to the frame's right edge and the next pass
-// comes only after the pause of startWait milliseconds (read when the pause begins).
+// pass but the first after start() moves by (scrollSpeed div 200) + scrollSpeed / 200 pixels. The position is
+// a double; the strip stands on the whole pixel nearest to it (taken through single precision). When the
+// strip has completely left the frame it returns to the frame's right edge and the next pass comes only after
+// the pause of startWait milliseconds (read when the pause begins).
 
 #include <QtGlobal>
 

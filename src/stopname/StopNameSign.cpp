@@ -238,8 +238,7 @@ void StopNameSign::setStopName(const QString& name)
     }
 
     const QStringList cells = stopname::cells(name);
-    const StopNameLayout l
-        = stopname::layout(cp932ByteLength(name), m_prefixMode != 0, qint32(cells.size()));
+    const StopNameLayout l = stopname::layout(cp932ByteLength(name), m_prefixMode != 0, qint32(cells.size()));
     setStripWidth(l.stripWidth);
     setStripLeft(l.stripLeft);
     if (m_prefixMode != 0) drawPrefix();

@@ -1,6 +1,6 @@
 #include "DisplayBoardWindow.h"
-#include "FixedClock.h"
 #include "FareDigit.h"
+#include "FixedClock.h"
 #include "StopNameSign.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // buttons, and the signals it reports them with. What the program does with those signals is
 // tested with the whole program in tests/app.
 #include "ConsoleWindow.h"
-#include "PluginCache.h"
 #include "BacklightState.h"
+#include "PluginCache.h"
 #include "ProgramInfo.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 #include "DigitDesign.h"
-#include "DigitPainter.h"
 #include "DigitFonts.h"
+#include "DigitPainter.h"
+#include "FareDigit.h"
+#include "PreviewDigit.h"
 #include "ProgramInfo.h"
 #include "PropertyBag.h"
-#include "PreviewDigit.h"
-#include "FareDigit.h"
 #include "SegmentProbe.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "SegmentProbe.h"
 
-#include "SegmentDigit.h"
 #include "DigitPainter.h"
 #include "DigitText.h"
 #include "ProgramInfo.h"
+#include "SegmentDigit.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>

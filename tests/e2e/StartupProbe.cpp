@@ -1,9 +1,9 @@
 // Starts fareboard exactly as main() does, waits until both windows have been painted on the
 // screen and prints the time from process start; then leaves without the close question.
+#include "ConsoleWindow.h"
+#include "DisplayBoardWindow.h"
 #include "DisplayCheck.h"
 #include "FareboardApp.h"
-#include "DisplayBoardWindow.h"
-#include "ConsoleWindow.h"
 
 #include <QApplication>
 #include <QDir>

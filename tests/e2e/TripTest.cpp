@@ -2,17 +2,17 @@
 // keypad and on the lists, the lamp test, stepping, late night, display clear, a missing route
 // and the close. Controls are found by their accessible names and clicked like an operator
 // would; what the board shows is checked in pixels of the windows.
-#include "StopNameSign.h"
-#include "SegmentDigit.h"
+#include "ConsoleWindow.h"
+#include "DisplayBoardWindow.h"
+#include "FareDigit.h"
 #include "FareFile.h"
 #include "FareboardApp.h"
-#include "DisplayBoardWindow.h"
 #include "OptionStore.h"
-#include "ProgramInfo.h"
-#include "FareDigit.h"
-#include "RouteState.h"
-#include "ConsoleWindow.h"
 #include "OptionsDialog.h"
+#include "ProgramInfo.h"
+#include "RouteState.h"
+#include "SegmentDigit.h"
+#include "StopNameSign.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -145,8 +145,7 @@ protected:
     {
         FareDigit* d = board().fareDigit(slot);
         const QImage img = d->grab().toImage();
-        return {
-            countColour(img, fromBgr(d->litColour())), countColour(img, fromBgr(d->unlitColour()))};
+        return {countColour(img, fromBgr(d->litColour())), countColour(img, fromBgr(d->unlitColour()))};
     }
     static int signDots()
     {

@@ -49,7 +49,8 @@ struct DialogFixture : ::testing::Test {
     void SetUp() override
     {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
-        dlg = std::make_unique<OptionsDialog>(store, applier, backlight.state, console, plugins, nullptr, &clock);
+        dlg = std::make_unique<OptionsDialog>(
+            store, applier, backlight.state, console, plugins, nullptr, &clock);
         dlg->setPickers(&pickers);
         foldersPage = dlg->dataFoldersPage();
         boardPage = dlg->boardPage();

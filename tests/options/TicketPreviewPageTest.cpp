@@ -4,8 +4,8 @@
 #include "TicketPreviewPage.h"
 #include "Clock.h"
 #include "OptionStore.h"
-#include "PluginCache.h"
 #include "OptionsFixtures.h"
+#include "PluginCache.h"
 #include "PluginFixture.h"
 #include "TicketConsole.h"
 

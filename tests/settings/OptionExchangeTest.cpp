@@ -1,9 +1,9 @@
 // Restoring the option store from a settings image: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
 #include "OptionExchange.h"
+#include "BoardTargets.h"
 #include "FakeBacklight.h"
 #include "OptionStore.h"
-#include "BoardTargets.h"
 #include "SettingsFieldAt.h"
 #include "SettingsImage.h"
 #include "SettingsValues.h"
@@ -224,8 +224,9 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
             EXPECT_FALSE(pluginLoaded) << c.name;
             EXPECT_TRUE(store.sounds.stepping.byColumn[0].isEmpty()) << c.name;
         } else {
-            EXPECT_NO_THROW(restoreOptions(store, r, backlight.state, [&](const QString&) { pluginLoaded = true; }))
-                << c.name;
+            EXPECT_NO_THROW(restoreOptions(store, r, backlight.state, [&](const QString&) {
+                pluginLoaded = true;
+            })) << c.name;
             EXPECT_TRUE(pluginLoaded) << c.name;
             EXPECT_EQ(store.sounds.stepping.byColumn[0], QStringLiteral("one.wav")) << c.name;
         }

@@ -3,6 +3,9 @@
 // script.
 #include "OptionsFixtures.h"
 
+#include "BoardPage.h"
+#include "DataFoldersPage.h"
+#include "DigitsPage.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
 #include "OptionsApplier.h"
@@ -12,12 +15,8 @@
 #include "SettingsFieldAt.h"
 #include "SettingsStorage.h"
 #include "SettingsValues.h"
-#include "TicketPreviewPage.h"
-#include "OptionsDialog.h"
-#include "BoardPage.h"
-#include "DataFoldersPage.h"
-#include "DigitsPage.h"
 #include "StopNamePage.h"
+#include "TicketPreviewPage.h"
 
 #include "PreviewDigit.h"
 #include <QCheckBox>
@@ -51,7 +50,8 @@ struct ProgramRun {
     ProgramRun()
     {
         clock.at = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
-        dlg = std::make_unique<OptionsDialog>(store, applier, backlight.state, ticket, plugins, nullptr, &clock);
+        dlg = std::make_unique<OptionsDialog>(
+            store, applier, backlight.state, ticket, plugins, nullptr, &clock);
         panel.log = &log;
         backlight.log = &log;
         console.log = &log;

@@ -127,7 +127,8 @@ TEST(AnnouncementFileTest, FilesBeyondTheSizeLimitAreNotRead)
 TEST(AnnouncementFileTest, ReadsFilesFromDisk)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(readAnnouncementFile(dir.filePath(QStringLiteral("12tp.csv"))).outcome, AnnouncementLoad::Outcome::NotOpened);
+    EXPECT_EQ(readAnnouncementFile(dir.filePath(QStringLiteral("12tp.csv"))).outcome,
+        AnnouncementLoad::Outcome::NotOpened);
     EXPECT_EQ(readAnnouncementFile(dir.path()).outcome, AnnouncementLoad::Outcome::NotOpened); // a folder
     EXPECT_EQ(readAnnouncementFile(QString()).outcome, AnnouncementLoad::Outcome::NotOpened);
 

@@ -1,9 +1,9 @@
 // Announcements on fake sound, speech and frame: loading, stepping, the pre-announcement sounds
 // and the frame's state as the engine comes up.
+#include "Announcer.h"
 #include "Cp932.h"
 #include "OptionStore.h"
 #include "SoundFakes.h"
-#include "Announcer.h"
 
 #include <QDir>
 #include <QTemporaryDir>

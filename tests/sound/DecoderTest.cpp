@@ -22,8 +22,8 @@ TEST(DecoderTest, WaveFilesDecodeToTheirRateChannelsAndLength)
         {{.numChannels = 4, .sampleRate = 16000, .bitsPerSample = 16, .durationMs = 100}, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-            << c.format.numChannels << "ch " << c.format.sampleRate << "Hz " << c.format.bitsPerSample << "bit");
+        SCOPED_TRACE(testing::Message() << c.format.numChannels << "ch " << c.format.sampleRate << "Hz "
+                                        << c.format.bitsPerSample << "bit");
         const QString path
             = fixtures::writeFile(dir.path(), QStringLiteral("t.wav"), fixtures::makeWave(c.format));
         const auto pcm = decodeWave(path);

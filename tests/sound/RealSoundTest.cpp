@@ -1,14 +1,14 @@
 // The real sound path: sounds through the default output device (a PulseAudio null sink in CI)
 // and speech through speech-dispatcher. Skipped only when no sound server can be reached.
+#include "Announcer.h"
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
 #include "Cp932.h"
 #include "OptionStore.h"
 #include "QtSpeechEngine.h"
+#include "SoundChannels.h"
 #include "SoundFakes.h"
 #include "SoundFixtures.h"
-#include "Announcer.h"
-#include "SoundChannels.h"
 
 #include <QDir>
 #include <QElapsedTimer>

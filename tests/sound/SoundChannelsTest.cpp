@@ -1,9 +1,9 @@
 // The sound player's rules on the fake output: which files open and play, channel by channel,
 // synchronous and not.
+#include "SoundChannels.h"
 #include "AudioDecoder.h"
 #include "SoundFakes.h"
 #include "SoundFixtures.h"
-#include "SoundChannels.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -124,4 +124,3 @@ public:
 private:
     CallLog& m_log;
 };
-

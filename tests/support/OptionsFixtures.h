@@ -3,13 +3,13 @@
 // widgets, a backlight state that records its selections, the console's ticket console and
 // state exchange, and pickers that answer from a script.
 
-#include "FakeBacklight.h"
-#include "StopNameSign.h"
-#include "FixedClock.h"
 #include "BoardTargets.h"
-#include "Pickers.h"
+#include "FakeBacklight.h"
 #include "FareDigit.h"
+#include "FixedClock.h"
+#include "Pickers.h"
 #include "PluginCache.h"
+#include "StopNameSign.h"
 #include "TicketConsole.h"
 
 #include <QComboBox>

@@ -3,10 +3,10 @@
 // record what they were asked to do.
 
 #include "AudioOutput.h"
-#include "SoundPorts.h"
-#include "SpeechEngine.h"
 #include "CallLog.h"
 #include "FakeWait.h"
+#include "SoundPorts.h"
+#include "SpeechEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,7 +76,8 @@ public:
     {
         calls << QStringLiteral("%1 %2 %3 %4").arg(file, alias).arg(sync).arg(wait);
         if (events) *events << QStringLiteral("sound ") + file;
-        if (m_log) m_log->add(QStringLiteral("play %1 %2 sync %3 wait %4").arg(file, alias).arg(sync).arg(wait));
+        if (m_log)
+            m_log->add(QStringLiteral("play %1 %2 sync %3 wait %4").arg(file, alias).arg(sync).arg(wait));
     }
     void closeAll() override
     {

@@ -1,7 +1,7 @@
 #include "Gtfs.h"
+#include "AnnouncementFile.h"
 #include "Cp932.h"
 #include "FareFile.h"
-#include "AnnouncementFile.h"
 
 #include <gtest/gtest.h>
 
