@@ -125,15 +125,15 @@ QImage builtInBoardPicture(PanelLight light)
     // Grid of twelve cells outlined in white.
     p.setPen(pal.ink);
     p.setBrush(Qt::NoBrush);
-    for (int r = 0; r < 3; ++r)
-        p.drawLine(kColumnEdge[0], kRowEdge[r], kColumnEdge[6], kRowEdge[r]);
-    for (int c = 0; c < 7; ++c)
-        p.drawLine(kColumnEdge[c], kRowEdge[0], kColumnEdge[c], kRowEdge[2]);
+    for (const int y : kRowEdge)
+        p.drawLine(kColumnEdge[0], y, kColumnEdge[6], y);
+    for (const int x : kColumnEdge)
+        p.drawLine(x, kRowEdge[0], x, kRowEdge[2]);
 
     // A grey window in the lower part of every cell, behind the fare digits.
-    for (int row = 0; row < 2; ++row) {
-        for (int col = 0; col < 6; ++col)
-            drawWindow(p, QRect(kDigitX[col] - 2, kDigitY[row] - 2, kDigitW + 4, kDigitH + 4), pal);
+    for (const int y : kDigitY) {
+        for (const int x : kDigitX)
+            drawWindow(p, QRect(x - 2, y - 2, kDigitW + 4, kDigitH + 4), pal);
     }
 
     // The child-fare note at the bottom right.

@@ -153,11 +153,12 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
     std::vector<std::pair<QRadioButton*, qint16*>> pictureButtons
         = {{m_builtInForAll, &storedPictures.builtInForAll}, {m_perState, &storedPictures.perState}};
     for (int k = 0; k < 3; ++k) {
-        pictureButtons.push_back({m_builtInPictureButtons[k], &storedPictures.byState[k].builtIn});
-        pictureButtons.push_back({m_userPictureButtons[k], &storedPictures.byState[k].userFile});
+        pictureButtons.emplace_back(m_builtInPictureButtons[k], &storedPictures.byState[k].builtIn);
+        pictureButtons.emplace_back(m_userPictureButtons[k], &storedPictures.byState[k].userFile);
     }
-    for (const auto& [button, field] : pictureButtons) {
-        connect(button, &QRadioButton::toggled, this, [this, field](bool on) {
+    for (const auto& buttonAndField : pictureButtons) {
+        qint16* const field = buttonAndField.second;
+        connect(buttonAndField.first, &QRadioButton::toggled, this, [this, field](bool on) {
             *field = optionValue(on);
             applyEnablingRules();
         });

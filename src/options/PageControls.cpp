@@ -166,7 +166,7 @@ void showGroup(std::initializer_list<std::pair<QRadioButton*, qint16>> members)
 
 qint16 checkValue(int state)
 {
-    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+    return static_cast<qint16>(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
 }
 
 qint16 optionValue(bool selected)

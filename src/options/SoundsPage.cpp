@@ -52,7 +52,8 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
         {&m_stepping.byValue[2], &stepping.byColumn[2]},
     };
     for (int i = 0; i < int(std::size(files)); ++i) {
-        const auto [controls, file] = files[i];
+        SoundFileControls* const controls = files[i].first;
+        QString* const file = files[i].second;
         if (!controls) continue;
         controls->path = named(new QLineEdit, indexed("txtSelectSound", i));
         controls->path->setFixedHeight(kRowHeight + 2);

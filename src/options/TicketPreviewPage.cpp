@@ -149,8 +149,8 @@ TicketPreviewPage::TicketPreviewPage(
     connect(m_pluginPath, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_syncing) m_store.ticketPreview.pluginPath = text;
     });
-    for (int i = 0; i < 3; ++i) {
-        connect(m_dateModeButtons[i], &QRadioButton::toggled, this, [this] {
+    for (QRadioButton* button : m_dateModeButtons) {
+        connect(button, &QRadioButton::toggled, this, [this] {
             if (m_syncing) return;
             TicketDateMode mode = TicketDateMode::NoneSelected;
             for (int j = 0; j < 3; ++j) {

@@ -12,7 +12,7 @@ QStringList windowsFilterToNameFilters(const QString& filter)
     const QStringList parts = filter.split(QChar(0));
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i];
+        const QString& description = parts[i];
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             if (const QString t = p.trimmed(); !t.isEmpty()) patterns.append(t);

@@ -324,7 +324,7 @@ constexpr Field::Int16At kDigitFillZero = [](V& v, int e) -> qint16& { return v.
 // The table: the fixed fields, then CustColors(0..16), the count of the digit entries (always
 // written as 12) and, entry after entry, the modes of Form1.Degit(1) .. Form1.Degit(12).
 constexpr auto kFields = [] {
-    std::array<Field, std::size(kFixedFields) + kCustomColours + 1 + 3 * kDigitEntries> all {};
+    std::array<Field, std::size(kFixedFields) + kCustomColours + 1 + std::size_t {3} * kDigitEntries> all {};
     std::size_t n = 0;
     for (const Field& f : kFixedFields)
         all[n++] = f;

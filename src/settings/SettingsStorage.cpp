@@ -66,9 +66,7 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     // Written beside the old file and renamed over it: a failed write keeps the old settings.
     QSaveFile file(path);
     QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = file.errorString();
-    else if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
         failure = file.errorString();
     // commit() alone reports a file cut short by a full disk or a size limit as written; the
     // flush above is what sees the short write.

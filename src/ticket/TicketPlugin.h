@@ -17,7 +17,7 @@
 
 namespace ticket {
 
-inline constexpr qint64 kMaxFileBytes = 1024 * 1024;
+inline constexpr qint64 kMaxFileBytes = qint64 {1024} * 1024;
 inline constexpr int kMinSide = 16; // pixels, each side of the ticket
 inline constexpr int kMaxSide = 1024; // pixels, each side of the ticket
 inline constexpr int kMaxElements = 256;

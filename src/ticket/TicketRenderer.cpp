@@ -63,7 +63,7 @@ void drawText(QPainter& painter, const Element& e, const QString& text, const QR
     const QFontMetricsF fm(font);
     const QStringList lines = text.split(u'\n');
     const qreal lineHeight = fm.height();
-    qreal y = box.top() + (box.height() - lineHeight * lines.size()) / 2 + fm.ascent();
+    qreal y = box.top() + (box.height() - lineHeight * qreal(lines.size())) / 2 + fm.ascent();
     painter.setFont(font);
     painter.setPen(e.color);
     for (const QString& line : lines) {
