@@ -99,11 +99,11 @@ void BM_DispDataWholeRoute(benchmark::State& state)
     NullConsole console;
     NullTicket ticket;
     NullSound sound;
-    NullAnnouncements tape;
+    NullAnnouncements announcer;
     NullMessenger messenger;
     NullWait wait;
     SystemClock clock;
-    FareOperation op(table, route, opts, panel, console, ticket, sound, tape, messenger, wait, clock);
+    FareOperation op(table, route, opts, panel, console, ticket, sound, announcer, messenger, wait, clock);
     for (auto _ : state) {
         for (int n = 1; n <= FareTable::kRows; ++n)
             op.showRow(qint16(n));

@@ -430,10 +430,10 @@ void ConsoleWindow::clearPreview()
     m_ticketPreview.clear();
 }
 
-void ConsoleWindow::drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
-    const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos, qint16 companyIndex)
+void ConsoleWindow::drawTicket(const QString& pluginPath, const QByteArray& stopName, const QByteArray& date,
+    const QByteArray& time, qint32 route, qint16 ticketNumber, qint16 stopPosition, qint16 companyIndex)
 {
-    m_ticketPreview.draw(pluginPath, chimei, date, time, keito, ticketNumber, stopPos, companyIndex);
+    m_ticketPreview.draw(pluginPath, stopName, date, time, route, ticketNumber, stopPosition, companyIndex);
 }
 
 void ConsoleWindow::refreshPreview()

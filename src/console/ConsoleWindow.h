@@ -70,8 +70,8 @@ public:
     qint16 companyIndex() const override;
     // ITicketPort
     void clearPreview() override;
-    void drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
-        const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos,
+    void drawTicket(const QString& pluginPath, const QByteArray& stopName, const QByteArray& date,
+        const QByteArray& time, qint32 route, qint16 ticketNumber, qint16 stopPosition,
         qint16 companyIndex) override;
     void refreshPreview() override;
     // IMessenger: OK only, no icon, title "ミモザ".

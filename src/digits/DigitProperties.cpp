@@ -84,17 +84,18 @@ PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion)
 
 namespace {
 
-const QString kBaseForeColor = QStringLiteral("BaseForeColor");
-const QString kDegitForeColor = QStringLiteral("DegitForeColor");
-const QString kFillZero = QStringLiteral("FillZero");
-const QString kZeroMode = QStringLiteral("ZeroMode");
-const QString kShift = QStringLiteral("Shift");
-const QString kKeta = QStringLiteral("Keta");
-const QString kDegitSize = QStringLiteral("DegitSize");
-const QString kDegitStyle = QStringLiteral("DegitStyle");
-const QString kValue = QStringLiteral("Value");
-const QString kUserSet = QStringLiteral("UserSet");
-const QString kBackColor = QStringLiteral("BackColor");
+// The keys of the saved properties, as stored.
+const QString kUnlitColourKey = QStringLiteral("BaseForeColor");
+const QString kLitColourKey = QStringLiteral("DegitForeColor");
+const QString kFillZeroKey = QStringLiteral("FillZero");
+const QString kZeroModeKey = QStringLiteral("ZeroMode");
+const QString kShiftKey = QStringLiteral("Shift");
+const QString kDigitCountKey = QStringLiteral("Keta");
+const QString kDigitSizeKey = QStringLiteral("DegitSize");
+const QString kDigitStyleKey = QStringLiteral("DegitStyle");
+const QString kValueKey = QStringLiteral("Value");
+const QString kUserSetKey = QStringLiteral("UserSet");
+const QString kBackColourKey = QStringLiteral("BackColor");
 
 qint16 read16(const PropertyBag& bag, const QString& key, qint16 def)
 {
@@ -144,37 +145,37 @@ Properties readSaved(const PropertyBag& bag)
 {
     const Properties d = Properties::defaults();
     Properties p;
-    p.unlitColour = read32(bag, kBaseForeColor, d.unlitColour);
-    p.litColour = read32(bag, kDegitForeColor, d.litColour);
-    p.fillZero = read16(bag, kFillZero, d.fillZero);
-    p.zeroMode = read16(bag, kZeroMode, d.zeroMode);
-    p.shift = read16(bag, kShift, d.shift);
-    p.digitCount = read16(bag, kKeta, d.digitCount);
-    p.digitSize = read16(bag, kDegitSize, d.digitSize);
-    p.digitStyle = read16(bag, kDegitStyle, d.digitStyle);
-    p.value = bag.read(kValue, d.value);
-    p.userSet = readBool(bag, kUserSet, d.userSet);
-    p.backColour = read32(bag, kBackColor, d.backColour);
+    p.unlitColour = read32(bag, kUnlitColourKey, d.unlitColour);
+    p.litColour = read32(bag, kLitColourKey, d.litColour);
+    p.fillZero = read16(bag, kFillZeroKey, d.fillZero);
+    p.zeroMode = read16(bag, kZeroModeKey, d.zeroMode);
+    p.shift = read16(bag, kShiftKey, d.shift);
+    p.digitCount = read16(bag, kDigitCountKey, d.digitCount);
+    p.digitSize = read16(bag, kDigitSizeKey, d.digitSize);
+    p.digitStyle = read16(bag, kDigitStyleKey, d.digitStyle);
+    p.value = bag.read(kValueKey, d.value);
+    p.userSet = readBool(bag, kUserSetKey, d.userSet);
+    p.backColour = read32(bag, kBackColourKey, d.backColour);
     return p;
 }
 
 void writeSaved(const Properties& p, PropertyBag& bag)
 {
     const Properties d = Properties::defaults();
-    bag.write(kBaseForeColor, p.unlitColour, d.unlitColour);
-    bag.write(kDegitForeColor, p.litColour, d.litColour);
-    bag.write(kFillZero, p.fillZero, d.fillZero);
-    bag.write(kZeroMode, p.zeroMode, d.zeroMode);
-    bag.write(kShift, p.shift, d.shift);
-    bag.write(kKeta, p.digitCount, d.digitCount);
-    bag.write(kDegitSize, p.digitSize, d.digitSize);
-    bag.write(kDegitStyle, p.digitStyle, d.digitStyle);
+    bag.write(kUnlitColourKey, p.unlitColour, d.unlitColour);
+    bag.write(kLitColourKey, p.litColour, d.litColour);
+    bag.write(kFillZeroKey, p.fillZero, d.fillZero);
+    bag.write(kZeroModeKey, p.zeroMode, d.zeroMode);
+    bag.write(kShiftKey, p.shift, d.shift);
+    bag.write(kDigitCountKey, p.digitCount, d.digitCount);
+    bag.write(kDigitSizeKey, p.digitSize, d.digitSize);
+    bag.write(kDigitStyleKey, p.digitStyle, d.digitStyle);
     if (isDefaultValue(p.value))
-        bag.write(kValue, d.value, d.value); // removes a stored entry
+        bag.write(kValueKey, d.value, d.value); // removes a stored entry
     else
-        bag.set(kValue, p.value);
-    bag.write(kUserSet, p.userSet, d.userSet);
-    bag.write(kBackColor, p.backColour, d.backColour);
+        bag.set(kValueKey, p.value);
+    bag.write(kUserSetKey, p.userSet, d.userSet);
+    bag.write(kBackColourKey, p.backColour, d.backColour);
 }
 
 } // namespace digits

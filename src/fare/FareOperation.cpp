@@ -18,7 +18,7 @@ const QString kSelectingText = QStringLiteral("系統選別中");
 
 FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionStore& options,
     IFareBoard& panel, IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound,
-    IAnnouncementLoader& tape, IMessenger& messenger, IWait& wait, IClock& clock)
+    IAnnouncementLoader& announcements, IMessenger& messenger, IWait& wait, IClock& clock)
     : m_table(table)
     , m_route(route)
     , m_options(options)
@@ -26,7 +26,7 @@ FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionSt
     , m_console(console)
     , m_ticket(ticket)
     , m_sound(sound)
-    , m_announcements(tape)
+    , m_announcements(announcements)
     , m_messenger(messenger)
     , m_wait(wait)
     , m_clock(clock)

@@ -29,7 +29,7 @@ public:
     static constexpr int kMaxSection = 300;
 
     FareOperation(FareTable& table, RouteState& route, const OptionStore& options, IFareBoard& panel,
-        IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& tape,
+        IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& announcements,
         IMessenger& messenger, IWait& wait, IClock& clock);
 
     // The reset button after the console collected the entry (routeText, sectionText). Plays

@@ -39,8 +39,8 @@ public:
     virtual ~ITicketPort() = default;
     virtual void clearPreview() = 0;
     // Draws the plug-in's ticket into the preview's image; the texts are CP932 byte strings.
-    virtual void drawTicket(const QString& pluginPath, const QByteArray& chimei, const QByteArray& date,
-        const QByteArray& time, qint32 keito, qint16 ticketNumber, qint16 stopPos, qint16 companyIndex)
+    virtual void drawTicket(const QString& pluginPath, const QByteArray& stopName, const QByteArray& date,
+        const QByteArray& time, qint32 route, qint16 ticketNumber, qint16 stopPosition, qint16 companyIndex)
         = 0;
     // Make the drawing visible.
     virtual void refreshPreview() = 0;

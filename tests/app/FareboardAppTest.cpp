@@ -121,9 +121,9 @@ protected:
         QString error;
         ASSERT_TRUE(writeFareFile(path("12.hy3"), rows, &error)) << error.toStdString();
         // The announcements' step flags: 0, 1, 2, 0.
-        QFile tape(path("12tp.csv"));
-        ASSERT_TRUE(tape.open(QIODevice::WriteOnly));
-        tape.write("one,0,0\r\ntwo,1,0\r\nthree,2,0\r\nfour,0,0\r\n");
+        QFile announcementFile(path("12tp.csv"));
+        ASSERT_TRUE(announcementFile.open(QIODevice::WriteOnly));
+        announcementFile.write("one,0,0\r\ntwo,1,0\r\nthree,2,0\r\nfour,0,0\r\n");
     }
     void TearDown() override { app.reset(); }
 

@@ -122,12 +122,12 @@ TEST_F(ConsoleWindowTest, StartsInItsDesignState)
     EXPECT_TRUE(button(QStringLiteral("Option4(0)"))->isChecked());
     EXPECT_FALSE(button(QStringLiteral("Option4(1)"))->isChecked());
 
-    auto* tape = find<QGroupBox>(QStringLiteral("grpQ_Tape"));
-    EXPECT_EQ(tape->geometry(), QRect(139, 84, 86, 85));
-    EXPECT_EQ(tape->title(), QStringLiteral("音合使用不可"));
-    EXPECT_FALSE(tape->isEnabled());
-    EXPECT_EQ(tape->palette().color(QPalette::Window), QColor(0x96, 0x96, 0x96));
-    EXPECT_EQ(tape->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
+    auto* frame = find<QGroupBox>(QStringLiteral("grpQ_Tape"));
+    EXPECT_EQ(frame->geometry(), QRect(139, 84, 86, 85));
+    EXPECT_EQ(frame->title(), QStringLiteral("音合使用不可"));
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(0x96, 0x96, 0x96));
+    EXPECT_EQ(frame->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0x00));
     EXPECT_EQ(button(QStringLiteral("cmdTapeNext"))->palette().color(QPalette::Button), QColor(0, 0xC0, 0));
     EXPECT_EQ(button(QStringLiteral("cmdTapeNext"))->geometry(), QRect(44, 15, 38, 46));
 

@@ -155,7 +155,7 @@ TEST(SegmentDigit, NewInstanceHasTheDefaultsAndShowsUnlitPositions)
     EXPECT_TRUE(q.textStyle().bold);
 }
 
-TEST(SegmentDigit, LimitsOfTheSetsUseKetaAtTheMoment)
+TEST(SegmentDigit, LimitsOfTheSetsUseTheDigitCountAtTheMoment)
 {
     FareDigit panel;
     PreviewDigit preview;
@@ -241,7 +241,7 @@ TEST(SegmentDigit, RepaintShowsTheLastDrawing)
     EXPECT_TRUE(d->surface().convertToFormat(QImage::Format_RGB32) == first);
 }
 
-TEST(SegmentDigit, ResetDegitLampTestAndBlank)
+TEST(SegmentDigit, ResetDigitsLampTestAndBlank)
 {
     for (qint16 shift : {0, 1}) {
         auto d = fareWindow();
@@ -272,7 +272,7 @@ TEST(SegmentDigit, ResetDegitLampTestAndBlank)
     EXPECT_EQ(p->shift(), 1);
 }
 
-TEST(SegmentDigit, ResetDegitSetsBackThroughTheLimits)
+TEST(SegmentDigit, ResetDigitsSetsBackThroughTheLimits)
 {
     // Values out of the sets' limits (from the saved properties) come back limited.
     FareDigit d;
@@ -347,7 +347,7 @@ TEST(SegmentDigit, ReadPropertiesTakesValuesWithoutRedraw)
             QStringLiteral("Value")}));
 }
 
-TEST(SegmentDigit, KetaZeroOrNegativeShowsAnEmptySurface)
+TEST(SegmentDigit, DigitCountZeroOrNegativeShowsAnEmptySurface)
 {
     for (int digitCount : {0, -2}) {
         for (bool preview : {false, true}) {

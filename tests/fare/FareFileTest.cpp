@@ -78,7 +78,7 @@ TEST_F(FareFileTest, LoadFillsRowsAndEmptiesTheRest)
     std::vector<Hy3Record> rs = plainRecords(3);
     rs[0].name = cp932::encode(QStringLiteral("駅前～①㈱髙ｶﾅ")).value();
     rs[1].name.clear(); // L = 0: the ticket number follows the length at once
-    rs[1].seiri = 9;
+    rs[1].ticketNumber = 9;
     rs[2].fares = {-1, 0, 32767, -32768};
     rs[2].fares.resize(150, 5);
     write(QStringLiteral("12"), hy3Bytes(rs) + QByteArray(1000, '\xff')); // bytes behind N are ignored
@@ -121,7 +121,7 @@ TEST_F(FareFileTest, ShortFileReadsMissingFieldsAsEmptyAndZero)
         const char* what;
         int size;
         QString name2;
-        int seiri2, fare2_1, fare2_12;
+        int ticketNumber2, fare2_1, fare2_12;
     } cases[] = {
         {"one byte of N", 1, {}, 0, 0, 0},
         {"ends after record 1", 2 + rec, {}, 0, 0, 0},
@@ -140,7 +140,7 @@ TEST_F(FareFileTest, ShortFileReadsMissingFieldsAsEmptyAndZero)
         ASSERT_EQ(r.outcome, FareFileOutcome::Loaded) << c.what;
         EXPECT_EQ(r.count, 4) << c.what;
         EXPECT_EQ(m_table.row(2).stopName, c.name2) << c.what;
-        EXPECT_EQ(m_table.row(2).ticketNumber, c.seiri2) << c.what;
+        EXPECT_EQ(m_table.row(2).ticketNumber, c.ticketNumber2) << c.what;
         EXPECT_EQ(m_table.row(2).fare(1), c.fare2_1) << c.what;
         EXPECT_EQ(m_table.row(2).fare(12), c.fare2_12) << c.what;
         EXPECT_TRUE(m_table.row(4).isEmpty()) << c.what;

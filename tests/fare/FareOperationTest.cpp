@@ -52,11 +52,11 @@ protected:
     FakeConsolePort console {log};
     FakeTicket ticket {log};
     FakeSoundPlayer sound {log};
-    FakeAnnouncements tape {log};
+    FakeAnnouncements announcer {log};
     FakeMessenger messenger {log};
     FakeWait wait {log};
     FixedClock clock;
-    FareOperation op {table, route, opts, panel, console, ticket, sound, tape, messenger, wait, clock};
+    FareOperation op {table, route, opts, panel, console, ticket, sound, announcer, messenger, wait, clock};
 };
 
 } // namespace
@@ -173,7 +173,7 @@ TEST_F(FareOperationTest, ErrorAfterCommitIsShownAndRouteStaysSet)
     EXPECT_EQ(log.indexOf(QStringLiteral("sleep 3000")), -1);
 }
 
-TEST_F(FareOperationTest, SeiriDateFollowsTheDateOption)
+TEST_F(FareOperationTest, RouteSettingDateFollowsTheDateOption)
 {
     writeRoute(QStringLiteral("1"), plainRecords(3));
     using DateMode = OptionStore::TicketDateMode;
@@ -356,7 +356,7 @@ TEST_F(FareOperationTest, TicketCallArguments)
 {
     std::vector<Hy3Record> rs = plainRecords(4);
     rs[2].name = cp932::encode(QStringLiteral("髙田馬場ｶﾅ")).value();
-    rs[2].seiri = 7;
+    rs[2].ticketNumber = 7;
     writeRoute(QStringLiteral("123"), rs);
     ASSERT_TRUE(op.routeSetting(QStringLiteral("00123"), QStringLiteral("1")));
     opts.ticketPreview.enabled = 1;
@@ -377,11 +377,11 @@ TEST_F(FareOperationTest, TicketCallArguments)
         ASSERT_EQ(ticket.calls.size(), 1u);
         const TicketCall& t = ticket.calls[0];
         EXPECT_EQ(t.plugin, QStringLiteral("/plug/ticket.4RI"));
-        EXPECT_EQ(t.chimei, cp932::encode(QStringLiteral("髙田馬場ｶﾅ")).value());
+        EXPECT_EQ(t.stopName, cp932::encode(QStringLiteral("髙田馬場ｶﾅ")).value());
         EXPECT_EQ(t.date, c.date);
         EXPECT_EQ(t.time, QByteArray("09:05:02"));
-        EXPECT_EQ(t.keito, 123);
-        EXPECT_EQ(t.seiri, 7);
+        EXPECT_EQ(t.route, 123);
+        EXPECT_EQ(t.ticketNumber, 7);
         EXPECT_EQ(t.pos, 3);
         EXPECT_EQ(t.corp, 2);
         EXPECT_LT(log.indexOf(QStringLiteral("ticket clear")), log.indexOf(QStringLiteral("ticket draw")));
@@ -402,7 +402,7 @@ TEST_F(FareOperationTest, TicketCallArguments)
     EXPECT_NE(log.indexOf(QStringLiteral("ticket clear")), -1);
 }
 
-TEST_F(FareOperationTest, FirstRowNeverShowsTsugiwa)
+TEST_F(FareOperationTest, FirstRowNeverShowsThePrefix)
 {
     setRoute(5, QStringLiteral("1"));
     opts.stopName.prefixMode = 2;

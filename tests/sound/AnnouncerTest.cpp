@@ -57,86 +57,86 @@ protected:
     FakeSpeech speech;
     FakeFrame frame;
     QStringList events;
-    Announcer tape {options, sound, speech, frame};
+    Announcer announcer {options, sound, speech, frame};
 };
 
 TEST_F(AnnouncerTest, RightAfterALoadNextSpeaksRowOneAndBackStaysSilent)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     writeRows(QStringLiteral("12"), 3);
-    tape.loadAnnouncements(folder, QStringLiteral("12"));
-    EXPECT_EQ(tape.lineCount(), 3);
-    EXPECT_EQ(tape.position(), 0);
+    announcer.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_EQ(announcer.lineCount(), 3);
+    EXPECT_EQ(announcer.position(), 0);
 
-    tape.announceBack();
-    EXPECT_EQ(tape.position(), 1);
+    announcer.announceBack();
+    EXPECT_EQ(announcer.position(), 1);
     EXPECT_TRUE(events.isEmpty());
 
-    tape.loadAnnouncements(folder, QStringLiteral("12"));
-    tape.announceNext();
-    EXPECT_EQ(tape.position(), 1);
+    announcer.loadAnnouncements(folder, QStringLiteral("12"));
+    announcer.announceNext();
+    EXPECT_EQ(announcer.position(), 1);
     // The engine is stopped before every announcement.
     EXPECT_EQ(speech.log, (QStringList {QStringLiteral("stop"), QStringLiteral("speak row 1")}));
 }
 
 TEST_F(AnnouncerTest, AtTheEndsNothingSoundsButTheStepFlagOfTheRowStillCounts)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     selectFixedSound(true);
     writeRows(QStringLiteral("5"), 2, {{1, 1}, {1, 2}});
-    tape.loadAnnouncements(folder, QStringLiteral("5"));
-    tape.announceNext();
-    tape.announceNext();
+    announcer.loadAnnouncements(folder, QStringLiteral("5"));
+    announcer.announceNext();
+    announcer.announceNext();
     events.clear();
 
-    tape.announceNext(); // past the last row
-    EXPECT_EQ(tape.position(), 2);
+    announcer.announceNext(); // past the last row
+    EXPECT_EQ(announcer.position(), 2);
     EXPECT_TRUE(events.isEmpty());
-    EXPECT_EQ(tape.stepFlag(tape.position()), 1); // the console still steps the fares
+    EXPECT_EQ(announcer.stepFlag(announcer.position()), 1); // the console still steps the fares
 
-    tape.announceBack();
-    tape.announceBack(); // before the first row
-    EXPECT_EQ(tape.position(), 1);
+    announcer.announceBack();
+    announcer.announceBack(); // before the first row
+    EXPECT_EQ(announcer.position(), 1);
     EXPECT_EQ(events, (QStringList {QStringLiteral("sound snd4.wav"), QStringLiteral("speak row 1")}));
-    EXPECT_EQ(tape.stepFlag(tape.position()), 1);
+    EXPECT_EQ(announcer.stepFlag(announcer.position()), 1);
 }
 
 TEST_F(AnnouncerTest, AShorterFileReplacesTheRowsBefore)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     writeRows(QStringLiteral("1"), 10, std::vector<std::pair<int, int>>(10, {1, 3}));
-    tape.loadAnnouncements(folder, QStringLiteral("1"));
-    tape.announceNext();
+    announcer.loadAnnouncements(folder, QStringLiteral("1"));
+    announcer.announceNext();
     writeRows(QStringLiteral("2"), 3);
-    tape.loadAnnouncements(folder, QStringLiteral("2"));
-    EXPECT_EQ(tape.lineCount(), 3);
-    EXPECT_EQ(tape.position(), 0);
-    EXPECT_EQ(tape.stepFlag(4), 0); // rows of the old file are gone
-    EXPECT_EQ(tape.chimeFlag(3), 0);
-    EXPECT_EQ(tape.speechText(3), QStringLiteral("row 3"));
+    announcer.loadAnnouncements(folder, QStringLiteral("2"));
+    EXPECT_EQ(announcer.lineCount(), 3);
+    EXPECT_EQ(announcer.position(), 0);
+    EXPECT_EQ(announcer.stepFlag(4), 0); // rows of the old file are gone
+    EXPECT_EQ(announcer.chimeFlag(3), 0);
+    EXPECT_EQ(announcer.speechText(3), QStringLiteral("row 3"));
 }
 
 TEST_F(AnnouncerTest, FlagsOutsideTheRowsAreZero)
 {
     writeRows(QStringLiteral("1"), 2, {{1, 2}, {1, 3}});
-    tape.loadAnnouncements(folder, QStringLiteral("1"));
+    announcer.loadAnnouncements(folder, QStringLiteral("1"));
     for (qint32 row : {-1, 0, 3, 4})
-        EXPECT_EQ(tape.stepFlag(row) + tape.chimeFlag(row), 0) << row;
-    EXPECT_EQ(tape.chimeFlag(1), 2);
-    EXPECT_EQ(tape.chimeFlag(2), 3);
+        EXPECT_EQ(announcer.stepFlag(row) + announcer.chimeFlag(row), 0) << row;
+    EXPECT_EQ(announcer.chimeFlag(1), 2);
+    EXPECT_EQ(announcer.chimeFlag(2), 3);
 }
 
 TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     selectFixedSound(false);
     options.sounds.preAnnouncement.synchronous = OptionStore::kNotSelected; // not synchronised
     options.sounds.preAnnouncement.asynchronous = OptionStore::kSelected;
     // chime flags 0..4, -1 and 3
     writeRows(QStringLiteral("7"), 7, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, -1}, {0, 3}});
-    tape.loadAnnouncements(folder, QStringLiteral("7"));
+    announcer.loadAnnouncements(folder, QStringLiteral("7"));
     for (int i = 0; i < 7; ++i)
-        tape.announceNext();
+        announcer.announceNext();
     EXPECT_EQ(sound.calls,
         (QStringList {QStringLiteral("snd4.wav S3 0 0"), QStringLiteral("snd5.wav S3 0 0"),
             QStringLiteral("snd6.wav S3 0 0"), QStringLiteral("snd6.wav S3 0 0")}));
@@ -144,7 +144,7 @@ TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
     options.sounds.preAnnouncement.synchronous = OptionStore::kSelected; // synchronised
     options.sounds.preAnnouncement.asynchronous = OptionStore::kNotSelected;
     for (int i = 0; i < 6; ++i)
-        tape.announceBack();
+        announcer.announceBack();
     EXPECT_EQ(sound.calls,
         (QStringList {QStringLiteral("snd6.wav S2 -1 0"), QStringLiteral("snd5.wav S2 -1 0"),
             QStringLiteral("snd4.wav S2 -1 0")}));
@@ -152,15 +152,15 @@ TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
 
 TEST_F(AnnouncerTest, FixedSoundOnNextWhileBackFollowsTheFlag)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     selectFixedSound(true);
     writeRows(QStringLiteral("3"), 3, {{0, 0}, {0, 2}, {0, 9}});
-    tape.loadAnnouncements(folder, QStringLiteral("3"));
-    tape.announceNext();
-    tape.announceNext();
-    tape.announceNext();
-    tape.announceBack();
-    tape.announceBack();
+    announcer.loadAnnouncements(folder, QStringLiteral("3"));
+    announcer.announceNext();
+    announcer.announceNext();
+    announcer.announceNext();
+    announcer.announceBack();
+    announcer.announceBack();
     EXPECT_EQ(sound.calls,
         (QStringList {QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd3.wav S3 -1 0"),
             QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd5.wav S2 -1 0")}));
@@ -170,17 +170,17 @@ TEST_F(AnnouncerTest, FixedSoundOnNextWhileBackFollowsTheFlag)
 
     options.sounds.preAnnouncement.fixed.clear(); // no fixed sound chosen: speech only
     sound.calls.clear();
-    tape.announceNext();
+    announcer.announceNext();
     EXPECT_TRUE(sound.calls.isEmpty());
 }
 
 TEST_F(AnnouncerTest, AnEngineErrorAfterSpeakingStopsTheSpeech)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     writeRows(QStringLiteral("1"), 1);
-    tape.loadAnnouncements(folder, QStringLiteral("1"));
+    announcer.loadAnnouncements(folder, QStringLiteral("1"));
     speech.statusValue = ISpeechEngine::kStatusError;
-    tape.announceNext();
+    announcer.announceNext();
     EXPECT_EQ(speech.log,
         (QStringList {QStringLiteral("stop"), QStringLiteral("speak row 1"), QStringLiteral("stop")}));
 }
@@ -188,37 +188,37 @@ TEST_F(AnnouncerTest, AnEngineErrorAfterSpeakingStopsTheSpeech)
 TEST_F(AnnouncerTest, FrameFollowsEngineAndLoads)
 {
     speech.autoReady = false;
-    tape.startSpeech();
+    announcer.startSpeech();
     EXPECT_EQ(frame.caption, kNotReady);
     EXPECT_FALSE(frame.frameEnabled);
-    EXPECT_FALSE(tape.speechReady());
+    EXPECT_FALSE(announcer.speechReady());
 
     // A route set while the engine is still starting keeps everything disabled ...
     writeRows(QStringLiteral("12"), 2);
-    tape.loadAnnouncements(folder, QStringLiteral("12"));
+    announcer.loadAnnouncements(folder, QStringLiteral("12"));
     EXPECT_FALSE(frame.frameEnabled);
     EXPECT_FALSE(frame.buttonsEnabled);
-    tape.announceNext(); // (the buttons cannot be pressed; nothing is spoken either way)
+    announcer.announceNext(); // (the buttons cannot be pressed; nothing is spoken either way)
     EXPECT_TRUE(speech.log.isEmpty());
 
     // ... and the engine coming up enables frame and buttons as if it had been there first.
     speech.finishCreate(true);
-    EXPECT_TRUE(tape.speechReady());
+    EXPECT_TRUE(announcer.speechReady());
     EXPECT_EQ(frame.caption, kReady);
     EXPECT_TRUE(frame.frameEnabled);
     EXPECT_TRUE(frame.buttonsEnabled);
 
     // A route without an announcement file disables the frame; the old rows stay.
-    tape.loadAnnouncements(folder, QStringLiteral("99"));
+    announcer.loadAnnouncements(folder, QStringLiteral("99"));
     EXPECT_FALSE(frame.frameEnabled);
-    EXPECT_EQ(tape.lineCount(), 2);
-    tape.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_EQ(announcer.lineCount(), 2);
+    announcer.loadAnnouncements(folder, QStringLiteral("12"));
     EXPECT_TRUE(frame.frameEnabled);
 }
 
 TEST_F(AnnouncerTest, TheFileNameIsFoundInAnyCase)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     struct Case {
         QStringList files; // in the folder, each with one row naming itself
         QString loaded; // the file whose row is read; empty: none
@@ -240,15 +240,15 @@ TEST_F(AnnouncerTest, TheFileNameIsFoundInAnyCase)
             f.write(cp932::encode(QStringLiteral("\"%1\",0,0\r\n").arg(name)).value());
         }
         writeRows(QStringLiteral("1"), 2); // a route before, so a failed load is seen
-        tape.loadAnnouncements(folder, QStringLiteral("1"));
-        tape.loadAnnouncements(caseDir.path() + QDir::separator(), QStringLiteral("12"));
+        announcer.loadAnnouncements(folder, QStringLiteral("1"));
+        announcer.loadAnnouncements(caseDir.path() + QDir::separator(), QStringLiteral("12"));
         if (c.loaded.isEmpty()) {
             EXPECT_FALSE(frame.frameEnabled);
-            EXPECT_EQ(tape.lineCount(), 2);
+            EXPECT_EQ(announcer.lineCount(), 2);
         } else {
             EXPECT_TRUE(frame.frameEnabled);
-            EXPECT_EQ(tape.lineCount(), 1);
-            EXPECT_EQ(tape.speechText(1), c.loaded);
+            EXPECT_EQ(announcer.lineCount(), 1);
+            EXPECT_EQ(announcer.speechText(1), c.loaded);
         }
     }
 }
@@ -256,8 +256,8 @@ TEST_F(AnnouncerTest, TheFileNameIsFoundInAnyCase)
 TEST_F(AnnouncerTest, EngineThatComesUpAfterAFailedLoadLeavesTheFrameDisabled)
 {
     speech.autoReady = false;
-    tape.startSpeech();
-    tape.loadAnnouncements(folder, QStringLiteral("404"));
+    announcer.startSpeech();
+    announcer.loadAnnouncements(folder, QStringLiteral("404"));
     speech.finishCreate(true);
     EXPECT_EQ(frame.caption, kReady);
     EXPECT_FALSE(frame.frameEnabled);
@@ -267,28 +267,28 @@ TEST_F(AnnouncerTest, EngineThatComesUpAfterAFailedLoadLeavesTheFrameDisabled)
 TEST_F(AnnouncerTest, WithoutSpeechALoadLeavesFrameAndButtonsDisabled)
 {
     speech.autoReady = false;
-    tape.startSpeech();
+    announcer.startSpeech();
     speech.finishCreate(false);
     writeRows(QStringLiteral("12"), 2);
-    tape.loadAnnouncements(folder, QStringLiteral("12"));
-    EXPECT_FALSE(tape.speechReady());
+    announcer.loadAnnouncements(folder, QStringLiteral("12"));
+    EXPECT_FALSE(announcer.speechReady());
     EXPECT_EQ(frame.caption, kNotReady);
     EXPECT_FALSE(frame.frameEnabled);
     EXPECT_FALSE(frame.buttonsEnabled);
-    EXPECT_EQ(tape.lineCount(), 2); // the rows are read all the same
+    EXPECT_EQ(announcer.lineCount(), 2); // the rows are read all the same
 }
 
 TEST_F(AnnouncerTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     writeAnnouncementFile(QStringLiteral("8"), QStringLiteral("\"a\",1,1\r\n\"b\",1,99999\r\n\"c\",0,0\r\n"));
-    tape.loadAnnouncements(folder, QStringLiteral("8"));
+    announcer.loadAnnouncements(folder, QStringLiteral("8"));
     EXPECT_FALSE(frame.frameEnabled);
-    EXPECT_EQ(tape.lineCount(), 3);
-    EXPECT_EQ(tape.position(), 2);
-    EXPECT_EQ(tape.speechText(1), QStringLiteral("a"));
-    EXPECT_EQ(tape.stepFlag(2), 1);
-    EXPECT_EQ(tape.speechText(3), QString());
+    EXPECT_EQ(announcer.lineCount(), 3);
+    EXPECT_EQ(announcer.position(), 2);
+    EXPECT_EQ(announcer.speechText(1), QStringLiteral("a"));
+    EXPECT_EQ(announcer.stepFlag(2), 1);
+    EXPECT_EQ(announcer.speechText(3), QString());
 }
 
 TEST_F(AnnouncerTest, VistaHasNoSpeechAndReadsNoFile)
@@ -305,22 +305,22 @@ TEST_F(AnnouncerTest, VistaHasNoSpeechAndReadsNoFile)
 
 TEST_F(AnnouncerTest, StopAdjustAndRelease)
 {
-    tape.startSpeech();
+    announcer.startSpeech();
     QWidget* owner = reinterpret_cast<QWidget*>(0x1); // only handed through
     QString shownTitle;
     QWidget* shownOwner = nullptr;
-    tape.setVoiceDialog([&](QWidget* o, ISpeechEngine& e, const QString& title) {
+    announcer.setVoiceDialog([&](QWidget* o, ISpeechEngine& e, const QString& title) {
         shownOwner = o;
         shownTitle = title;
         EXPECT_EQ(&e, &speech);
     });
-    tape.adjustVoice(owner);
+    announcer.adjustVoice(owner);
     EXPECT_EQ(shownTitle, QStringLiteral("音声の調節"));
     EXPECT_EQ(shownOwner, owner);
-    tape.stopAnnouncement();
-    tape.release();
-    tape.release();
-    tape.stopAnnouncement();
+    announcer.stopAnnouncement();
+    announcer.release();
+    announcer.release();
+    announcer.stopAnnouncement();
     EXPECT_EQ(speech.log, (QStringList {QStringLiteral("stop"), QStringLiteral("release")}));
 }
 

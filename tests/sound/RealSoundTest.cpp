@@ -163,13 +163,13 @@ TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
     OptionStore options;
     FakeSoundPlayer sound;
     FakeFrame frame;
-    Announcer tape(options, sound, engine, frame);
+    Announcer announcer(options, sound, engine, frame);
 
     QElapsedTimer t;
     t.start();
-    tape.startSpeech();
+    announcer.startSpeech();
     EXPECT_LT(t.elapsed(), 200) << "start-up must not wait for the engine";
-    ASSERT_TRUE(waitFor([&] { return tape.speechReady(); }, 16000)) << "engine did not come up";
+    ASSERT_TRUE(waitFor([&] { return announcer.speechReady(); }, 16000)) << "engine did not come up";
     std::printf("engine up after %lld ms\n", static_cast<long long>(t.elapsed()));
     EXPECT_EQ(frame.caption, QStringLiteral("音合使用可"));
     EXPECT_TRUE(frame.frameEnabled);
@@ -178,17 +178,17 @@ TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(cp932::encode(QStringLiteral("\"つぎは、えきまえ です。\",0,0\r\n")).value());
     f.close();
-    tape.loadAnnouncements(dir.path() + QDir::separator(), QStringLiteral("1"));
+    announcer.loadAnnouncements(dir.path() + QDir::separator(), QStringLiteral("1"));
     EXPECT_TRUE(frame.buttonsEnabled);
 
     t.restart();
-    tape.announceNext();
+    announcer.announceNext();
     ASSERT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusSpeaking; }, 10000));
     std::printf("speech started %lld ms after the next button\n", static_cast<long long>(t.elapsed()));
-    tape.stopAnnouncement();
+    announcer.stopAnnouncement();
     EXPECT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 5000));
     EXPECT_NE(engine.status(), ISpeechEngine::kStatusError);
-    tape.release();
+    announcer.release();
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(SoundChannelsTest, SynchronousPlayGivesUpOnAStalledOutput)
     EXPECT_GE(wait.total(), 1000);
 }
 
-TEST_F(SoundChannelsTest, CloseAllSndClosesTheFourChannelsInOrder)
+TEST_F(SoundChannelsTest, CloseAllClosesTheFourChannelsInOrder)
 {
     snd.play(wave, QStringLiteral("S2"), 0, 0);
     out.log.clear();

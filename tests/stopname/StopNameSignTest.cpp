@@ -97,7 +97,7 @@ Grid name13(const QString& family, const QString& text, bool bold = false)
 
 constexpr qint32 kBack = 0x00808080;
 constexpr qint32 kFore = 0x0000BEFF;
-constexpr qint32 kTsugiwa = 0x0079B9FF;
+constexpr qint32 kPrefix = 0x0079B9FF;
 
 // --- properties and persistence ------------------------------------------------------------------
 
@@ -120,7 +120,7 @@ TEST(StopNameSignProperties, Defaults)
     EXPECT_EQ(s.stripImage().size(), QSize(390, 40));
 }
 
-TEST(StopNameSignProperties, TsugiwaModeSetterLimit)
+TEST(StopNameSignProperties, PrefixModeSetterLimit)
 {
     const std::pair<qint16, qint16> cases[]
         = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 0}, {-32768, 0}, {32767, 0}};
@@ -303,8 +303,8 @@ TEST(StopNameSignLayout, ShortNamesAtTheirFixedPositions)
         EXPECT_EQ(s.stripLeft(), 0);
         std::vector<Cell> want = gothicCells(chars(c.name), c.x0, c.pitch);
         if (c.prefix) {
-            want.push_back({0, name13(kGothic, QStringLiteral("次")), kTsugiwa});
-            want.push_back({39, name13(kGothic, QStringLiteral("は")), kTsugiwa});
+            want.push_back({0, name13(kGothic, QStringLiteral("次")), kPrefix});
+            want.push_back({39, name13(kGothic, QStringLiteral("は")), kPrefix});
         }
         EXPECT_EQ(diff(s.stripImage(), expectedStrip(390, kBack, want)), 0);
     }
@@ -324,8 +324,8 @@ TEST(StopNameSignLayout, LongNamesGetAWideStripAndScroll)
         EXPECT_TRUE(s.isScrolling());
         EXPECT_EQ(s.stripLeft(), 380);
         std::vector<Cell> want = gothicCells(chars(name), 78, 39);
-        want.push_back({0, name13(kGothic, QStringLiteral("次")), kTsugiwa});
-        want.push_back({39, name13(kGothic, QStringLiteral("は")), kTsugiwa});
+        want.push_back({0, name13(kGothic, QStringLiteral("次")), kPrefix});
+        want.push_back({39, name13(kGothic, QStringLiteral("は")), kPrefix});
         EXPECT_EQ(diff(s.stripImage(), expectedStrip(429, kBack, want)), 0);
     }
     {
@@ -386,8 +386,8 @@ TEST(StopNameSignLayout, EveryCellOfANameWithHalfWidthCharactersIsShown)
         EXPECT_FALSE(s.isScrolling());
         std::vector<Cell> want = gothicCells(c.cells, c.x0, c.pitch);
         if (c.prefix) {
-            want.push_back({0, name13(kGothic, QStringLiteral("次")), kTsugiwa});
-            want.push_back({39, name13(kGothic, QStringLiteral("は")), kTsugiwa});
+            want.push_back({0, name13(kGothic, QStringLiteral("次")), kPrefix});
+            want.push_back({39, name13(kGothic, QStringLiteral("は")), kPrefix});
         }
         EXPECT_EQ(diff(s.stripImage(), expectedStrip(390, kBack, want)), 0);
     }
@@ -532,8 +532,8 @@ TEST(StopNameSignDots, PrefixFontModeOutsideTheListKeepsTheScratchFace)
     EXPECT_EQ(diff(s.stripImage(),
                   expectedStrip(390, kBack,
                       {{200, name13(kMincho, QStringLiteral("駅")), kFore},
-                          {0, name13(kMincho, QStringLiteral("次")), kTsugiwa},
-                          {39, name13(kMincho, QStringLiteral("は")), kTsugiwa}})),
+                          {0, name13(kMincho, QStringLiteral("次")), kPrefix},
+                          {39, name13(kMincho, QStringLiteral("は")), kPrefix}})),
         0);
 }
 
@@ -548,8 +548,8 @@ TEST(StopNameSignDots, NameAndPrefixBoldAreSeparate)
         s.setStopName(QStringLiteral("駅"));
         EXPECT_EQ(diff(s.stripImage(),
                       expectedStrip(390, kBack,
-                          {{0, name13(kGothic, QStringLiteral("次"), !nameBold), kTsugiwa},
-                              {39, name13(kGothic, QStringLiteral("は"), !nameBold), kTsugiwa},
+                          {{0, name13(kGothic, QStringLiteral("次"), !nameBold), kPrefix},
+                              {39, name13(kGothic, QStringLiteral("は"), !nameBold), kPrefix},
                               {215, name13(kGothic, QStringLiteral("駅"), nameBold), kFore}})),
             0);
     }

@@ -68,9 +68,9 @@ private:
 
 struct TicketCall {
     QString plugin;
-    QByteArray chimei, date, time;
-    qint32 keito;
-    qint16 seiri, pos, corp;
+    QByteArray stopName, date, time;
+    qint32 route;
+    qint16 ticketNumber, pos, corp;
 };
 
 class FakeTicket : public ITicketPort {

@@ -9,7 +9,7 @@
 
 struct Hy3Record {
     QByteArray name; // CP932 bytes as they go into the file
-    qint16 seiri = 0;
+    qint16 ticketNumber = 0;
     std::vector<qint16> fares; // fare 1 first; the rest of the 150 are 0
 };
 
@@ -27,7 +27,7 @@ inline QByteArray hy3Bytes(const std::vector<Hy3Record>& records, int count = -1
     for (const Hy3Record& r : records) {
         put16(out, quint16(r.name.size()));
         out.append(r.name);
-        put16(out, quint16(r.seiri));
+        put16(out, quint16(r.ticketNumber));
         for (int k = 0; k < 150; ++k)
             put16(out, quint16(k < int(r.fares.size()) ? r.fares[std::size_t(k)] : qint16(0)));
     }
@@ -41,7 +41,7 @@ inline std::vector<Hy3Record> plainRecords(int n)
     for (int i = 1; i <= n; ++i) {
         Hy3Record r;
         r.name = "S" + QByteArray::number(i);
-        r.seiri = qint16(i);
+        r.ticketNumber = qint16(i);
         for (int k = 1; k <= 12; ++k)
             r.fares.push_back(qint16(i * 10 + k));
         rs.push_back(r);

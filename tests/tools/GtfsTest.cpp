@@ -139,7 +139,7 @@ TEST_F(GtfsTest, TicketsAtZoneChangesAndFaresByTicket)
         EXPECT_EQ(im->rows[i].ticketNumber, want[i].ticket) << i;
         EXPECT_EQ(fares(im->rows[i], 4), want[i].fares) << i;
     }
-    EXPECT_EQ(cp932::decode(im->tape),
+    EXPECT_EQ(cp932::decode(im->announcementFile),
         QStringLiteral("このバスは、1 駅前線、髙田行きです。,0,0\r\n"
                        "次は、本町です。,1,0\r\n次は、市役所です。,1,0\r\n"
                        "\"次は、病院前,北口です。\",1,0\r\n次は、髙田①です。,1,0\r\n"));
@@ -161,8 +161,8 @@ TEST_F(GtfsTest, ZoneLoopIssuesANewTicketOnReturn)
     EXPECT_EQ(im->rows[1].ticketNumber, 2);
     EXPECT_EQ(im->rows[2].ticketNumber, 3);
     EXPECT_EQ(fares(im->rows[2], 4), (std::vector<qint16> {200, 250, 200, 0}));
-    EXPECT_TRUE(
-        cp932::decode(im->tape).startsWith(QStringLiteral("このバスは、循環線、本町行きです。,0,0\r\n")));
+    EXPECT_TRUE(cp932::decode(im->announcementFile)
+                    .startsWith(QStringLiteral("このバスは、循環線、本町行きです。,0,0\r\n")));
 }
 
 TEST_F(GtfsTest, FlatFareEverywhere)
@@ -524,8 +524,8 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
         }
         QFile tp(dir.path() + QStringLiteral("/12tp.csv"));
         ASSERT_TRUE(tp.open(QIODevice::ReadOnly));
-        const AnnouncementLoad tape = parseAnnouncementFile(tp.readAll());
-        ASSERT_EQ(tape.outcome, AnnouncementLoad::Outcome::Ok);
+        const AnnouncementLoad announcementFile = parseAnnouncementFile(tp.readAll());
+        ASSERT_EQ(announcementFile.outcome, AnnouncementLoad::Outcome::Ok);
         const QList<AnnouncementRow> wantTape = {
             {QStringLiteral("このバスは、港駅～北町車庫、北町車庫行きです。"), 0, 0},
             {QStringLiteral("次は、中央通り,一丁目です。"), 1, 0},
@@ -533,7 +533,7 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
             {QStringLiteral("次は、市民病院です。"), 1, 0},
             {QStringLiteral("次は、北町車庫です。"), 1, 0},
         };
-        EXPECT_EQ(tape.rows, wantTape);
+        EXPECT_EQ(announcementFile.rows, wantTape);
 
         const auto check
             = run({QStringLiteral("check"), dir.path(), QStringLiteral("12"), QStringLiteral("1")});

@@ -45,7 +45,7 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
 
     // Data folders.
     store.folders.fares = under(root, files::kFares);
-    store.folders.announcements = under(root, files::kTape);
+    store.folders.announcements = under(root, files::kAnnouncementsFolder);
 
     // Panels set individually: OFF built in, ON1 and ON2 the backlit pictures.
     auto& pictures = store.boardPictures;
@@ -109,7 +109,7 @@ QStringList missingFiles(const QString& samplesDir)
         if (folder ? !info.isDir() : !info.isFile()) missing.append(QString::fromLatin1(relative));
     };
     need(files::kFares, true);
-    need(files::kTape, true);
+    need(files::kAnnouncementsFolder, true);
     for (const char* f : {files::kRouteSound, files::kKeySound, files::kChime, files::kMelody,
              files::kPanelOn1, files::kPanelOn2, files::kPlugin})
         need(f, false);

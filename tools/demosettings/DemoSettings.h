@@ -25,7 +25,7 @@ constexpr qint32 kScrollInterval = 800;
 // The files of the demo below samplesDir (relative paths).
 namespace files {
 inline constexpr char kFares[] = "fares";
-inline constexpr char kTape[] = "tape";
+inline constexpr char kAnnouncementsFolder[] = "tape";
 inline constexpr char kRouteSound[] = "sounds/route.wav";
 inline constexpr char kKeySound[] = "sounds/key.wav";
 inline constexpr char kChime[] = "sounds/chime.wav";

@@ -683,11 +683,12 @@ std::optional<Import> importPattern(
                 .arg(route ? route->name + u' ' + to : to)};
         return std::nullopt;
     }
-    QString tape = announcementField(first) + QStringLiteral(",0,0\r\n");
+    QString announcementFile = announcementField(first) + QStringLiteral(",0,0\r\n");
     for (int i = 1; i < n; ++i)
-        tape += announcementField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].stopName))
+        announcementFile
+            += announcementField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].stopName))
             + QStringLiteral(",1,0\r\n");
-    const std::optional<QByteArray> bytes = cp932::encode(tape);
+    const std::optional<QByteArray> bytes = cp932::encode(announcementFile);
     if (!bytes) {
         const QString what = route ? route->name + u' ' + to : to;
         error = {QStringLiteral("routes.txt"), 0,
@@ -695,7 +696,7 @@ std::optional<Import> importPattern(
                 .arg(what)};
         return std::nullopt;
     }
-    im.tape = *bytes;
+    im.announcementFile = *bytes;
     return im;
 }
 
@@ -804,7 +805,7 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
     if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
     QString writeError;
-    if (!writeBoth({std::make_pair(hy3, fareBytes), std::make_pair(tp, im->tape)}, writeError))
+    if (!writeBoth({std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
         return fail(writeError);
     return 0;
 }

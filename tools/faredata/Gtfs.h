@@ -66,7 +66,7 @@ QByteArray patternListing(const Feed& feed);
 
 struct Import {
     std::vector<FareRow> rows; // the fare file's records
-    QByteArray tape; // the announcement file, CP932, CR LF
+    QByteArray announcementFile; // the announcement file, CP932, CR LF
 };
 
 // A pattern as fare data. firstTicket is the ticket number issued at the first stop (1 or 0);
