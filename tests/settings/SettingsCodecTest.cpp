@@ -4,29 +4,13 @@
 #include "SettingsFieldAt.h"
 #include "SettingsValues.h"
 
+#include "LittleEndianBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// Little-endian field writer for expected bytes.
-struct Bytes {
-    QByteArray b;
-    void i16(int v)
-    {
-        b.append(char(v & 0xFF));
-        b.append(char((v >> 8) & 0xFF));
-    }
-    void i32(qint64 v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.append(char((v >> (8 * k)) & 0xFF));
-    }
-    void text(const QByteArray& raw)
-    {
-        i16(int(raw.size()));
-        b.append(raw);
-    }
-};
+using Bytes = LittleEndianBytes;
 
 QString indexed(const char* control, int i)
 {

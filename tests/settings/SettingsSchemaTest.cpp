@@ -6,31 +6,15 @@
 #include "SettingsImage.h"
 #include "SettingsValues.h"
 
+#include "LittleEndianBytes.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 
 namespace {
 
-// Little-endian field writer for expected bytes.
-struct Bytes {
-    QByteArray b;
-    void i16(qint16 v)
-    {
-        b.append(char(v & 0xFF));
-        b.append(char((v >> 8) & 0xFF));
-    }
-    void i32(qint32 v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b.append(char((v >> (8 * k)) & 0xFF));
-    }
-    void text(const QString& ascii)
-    {
-        i16(qint16(ascii.size()));
-        b.append(ascii.toLatin1());
-    }
-};
+using Bytes = LittleEndianBytes;
 
 // Every field a value of its own (raw numbers where the file keeps raw numbers), every text a
 // different ASCII text, so a field in the wrong place or a field left out shows.
