@@ -79,7 +79,7 @@ void BM_ReadFareFile301(benchmark::State& state)
 BENCHMARK(BM_ReadFareFile301)->Unit(benchmark::kMicrosecond);
 
 // Every option that adds work is on: late-night fare, the four information numbers, the ticket.
-void BM_DispDataWholeRoute(benchmark::State& state)
+void BM_ShowRowWholeRoute(benchmark::State& state)
 {
     FareTable table;
     const std::vector<FareRow> rows = fullRoute();
@@ -110,7 +110,7 @@ void BM_DispDataWholeRoute(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * FareTable::kRows);
 }
-BENCHMARK(BM_DispDataWholeRoute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowRowWholeRoute)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(
-            stderr, "usage: %s out.png name [FontMode] [TsugiwaMode] [TsugiwaFontMode] [scale]\n", argv[0]);
+            stderr, "usage: %s out.png name [font mode] [prefix mode] [prefix font mode] [scale]\n", argv[0]);
         return 2;
     }
     StopNameSign sign;

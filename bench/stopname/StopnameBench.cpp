@@ -28,13 +28,13 @@ void BM_SetStopNameLongName(benchmark::State& state)
 }
 BENCHMARK(BM_SetStopNameLongName)->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawDot40(benchmark::State& state)
+void BM_DrawCell(benchmark::State& state)
 {
     StopNameSign sign;
     for (auto _ : state)
         sign.drawCell(59, 0, QStringLiteral("駅"));
 }
-BENCHMARK(BM_DrawDot40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawCell)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

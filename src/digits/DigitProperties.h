@@ -60,8 +60,8 @@ struct PreviewTextStyle {
 };
 PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion);
 
-// Saved properties. Keys "unlitColour", "litColour", "fillZero", "zeroMode", "shift",
-// "digitCount", "digitSize", "digitStyle", "value", "userSet", "backColour", in that order, matched
+// Saved properties. Keys "BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift",
+// "Keta", "DegitSize", "DegitStyle", "Value", "UserSet", "BackColor", in that order, matched
 // without regard to case; values taken as stored (no limits); a missing key reads as its
 // default; a 16-bit value outside the 16-bit range is saturated.
 Properties readSaved(const PropertyBag& bag);

@@ -103,7 +103,8 @@ qint32 SegmentDigit::showSettingsDialog()
     qint16 zeroMode = m_p.zeroMode;
     qint16 shift = m_p.shift;
     qint16 fillZero = m_p.fillZero;
-    const qint32 result = m_setDialog ? m_setDialog(hwnd(), m_p.digitCount, zeroMode, shift, fillZero) : 0;
+    const qint32 result
+        = m_setDialog ? m_setDialog(dialogOwner(), m_p.digitCount, zeroMode, shift, fillZero) : 0;
     // Taken over as the dialog left them, whatever the result.
     m_p.shift = shift;
     m_p.fillZero = fillZero;
@@ -112,7 +113,7 @@ qint32 SegmentDigit::showSettingsDialog()
     return result;
 }
 
-void SegmentDigit::resetDigits(bool AllOn)
+void SegmentDigit::resetDigits(bool allOn)
 {
     const qint16 shift = m_p.shift;
     const qint16 zeroMode = m_p.zeroMode;
@@ -120,7 +121,7 @@ void SegmentDigit::resetDigits(bool AllOn)
     setShift(0);
     setZeroMode(0);
     setFillZero(0);
-    setValue(AllOn ? digits::eights(m_p.digitCount) : QString());
+    setValue(allOn ? digits::eights(m_p.digitCount) : QString());
     setShift(shift);
     setZeroMode(zeroMode);
     setFillZero(fillZero);

@@ -46,7 +46,7 @@ public:
     bool userSet() const { return m_p.userSet; }
     void setUserSet(bool value); // no redraw
     // The control's window (owner of its dialog).
-    QWidget* hwnd() { return this; }
+    QWidget* dialogOwner() { return this; }
 
     // Opens the digit dialog with digitCount and the current zeroMode, shift and fillZero, stores what
     // comes back without the limits of the sets, redraws and returns the dialog's result
@@ -56,7 +56,7 @@ public:
 
     // Lamp test (true: every segment lit) or blank (false: only the unlit 8s). shift, zeroMode
     // and fillZero are remembered, zeroed and set back through their sets.
-    void resetDigits(bool AllOn);
+    void resetDigits(bool allOn);
 
     // Saved properties: values as stored, no limits, no redraw (and no own size).
     void readProperties(const PropertyBag& bag);

@@ -190,7 +190,7 @@ FareFileResult readFareFile(const QString& folder, const QString& routeName, int
     if (!readRecords(file, n, records, result)) return result;
     file.close();
 
-    table.ClearFareTable();
+    table.clear();
     for (std::size_t e = 0; e < records.size(); ++e)
         table.row(int(e) + 1) = std::move(records[e]);
     return {FareFileOutcome::Loaded, n, {}};

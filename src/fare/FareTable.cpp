@@ -24,13 +24,13 @@ QString cellErrorText(CellError error)
     return {};
 }
 
-void FareTable::ClearFareTable()
+void FareTable::clear()
 {
     for (FareRow& r : m_rows)
         r = FareRow {};
 }
 
-CellError FareTable::SetFareCell(int row, int col, const QVariant& value)
+CellError FareTable::setCell(int row, int col, const QVariant& value)
 {
     if (!validRow(row) || col < 1 || col > kColumns) return CellError::Subscript;
     FareRow& r = m_rows[std::size_t(row - 1)];

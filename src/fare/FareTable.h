@@ -25,7 +25,7 @@ struct FareRow {
     bool operator==(const FareRow&) const = default;
 };
 
-// What SetFareCell reports back instead of storing.
+// What setCell reports back instead of storing.
 enum class CellError {
     None,
     Subscript, // row outside 1..301 or column outside 1..152
@@ -44,11 +44,11 @@ public:
     FareTable() = default;
 
     // Every row: empty name, ticket number 0, all fares 0.
-    void ClearFareTable();
+    void clear();
 
     // Stores one cell: column 1 the value as text into stopName, column 2 as a 16-bit number into
     // ticketNumber, columns 3..152 into fares(col - 2). Nothing is stored on an error.
-    [[nodiscard]] CellError SetFareCell(int row, int col, const QVariant& value);
+    [[nodiscard]] CellError setCell(int row, int col, const QVariant& value);
 
     // Row n (1..301). Outside that range an empty row is returned.
     const FareRow& row(int n) const;

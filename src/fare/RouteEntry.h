@@ -21,7 +21,7 @@ public:
     RouteEntry(const OptionStore& options, ISoundPlayer& sound);
 
     // Where keypad digits go: -1 the route display, 0 the section display (0 at start).
-    qint16 KeyTarget() const { return m_keyTarget; }
+    qint16 keyTarget() const { return m_keyTarget; }
 
     // Label2(0) and Label2(2).
     const QString& routeDisplay() const { return m_route; }

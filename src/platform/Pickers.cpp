@@ -1,7 +1,7 @@
 #include "Pickers.h"
 #include "Colour.h"
 
-#include "ShellOpen.h"
+#include "FolderBrowser.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -83,5 +83,5 @@ QString SystemPickers::chooseFolder(QWidget* owner, const QString& title)
 
 void SystemPickers::openFolder(const QString& folder)
 {
-    ShellOpenFolder(folder);
+    showFolderInFileBrowser(folder);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The pickers and the folder opener that the options dialog uses, as one small service so
 // tests can replace them. SystemPickers is the real one: chooseColour, chooseFile, chooseFolder
-// and ShellOpenFolder.
+// and showFolderInFileBrowser.
 
 #include <QString>
 #include <QStringList>

@@ -69,7 +69,7 @@ struct SettingsField {
     Form form = Form::Integer;
     const char* control = ""; // "Combo1", "Option3(7)", "frmCtl.HScroll1(0)", "Form1.Degit"
     int element = -1; // of a repeated field: appended to the control name as "(n)"
-    const char* property = ""; // appended after the element: ".shift"
+    const char* property = ""; // appended after the element: ".Shift"
     Step step = Step::WithItsRecord;
     Group group = Group::None;
     int items = 0; // Index: how many items the list has
@@ -85,7 +85,7 @@ struct SettingsField {
     bool isConstant = false;
     qint16 constant = 0;
 
-    // The control name with its element and property: "CustColors(3)", "Form1.Degit(1).shift".
+    // The control name with its element and property: "CustColors(3)", "Form1.Degit(1).Shift".
     QString name() const;
     // The number where the value lives (values is only read); a date button reads as -1 while
     // its mode is the store's, else 0.

@@ -147,15 +147,15 @@ AnnouncementLoad parseAnnouncementFile(QByteArrayView bytes)
         const auto text = reader.next();
         const auto step = text ? reader.next() : std::nullopt;
         const auto chime = step ? reader.next() : std::nullopt;
-        if (text) row.SpeakText = cp932::decode(*text);
+        if (text) row.speechText = cp932::decode(*text);
         const auto stepValue = step ? toFlag(*step) : std::nullopt;
-        if (stepValue) row.StepFlag = *stepValue;
+        if (stepValue) row.stepFlag = *stepValue;
         const auto chimeValue = (stepValue && chime) ? toFlag(*chime) : std::nullopt;
         if (!chimeValue) { // the file ended inside the row, or a flag is not a 16-bit number
             load.outcome = AnnouncementLoad::Outcome::Failed;
             return load;
         }
-        row.ChimeFlag = *chimeValue;
+        row.chimeFlag = *chimeValue;
         reader.skipBlankLines();
     }
     load.outcome = AnnouncementLoad::Outcome::Ok;

@@ -1,6 +1,6 @@
 #pragma once
 // The announcement file of a route (<route>tp.csv): CP932 text, one announcement per line, three
-// comma-separated fields SpeakText, StepFlag, ChimeFlag.
+// comma-separated fields speechText, stepFlag, chimeFlag.
 //
 // Reading follows the file's own rules: lines end in CR LF (a lone CR or LF also ends a line);
 // blanks before a field are skipped; a text in double quotes may hold commas; a line end also
@@ -13,9 +13,9 @@
 #include <QtGlobal>
 
 struct AnnouncementRow {
-    QString SpeakText;
-    qint16 StepFlag = 0;
-    qint16 ChimeFlag = 0;
+    QString speechText;
+    qint16 stepFlag = 0;
+    qint16 chimeFlag = 0;
     bool operator==(const AnnouncementRow&) const = default;
 };
 

@@ -136,15 +136,15 @@ void Announcer::release()
 
 qint16 Announcer::stepFlag(qint32 row) const
 {
-    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].StepFlag : qint16(0);
+    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].stepFlag : qint16(0);
 }
 
 qint16 Announcer::chimeFlag(qint32 row) const
 {
-    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].ChimeFlag : qint16(0);
+    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].chimeFlag : qint16(0);
 }
 
 QString Announcer::speechText(qint32 row) const
 {
-    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].SpeakText : QString();
+    return (row >= 1 && row <= m_count && row <= m_rows.size()) ? m_rows[row - 1].speechText : QString();
 }

@@ -1,5 +1,5 @@
 // Renders the display window as the operator sees it mid-route (fares in all twelve windows,
-// labels in the default numbering, a stop name on the sign) into a PNG: panel_screenshot out.png
+// labels in the default numbering, a stop name on the sign) into a PNG: board_screenshot out.png
 // With a second argument (ms) the window also stays on screen that long at the top-left corner,
 // for a screenshot of the real, rounded window (e.g. under Xvfb with ImageMagick's import); a
 // third argument picks the label numbering scheme (default 0).

@@ -143,7 +143,7 @@ TEST(SegmentDigit, NewInstanceHasTheDefaultsAndShowsUnlitPositions)
     EXPECT_EQ(d.backColour(), 8421504);
     EXPECT_TRUE(d.userSet());
     EXPECT_EQ(d.value(), QVariant::fromValue<qint16>(0));
-    EXPECT_EQ(d.hwnd(), &d);
+    EXPECT_EQ(d.dialogOwner(), &d);
     EXPECT_EQ(d.size(), QSize(52, 20)); // design size 780 x 300 twips
     EXPECT_EQ(checkPositions(d, shot(d), str("____")), QString());
 
@@ -305,7 +305,7 @@ TEST(SegmentDigit, ShowSetDlgStoresWhatTheDialogLeaves)
         return 1;
     });
     EXPECT_EQ(d->showSettingsDialog(), 1);
-    EXPECT_EQ(seenOwner, d->hwnd());
+    EXPECT_EQ(seenOwner, d->dialogOwner());
     EXPECT_EQ(seen[0], 3);
     EXPECT_EQ(seen[1], 1);
     EXPECT_EQ(seen[2], 0);

@@ -7,10 +7,10 @@ TEST(FareTable, StartsEmptyAndClearEmptiesEveryRow)
     FareTable t;
     for (int n = 1; n <= FareTable::kRows; ++n)
         ASSERT_TRUE(t.row(n).isEmpty()) << n;
-    ASSERT_EQ(t.SetFareCell(1, 1, QStringLiteral("駅前")), CellError::None);
-    ASSERT_EQ(t.SetFareCell(301, 2, 7), CellError::None);
-    ASSERT_EQ(t.SetFareCell(150, 152, -1), CellError::None);
-    t.ClearFareTable();
+    ASSERT_EQ(t.setCell(1, 1, QStringLiteral("駅前")), CellError::None);
+    ASSERT_EQ(t.setCell(301, 2, 7), CellError::None);
+    ASSERT_EQ(t.setCell(150, 152, -1), CellError::None);
+    t.clear();
     EXPECT_EQ(t, FareTable());
 }
 
@@ -38,7 +38,7 @@ TEST(FareTable, SetFareCellColumnsAndSubscripts)
     };
     for (const auto& c : cases) {
         FareTable t;
-        EXPECT_EQ(t.SetFareCell(c.row, c.col, c.value), c.want) << c.row << "," << c.col;
+        EXPECT_EQ(t.setCell(c.row, c.col, c.value), c.want) << c.row << "," << c.col;
         if (c.want != CellError::None) {
             EXPECT_EQ(t, FareTable()) << "nothing stored on an error";
             EXPECT_FALSE(cellErrorText(c.want).isEmpty());

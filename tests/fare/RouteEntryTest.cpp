@@ -23,21 +23,21 @@ const QString kSectionSound = QStringLiteral("play section.wav S1 sync 0 wait 0"
 
 TEST_F(RouteEntryTest, KeypadFromStartUp)
 {
-    EXPECT_EQ(entry.KeyTarget(), 0);
+    EXPECT_EQ(entry.keyTarget(), 0);
     entry.pressKey(1);
     entry.pressKey(2);
     EXPECT_EQ(entry.sectionDisplay(), QStringLiteral("12"));
     EXPECT_TRUE(entry.routeDisplay().isEmpty());
 
     entry.pressKey(RouteEntry::kKeyRoute);
-    EXPECT_EQ(entry.KeyTarget(), -1);
+    EXPECT_EQ(entry.keyTarget(), -1);
     for (int d : {0, 0, 0, 1, 2, 3})
         entry.pressKey(d);
     EXPECT_EQ(entry.routeDisplay(), QStringLiteral("00012")) << "the sixth digit is ignored";
     EXPECT_EQ(entry.sectionDisplay(), QStringLiteral("12"));
 
     entry.pressKey(RouteEntry::kKeySection);
-    EXPECT_EQ(entry.KeyTarget(), 0);
+    EXPECT_EQ(entry.keyTarget(), 0);
     EXPECT_TRUE(entry.sectionDisplay().isEmpty());
     for (int d : {9, 9, 9, 9})
         entry.pressKey(d);

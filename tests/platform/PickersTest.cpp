@@ -1,7 +1,7 @@
 // The colour, file and folder pickers driven as an operator would, the Windows filter form and
 // the folder opener.
 #include "Pickers.h"
-#include "ShellOpen.h"
+#include "FolderBrowser.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -200,7 +200,7 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-TEST(ShellOpen, HandsAnExistingFolderOverAsAFileUrlAndIgnoresTheRest)
+TEST(FolderBrowser, HandsAnExistingFolderOverAsAFileUrlAndIgnoresTheRest)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
@@ -211,12 +211,12 @@ TEST(ShellOpen, HandsAnExistingFolderOverAsAFileUrlAndIgnoresTheRest)
     const QString plainFile = dir.filePath(QStringLiteral("file.hy3"));
     QFile(plainFile).open(QIODevice::WriteOnly);
 
-    EXPECT_TRUE(ShellOpenFolder(odd));
-    EXPECT_TRUE(ShellOpenFolder(QStringLiteral(".")));
-    EXPECT_FALSE(ShellOpenFolder(QString()));
-    EXPECT_FALSE(ShellOpenFolder(QStringLiteral("   ")));
-    EXPECT_FALSE(ShellOpenFolder(dir.filePath(QStringLiteral("missing"))));
-    EXPECT_FALSE(ShellOpenFolder(plainFile));
+    EXPECT_TRUE(showFolderInFileBrowser(odd));
+    EXPECT_TRUE(showFolderInFileBrowser(QStringLiteral(".")));
+    EXPECT_FALSE(showFolderInFileBrowser(QString()));
+    EXPECT_FALSE(showFolderInFileBrowser(QStringLiteral("   ")));
+    EXPECT_FALSE(showFolderInFileBrowser(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(showFolderInFileBrowser(plainFile));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
     ASSERT_EQ(catcher.urls.size(), 2);

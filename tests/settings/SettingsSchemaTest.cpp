@@ -208,15 +208,15 @@ TEST(SettingsSchema, EveryFieldLandsInItsPlaceAndReadsBackIntoTheSameField)
 
 TEST(SettingsSchema, TheDateButtonsStandForTheDateMode)
 {
-    using signMode = OptionValues::TicketDateMode;
+    using DateMode = OptionValues::TicketDateMode;
     const struct {
-        signMode mode;
+        DateMode mode;
         std::array<qint32, 3> buttons;
     } cases[] = {
-        {signMode::SystemDateAtEachPrint, {-1, 0, 0}},
-        {signMode::SystemDateAtRouteSetting, {0, -1, 0}},
-        {signMode::FixedDate, {0, 0, -1}},
-        {signMode::NoneSelected, {0, 0, 0}},
+        {DateMode::SystemDateAtEachPrint, {-1, 0, 0}},
+        {DateMode::SystemDateAtRouteSetting, {0, -1, 0}},
+        {DateMode::FixedDate, {0, 0, -1}},
+        {DateMode::NoneSelected, {0, 0, 0}},
     };
     const std::size_t first = *settingsschema::indexOf("Option4(0)");
     for (const auto& c : cases) {

@@ -89,7 +89,7 @@ TEST(AnnouncementFileTest, FailuresStopAtTheRowBeingRead)
         EXPECT_EQ(load.rows.size(), c.count);
         EXPECT_EQ(load.pos, c.failedAt);
         for (qint32 i = 0; i < c.goodRows; ++i)
-            EXPECT_FALSE(load.rows[i].SpeakText.isEmpty());
+            EXPECT_FALSE(load.rows[i].speechText.isEmpty());
     }
 }
 
@@ -162,8 +162,8 @@ TEST(AnnouncementFileTest, DemoAnnouncementFilesLoad)
         EXPECT_EQ(load.count, lines);
         EXPECT_EQ(load.pos, lines);
         for (const AnnouncementRow& r : load.rows) {
-            EXPECT_FALSE(r.SpeakText.isEmpty());
-            EXPECT_FALSE(r.SpeakText.contains(QChar::ReplacementCharacter));
+            EXPECT_FALSE(r.speechText.isEmpty());
+            EXPECT_FALSE(r.speechText.contains(QChar::ReplacementCharacter));
         }
     }
 }

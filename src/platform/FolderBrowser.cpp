@@ -1,10 +1,10 @@
-#include "ShellOpen.h"
+#include "FolderBrowser.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
-bool ShellOpenFolder(const QString& folder)
+bool showFolderInFileBrowser(const QString& folder)
 {
     if (folder.trimmed().isEmpty()) return false;
     const QFileInfo info(folder);

@@ -7,4 +7,4 @@
 // Opens folder (made absolute against the current folder) in the file browser. An empty text
 // or a path that is not an existing folder does nothing. Returns whether the desktop services
 // took the request; no failure is ever shown.
-bool ShellOpenFolder(const QString& folder);
+bool showFolderInFileBrowser(const QString& folder);
