@@ -12,6 +12,14 @@ if(FAREBOARD_SANITIZE)
   target_compile_options(fb_build_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(fb_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# A fuzz build instruments every library for libFuzzer's coverage and checks it with the
+# sanitizers, so a fuzz target sees and checks the code it links, not only its own file.
+# Undefined behaviour stops the run, so the fuzzer records it as a crash.
+if(FAREBOARD_FUZZ)
+  set(fb_fuzz_sanitizers -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  target_compile_options(fb_build_flags INTERFACE ${fb_fuzz_sanitizers} -fno-omit-frame-pointer)
+  target_link_options(fb_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
 
 # fb_add_gtest(name [QT] SOURCES ... LIBS ...): one test executable registered with CTest.
 # QT: the test needs a QApplication (offscreen platform unless a display is chosen).

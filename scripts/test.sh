@@ -30,7 +30,8 @@ cmake --build build-asan -j "$(nproc)"
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E "RealSound|RealSpeech|acceptance" || status=$?
 
-# Fuzz targets: built with clang in their own tree; CI replays each seed corpus.
+# Fuzz targets: built with clang in their own tree, every library instrumented for the fuzzer;
+# CI replays each seed corpus and fails a target whose coverage falls below its recorded floor.
 if [ -d fuzz ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFAREBOARD_FUZZ=ON -DFAREBOARD_TESTS=OFF -DFAREBOARD_BENCH=OFF >/dev/null
