@@ -1,10 +1,13 @@
 // What a key press costs when its sound file is large: plays a file on "S1" unsynchronised, as
 // the keypad does, a number of times, and prints how long each call held the caller and how
 // long until the channel's sound was open. Run it under /usr/bin/time -v for the peak memory.
-//   sound_keypress_probe FILE [PRESSES]
+//   sound_keypress_probe FILE [PRESSES [background]]
+// "background" decodes on the program's worker thread, as the program does; without it the
+// sound is decoded before play returns.
 //   sound_keypress_probe --write FILE SECONDS RATE flac|wav   (a stereo sound of silence)
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
+#include "BackgroundDecodeQueue.h"
 #include "SoundChannels.h"
 #include "Wait.h"
 
@@ -40,7 +43,7 @@ int main(int argc, char** argv)
         return writeSilence(
             argv[2], QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt(), QByteArray(argv[5]) == "flac");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: sound_keypress_probe FILE [PRESSES]\n");
+        std::fprintf(stderr, "usage: sound_keypress_probe FILE [PRESSES [background]]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -49,14 +52,18 @@ int main(int argc, char** argv)
     AudioSinkOutput output(nullptr, false);
     FileSoundDecoder decoder;
     EventLoopWait wait;
-    SoundChannels sound(output, decoder, wait, QStringLiteral("probe"));
+    BackgroundDecodeQueue background;
+    ImmediateDecodeQueue immediate;
+    const bool inBackground = argc > 3 && QByteArray(argv[3]) == "background";
+    SoundChannels sound(output, decoder, wait, QStringLiteral("probe"),
+        inBackground ? static_cast<IDecodeQueue&>(background) : immediate);
     for (int i = 0; i < presses; ++i) {
         QElapsedTimer timer;
         timer.start();
         sound.play(file, QStringLiteral("S1"), 0, 0);
         const qint64 heldMs = timer.elapsed();
         // The sound is open once the channel has something left to play.
-        while (output.remainingMs(QStringLiteral("probeS1")) == 0 && timer.elapsed() < 20000)
+        while (output.remainingMs(QStringLiteral("probeS1")) == 0 && timer.elapsed() < 5000)
             wait.sleep(1);
         const qint64 openMs = timer.elapsed();
         std::printf("press %d: held the caller %lld ms, channel %s after %lld ms\n", i + 1,
