@@ -1,6 +1,5 @@
 #include "PictureData.h"
 
-#include <QtEndian>
 #include <cstdlib>
 
 namespace {
@@ -12,12 +11,17 @@ quint8 byteAt(const QByteArray& b, qint64 at)
 
 quint16 le16(const QByteArray& b, qint64 at)
 {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return quint16(byteAt(b, at) | (byteAt(b, at + 1) << 8));
 }
 
 quint32 le32(const QByteArray& b, qint64 at)
 {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16);
+}
+
+quint16 be16(const QByteArray& b, qint64 at)
+{
+    return quint16((byteAt(b, at) << 8) | byteAt(b, at + 1));
 }
 
 // BMP compressions.
@@ -110,7 +114,7 @@ bool jpegComplete(const QByteArray& b)
         if (marker == 0xD9) return scanned;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // no length
         if (at + 2 > size) return false;
-        const qint64 length = qFromBigEndian<quint16>(b.constData() + at);
+        const qint64 length = be16(b, at);
         if (length < 2) return false;
         at += length;
         if (at > size) return false;
