@@ -350,6 +350,7 @@ TEST(BoardPictureFile, picturesWithIncompletePixelDataAreNoValidPicture)
     const QByteArray jpeg = encoded(picture, "JPEG");
     const QByteArray gif = makeGif(97, 60);
     const QByteArray rle = makeRle8Bmp();
+    const QByteArray png = encoded(picture, "PNG");
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -368,6 +369,7 @@ TEST(BoardPictureFile, picturesWithIncompletePixelDataAreNoValidPicture)
         {"half.gif", gif.left(gif.size() / 2), 481},
         {"terminator-missing.gif", gif.left(gif.size() - 2), 481},
         {"no-trailer.gif", gif.left(gif.size() - 1), 0}, // every pixel is there
+        {"whole.png", png, 0}, {"half.png", png.left(png.size() / 2), 481}, // the reader itself refuses it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +382,9 @@ TEST(BoardPictureFile, picturesWithIncompletePixelDataAreNoValidPicture)
         QImage img;
         EXPECT_EQ(loadPanelPicture(file, img), c.error);
         EXPECT_EQ(img.isNull(), c.error != 0);
-        EXPECT_EQ(pictureDataComplete(c.bytes), c.error == 0);
+        // Other formats are left to the reader.
+        const bool png = QByteArray(c.name).endsWith(".png");
+        EXPECT_EQ(pictureDataComplete(c.bytes), c.error == 0 || png);
     }
     // Whole pictures come out as written.
     QImage img;
