@@ -3,6 +3,7 @@
 #include "Announcer.h"
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
+#include "BackgroundDecodeQueue.h"
 #include "BacklightState.h"
 #include "BoardArtwork.h"
 #include "BoardBacklight.h"
@@ -15,6 +16,7 @@
 #include "FareOperation.h"
 #include "FareTable.h"
 #include "Fonts.h"
+#include "ImmediateDecodeQueue.h"
 #include "OptionStore.h"
 #include "OptionsApplier.h"
 #include "OptionsDialog.h"
@@ -85,6 +87,18 @@ Service& configuredOr(Service* configured, std::unique_ptr<Own>& own, Args&&... 
     return *own;
 }
 
+// The configured decode queue, else the worker thread with the system's wait, else decoding at
+// once.
+IDecodeQueue& configuredDecodeQueue(const AppConfig& config, std::unique_ptr<IDecodeQueue>& own)
+{
+    if (config.decodeQueue) return *config.decodeQueue;
+    if (config.wait)
+        own = std::make_unique<ImmediateDecodeQueue>();
+    else
+        own = std::make_unique<BackgroundDecodeQueue>();
+    return *own;
+}
+
 // The configured speech engine, else the system's when speech is on, else one that never comes up.
 ISpeechEngine& configuredSpeech(const AppConfig& config, std::unique_ptr<ISpeechEngine>& own)
 {
@@ -111,6 +125,8 @@ struct FareboardApp::Parts {
     std::unique_ptr<AudioSinkOutput> systemAudio;
     IAudioOutput& audio;
     FileSoundDecoder decoder;
+    std::unique_ptr<IDecodeQueue> ownDecodeQueue;
+    IDecodeQueue& decodeQueue;
     SoundChannels sound;
     std::unique_ptr<ISpeechEngine> systemSpeechEngine;
     ISpeechEngine& speech;
@@ -133,7 +149,8 @@ struct FareboardApp::Parts {
         : config(std::move(c))
         , wait(configuredOr(config.wait, systemWait))
         , audio(configuredOr(config.audioOutput, systemAudio))
-        , sound(audio, decoder, wait, programinfo::baseName())
+        , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
+        , sound(audio, decoder, wait, programinfo::baseName(), decodeQueue)
         , speech(configuredSpeech(config, systemSpeechEngine))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)

@@ -14,6 +14,7 @@ class ConsoleWindow;
 class DisplayBoardWindow;
 class FareOperation;
 class IAudioOutput;
+class IDecodeQueue;
 class ISpeechEngine;
 class IWait;
 class OptionStore;
@@ -34,6 +35,10 @@ struct AppConfig {
     IAudioOutput* audioOutput = nullptr;
     ISpeechEngine* speechEngine = nullptr;
     IWait* wait = nullptr;
+    // Where sounds are decoded (not owned). nullptr: on a worker thread of the program's with
+    // the event-loop wait, at once on the calling thread with a configured wait (a test's wait
+    // runs no event loop to hand the decodes back).
+    IDecodeQueue* decodeQueue = nullptr;
 };
 
 class FareboardApp {

@@ -2,6 +2,7 @@
 
 #include "DisplayBoardWindow.h"
 #include "OptionStore.h"
+#include "PictureData.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +57,12 @@ int loadPanelPicture(const QString& path, QImage& out)
             return 481;
         }
     }
+    // The reader takes a file cut short as good and shows whatever memory or filler stands
+    // where its pixels are missing: such a file is no valid picture.
+    if (!file.seek(0)) return 57;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return 57;
+    if (!pictureDataComplete(bytes)) return 481;
     out = image;
     return 0;
 }

@@ -27,6 +27,17 @@ SoundChannels::SoundChannels(IAudioOutput& output, ISoundDecoder& decoder, IWait
     , m_decoder(decoder)
     , m_wait(wait)
     , m_baseName(std::move(baseName))
+    , m_queue(m_immediate)
+{
+}
+
+SoundChannels::SoundChannels(
+    IAudioOutput& output, ISoundDecoder& decoder, IWait& wait, QString baseName, IDecodeQueue& queue)
+    : m_output(output)
+    , m_decoder(decoder)
+    , m_wait(wait)
+    , m_baseName(std::move(baseName))
+    , m_queue(queue)
 {
 }
 
@@ -34,21 +45,53 @@ void SoundChannels::play(const QString& file, const QString& alias, qint16 sync,
 {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
     const QString channel = aliasOf(alias);
+    // Whatever is still being decoded for this channel will not be played.
+    const quint64 request = ++m_requests[channel];
     m_output.close(channel);
     const auto type = typeOf(file);
     if (!type) return;
-    auto pcm = m_decoder.decode(file, *type);
+    if (sync == 0) {
+        m_queue.decode(m_decoder, file, *type,
+            [this, channel, request, alive = std::weak_ptr<int>(m_lifetime)](std::optional<Pcm> pcm) {
+                if (alive.expired() || m_requests[channel] != request) return;
+                playDecoded(channel, std::move(pcm));
+            });
+        return;
+    }
+    auto pcm = decodeAndWait(file, *type);
+    // A damaged file opens nothing and plays nothing, silently; a sound asked for on this
+    // channel while this one was decoded has taken its place.
+    if (!pcm || m_requests[channel] != request) return;
+    m_output.open(channel, std::move(*pcm));
+    m_output.play(channel);
+    waitUntilEnded(channel);
+    // A negative wait would be an endless sleep; it is taken as none.
+    if (wait > 0) m_wait.sleep(wait);
+}
+
+void SoundChannels::playDecoded(const QString& channel, std::optional<Pcm> pcm)
+{
     if (!pcm) return; // a damaged file opens nothing and plays nothing, silently
     m_output.open(channel, std::move(*pcm));
-    if (sync != 0) {
-        m_output.play(channel);
-        waitUntilEnded(channel);
-        // A negative wait would be an endless sleep; it is taken as none.
-        if (wait > 0) m_wait.sleep(wait);
-    } else {
-        m_output.stop(channel);
-        m_output.play(channel);
-    }
+    m_output.stop(channel);
+    m_output.play(channel);
+}
+
+std::optional<Pcm> SoundChannels::decodeAndWait(const QString& file, SoundType type)
+{
+    // The decode is bounded by the decoder's frame budget, so this wait ends.
+    struct Result {
+        bool finished = false;
+        std::optional<Pcm> pcm;
+    };
+    auto result = std::make_shared<Result>();
+    m_queue.decode(m_decoder, file, type, [result](std::optional<Pcm> pcm) {
+        result->pcm = std::move(pcm);
+        result->finished = true;
+    });
+    while (!result->finished)
+        m_wait.sleep(kDecodePollMs);
+    return std::move(result->pcm);
 }
 
 void SoundChannels::waitUntilEnded(const QString& alias)
@@ -67,6 +110,9 @@ void SoundChannels::waitUntilEnded(const QString& alias)
 
 void SoundChannels::closeAll()
 {
-    for (const auto channel : {u"S1", u"S2", u"S3", u"S4"})
-        m_output.close(aliasOf(QString::fromUtf16(channel)));
+    for (const auto channel : {u"S1", u"S2", u"S3", u"S4"}) {
+        const QString alias = aliasOf(QString::fromUtf16(channel));
+        ++m_requests[alias]; // a sound still being decoded stays closed
+        m_output.close(alias);
+    }
 }

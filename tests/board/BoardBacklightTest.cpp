@@ -4,11 +4,14 @@
 #include "BacklightState.h"
 #include "DisplayBoardWindow.h"
 #include "OptionStore.h"
+#include "PictureData.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -87,6 +90,86 @@ protected:
                                   messages.push_back({t, x});
                               }};
 };
+
+// The picture in a file's format, as bytes.
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format);
+    return bytes;
+}
+
+// A GIF of 128 colours built by hand (the image writer has no GIF): a clear code before every
+// 100 pixels keeps every LZW code 8 bits wide, so each code is one byte.
+QByteArray makeGif(int w, int h)
+{
+    QByteArray g("GIF89a");
+    auto le16 = [&g](int v) {
+        g.append(char(v & 0xFF));
+        g.append(char(v >> 8));
+    };
+    le16(w);
+    le16(h);
+    g.append(char(0xF6)); // global colour table of 128 entries
+    g.append('\0');
+    g.append('\0');
+    for (int i = 0; i < 128; ++i) {
+        g.append(char(i * 2));
+        g.append(char(255 - i * 2));
+        g.append(char(i));
+    }
+    g.append(',');
+    le16(0);
+    le16(0);
+    le16(w);
+    le16(h);
+    g.append('\0');
+    g.append(char(7)); // LZW minimum code size: clear 128, end 129
+    QByteArray codes;
+    for (int p = 0; p < w * h; ++p) {
+        if (p % 100 == 0) codes.append(char(128));
+        codes.append(char(((p % w) + (p / w)) % 128));
+    }
+    codes.append(char(129));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray part = codes.mid(at, 255);
+        g.append(char(part.size()));
+        g.append(part);
+    }
+    g.append('\0');
+    g.append(';');
+    return g;
+}
+
+// An 8-bit run-length BMP of 4 x 2 pixels: two runs per row, end of line, end of bitmap.
+QByteArray makeRle8Bmp()
+{
+    auto le = [](QByteArray& b, quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const QByteArray pixels("\x02\x01\x02\x00\x00\x00\x04\x01\x00\x01", 10);
+    QByteArray b("BM");
+    le(b, 14 + 40 + 8 + quint32(pixels.size()), 4);
+    le(b, 0, 4);
+    le(b, 14 + 40 + 8, 4); // pixels behind a palette of two colours
+    le(b, 40, 4);
+    le(b, 4, 4); // width
+    le(b, 2, 4); // height
+    le(b, 1, 2);
+    le(b, 8, 2); // bits per pixel
+    le(b, 1, 4); // RLE8
+    le(b, quint32(pixels.size()), 4);
+    le(b, 0, 4);
+    le(b, 0, 4);
+    le(b, 2, 4); // colours used
+    le(b, 0, 4);
+    b.append(QByteArray("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8)); // red, blue
+    b.append(pixels);
+    return b;
+}
 
 } // namespace
 
@@ -238,6 +321,105 @@ TEST(BoardPictureFile, fileExistsAndLoaderErrorNumbers)
         EXPECT_EQ(loadPanelPicture(c.path, img), c.error) << c.path.toStdString();
         EXPECT_EQ(img.isNull(), c.error != 0);
     }
+}
+
+TEST_F(Backlight, aCutPictureGivesError481AndTheWindowKeepsItsPicture)
+{
+    // The first 200 bytes of a real panel picture: its header promises 497 x 260 pixels.
+    const QString file = path("cut.bmp");
+    write(file, encoded(gradient(497, 260), "BMP").left(200));
+    form.setPicture(form.artwork(1));
+    perState(2, file);
+    select(2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+        QStringLiteral("エラーです。\r\n\r\nエラーコード：481"
+                       "　指定した画像の内容が不正です。この部分では扱えません。"));
+    EXPECT_EQ(form.picture(), form.artwork(1));
+    expectAllLabels(form, Qt::blue);
+}
+
+TEST(BoardPictureFile, picturesWithIncompletePixelDataAreNoValidPicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage picture = gradient(497, 260);
+    const QByteArray bmp24 = encoded(picture, "BMP");
+    const QByteArray bmp8 = encoded(picture.convertToFormat(QImage::Format_Indexed8), "BMP");
+    const QByteArray bmp1 = encoded(picture.convertToFormat(QImage::Format_Mono), "BMP");
+    const QByteArray jpeg = encoded(picture, "JPEG");
+    const QByteArray gif = makeGif(97, 60);
+    const QByteArray rle = makeRle8Bmp();
+    const QByteArray png = encoded(picture, "PNG");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"whole.bmp", bmp24, 0}, {"header-only.bmp", bmp24.left(200), 481},
+        {"half.bmp", bmp24.left(bmp24.size() / 2), 481},
+        {"last-byte-missing.bmp", bmp24.left(bmp24.size() - 1), 481},
+        {"trailing-bytes.bmp", bmp24 + QByteArray(16, '\0'), 0}, {"whole-8bit.bmp", bmp8, 0},
+        {"half-8bit.bmp", bmp8.left(bmp8.size() / 2), 481}, {"whole-1bit.bmp", bmp1, 0},
+        {"half-1bit.bmp", bmp1.left(bmp1.size() / 2), 481}, {"whole-rle.bmp", rle, 0},
+        {"no-end-mark-rle.bmp", rle.left(rle.size() - 2), 481}, {"whole.jpg", jpeg, 0},
+        {"half.jpg", jpeg.left(jpeg.size() / 2), 481},
+        {"end-marker-missing.jpg", jpeg.left(jpeg.size() - 2), 481}, {"whole.gif", gif, 0},
+        {"half.gif", gif.left(gif.size() / 2), 481},
+        {"terminator-missing.gif", gif.left(gif.size() - 2), 481},
+        {"no-trailer.gif", gif.left(gif.size() - 1), 0}, // every pixel is there
+        {"whole.png", png, 0}, {"half.png", png.left(png.size() / 2), 481}, // the reader itself refuses it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        QImage img;
+        EXPECT_EQ(loadPanelPicture(file, img), c.error);
+        EXPECT_EQ(img.isNull(), c.error != 0);
+        // Other formats are left to the reader.
+        const bool png = QByteArray(c.name).endsWith(".png");
+        EXPECT_EQ(pictureDataComplete(c.bytes), c.error == 0 || png);
+    }
+    // Whole pictures come out as written.
+    QImage img;
+    ASSERT_EQ(loadPanelPicture(dir.filePath(QStringLiteral("whole.bmp")), img), 0);
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), picture);
+    ASSERT_EQ(loadPanelPicture(dir.filePath(QStringLiteral("whole-rle.bmp")), img), 0);
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 255)); // bottom row first: the top row is blue
+    EXPECT_EQ(img.pixel(3, 1), qRgb(255, 0, 0));
+}
+
+TEST(BoardPictureFile, headersThatPromiseTooMuchAreCaughtWithoutOverflow)
+{
+    // A BMP header claiming 2^31 - 1 pixels square at 32 bits: no file is that long.
+    QByteArray b = encoded(solid(4, 4, qRgb(1, 2, 3)), "BMP");
+    qToLittleEndian<qint32>(0x7FFFFFFF, b.data() + 18);
+    qToLittleEndian<qint32>(-0x7FFFFFFF, b.data() + 22);
+    qToLittleEndian<quint16>(32, b.data() + 28);
+    EXPECT_FALSE(pictureDataComplete(b));
+    // Every cut, wherever it falls (in a header, a length, a table or the pixels), is found, and
+    // none reads past the end (the sanitizer build checks that). A GIF needs no trailer.
+    struct Whole {
+        QByteArray bytes;
+        qsizetype optionalTail;
+    };
+    const Whole whole[] = {{encoded(gradient(40, 30), "BMP"), 0}, {encoded(gradient(40, 30), "JPEG"), 0},
+        {makeGif(20, 10), 1}, {makeRle8Bmp(), 0}};
+    for (const Whole& w : whole) {
+        ASSERT_TRUE(pictureDataComplete(w.bytes));
+        for (qsizetype n = 6; n < w.bytes.size() - w.optionalTail; ++n)
+            EXPECT_FALSE(pictureDataComplete(w.bytes.left(n)))
+                << w.bytes.left(4).toHex().data() << " cut at " << n;
+    }
+    // Any other content is left to the image reader.
+    EXPECT_TRUE(pictureDataComplete(encoded(solid(4, 4, qRgb(1, 2, 3)), "PNG")));
+    EXPECT_TRUE(pictureDataComplete(QByteArray("plain text")));
 }
 
 TEST(BoardPictureFile, aDeviceThatFailsToReadIsADeviceError)

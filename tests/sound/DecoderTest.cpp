@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 namespace {
 
@@ -54,6 +56,62 @@ TEST(DecoderTest, DamagedWaveFilesDecodeToNothing)
         EXPECT_FALSE(decodeWave(path).has_value());
     }
     EXPECT_FALSE(decodeWave(dir.filePath(QStringLiteral("missing.wav"))).has_value());
+}
+
+TEST(DecoderTest, OnlyRiffWaveFilesAreWaveFilesWhateverTheName)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        int format;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"wave.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"extensible.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, true},
+        {"adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, true},
+        {"key.wav", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false},
+        {"aiff.wav", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, false},
+        {"sun.wav", SF_FORMAT_AU | SF_FORMAT_PCM_16, false},
+        {"apple.wav", SF_FORMAT_CAF | SF_FORMAT_PCM_16, false},
+        {"rf64.wav", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fixtures::writeWithSndfile(dir.filePath(QString::fromLatin1(c.name)), c.format);
+        ASSERT_FALSE(path.isEmpty()) << "libsndfile cannot write this format";
+        const auto pcm = decodeWave(path);
+        EXPECT_EQ(pcm.has_value(), c.decodes);
+        if (pcm) { // ADPCM rounds up to its whole blocks
+            EXPECT_GE(pcm->frames(), 44100);
+            EXPECT_LT(pcm->frames(), 44100 + 2048);
+        }
+    }
+}
+
+TEST(DecoderTest, WhatASoundCostsIsBoundedByItsDecodedSize)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        fixtures::WaveSpec format;
+    };
+    // 8-bit mono keeps the files near 3 MB; both hold more frames than the budget.
+    const Case cases[] = {
+        {"high-rate.wav", {.sampleRate = 384000, .bitsPerSample = 8, .durationMs = 8000}},
+        {"very-long.wav", {.sampleRate = 8000, .bitsPerSample = 8, .durationMs = 370000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(qint64(c.format.sampleRate) * c.format.durationMs / 1000, kMaxSoundFrames);
+        const auto pcm = decodeWave(
+            fixtures::writeFile(dir.path(), QString::fromLatin1(c.name), fixtures::makeWave(c.format)));
+        ASSERT_TRUE(pcm.has_value());
+        EXPECT_EQ(pcm->sampleRate, int(c.format.sampleRate));
+        EXPECT_EQ(pcm->frames(), kMaxSoundFrames);
+        // The memory taken is the budget's, not twice it as a growing buffer would take.
+        EXPECT_LE(pcm->samples.capacity(), std::size_t(kMaxSoundFrames) * std::size_t(pcm->channels));
+    }
 }
 
 float peakOf(const Pcm& pcm)
@@ -153,7 +211,7 @@ TEST(DecoderTest, DemoSoundsDecode)
         const auto pcm = decoder.decode(samples.filePath(name), midi ? SoundType::Midi : SoundType::Wave);
         ASSERT_TRUE(pcm.has_value());
         EXPECT_GT(pcm->durationMs(), 0);
-        EXPECT_LT(pcm->durationMs(), kMaxSoundSeconds * 1000);
+        EXPECT_LT(pcm->frames(), kMaxSoundFrames);
         float peak = 0;
         for (float s : pcm->samples)
             peak = qMax(peak, std::abs(s));

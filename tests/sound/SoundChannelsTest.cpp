@@ -2,13 +2,39 @@
 // synchronous and not.
 #include "SoundChannels.h"
 #include "AudioDecoder.h"
+#include "DecodeQueue.h"
 #include "SoundFakes.h"
 #include "SoundFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
+
+// Holds each decode until the test hands its result back.
+class ManualDecodeQueue final : public IDecodeQueue {
+public:
+    void decode(ISoundDecoder& decoder, const QString& path, SoundType type, Done done) override
+    {
+        jobs.push_back({&decoder, path, type, std::move(done)});
+    }
+    // Decodes the oldest waiting file and hands its result back.
+    void finishNext()
+    {
+        Job job = std::move(jobs.front());
+        jobs.erase(jobs.begin());
+        job.done(job.decoder->decode(job.path, job.type));
+    }
+    struct Job {
+        ISoundDecoder* decoder;
+        QString path;
+        SoundType type;
+        Done done;
+    };
+    std::vector<Job> jobs;
+};
 
 class SoundChannelsTest : public ::testing::Test {
 protected:
@@ -95,6 +121,9 @@ TEST_F(SoundChannelsTest, UnreadableSoundsCloseTheChannelAndPlayNothing)
         file(QStringLiteral("text.mid"), "This is not a song.\r\n"),
         file(QStringLiteral("empty.wav"), {}),
         file(QStringLiteral("empty.mid"), {}),
+        // A FLAC stream is no wave file, whatever its name.
+        fixtures::writeWithSndfile(
+            dir.filePath(QStringLiteral("key.wav")), SF_FORMAT_FLAC | SF_FORMAT_PCM_16),
     };
     for (const QString& f : files) {
         SCOPED_TRACE(f.toStdString());
@@ -167,6 +196,65 @@ TEST_F(SoundChannelsTest, CloseAllClosesTheFourChannelsInOrder)
     EXPECT_EQ(out.log,
         (QStringList {QStringLiteral("close fareboardS1"), QStringLiteral("close fareboardS2"),
             QStringLiteral("close fareboardS3"), QStringLiteral("close fareboardS4")}));
+    EXPECT_TRUE(out.channels.empty());
+}
+
+TEST_F(SoundChannelsTest, AKeyPressReturnsBeforeItsSoundIsDecodedAndPlaysItWhenItComesBack)
+{
+    ManualDecodeQueue queue;
+    SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
+    queued.play(wave, QStringLiteral("S1"), 0, 0);
+    EXPECT_EQ(out.log, QStringList {QStringLiteral("close fareboardS1")});
+    ASSERT_EQ(queue.jobs.size(), 1u);
+    queue.finishNext();
+    EXPECT_EQ(out.log,
+        (QStringList {QStringLiteral("close fareboardS1"), QStringLiteral("open fareboardS1 300ms"),
+            QStringLiteral("stop fareboardS1"), QStringLiteral("play fareboardS1")}));
+    EXPECT_TRUE(wait.sleeps.empty());
+}
+
+TEST_F(SoundChannelsTest, ADecodeOvertakenOnItsChannelIsNotPlayed)
+{
+    ManualDecodeQueue queue;
+    SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
+    const QString second = file(QStringLiteral("second.wav"), fixtures::makeWave({.durationMs = 500}));
+    queued.play(wave, QStringLiteral("S1"), 0, 0);
+    queued.play(wave, QStringLiteral("S2"), 0, 0);
+    queued.play(second, QStringLiteral("S1"), 0, 0);
+    ASSERT_EQ(queue.jobs.size(), 3u);
+    out.log.clear();
+    queue.finishNext(); // the first S1 sound: overtaken by the second
+    EXPECT_TRUE(out.log.isEmpty()) << out.log.join(u'|').toStdString();
+    queue.finishNext(); // S2 is another channel
+    queue.finishNext();
+    EXPECT_EQ(out.log,
+        (QStringList {QStringLiteral("open fareboardS2 300ms"), QStringLiteral("stop fareboardS2"),
+            QStringLiteral("play fareboardS2"), QStringLiteral("open fareboardS1 500ms"),
+            QStringLiteral("stop fareboardS1"), QStringLiteral("play fareboardS1")}));
+
+    // A name that plays nothing on the channel also cancels its pending sound.
+    queued.play(wave, QStringLiteral("S3"), 0, 0);
+    queued.play(file(QStringLiteral("music.mp3"), {}), QStringLiteral("S3"), 0, 0);
+    out.log.clear();
+    queue.finishNext();
+    EXPECT_TRUE(out.log.isEmpty()) << out.log.join(u'|').toStdString();
+}
+
+TEST_F(SoundChannelsTest, NothingPendingPlaysAfterCloseAllOrOnceThePlayerIsGone)
+{
+    ManualDecodeQueue queue;
+    {
+        SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
+        queued.play(wave, QStringLiteral("S1"), 0, 0);
+        queued.play(wave, QStringLiteral("S2"), 0, 0);
+        queued.closeAll();
+        queue.finishNext();
+        queued.play(wave, QStringLiteral("S3"), 0, 0);
+    }
+    out.log.clear();
+    queue.finishNext();
+    queue.finishNext(); // the player has gone meanwhile
+    EXPECT_TRUE(out.log.isEmpty()) << out.log.join(u'|').toStdString();
     EXPECT_TRUE(out.channels.empty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sound files built in code for the tests: a PCM wave file with every header field spelled out,
-// and a one-track standard MIDI file.
+// a one-track standard MIDI file, and a tone in any format libsndfile writes (link
+// PkgConfig::SNDFILE to use it).
 
 #include <QByteArray>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QtEndian>
 #include <cmath>
+#include <sndfile.h>
+#include <vector>
 
 namespace fixtures {
 
@@ -122,6 +125,24 @@ inline QString writeFile(const QString& dir, const QString& name, const QByteArr
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+// A second of a 44.1 kHz stereo tone in a libsndfile format (SF_FORMAT_…); empty when
+// libsndfile cannot write it.
+inline QString writeWithSndfile(const QString& path, int format)
+{
+    SF_INFO info {};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file) return {};
+    std::vector<short> frames(std::size_t(44100) * 2);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = short(8000 * std::sin(double(i / 2) * 0.06));
+    sf_writef_short(file, frames.data(), 44100);
+    sf_close(file);
     return path;
 }
 

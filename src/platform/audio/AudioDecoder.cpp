@@ -92,14 +92,22 @@ std::optional<Pcm> decodeWave(const QString& path)
     SF_INFO info {};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file) return std::nullopt;
-    if (info.channels < 1 || info.samplerate < kMinRate || info.samplerate > kMaxRate) {
+    // A wave file is a RIFF WAVE file (WAVE_FORMAT_EXTENSIBLE included), whatever else
+    // libsndfile could read under that name.
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    const bool wave = container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX;
+    if (!wave || info.channels < 1 || info.samplerate < kMinRate || info.samplerate > kMaxRate) {
         sf_close(file);
         return std::nullopt;
     }
     Pcm pcm;
     pcm.sampleRate = info.samplerate;
     pcm.channels = qMin(info.channels, 2);
-    const qint64 maxFrames = qint64(kMaxSoundSeconds) * info.samplerate;
+    const qint64 maxFrames = kMaxSoundFrames;
+    // Room for the frames the header announces, within the budget, so the samples are not
+    // copied as they grow.
+    if (info.frames > 0)
+        pcm.samples.reserve(std::size_t(qMin<qint64>(info.frames, maxFrames)) * std::size_t(pcm.channels));
     constexpr sf_count_t kChunk = 4096;
     std::vector<float> chunk(std::size_t(kChunk) * std::size_t(info.channels));
     qint64 frames = 0;
@@ -180,7 +188,7 @@ std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)
     constexpr int kBlock = 512;
     float left[kBlock];
     float right[kBlock];
-    const qint64 maxFrames = qint64(kMaxSoundSeconds) * m_rate;
+    const qint64 maxFrames = kMaxSoundFrames;
     qint64 frames = 0;
     // The player keeps saying "playing" for a while after the last event: the song has ended
     // when its tick has passed the last one and no voice sounds any more.

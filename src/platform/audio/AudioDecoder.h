@@ -1,6 +1,7 @@
 #pragma once
-// Turns sound files into PCM: wave files (and whatever else libsndfile reads) directly, standard
-// MIDI files rendered offline by FluidSynth with a General MIDI sound font.
+// Turns sound files into PCM: wave files (RIFF WAVE, in any encoding libsndfile reads inside
+// one) directly, standard MIDI files rendered offline by FluidSynth with a General MIDI sound
+// font.
 
 #include "AudioOutput.h"
 
@@ -10,6 +11,7 @@
 
 enum class SoundType { Wave, Midi };
 
+// Decoding may run on another thread than the one that asks for it, one file at a time.
 class ISoundDecoder {
 public:
     virtual ~ISoundDecoder() = default;
@@ -17,16 +19,20 @@ public:
     virtual std::optional<Pcm> decode(const QString& path, SoundType type) = 0;
 };
 
-// Longest sound we decode or render; anything beyond is cut off, so a damaged or hostile file
-// cannot take unbounded memory (3 minutes of 44.1 kHz stereo float is about 64 MB).
-constexpr int kMaxSoundSeconds = 180;
+// Most frames we decode or render of one sound, whatever its sample rate: one minute at 48 kHz.
+// Anything beyond is cut off, so what a sound costs is bounded by its decoded size, not by the
+// length or rate its header claims: at most 2 channels x 2,880,000 frames x 4 bytes = 23 MB of
+// float samples (and half that again as the output's 16-bit copy). A 44.1 kHz chime may run
+// 65 s, an 8 kHz one 6 minutes, a 384 kHz one 7.5 s.
+constexpr qint64 kMaxSoundFrames = qint64 {60} * 48000;
 
 // The first General MIDI sound font found in the usual places (default-GM.sf2 first), or an
 // empty text.
 QString findSoundFont();
 
-// Wave file to PCM (at most two channels are kept). nullopt when libsndfile cannot read it or
-// it holds no samples.
+// Wave file to PCM (at most two channels, at most kMaxSoundFrames frames are kept). nullopt
+// when libsndfile cannot read it, it is no RIFF WAVE file (a FLAC, AIFF or other stream under a
+// .wav name) or it holds no samples.
 std::optional<Pcm> decodeWave(const QString& path);
 
 // Reads wave files with libsndfile and renders MIDI files with FluidSynth. The sound font is
