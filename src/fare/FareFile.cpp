@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FileNames.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,8 +138,11 @@ bool openExisting(QFile& file, FareFileResult& error)
         error = {FareFileOutcome::ReadError, 0, QString::fromLocal8Bit(std::strerror(EISDIR))};
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = {FareFileOutcome::ReadError, 0, file.errorString()};
+    // A pipe, device or socket in the file's place is "not a file", and opening never waits on
+    // one.
+    const regularfile::OpenResult opened = regularfile::openForReading(file);
+    if (opened.outcome != regularfile::Opened::Yes) {
+        error = {FareFileOutcome::ReadError, 0, opened.errorText};
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #include "FareFile.h"
 #include "Cp932.h"
+#include "Fifo.h"
 #include "Hy3Builder.h"
+#include "RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,24 @@ TEST_F(FareFileTest, OtherOpenFailuresAreReadErrorsWithTheSystemsText)
     r = read(QStringLiteral("8"), 1);
     EXPECT_EQ(r.outcome, FareFileOutcome::ReadError);
     EXPECT_FALSE(r.errorText.isEmpty());
+}
+
+TEST_F(FareFileTest, APipeOrADeviceIsNotAFileAndNeverHangsTheRead)
+{
+    // 21.hy3 a named pipe with no writer (a blocking open would wait for good), 22.hy3 a link
+    // to a device.
+    ASSERT_TRUE(fifo::make(folder() + QStringLiteral("21.hy3")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder() + QStringLiteral("22.hy3")));
+    m_table = previousRoute();
+    for (const QString& route : {QStringLiteral("21"), QStringLiteral("22")}) {
+        FareFileResult r;
+        EXPECT_TRUE(fifo::endsInTime(folder() + route + QStringLiteral(".hy3"), [&] { r = read(route, 1); }))
+            << route.toStdString();
+        EXPECT_EQ(r.outcome, FareFileOutcome::ReadError) << route.toStdString();
+        EXPECT_EQ(fareFileMessage(r), regularfile::notAFileText()) << route.toStdString();
+    }
+    EXPECT_EQ(m_table.row(1).stopName, QStringLiteral("前1")); // the table is left alone
+    EXPECT_EQ(m_table.row(50).ticketNumber, 50);
 }
 
 TEST(FareFileMessages, ExactTexts)
