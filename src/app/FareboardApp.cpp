@@ -96,6 +96,14 @@ ISpeechEngine& configuredSpeech(const AppConfig& config, std::unique_ptr<ISpeech
     return *own;
 }
 
+// The configuration with its settings path decided: the one place it is chosen, so reading at
+// start-up and writing at close use the same file.
+AppConfig withSettingsPath(AppConfig config)
+{
+    if (config.settingsPath.isEmpty()) config.settingsPath = settingsFilePath();
+    return config;
+}
+
 } // namespace
 
 // The parts in the order they are built; they are torn down in the reverse order, the options
@@ -130,7 +138,7 @@ struct FareboardApp::Parts {
     std::unique_ptr<OptionsDialog> options;
 
     explicit Parts(AppConfig c)
-        : config(std::move(c))
+        : config(withSettingsPath(std::move(c)))
         , wait(configuredOr(config.wait, systemWait))
         , audio(configuredOr(config.audioOutput, systemAudio))
         , sound(audio, decoder, wait, programinfo::baseName())
