@@ -248,6 +248,29 @@ TEST(FareFileWriter, BytesMatchTheFormatAndReadBack)
     EXPECT_EQ(c.records, rows);
 }
 
+TEST(FareFileWriter, ANameTooLongOrWithoutAFormIsNamedForWhatItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/1.hy3");
+    std::vector<FareRow> rows(3);
+    rows[2].stopName = QString(32767, QChar(0x3042)) + QStringLiteral("AB"); // 65536 bytes
+    int bad = -1;
+    EXPECT_TRUE(fareFileBytes(rows, &bad).isEmpty());
+    EXPECT_EQ(bad, 2);
+    QString error;
+    EXPECT_FALSE(writeFareFile(path, rows, &error));
+    EXPECT_EQ(
+        error, QStringLiteral("record 3: the name is too long: 65536 bytes in Shift_JIS, at most 65535"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    rows[2].stopName = QStringLiteral("波") + QChar(0x301c);
+    EXPECT_FALSE(writeFareFile(path, rows, &error));
+    EXPECT_EQ(error, QStringLiteral("record 3: the name has no CP932 form"));
+
+    rows[2].stopName = QString(32767, QChar(0x3042)) + QStringLiteral("A"); // 65535 bytes fit
+    EXPECT_TRUE(writeFareFile(path, rows, &error)) << error.toStdString();
+}
+
 TEST(FareFileWriter, NameWithoutFormWritesNothing)
 {
     QTemporaryDir dir;
