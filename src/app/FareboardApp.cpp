@@ -338,6 +338,13 @@ void FareboardApp::start()
     board.repaint();
 
     loadSettingsFile(d->storageLinks());
+
+    // A console left under the display window (a settings file cut short restores both at
+    // (0, 0), and the display window is shown last) could not be reached: it goes beside it.
+    const QScreen* screen = board.screen() ? board.screen() : QGuiApplication::primaryScreen();
+    const QPoint at
+        = consoleBesideBoard(console.frameGeometry(), board.frameGeometry(), screen->availableGeometry());
+    if (at != console.frameGeometry().topLeft()) console.move(at);
 }
 
 DisplayBoardWindow& FareboardApp::displayWindow()
