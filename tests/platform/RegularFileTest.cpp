@@ -6,9 +6,37 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
+
+// A listening Unix socket at path, closed at the end of the test.
+struct SocketFile {
+    int fd = -1;
+    explicit SocketFile(const QString& path)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() >= qsizetype(sizeof address.sun_path)) return;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~SocketFile()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+};
 
 TEST(RegularFile, OpensARegularFileAndReadsIt)
 {
@@ -53,11 +81,15 @@ TEST(RegularFile, OtherKindsAreNotFilesAndAMissingFileFails)
     ASSERT_TRUE(dir.isValid());
     const QString device = dir.filePath(QStringLiteral("device.hy3"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device)); // a link to a device
+    const QString socketPath = dir.filePath(QStringLiteral("socket.hy3"));
+    const SocketFile socket(socketPath);
+    ASSERT_GE(socket.fd, 0);
     const struct {
         QString path;
         regularfile::Opened outcome;
     } cases[] = {
         {device, regularfile::Opened::NotAFile},
+        {socketPath, regularfile::Opened::NotAFile},
         {dir.path(), regularfile::Opened::NotAFile},
         {dir.filePath(QStringLiteral("missing.hy3")), regularfile::Opened::Failed},
         {QString(), regularfile::Opened::Failed},
