@@ -20,6 +20,8 @@ PKGS=(
   fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # running under a virtual display, screenshots, a sound server for tests
   xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils
+  # setpriv: the settings tests that must run as an ordinary user drop to nobody
+  util-linux
   # the acceptance trip drives the installed program over the accessibility bus
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib
 )

@@ -11,10 +11,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 bin="${BUILD_DIR:-build}/bin"
-# Where the program keeps its settings: beside itself when it may write there, otherwise the
-# user's configuration folder under the same name.
+# Where the program keeps its settings: beside itself when a settings file is there or it may
+# write there, otherwise the user's configuration folder under the same name.
 settings="$bin/fareboard.in4"
-if [ ! -w "$bin" ]; then settings="${XDG_CONFIG_HOME:-$HOME/.config}/fareboard/fareboard.in4"; fi
+if [ ! -e "$settings" ] && [ ! -w "$bin" ]; then
+  settings="${XDG_CONFIG_HOME:-$HOME/.config}/fareboard/fareboard.in4"
+fi
 if [ ! -e "$settings" ]; then
   "$bin/fareboard-demo-settings" "$settings" "$PWD/samples"
 fi

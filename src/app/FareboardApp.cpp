@@ -110,6 +110,14 @@ ISpeechEngine& configuredSpeech(const AppConfig& config, std::unique_ptr<ISpeech
     return *own;
 }
 
+// The configuration with its settings path decided: the one place it is chosen, so reading at
+// start-up and writing at close use the same file.
+AppConfig withSettingsPath(AppConfig config)
+{
+    if (config.settingsPath.isEmpty()) config.settingsPath = settingsFilePath();
+    return config;
+}
+
 } // namespace
 
 // The parts in the order they are built; they are torn down in the reverse order, the options
@@ -146,7 +154,7 @@ struct FareboardApp::Parts {
     std::unique_ptr<OptionsDialog> options;
 
     explicit Parts(AppConfig c)
-        : config(std::move(c))
+        : config(withSettingsPath(std::move(c)))
         , wait(configuredOr(config.wait, systemWait))
         , audio(configuredOr(config.audioOutput, systemAudio))
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
@@ -347,6 +355,13 @@ void FareboardApp::start()
     board.repaint();
 
     loadSettingsFile(d->storageLinks());
+
+    // A console left under the display window (a settings file cut short restores both at
+    // (0, 0), and the display window is shown last) could not be reached: it goes beside it.
+    const QScreen* screen = board.screen() ? board.screen() : QGuiApplication::primaryScreen();
+    const QPoint at
+        = consoleBesideBoard(console.frameGeometry(), board.frameGeometry(), screen->availableGeometry());
+    if (at != console.frameGeometry().topLeft()) console.move(at);
 }
 
 DisplayBoardWindow& FareboardApp::displayWindow()

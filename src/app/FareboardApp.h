@@ -22,8 +22,9 @@ class OptionsDialog;
 struct RouteState;
 
 struct AppConfig {
-    // The settings file; empty: the program's own (beside the executable, or the user's
-    // configuration folder when that cannot be written).
+    // The settings file; empty: the program's own (settingsFilePath(): beside the executable
+    // when a settings file is there or the folder can be written, else the user's configuration
+    // folder), decided once when the program is made and used for both reading and writing.
     QString settingsPath;
     // Called after a confirmed close has saved everything; empty: quit the event loop.
     std::function<void()> endProgram;

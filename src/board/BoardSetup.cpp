@@ -6,6 +6,7 @@
 #include "OptionStore.h"
 
 #include <QFont>
+#include <algorithm>
 
 namespace {
 
@@ -123,4 +124,23 @@ void applyBoardDefaults(
     board.artwork(1) = board.artwork(0);
     board.artwork(2) = board.artwork(0);
     if (applyOptions) applyOptions();
+}
+
+QPoint consoleBesideBoard(const QRect& console, const QRect& board, const QRect& area)
+{
+    const QRect topEdge(console.topLeft(), QSize(console.width(), 1));
+    if (console.isEmpty() || !board.contains(topEdge)) return console.topLeft();
+    // y (or x) kept as it was where the area allows, so the console moves only sideways (or down).
+    const auto within = [](int at, int length, int low, int high) {
+        return std::max(low, std::min(at, high + 1 - length));
+    };
+    const QRect right(
+        QPoint(board.right() + 1, within(console.top(), console.height(), area.top(), area.bottom())),
+        console.size());
+    if (area.contains(right)) return right.topLeft();
+    const QRect below(
+        QPoint(within(console.left(), console.width(), area.left(), area.right()), board.bottom() + 1),
+        console.size());
+    if (area.contains(below)) return below.topLeft();
+    return {area.right() + 1 - console.width(), area.bottom() + 1 - console.height()};
 }

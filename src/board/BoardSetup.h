@@ -1,7 +1,10 @@
 #pragma once
 // The label row and the start-up helpers of the display window: the ticket-number numbering
-// schemes, clearing the fare windows and the first-run panel defaults.
+// schemes, clearing the fare windows, the first-run panel defaults and keeping the console out
+// from under the display window.
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -47,3 +50,12 @@ void clearFareWindows(DisplayBoardWindow& board);
 // picture for the window and all three holders; then applyOptions.
 void applyBoardDefaults(
     OptionStore& store, DisplayBoardWindow& board, const std::function<void()>& applyOptions);
+
+// Where the console goes at start-up so that the display window does not hide it. console and
+// board are the windows' frames, area the screen's available area. The console is under the
+// display window when the display window covers the whole of its top edge (where it is taken
+// by the mouse), as a settings file cut short leaves both at (0, 0): then it goes beside the
+// display window, to its right if it fits in the area there, else below it, else to the
+// area's bottom-right corner (its first-run place). Otherwise it stays where it is
+// (console.topLeft()).
+QPoint consoleBesideBoard(const QRect& console, const QRect& board, const QRect& area);

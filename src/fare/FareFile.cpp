@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FileNames.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,8 +138,11 @@ bool openExisting(QFile& file, FareFileResult& error)
         error = {FareFileOutcome::ReadError, 0, QString::fromLocal8Bit(std::strerror(EISDIR))};
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = {FareFileOutcome::ReadError, 0, file.errorString()};
+    // A pipe, device or socket in the file's place is "not a file", and opening never waits on
+    // one.
+    const regularfile::OpenResult opened = regularfile::openForReading(file);
+    if (opened.outcome != regularfile::Opened::Yes) {
+        error = {FareFileOutcome::ReadError, 0, opened.errorText};
         return false;
     }
     return true;
@@ -224,6 +228,16 @@ FareFileContents readFareRecords(const QString& path)
     return readFareRecords(file);
 }
 
+QString unwritableNameText(int record, const QString& name)
+{
+    const std::optional<QByteArray> bytes = cp932::encode(name);
+    if (!bytes) return QStringLiteral("record %1: the name has no CP932 form").arg(record);
+    return QStringLiteral("record %1: the name is too long: %2 bytes in Shift_JIS, at most %3")
+        .arg(record)
+        .arg(bytes->size())
+        .arg(kMaxStopNameBytes);
+}
+
 QByteArray fareFileBytes(const std::vector<FareRow>& records, int* badRecord)
 {
     if (badRecord) *badRecord = -1;
@@ -239,7 +253,7 @@ QByteArray fareFileBytes(const std::vector<FareRow>& records, int* badRecord)
     for (std::size_t i = 0; i < records.size(); ++i) {
         const FareRow& r = records[i];
         const std::optional<QByteArray> name = cp932::encode(r.stopName);
-        if (!name || name->size() > 0xFFFF) {
+        if (!name || name->size() > kMaxStopNameBytes) {
             if (badRecord) *badRecord = int(i);
             return {};
         }
@@ -259,7 +273,7 @@ bool writeFareFile(const QString& path, const std::vector<FareRow>& records, QSt
     const QByteArray bytes = fareFileBytes(records, &bad);
     if (bytes.isEmpty()) {
         if (error) {
-            *error = bad >= 0 ? QStringLiteral("record %1: the name has no CP932 form").arg(bad + 1)
+            *error = bad >= 0 ? unwritableNameText(bad + 1, records[std::size_t(bad)].stopName)
                               : QStringLiteral("more than %1 records").arg(FareTable::kRows);
         }
         return false;

@@ -53,9 +53,16 @@ FareFileContents readFareRecords(const QString& path);
 // The same from an open device (bounded reads; never allocates more than one record's name).
 FareFileContents readFareRecords(QIODevice& device);
 
-// The bytes of a fare file holding records (at most 301). Names must have a CP932 form: the
-// index of the first record whose name has none is returned in *badRecord (0-based) and the
-// result is empty.
+// The most bytes a stop name may have in the file (its count is 16 bits).
+constexpr qsizetype kMaxStopNameBytes = 0xFFFF;
+
+// The message for a record whose name cannot be written: it has no CP932 form, or its CP932
+// form is longer than kMaxStopNameBytes. record is 1-based.
+QString unwritableNameText(int record, const QString& name);
+
+// The bytes of a fare file holding records (at most 301). Names must have a CP932 form of at
+// most kMaxStopNameBytes bytes: the index of the first record whose name has none is returned
+// in *badRecord (0-based) and the result is empty.
 QByteArray fareFileBytes(const std::vector<FareRow>& records, int* badRecord = nullptr);
 
 // Writes a fare file through a temporary file renamed over the target, so a failed write

@@ -21,16 +21,24 @@ QString folder()
     return QDir::cleanPath(dir);
 }
 
+QString chooseSettingsPath(const QString& programFolder, const QString& baseName, const QString& configFolder)
+{
+    const QString name = baseName + QStringLiteral(".in4");
+    QString beside = QDir(programFolder).filePath(name);
+    // exists() is true for anything at that name (a folder or a pipe too): whatever is there is
+    // what the reader reports on.
+    if (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink()) return beside;
+    const QFileInfo dir(programFolder);
+    if (dir.isDir() && dir.isWritable()) return beside;
+    return QDir(QDir(configFolder).filePath(QStringLiteral("fareboard"))).filePath(name);
+}
+
 QString settingsPath()
 {
-    const QString name = baseName() + QStringLiteral(".in4");
-    const QString beside = folder();
-    const QFileInfo dir(beside);
-    if (dir.isDir() && dir.isWritable()) return QDir(beside).filePath(name);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString own = QDir(config).filePath(QStringLiteral("fareboard"));
-    QDir().mkpath(own);
-    return QDir(own).filePath(name);
+    QString path = chooseSettingsPath(folder(), baseName(), config);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 } // namespace programinfo

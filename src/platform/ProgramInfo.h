@@ -10,9 +10,16 @@ namespace programinfo {
 QString baseName();
 // The folder of the executable, without a trailing separator.
 QString folder();
-// The settings file: beside the executable (base name + ".in4") when that folder may be
-// written, otherwise the same file name in the user's configuration folder (an installed
-// program usually cannot write beside itself).
+// Where the settings file is, decided once at start-up and then used for both reading and
+// writing: beside the program (programFolder/baseName.in4) when a settings file is there or the
+// folder can be written now, otherwise the same name in configFolder/fareboard (an installed
+// program usually cannot write beside itself). A settings file beside the program is always the
+// one read, even in a folder that cannot be written; a failed write is then reported, never
+// moved elsewhere.
+QString chooseSettingsPath(
+    const QString& programFolder, const QString& baseName, const QString& configFolder);
+// chooseSettingsPath for this program (folder(), baseName(), the user's configuration folder);
+// creates the configuration folder when that is the choice.
 QString settingsPath();
 
 } // namespace programinfo

@@ -7,6 +7,7 @@
 #include "OptionStore.h"
 #include "OptionsApplier.h"
 #include "ProgramInfo.h"
+#include "RegularFile.h"
 #include "SettingsCodec.h"
 #include "SettingsValues.h"
 #include "StopNameSign.h"
@@ -28,11 +29,6 @@ void showMessage(const SettingsStorageLinks& links, const QString& text)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ミモザ"), shown, QMessageBox::Ok);
     box.exec();
-}
-
-QString pathOf(const SettingsStorageLinks& links)
-{
-    return links.path.isEmpty() ? settingsFilePath() : links.path;
 }
 
 } // namespace
@@ -62,11 +58,17 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     links.panel.saveBoardPosition(values.board);
 
     const QByteArray bytes = settingsfile::write(settingsschema::imageOf(values));
-    const QString path = pathOf(links);
+    const QString path = links.path;
     // Written beside the old file and renamed over it: a failed write keeps the old settings.
+    // Something other than a file under the name (a pipe would be written straight into, and
+    // wait for a reader) is left alone and reported.
+    const QFileInfo existing(path);
+    const bool notAFile = existing.exists() && !regularfile::isRegularFile(path);
     QSaveFile file(path);
     QString failure;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (notAFile)
+        failure = regularfile::notAFileText();
+    else if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
         failure = file.errorString();
     // commit() alone reports a file cut short by a full disk or a size limit as written; the
     // flush above is what sees the short write.
@@ -83,16 +85,20 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
 
 bool loadSettingsFile(const SettingsStorageLinks& links)
 {
-    const QString path = pathOf(links);
+    const QString path = links.path;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) return false;
 
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    // A pipe, device or socket under the file's name is not read (opening one could wait for
+    // good): it is "not a file", reported like any other read failure.
+    const regularfile::OpenResult opened
+        = info.isDir() ? regularfile::OpenResult {} : regularfile::openForReading(file);
+    if (opened.outcome != regularfile::Opened::Yes) {
         showMessage(links,
             settingsErrorText(settingserror::kFileAccess,
                 QStringLiteral("設定ファイルを読み込めません。%1（%2）")
-                    .arg(info.isDir() ? QStringLiteral("フォルダーです") : file.errorString(), path)));
+                    .arg(info.isDir() ? QStringLiteral("フォルダーです") : opened.errorText, path)));
         return false;
     }
     // The file is a few hundred bytes; a text is at most 64 KiB, 17 texts bound a sound file.

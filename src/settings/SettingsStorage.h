@@ -25,13 +25,15 @@ struct SettingsStorageLinks {
     // Shows a failure text ("エラー Code:" n CR LF "内容:" description). Empty: a modal message
     // box with only OK, no icon and the title "ミモザ".
     std::function<void(const QString& text)> message;
-    // The settings file. Empty: settingsFilePath().
+    // The settings file, decided once at start-up (settingsFilePath()) and used for both
+    // reading and writing. Empty: there is no file to read, and writing fails with the message.
     QString path;
 };
 
-// The program's folder, a separator unless the folder already ends in one, the executable's
-// base name and ".in4" (programinfo::settingsPath, which falls back to the user's
-// configuration folder when the program's folder cannot be written).
+// The settings file of this program: the program's folder, a separator, the executable's base
+// name and ".in4", or the same name in the user's configuration folder when there is no settings
+// file beside the program and its folder cannot be written (programinfo::settingsPath). The
+// composition root asks once, at start-up.
 QString settingsFilePath();
 
 // The failure message text.
@@ -39,7 +41,7 @@ QString settingsErrorText(qint32 code, const QString& description);
 
 // Gathers the digit modes of fareDigit(1..12), the option store's values, the console's and the
 // display window's records and writes the file. Returns false (after the message) when writing
-// failed.
+// failed; the previous file is then left as it was, and nothing is written anywhere else.
 bool saveSettingsFile(const SettingsStorageLinks& links);
 
 // Reads the file and pushes every value back: the fare digits' modes and colours (and value

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FileNames.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,8 +165,11 @@ AnnouncementLoad parseAnnouncementFile(QByteArrayView bytes)
 
 AnnouncementLoad readAnnouncementFile(const QString& path)
 {
+    // Only a regular file is read (a pipe or device is a failed load like any other), and the
+    // open never waits.
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxAnnouncementFileBytes)
+    if (path.isEmpty() || regularfile::openForReading(file).outcome != regularfile::Opened::Yes
+        || file.size() > kMaxAnnouncementFileBytes)
         return {};
     const QByteArray bytes = file.read(kMaxAnnouncementFileBytes + 1);
     if (bytes.size() > kMaxAnnouncementFileBytes) return {}; // grew while being read

@@ -2,6 +2,7 @@
 
 #include "TicketPlugin.h"
 
+#include "RegularFile.h"
 #include "TicketTemplate.h"
 
 #include <QFile>
@@ -389,7 +390,12 @@ std::optional<Plugin> parsePlugin(QByteArrayView bytes, QString* error)
 std::optional<Plugin> loadPlugin(const QString& path, QString* error)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const regularfile::OpenResult opened = regularfile::openForReading(file);
+    if (opened.outcome == regularfile::Opened::NotAFile) {
+        if (error) *error = QStringLiteral("\"%1\" is not a file").arg(path);
+        return std::nullopt;
+    }
+    if (opened.outcome != regularfile::Opened::Yes) {
         if (error) *error = QStringLiteral("cannot open \"%1\"").arg(path);
         return std::nullopt;
     }

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -431,6 +432,28 @@ TEST_F(Program, CloseAsksThenPutsEverythingAwayInOrderAndSavesLast)
     EXPECT_EQ(events.list, expected);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(console().isVisible());
+}
+
+TEST_F(Program, AConsoleRestoredUnderTheDisplayWindowIsMovedBesideIt)
+{
+    // The settings a close wrote, cut short before the console's record: the restore puts both
+    // windows at (0, 0), the console behind the display window.
+    startProgram();
+    QString title, text;
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    ASSERT_TRUE(console().close());
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.resize(100));
+    app.reset();
+    ended = false;
+
+    startProgram();
+    const QRect board = this->board().frameGeometry();
+    const QRect shown = console().frameGeometry();
+    EXPECT_EQ(board.topLeft(), QPoint(0, 0));
+    const QRect topEdge(shown.topLeft(), QSize(shown.width(), 1));
+    EXPECT_FALSE(board.intersects(topEdge)) << shown.x() << ", " << shown.y();
+    EXPECT_TRUE(console().screen()->availableGeometry().contains(shown)) << shown.x() << ", " << shown.y();
 }
 
 } // namespace

@@ -183,3 +183,32 @@ TEST(BoardStartUp, clearFareDigitsAndFirstRunDefaults)
     EXPECT_EQ(f.artwork(2), f.artwork(0));
     EXPECT_EQ(f.artwork(0).size(), QSize(497, 260));
 }
+
+// The console kept out from under the display window at start-up: a 1280 x 1024 area, the board
+// at its design size (497 x 260) and the console narrow (359 x 262) or wide (600 x 262).
+TEST(ConsolePlacement, AConsoleUnderTheBoardGoesBesideIt)
+{
+    const QRect area(0, 0, 1280, 1024);
+    const QSize narrow(359, 262);
+    const QSize wide(600, 262);
+    const struct {
+        const char* what;
+        QRect console, board, area;
+        QPoint expected;
+    } cases[] = {
+        {"both at (0, 0): to the right of the board", {{0, 0}, narrow}, {0, 0, 497, 260}, area, {497, 0}},
+        {"under a board that was moved", {{120, 40}, narrow}, {100, 30, 497, 260}, area, {597, 40}},
+        {"no room on the right: below", {{900, 0}, narrow}, {800, 0, 497, 260}, QRect(0, 0, 1297, 1024),
+            {900, 260}},
+        {"no room on the right, x kept in the area", {{950, 0}, narrow}, {800, 0, 520, 260},
+            QRect(0, 0, 1297, 1024), {938, 260}},
+        {"no room right or below: the first-run corner", {{0, 0}, narrow}, {0, 0, 497, 260},
+            QRect(0, 0, 600, 400), {241, 138}},
+        {"top edge sticks out on the right: stays", {{0, 0}, wide}, {0, 0, 497, 260}, area, {0, 0}},
+        {"top edge below the board: stays", {{0, 260}, narrow}, {0, 0, 497, 260}, area, {0, 260}},
+        {"overlapping only in part: stays", {{300, 100}, narrow}, {0, 0, 497, 260}, area, {300, 100}},
+        {"apart: stays", {{900, 700}, narrow}, {0, 0, 497, 260}, area, {900, 700}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(consoleBesideBoard(c.console, c.board, c.area), c.expected) << c.what;
+}

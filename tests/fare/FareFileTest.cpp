@@ -1,6 +1,8 @@
 #include "FareFile.h"
 #include "Cp932.h"
+#include "Fifo.h"
 #include "Hy3Builder.h"
+#include "RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,24 @@ TEST_F(FareFileTest, OtherOpenFailuresAreReadErrorsWithTheSystemsText)
     EXPECT_FALSE(r.errorText.isEmpty());
 }
 
+TEST_F(FareFileTest, APipeOrADeviceIsNotAFileAndNeverHangsTheRead)
+{
+    // 21.hy3 a named pipe with no writer (a blocking open would wait for good), 22.hy3 a link
+    // to a device.
+    ASSERT_TRUE(fifo::make(folder() + QStringLiteral("21.hy3")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder() + QStringLiteral("22.hy3")));
+    m_table = previousRoute();
+    for (const QString& route : {QStringLiteral("21"), QStringLiteral("22")}) {
+        FareFileResult r;
+        EXPECT_TRUE(fifo::endsInTime(folder() + route + QStringLiteral(".hy3"), [&] { r = read(route, 1); }))
+            << route.toStdString();
+        EXPECT_EQ(r.outcome, FareFileOutcome::ReadError) << route.toStdString();
+        EXPECT_EQ(fareFileMessage(r), regularfile::notAFileText()) << route.toStdString();
+    }
+    EXPECT_EQ(m_table.row(1).stopName, QStringLiteral("前1")); // the table is left alone
+    EXPECT_EQ(m_table.row(50).ticketNumber, 50);
+}
+
 TEST(FareFileMessages, ExactTexts)
 {
     EXPECT_EQ(fareFileMessage({FareFileOutcome::Empty, 0, {}}),
@@ -226,6 +246,29 @@ TEST(FareFileWriter, BytesMatchTheFormatAndReadBack)
     const FareFileContents c = readFareRecords(buf);
     EXPECT_EQ(c.result.outcome, FareFileOutcome::Loaded);
     EXPECT_EQ(c.records, rows);
+}
+
+TEST(FareFileWriter, ANameTooLongOrWithoutAFormIsNamedForWhatItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/1.hy3");
+    std::vector<FareRow> rows(3);
+    rows[2].stopName = QString(32767, QChar(0x3042)) + QStringLiteral("AB"); // 65536 bytes
+    int bad = -1;
+    EXPECT_TRUE(fareFileBytes(rows, &bad).isEmpty());
+    EXPECT_EQ(bad, 2);
+    QString error;
+    EXPECT_FALSE(writeFareFile(path, rows, &error));
+    EXPECT_EQ(
+        error, QStringLiteral("record 3: the name is too long: 65536 bytes in Shift_JIS, at most 65535"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    rows[2].stopName = QStringLiteral("波") + QChar(0x301c);
+    EXPECT_FALSE(writeFareFile(path, rows, &error));
+    EXPECT_EQ(error, QStringLiteral("record 3: the name has no CP932 form"));
+
+    rows[2].stopName = QString(32767, QChar(0x3042)) + QStringLiteral("A"); // 65535 bytes fit
+    EXPECT_TRUE(writeFareFile(path, rows, &error)) << error.toStdString();
 }
 
 TEST(FareFileWriter, NameWithoutFormWritesNothing)

@@ -1,6 +1,7 @@
 // The settings file at start-up and close: first start, the written bytes, restoring every
 // target in its order, a value that stops the restore, a failed write and a path in another
 // script.
+#include "Fifo.h"
 #include "OptionsFixtures.h"
 
 #include "BoardPage.h"
@@ -11,6 +12,7 @@
 #include "OptionsApplier.h"
 #include "OptionsDialog.h"
 #include "ProgramInfo.h"
+#include "RegularFile.h"
 #include "SettingsCodec.h"
 #include "SettingsFieldAt.h"
 #include "SettingsStorage.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -30,6 +33,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -443,6 +447,151 @@ TEST_F(SettingsStorageFixture, AnUnreadableFileShowsTheMessageAndChangesNothing)
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
     EXPECT_TRUE(run.log.empty());
+}
+
+TEST_F(SettingsStorageFixture, APipeOrADeviceIsNotAFileAndNeverHangsTheStart)
+{
+    // The settings file's name a named pipe with no writer (a blocking open would wait for
+    // good), then a link to a device: each is a read failure with its message.
+    const QString device = dir.filePath(QStringLiteral("device.in4"));
+    ASSERT_TRUE(fifo::make(path));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& file : {path, device}) {
+        ProgramRun run;
+        bool loaded = true;
+        EXPECT_TRUE(fifo::endsInTime(file, [&] { loaded = loadSettingsFile(run.links(file)); }))
+            << file.toStdString();
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_EQ(run.messages[0],
+            settingsErrorText(settingserror::kFileAccess,
+                QStringLiteral("設定ファイルを読み込めません。%1（%2）")
+                    .arg(regularfile::notAFileText(), file)));
+        EXPECT_TRUE(run.log.empty());
+    }
+    // The close does not write into the pipe (which would wait for a reader) nor replace it: it
+    // reports the failure like any other.
+    for (const QString& file : {path, device}) {
+        ProgramRun run;
+        bool saved = true;
+        EXPECT_TRUE(fifo::endsInTime(file, [&] { saved = saveSettingsFile(run.links(file)); }))
+            << file.toStdString();
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_EQ(run.messages[0],
+            settingsErrorText(settingserror::kFileAccess,
+                QStringLiteral("設定ファイルを書き込めません。%1（%2）")
+                    .arg(regularfile::notAFileText(), file)));
+    }
+    EXPECT_FALSE(regularfile::isRegularFile(path));
+    EXPECT_TRUE(QFileInfo(device).isSymLink());
+}
+
+TEST(SettingsStoragePath, AnEmptyPathIsNotReadAndNotWrittenAnywhere)
+{
+    ProgramRun run;
+    EXPECT_FALSE(loadSettingsFile(run.links(QString())));
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_FALSE(saveSettingsFile(run.links(QString())));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+}
+
+// The settings path and a failed write as an ordinary user. Root passes every writability check,
+// so these run through run-unprivileged.sh (the ctest entry settings_storage_unprivileged drops
+// to nobody) and skip when they find themselves running as root.
+struct SettingsAsUser : ::testing::Test {
+    QTemporaryDir dir;
+    QString program; // the program's folder
+    QString config; // the user's configuration folder
+    void SetUp() override
+    {
+        if (::geteuid() == 0) GTEST_SKIP() << "running as root; see the test settings_storage_unprivileged";
+        ASSERT_TRUE(dir.isValid());
+        program = dir.filePath(QStringLiteral("bin"));
+        config = dir.filePath(QStringLiteral("config"));
+        ASSERT_TRUE(QDir().mkpath(program));
+        ASSERT_TRUE(QDir().mkpath(config));
+    }
+    void TearDown() override
+    {
+        if (!program.isEmpty())
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool makeReadOnly(const QString& folder)
+    {
+        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)
+            && !QFileInfo(folder).isWritable();
+    }
+    QString beside() const { return QDir(program).filePath(QStringLiteral("fareboard.in4")); }
+    QString inConfig() const { return QDir(config).filePath(QStringLiteral("fareboard/fareboard.in4")); }
+    QString chosen() const
+    {
+        return programinfo::chooseSettingsPath(program, QStringLiteral("fareboard"), config);
+    }
+};
+
+TEST_F(SettingsAsUser, ThePathIsBesideTheProgramWhenAFileIsThereOrTheFolderCanBeWritten)
+{
+    EXPECT_EQ(chosen(), beside()); // a folder that can be written, no file yet
+
+    writeAll(beside(), QByteArray(320, '\0'));
+    ASSERT_TRUE(makeReadOnly(program));
+    EXPECT_EQ(chosen(), beside()); // a read-only folder that holds the file
+
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::remove(beside()));
+    ASSERT_TRUE(makeReadOnly(program));
+    EXPECT_EQ(chosen(), inConfig()); // a read-only folder without a file
+    EXPECT_EQ(programinfo::chooseSettingsPath(
+                  dir.filePath(QStringLiteral("gone")), QStringLiteral("fareboard"), config),
+        inConfig()); // a folder that is not there
+}
+
+TEST_F(SettingsAsUser, AFileInAReadOnlyFolderIsReadAndAFailedWriteKeepsIt)
+{
+    {
+        ProgramRun run;
+        run.store.folders.fares = QStringLiteral("/kept");
+        ASSERT_TRUE(saveSettingsFile(run.links(beside())));
+    }
+    const QByteArray before = readAll(beside());
+    ASSERT_TRUE(makeReadOnly(program));
+
+    // The next start reads the file beside the program, though its folder cannot be written.
+    const QString path = chosen();
+    ASSERT_EQ(path, beside());
+    ProgramRun run;
+    EXPECT_TRUE(loadSettingsFile(run.links(path)));
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(run.store.folders.fares, QStringLiteral("/kept"));
+
+    // Its close cannot write there: the message, the old file, nothing anywhere else.
+    run.store.folders.fares = QStringLiteral("/changed");
+    EXPECT_FALSE(saveSettingsFile(run.links(path)));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
+        << run.messages[0].toStdString();
+    EXPECT_EQ(readAll(beside()), before);
+    EXPECT_EQ(QDir(program).entryList(QDir::Files), QStringList {QStringLiteral("fareboard.in4")});
+    EXPECT_FALSE(QFileInfo::exists(inConfig()));
+}
+
+TEST_F(SettingsAsUser, AFolderThatTurnsReadOnlyDuringTheRunGivesTheMessageAtClose)
+{
+    const QString path = chosen(); // decided at start, while the folder can be written
+    ASSERT_EQ(path, beside());
+    ProgramRun run;
+    EXPECT_FALSE(loadSettingsFile(run.links(path))); // first start: nothing to read
+    EXPECT_TRUE(run.messages.empty());
+
+    ASSERT_TRUE(makeReadOnly(program));
+    EXPECT_FALSE(saveSettingsFile(run.links(path)));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
+        << run.messages[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(beside()));
+    EXPECT_FALSE(QFileInfo::exists(inConfig()));
 }
 
 TEST(SettingsStoragePath, BesideTheProgramNamedAfterIt)

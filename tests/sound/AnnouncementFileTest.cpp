@@ -1,6 +1,7 @@
 // The announcement file reader: fields, quoting, numbers and the failures that stop a load.
 #include "AnnouncementFile.h"
 #include "Cp932.h"
+#include "Fifo.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -140,6 +141,22 @@ TEST(AnnouncementFileTest, ReadsFilesFromDisk)
     ASSERT_EQ(load.outcome, AnnouncementLoad::Outcome::Ok);
     ASSERT_EQ(load.count, 1);
     EXPECT_EQ(load.rows[0], row(u"つぎは、駅前です。", 1, 1)); // "、" is no field separator
+}
+
+TEST(AnnouncementFileTest, APipeOrADeviceIsNotOpenedAndNeverHangsTheRead)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("3tp.csv"));
+    const QString device = dir.filePath(QStringLiteral("4tp.csv"));
+    ASSERT_TRUE(fifo::make(pipe));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& path : {pipe, device}) {
+        AnnouncementLoad load;
+        load.outcome = AnnouncementLoad::Outcome::Ok;
+        EXPECT_TRUE(fifo::endsInTime(path, [&] { load = readAnnouncementFile(path); })) << path.toStdString();
+        EXPECT_EQ(load.outcome, AnnouncementLoad::Outcome::NotOpened) << path.toStdString();
+        EXPECT_EQ(load.count, 0);
+    }
 }
 
 } // namespace

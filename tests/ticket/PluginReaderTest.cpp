@@ -1,5 +1,7 @@
 // The plug-in reader: what a valid file describes, and the broken files it must reject whole.
 
+#include "Fifo.h"
+#include "PluginCache.h"
 #include "PluginFixture.h"
 #include "TicketPlugin.h"
 
@@ -200,4 +202,26 @@ TEST(PluginReader, OneMegabyteIsTheLimit)
     EXPECT_FALSE(parsePlugin(atLimit + ' '));
     EXPECT_FALSE(ticket::loadPlugin(files.path(u"missing.4RI"_s)));
     EXPECT_FALSE(ticket::loadPlugin(QString()));
+}
+
+TEST(PluginReader, APipeOrADeviceIsNotAFileAndNeverHangsTheRead)
+{
+    PluginFiles files;
+    const QString pipe = files.path(u"pipe.4RI"_s);
+    const QString device = files.path(u"device.4RI"_s);
+    ASSERT_TRUE(fifo::make(pipe));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, device));
+    ticket::PluginCache cache;
+    for (const QString& path : {pipe, device}) {
+        QString error;
+        bool loaded = true;
+        bool cached = true;
+        EXPECT_TRUE(fifo::endsInTime(path, [&] {
+            loaded = ticket::loadPlugin(path, &error).has_value();
+            cached = cache.get(path) != nullptr;
+        })) << path.toStdString();
+        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(cached);
+        EXPECT_EQ(error, u"\"%1\" is not a file"_s.arg(path));
+    }
 }

@@ -98,6 +98,8 @@ TEST(FareCsv, BadInputIsLocated)
         {"fare with decimals", header(1) + "A,1,1.5\n", 2, 3},
         {"lone minus", header(1) + "A,1,-\n", 2, 3},
         {"name without CP932 form", header(1) + "A,1,1\n波\xE3\x80\x9C,1,1\n", 3, 1},
+        {"name of 65536 Shift_JIS bytes",
+            header(1) + "A,1,1\n" + QByteArray(65534, 'A') + "\xE3\x81\x82,1,1\n", 3, 1},
         {"emoji name", header(1) + "\xF0\x9F\x9A\x8C,1,1\n", 2, 1},
         {"invalid UTF-8", header(1) + "A,1,1\nB\xFF,1,1\n", 3, 2},
         {"overlong UTF-8", header(1) + "\xC0\xAF,1,1\n", 2, 1},
@@ -113,4 +115,18 @@ TEST(FareCsv, BadInputIsLocated)
         EXPECT_EQ(e.column, c.column) << c.what << ": " << e.message.toStdString();
         EXPECT_FALSE(e.message.isEmpty()) << c.what;
     }
+}
+
+// A name the fare file cannot hold because its Shift_JIS form is over 65,535 bytes is "too
+// long", not "without a CP932 form"; 65,535 bytes still fit.
+TEST(FareCsv, ANameOverTheFileLimitIsTooLong)
+{
+    const QByteArray twoByte = "\xE3\x81\x82"; // あ, two bytes in Shift_JIS
+    InputError e;
+    EXPECT_FALSE(farecsv::fromCsv(header(1) + QByteArray(65534, 'A') + twoByte + ",1,1\n", e).has_value());
+    EXPECT_EQ(e.message, QStringLiteral("the name is too long: 65536 bytes in Shift_JIS, at most 65535"));
+
+    const auto rows = farecsv::fromCsv(header(1) + QByteArray(65533, 'A') + twoByte + ",1,1\n", e);
+    ASSERT_TRUE(rows.has_value()) << e.message.toStdString();
+    EXPECT_EQ(rows->at(0).stopName.size(), 65534);
 }

@@ -134,6 +134,7 @@ TEST_F(FaredataTool, BadInputIsOneLineAndLeavesNoFile)
     ASSERT_TRUE(writeBytes(path("bad.csv"), "name,ticket,1\nA,1,1\nB,1,99999\n"));
     ASSERT_TRUE(writeBytes(path("short.hy3"), hy3Bytes(plainRecords(3)).left(400)));
     ASSERT_TRUE(writeBytes(path("many.hy3"), hy3Bytes({}, 400)));
+    ASSERT_TRUE(writeBytes(path("long.csv"), "name,ticket,1\nA,1,1\n" + QByteArray(65536, 'B') + ",1,1\n"));
     const struct {
         QStringList args;
         QByteArray mention; // the message names this
@@ -143,6 +144,8 @@ TEST_F(FaredataTool, BadInputIsOneLineAndLeavesNoFile)
         {{QStringLiteral("build"), path("bad.csv"), QStringLiteral("-o"), path("old.hy3")},
             "bad.csv: line 3"},
         {{QStringLiteral("build"), path("none.csv"), QStringLiteral("-o"), path("new.hy3")}, "none.csv"},
+        {{QStringLiteral("build"), path("long.csv"), QStringLiteral("-o"), path("new.hy3")},
+            "long.csv: line 3, column 1: the name is too long: 65536 bytes in Shift_JIS, at most 65535"},
         {{QStringLiteral("build"), path("bad.csv")}, "usage"},
         {{QStringLiteral("dump"), path("short.hy3")},
             "short.hy3: the file ends at byte 400, inside record 2 of 3"},
@@ -162,5 +165,5 @@ TEST_F(FaredataTool, BadInputIsOneLineAndLeavesNoFile)
     }
     EXPECT_FALSE(QFileInfo::exists(path("new.hy3")));
     EXPECT_EQ(readAll(path("old.hy3")), old) << "a failed build keeps the old file";
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 4) << "no temporary file left";
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 5) << "no temporary file left";
 }

@@ -1,6 +1,7 @@
 #include "FareCsv.h"
 
 #include "Cp932.h"
+#include "FareFile.h"
 
 namespace farecsv {
 
@@ -242,6 +243,14 @@ std::optional<std::vector<FareRow>> fromCsv(const QByteArray& bytes, InputError&
             error = {rec[0].line, 1,
                 QStringLiteral("the name has a character without a CP932 form (U+%1)")
                     .arg(QString::number(cp, 16).toUpper().rightJustified(4, u'0'))};
+            return std::nullopt;
+        }
+        const qsizetype nameBytes = cp932::encode(row.stopName).value_or(QByteArray()).size();
+        if (nameBytes > kMaxStopNameBytes) {
+            error = {rec[0].line, 1,
+                QStringLiteral("the name is too long: %1 bytes in Shift_JIS, at most %2")
+                    .arg(nameBytes)
+                    .arg(kMaxStopNameBytes)};
             return std::nullopt;
         }
         for (std::size_t c = 1; c < rec.size(); ++c) {
