@@ -3,6 +3,7 @@
 #include "DisplayBoardWindow.h"
 #include "OptionStore.h"
 #include "PictureData.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,8 +29,12 @@ int loadPanelPicture(const QString& path, QImage& out)
     }
     if (info.isDir()) return 75;
 
+    // Opened only as a regular file and without waiting: a pipe swapped in after the check
+    // above must not hang the board.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const regularfile::OpenResult opened = regularfile::openForReading(file);
+    if (opened.outcome == regularfile::Opened::NotAFile) return 75;
+    if (opened.outcome != regularfile::Opened::Yes) {
         switch (file.error()) {
         case QFileDevice::ResourceError:
             return 7;

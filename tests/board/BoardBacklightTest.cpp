@@ -3,6 +3,7 @@
 #include "BoardBacklight.h"
 #include "BacklightState.h"
 #include "DisplayBoardWindow.h"
+#include "Fifo.h"
 #include "OptionStore.h"
 #include "PictureData.h"
 
@@ -420,6 +421,18 @@ TEST(BoardPictureFile, headersThatPromiseTooMuchAreCaughtWithoutOverflow)
     // Any other content is left to the image reader.
     EXPECT_TRUE(pictureDataComplete(encoded(solid(4, 4, qRgb(1, 2, 3)), "PNG")));
     EXPECT_TRUE(pictureDataComplete(QByteArray("plain text")));
+}
+
+TEST(BoardPictureFile, aPipeWhereThePictureShouldBeIsAnAccessErrorAndDoesNotWait)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panel.bmp"));
+    ASSERT_TRUE(fifo::make(path));
+    QImage img;
+    int error = 0;
+    EXPECT_TRUE(fifo::endsInTime(path, [&] { error = loadPanelPicture(path, img); }));
+    EXPECT_EQ(error, 75);
+    EXPECT_TRUE(img.isNull());
 }
 
 TEST(BoardPictureFile, aDeviceThatFailsToReadIsADeviceError)

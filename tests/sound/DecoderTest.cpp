@@ -1,5 +1,6 @@
 // Wave decoding and MIDI rendering to PCM.
 #include "AudioDecoder.h"
+#include "Fifo.h"
 #include "SoundFixtures.h"
 
 #include <QDir>
@@ -87,6 +88,16 @@ TEST(DecoderTest, OnlyRiffWaveFilesAreWaveFilesWhateverTheName)
             EXPECT_LT(pcm->frames(), 44100 + 2048);
         }
     }
+}
+
+TEST(DecoderTest, APipeNamedAsAWaveIsNoSoundAndDoesNotWait)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("key.wav"));
+    ASSERT_TRUE(fifo::make(path));
+    std::optional<Pcm> pcm;
+    EXPECT_TRUE(fifo::endsInTime(path, [&] { pcm = decodeWave(path); }));
+    EXPECT_FALSE(pcm.has_value());
 }
 
 TEST(DecoderTest, WhatASoundCostsIsBoundedByItsDecodedSize)

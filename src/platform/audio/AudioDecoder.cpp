@@ -1,5 +1,7 @@
 #include "AudioDecoder.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -89,8 +91,13 @@ QString findSoundFont()
 
 std::optional<Pcm> decodeWave(const QString& path)
 {
+    // Opened only as a regular file and without waiting (a pipe at the path must not hang the
+    // caller); libsndfile reads from that descriptor, which the QFile keeps and closes.
+    QFile source(path);
+    if (regularfile::openForReading(source).outcome != regularfile::Opened::Yes) return std::nullopt;
     SF_INFO info {};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* file = source.handle() >= 0 ? sf_open_fd(source.handle(), SFM_READ, &info, SF_FALSE)
+                                         : sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file) return std::nullopt;
     // A wave file is a RIFF WAVE file (WAVE_FORMAT_EXTENSIBLE included), whatever else
     // libsndfile could read under that name.
