@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
+#include <zip.h>
 
 namespace {
 
@@ -63,6 +64,34 @@ bool writeFeed(const QString& dir, const Files& files)
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
     }
     return true;
+}
+
+// The files as a .zip archive, each name with prefix before it ("" or "feed/").
+bool writeZip(const QString& path, const Files& files, const QString& prefix)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z) return false;
+    std::vector<QByteArray> names;
+    for (const auto& [name, bytes] : files) {
+        zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!src || zip_file_add(z, (prefix + name).toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0; // the buffers are read here, while files still holds them
+}
+
+QByteArray runTool(const QStringList& args, int* status = nullptr, QByteArray* err = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(FAREDATA_BIN), args);
+    p.waitForFinished(60000);
+    if (status) *status = p.exitCode();
+    if (err) *err = p.readAllStandardError();
+    return p.readAllStandardOutput();
 }
 
 const gtfs::Pattern* find(const gtfs::Feed& feed, const char* route, const char* dir)
@@ -539,5 +568,92 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
             = run({QStringLiteral("check"), dir.path(), QStringLiteral("12"), QStringLiteral("1")});
         EXPECT_EQ(check.first, 0) << check.second.constData();
         EXPECT_TRUE(check.second.startsWith("Loaded 5")) << check.second.constData();
+    }
+}
+
+// Operators publish one .zip: its files at the top or in one folder inside it, read as they are;
+// an archive unpacked with its inner folder reads the same.
+TEST_F(GtfsTest, FeedAsZipOrInnerFolderListsTheSame)
+{
+    ASSERT_TRUE(writeFeed(m_feed.path(), operatorFeed()));
+    int status = -1;
+    QByteArray err;
+    const QByteArray want
+        = runTool({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("routes")}, &status, &err);
+    ASSERT_EQ(status, 0) << err.constData();
+    ASSERT_EQ(want.count('\n'), 4);
+
+    QTemporaryDir dir;
+    const QString top = dir.filePath(QStringLiteral("top.zip"));
+    const QString inner = dir.filePath(QStringLiteral("inner.zip"));
+    ASSERT_TRUE(writeZip(top, operatorFeed(), QString()));
+    ASSERT_TRUE(writeZip(inner, operatorFeed(), QStringLiteral("GTFS-JP_20240401/")));
+    // An archive made on a Mac carries such entries beside the feed's folder.
+    const QString mac = dir.filePath(QStringLiteral("mac.zip"));
+    Files macFiles;
+    for (const auto& [name, bytes] : operatorFeed())
+        macFiles[QStringLiteral("feed/") + name] = bytes;
+    macFiles[QStringLiteral("__MACOSX/feed/._stops.txt")] = "\x00\x05";
+    ASSERT_TRUE(writeZip(mac, macFiles, QString()));
+    QTemporaryDir unpacked;
+    ASSERT_TRUE(QDir(unpacked.path()).mkdir(QStringLiteral("feed")));
+    ASSERT_TRUE(writeFeed(unpacked.filePath(QStringLiteral("feed")), operatorFeed()));
+    for (const QString& feed : {top, inner, mac, unpacked.path()}) {
+        EXPECT_EQ(runTool({QStringLiteral("gtfs"), feed, QStringLiteral("routes")}, &status, &err), want)
+            << feed.toStdString() << ": " << err.constData();
+        EXPECT_EQ(status, 0) << feed.toStdString();
+    }
+
+    // Importing from the archive writes what importing from the folder writes.
+    const auto folderFeed = gtfs::loadFeed(m_feed.path(), m_error);
+    ASSERT_TRUE(folderFeed);
+    const QString id = find(*folderFeed, "R10", "0")->id;
+    QTemporaryDir fromFolder, fromZip;
+    for (const auto& [feed, out] :
+        {std::make_pair(m_feed.path(), fromFolder.path()), std::make_pair(inner, fromZip.path())}) {
+        runTool({QStringLiteral("gtfs"), feed, QStringLiteral("import"), id, QStringLiteral("--route"),
+                    QStringLiteral("3"), QStringLiteral("-o"), out},
+            &status, &err);
+        ASSERT_EQ(status, 0) << err.constData();
+    }
+    for (const char* name : {"/3.hy3", "/3tp.csv"}) {
+        QFile a(fromFolder.path() + QLatin1String(name)), b(fromZip.path() + QLatin1String(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll()) << name;
+    }
+
+    // What cannot be read is named with where it was looked for.
+    Files noStops = operatorFeed();
+    noStops.erase(QStringLiteral("stops.txt"));
+    const QString broken = dir.filePath(QStringLiteral("nostops.zip"));
+    ASSERT_TRUE(writeZip(broken, noStops, QString()));
+    const QString notZip = dir.filePath(QStringLiteral("feed.zip"));
+    {
+        QFile f(notZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stop_id,stop_name\n");
+    }
+    QTemporaryDir twoInner;
+    for (const char* sub : {"a", "b"}) {
+        ASSERT_TRUE(QDir(twoInner.path()).mkdir(QLatin1String(sub)));
+        ASSERT_TRUE(writeFeed(twoInner.filePath(QLatin1String(sub)), operatorFeed()));
+    }
+    const struct {
+        QString feed;
+        QString message;
+    } bad[] = {
+        {broken, QStringLiteral("faredata: stops.txt: missing from the feed in %1\n").arg(broken)},
+        {notZip, QStringLiteral("faredata: %1: not a readable .zip archive").arg(notZip)},
+        {dir.filePath(QStringLiteral("none.zip")),
+            QStringLiteral("faredata: %1: no such folder or .zip file\n")
+                .arg(dir.filePath(QStringLiteral("none.zip")))},
+        {twoInner.path(),
+            QStringLiteral("faredata: stops.txt: missing from the feed in %1\n").arg(twoInner.path())},
+    };
+    for (const auto& c : bad) {
+        EXPECT_TRUE(
+            runTool({QStringLiteral("gtfs"), c.feed, QStringLiteral("routes")}, &status, &err).isEmpty());
+        EXPECT_EQ(status, 2) << c.feed.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(err).startsWith(c.message)) << err.constData();
     }
 }

@@ -4,12 +4,11 @@
 #include "FareFile.h"
 #include "FareOperation.h"
 
+#include <QBuffer>
+#include <QByteArrayView>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QHash>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -48,29 +47,30 @@ const Pattern* Feed::pattern(const QString& idOrPrefix) const
 
 namespace {
 
-// One table of the feed, read record by record. Fields are parsed on the bytes (the separators
-// are ASCII, so UTF-8 needs no decoding for that) and decoded one by one.
+using Fields = std::vector<QByteArray>;
+
+// One table of the feed, read record by record from its stream. Fields are parsed on the bytes
+// (the separators are ASCII, so UTF-8 needs no decoding for that); every field is checked to be
+// UTF-8 and decoded only where it is used.
 class FeedTable {
 public:
-    FeedTable(QString name, QByteArray bytes)
+    FeedTable(QString name, std::unique_ptr<QIODevice> device)
         : m_name(std::move(name))
-        , m_bytes(std::move(bytes))
+        , m_device(std::move(device))
     {
-        if (m_bytes.startsWith("\xEF\xBB\xBF")) m_pos = 3;
+        if (fill() && m_buffer.startsWith("\xEF\xBB\xBF")) m_pos = 3;
     }
 
     // Reads the header; the required columns must be there.
     bool header(const QStringList& required, FeedError& error)
     {
-        QStringList names;
-        if (!next(names, error) || names.isEmpty() || (names.size() == 1 && names[0].trimmed().isEmpty())) {
+        if (!next(error) || m_fields.empty() || (m_fields.size() == 1 && m_fields[0].trimmed().isEmpty())) {
             if (!error.message.isEmpty()) return false;
             error = {m_name, 1, QStringLiteral("no header line")};
             return false;
         }
-        m_header = names;
-        for (QString& n : m_header)
-            n = n.trimmed();
+        for (const QByteArray& n : m_fields)
+            m_header.append(QString::fromUtf8(n).trimmed());
         for (const QString& r : required) {
             if (!m_header.contains(r)) {
                 error = {m_name, 1, QStringLiteral("no column \"%1\"").arg(r)};
@@ -80,22 +80,33 @@ public:
         return true;
     }
 
-    int column(const QString& name) const { return int(m_header.indexOf(name)); }
+    int column(const char* name) const { return int(m_header.indexOf(QLatin1String(name))); }
     int line() const { return m_recordLine; }
     const QString& name() const { return m_name; }
+    const Fields& fields() const { return m_fields; }
+    // How far through the file, for progress (bytes read so far).
+    qint64 bytesRead() const { return m_consumed + m_pos; }
 
     // The next record, checked against the header's width. false at the end or on an error
     // (error.message is set then).
-    bool record(QStringList& fields, FeedError& error)
+    bool record(FeedError& error)
     {
-        while (next(fields, error)) {
-            if (fields.size() == 1 && fields[0].isEmpty()) continue; // a blank line
-            if (fields.size() != m_header.size()) {
+        while (next(error)) {
+            if (m_fields.size() == 1 && m_fields[0].isEmpty()) continue; // a blank line
+            if (m_fields.size() != std::size_t(m_header.size())) {
                 error = {m_name, m_recordLine,
                     QStringLiteral("%1 fields where the header has %2")
-                        .arg(fields.size())
+                        .arg(m_fields.size())
                         .arg(m_header.size())};
                 return false;
+            }
+            for (const QByteArray& f : m_fields) {
+                if (!QByteArrayView(f).isValidUtf8()) {
+                    error = {m_name, m_recordLine,
+                        QStringLiteral(
+                            "not valid UTF-8 (a feed's files are UTF-8; is this one in Shift_JIS?)")};
+                    return false;
+                }
             }
             return true;
         }
@@ -103,115 +114,167 @@ public:
     }
 
 private:
-    bool next(QStringList& fields, FeedError& error)
+    static constexpr qint64 kChunk = 1 << 20;
+
+    // Reads the next chunk; false at the end of the stream.
+    bool fill()
     {
-        fields.clear();
-        const qsizetype n = m_bytes.size();
-        if (m_pos >= n) return false;
-        m_recordLine = m_line;
-        QByteArray field;
-        bool quoted = false;
-        auto finish = [&]() -> bool {
-            QString s = QString::fromUtf8(field);
-            if (s.contains(QChar::ReplacementCharacter) && !field.contains("\xEF\xBF\xBD")) {
-                error = {m_name, m_recordLine,
-                    QStringLiteral("not valid UTF-8 (a feed's files are UTF-8; is this one in Shift_JIS?)")};
-                return false;
-            }
-            fields.append(std::move(s));
-            field.clear();
-            quoted = false;
-            return true;
+        m_consumed += m_pos;
+        m_buffer.resize(kChunk);
+        const qint64 n = m_device ? m_device->read(m_buffer.data(), kChunk) : -1;
+        m_buffer.resize(n > 0 ? n : 0);
+        m_pos = 0;
+        if (n < 0 && m_device) m_readError = m_device->errorString();
+        return n > 0;
+    }
+    // The next byte, or -1 at the end.
+    int peek()
+    {
+        if (m_pos >= m_buffer.size() && !fill()) return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+
+    // The next line's fields into m_fields; false at the end or on an error.
+    bool next(FeedError& error)
+    {
+        std::size_t count = 0;
+        auto field = [&]() -> QByteArray& {
+            if (m_fields.size() <= count) m_fields.emplace_back();
+            QByteArray& f = m_fields[count++];
+            f.resize(0);
+            return f;
         };
-        while (m_pos < n) {
-            const char c = m_bytes[m_pos];
-            if (c == '"' && field.isEmpty() && !quoted) {
+        m_fields.clear();
+        if (peek() < 0) {
+            if (!m_readError.isEmpty()) error = {m_name, m_line, m_readError};
+            return false;
+        }
+        m_recordLine = m_line;
+        QByteArray* f = &field();
+        for (;;) {
+            int c = peek();
+            if (c == '"' && f->isEmpty()) {
                 // A quoted field.
-                quoted = true;
                 ++m_pos;
                 bool closed = false;
-                while (m_pos < n) {
-                    const char q = m_bytes[m_pos];
-                    if (q == '"') {
-                        if (m_pos + 1 < n && m_bytes[m_pos + 1] == '"') {
-                            field.append('"');
-                            m_pos += 2;
+                while ((c = peek()) >= 0) {
+                    ++m_pos;
+                    if (c == '"') {
+                        if (peek() == '"') {
+                            f->append('"');
+                            ++m_pos;
                             continue;
                         }
-                        ++m_pos;
                         closed = true;
                         break;
                     }
-                    if (q == '\n') ++m_line;
-                    field.append(q);
-                    ++m_pos;
+                    if (c == '\n') ++m_line;
+                    f->append(char(c));
                 }
                 if (!closed) {
                     error = {m_name, m_recordLine, QStringLiteral("quoted field is not closed")};
                     return false;
                 }
-                if (m_pos < n && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\r' && m_bytes[m_pos] != '\n') {
+                c = peek();
+                if (c >= 0 && c != ',' && c != '\r' && c != '\n') {
                     error = {m_name, m_line, QStringLiteral("characters after a closing quote")};
                     return false;
                 }
                 continue;
             }
+            if (c < 0) break;
             if (c == ',') {
                 ++m_pos;
-                if (!finish()) return false;
+                f = &field();
                 continue;
             }
             if (c == '\r' || c == '\n') {
-                if (c == '\r' && m_pos + 1 < n && m_bytes[m_pos + 1] == '\n') ++m_pos;
                 ++m_pos;
+                if (c == '\r' && peek() == '\n') ++m_pos;
                 ++m_line;
-                return finish();
+                break;
             }
-            field.append(c);
-            ++m_pos;
+            // The plain run of the field up to its end or the chunk's.
+            const char* begin = m_buffer.constData() + m_pos;
+            const char* end = m_buffer.constData() + m_buffer.size();
+            const char* p = begin;
+            while (p < end && *p != ',' && *p != '\r' && *p != '\n')
+                ++p;
+            f->append(begin, p - begin);
+            m_pos += p - begin;
         }
-        return finish();
+        m_fields.resize(count);
+        return true;
     }
 
     QString m_name;
-    QByteArray m_bytes;
+    std::unique_ptr<QIODevice> m_device;
+    QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
+    QString m_readError;
     int m_line = 1;
     int m_recordLine = 1;
     QStringList m_header;
+    Fields m_fields;
 };
 
 // A table of the feed; a missing optional file gives an empty optional and no error.
 std::optional<FeedTable> openTable(
-    const std::map<QString, QByteArray>& files, const QString& name, bool required, FeedError& error)
+    const FeedSource& source, const QString& name, bool required, FeedError& error)
 {
-    const auto it = files.find(name);
-    if (it == files.end()) {
-        if (required) error = {name, 0, QStringLiteral("missing from the feed")};
+    QString why;
+    std::unique_ptr<QIODevice> device = source.open(name, why);
+    if (!device) {
+        if (!why.isEmpty())
+            error = {name, 0, why};
+        else if (required)
+            error = {name, 0,
+                source.where().isEmpty() ? QStringLiteral("missing from the feed")
+                                         : QStringLiteral("missing from the feed in %1").arg(source.where())};
         return std::nullopt;
     }
-    return FeedTable(name, it->second);
+    return FeedTable(name, std::move(device));
 }
 
-const char* const kFeedFiles[]
-    = {"stops.txt", "routes.txt", "trips.txt", "stop_times.txt", "fare_attributes.txt", "fare_rules.txt"};
+// The feed's files in memory.
+class MemorySource : public FeedSource {
+public:
+    explicit MemorySource(const std::map<QString, QByteArray>& files)
+        : m_files(files)
+    {
+    }
+    std::unique_ptr<QIODevice> open(const QString& name, QString& error) const override
+    {
+        error.clear();
+        const auto it = m_files.find(name);
+        if (it == m_files.end()) return nullptr;
+        auto b = std::make_unique<QBuffer>();
+        b->setData(it->second);
+        b->open(QIODevice::ReadOnly);
+        return b;
+    }
+    QString where() const override { return {}; }
+
+private:
+    const std::map<QString, QByteArray>& m_files;
+};
 
 // Runs each over the records of a table; false on an error.
 bool forEach(FeedTable& t, const QStringList& required, FeedError& error,
-    const std::function<bool(const QStringList&)>& each)
+    const std::function<bool(const Fields&)>& each)
 {
     if (!t.header(required, error)) return false;
-    QStringList fields;
-    while (t.record(fields, error)) {
-        if (!each(fields)) return false;
+    while (t.record(error)) {
+        if (!each(t.fields())) return false;
     }
     return error.message.isEmpty();
 }
 
-QString field(const FeedTable& t, const QStringList& f, const char* name)
+QString field(const FeedTable& t, const Fields& f, const char* name)
 {
-    const int c = t.column(QString::fromLatin1(name));
-    return c >= 0 ? f[c].trimmed() : QString();
+    const int c = t.column(name);
+    return c >= 0 ? QString::fromUtf8(f[std::size_t(c)]).trimmed() : QString();
 }
 
 // Text made on some systems uses the JIS forms of a few characters (〜 WAVE DASH, − MINUS SIGN,
@@ -246,27 +309,7 @@ QString shortId(const QString& route, const QString& dir, const QStringList& sto
 
 } // namespace
 
-std::optional<Feed> loadFeed(const QString& folder, FeedError& error)
-{
-    error = {};
-    if (!QDir(folder).exists()) {
-        error = {folder, 0, QStringLiteral("no such folder")};
-        return std::nullopt;
-    }
-    std::map<QString, QByteArray> files;
-    for (const char* name : kFeedFiles) {
-        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!f.exists()) continue;
-        if (!f.open(QIODevice::ReadOnly)) {
-            error = {QString::fromLatin1(name), 0, f.errorString()};
-            return std::nullopt;
-        }
-        files[QString::fromLatin1(name)] = f.readAll();
-    }
-    return loadFeed(files, error);
-}
-
-std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedError& error)
+std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const Progress& progress)
 {
     error = {};
     Feed feed;
@@ -276,8 +319,8 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
     {
         auto t = openTable(folder, QStringLiteral("stops.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error,
-                [&](const QStringList& f) {
+        if (!forEach(
+                *t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error, [&](const Fields& f) {
                     Stop s {field(*t, f, "stop_id"), boardForms(field(*t, f, "stop_name")),
                         field(*t, f, "zone_id"), t->line()};
                     if (s.id.isEmpty()) {
@@ -309,7 +352,7 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
     {
         auto t = openTable(folder, QStringLiteral("routes.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t, {QStringLiteral("route_id")}, error, [&](const QStringList& f) {
+        if (!forEach(*t, {QStringLiteral("route_id")}, error, [&](const Fields& f) {
                 const QString id = field(*t, f, "route_id");
                 if (id.isEmpty() || feed.route(id)) {
                     error = {t->name(), t->line(),
@@ -327,87 +370,122 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
             return std::nullopt;
     }
 
+    // Stops and routes by id, for the large tables.
+    QHash<QByteArray, int> stopIndex;
+    std::vector<const Stop*> stopByIndex;
+    for (const auto& [id, s] : feed.stops) {
+        stopIndex.insert(id.toUtf8(), int(stopByIndex.size()));
+        stopByIndex.push_back(&s);
+    }
+    QHash<QString, int> routeIndex;
+    for (std::size_t i = 0; i < feed.routes.size(); ++i)
+        routeIndex.insert(feed.routes[i].id, int(i));
+
     // trips.txt
     struct Trip {
-        QString route, direction, headsign;
-        struct Call {
-            int sequence;
-            QString stop;
-            int line; // in stop_times.txt
-            bool operator<(const Call& o) const { return sequence < o.sequence; }
-        };
-        std::vector<Call> stops;
+        QString id, route, direction, headsign;
     };
-    std::map<QString, Trip> trips;
+    std::vector<Trip> trips;
+    QHash<QByteArray, int> tripIndex;
     {
         auto t = openTable(folder, QStringLiteral("trips.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t, {QStringLiteral("route_id"), QStringLiteral("trip_id")}, error,
-                [&](const QStringList& f) {
+        if (!forEach(
+                *t, {QStringLiteral("route_id"), QStringLiteral("trip_id")}, error, [&](const Fields& f) {
                     const QString route = field(*t, f, "route_id");
-                    if (!feed.route(route)) {
+                    if (!routeIndex.contains(route)) {
                         error = {t->name(), t->line(),
                             QStringLiteral("route_id \"%1\" is not in routes.txt").arg(route)};
                         return false;
                     }
                     const QString id = field(*t, f, "trip_id");
-                    if (id.isEmpty() || trips.count(id)) {
+                    const QByteArray key = id.toUtf8();
+                    if (id.isEmpty() || tripIndex.contains(key)) {
                         error = {t->name(), t->line(),
                             id.isEmpty() ? QStringLiteral("empty trip_id")
                                          : QStringLiteral("trip_id \"%1\" appears twice").arg(id)};
                         return false;
                     }
-                    trips[id] = {
-                        route, field(*t, f, "direction_id"), boardForms(field(*t, f, "trip_headsign")), {}};
+                    tripIndex.insert(key, int(trips.size()));
+                    trips.push_back(
+                        {id, route, field(*t, f, "direction_id"), boardForms(field(*t, f, "trip_headsign"))});
                     return true;
                 }))
             return std::nullopt;
     }
 
-    // stop_times.txt
+    // stop_times.txt, in one pass: of each line only the trip, the stop and its place in the trip.
+    struct Call {
+        int sequence, stop, line; // stop: index in stopByIndex; line in stop_times.txt
+        bool operator<(const Call& o) const { return sequence < o.sequence; }
+    };
+    std::vector<std::vector<Call>> calls(trips.size());
     {
         auto t = openTable(folder, QStringLiteral("stop_times.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t,
+        if (!t->header(
                 {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
-                error, [&](const QStringList& f) {
-                    const QString trip = field(*t, f, "trip_id");
-                    const QString stop = field(*t, f, "stop_id");
-                    bool ok = false;
-                    const int seq = field(*t, f, "stop_sequence").toInt(&ok);
-                    const auto tr = trips.find(trip);
-                    if (tr == trips.end()) {
-                        error = {t->name(), t->line(),
-                            QStringLiteral("trip_id \"%1\" is not in trips.txt").arg(trip)};
-                        return false;
-                    }
-                    if (!feed.stops.count(stop)) {
-                        error = {t->name(), t->line(),
-                            QStringLiteral("stop_id \"%1\" is not in stops.txt").arg(stop)};
-                        return false;
-                    }
-                    if (!ok || seq < 0) {
-                        error = {t->name(), t->line(), QStringLiteral("stop_sequence is not a whole number")};
-                        return false;
-                    }
-                    // A stop the bus passes without picking up or setting down is not announced.
-                    if (field(*t, f, "pickup_type") == u'1' && field(*t, f, "drop_off_type") == u'1')
-                        return true;
-                    tr->second.stops.push_back({seq, stop, t->line()});
-                    return true;
-                }))
+                error))
             return std::nullopt;
+        const auto cTrip = std::size_t(t->column("trip_id"));
+        const auto cStop = std::size_t(t->column("stop_id"));
+        const auto cSequence = std::size_t(t->column("stop_sequence"));
+        const int cPickup = t->column("pickup_type");
+        const int cDropOff = t->column("drop_off_type");
+        // Lines of one trip mostly come together: the last trip is looked up once.
+        QByteArray lastTrip;
+        int trip = -1;
+        qint64 reported = 0;
+        while (t->record(error)) {
+            const Fields& f = t->fields();
+            const QByteArray tripId = f[cTrip].trimmed();
+            if (trip < 0 || tripId != lastTrip) {
+                const auto it = tripIndex.constFind(tripId);
+                if (it == tripIndex.cend()) {
+                    error = {t->name(), t->line(),
+                        QStringLiteral("trip_id \"%1\" is not in trips.txt").arg(QString::fromUtf8(tripId))};
+                    return std::nullopt;
+                }
+                trip = *it;
+                lastTrip = tripId;
+            }
+            const auto stop = stopIndex.constFind(f[cStop].trimmed());
+            if (stop == stopIndex.cend()) {
+                error = {t->name(), t->line(),
+                    QStringLiteral("stop_id \"%1\" is not in stops.txt")
+                        .arg(QString::fromUtf8(f[cStop].trimmed()))};
+                return std::nullopt;
+            }
+            bool ok = false;
+            const int sequence = f[cSequence].trimmed().toInt(&ok);
+            if (!ok || sequence < 0) {
+                error = {t->name(), t->line(), QStringLiteral("stop_sequence is not a whole number")};
+                return std::nullopt;
+            }
+            // A stop the bus passes without picking up or setting down is not announced.
+            if (cPickup >= 0 && cDropOff >= 0 && f[std::size_t(cPickup)].trimmed() == "1"
+                && f[std::size_t(cDropOff)].trimmed() == "1")
+                continue;
+            calls[std::size_t(trip)].push_back({sequence, *stop, t->line()});
+            if (progress && t->bytesRead() - reported >= (qint64(1) << 24)) {
+                reported = t->bytesRead();
+                progress(t->name(), reported);
+            }
+        }
+        if (!error.message.isEmpty()) return std::nullopt;
     }
 
     // Distinct patterns per route and direction.
     // Platforms (のりば) of one station with the station's name and zone are the same place for
     // the fare board: trips that differ only in the platform they use share a pattern.
-    auto place = [&](const QString& stop) {
-        const auto parent = parentOf.find(stop);
-        if (parent == parentOf.end() || !feed.stops.count(parent->second)) return stop;
-        const Stop& s = feed.stops.at(stop);
-        return parent->second + u'\x1f' + s.name + u'\x1f' + s.zone;
-    };
+    std::vector<QString> placeOf(stopByIndex.size());
+    for (std::size_t i = 0; i < stopByIndex.size(); ++i) {
+        const Stop& s = *stopByIndex[i];
+        const auto parent = parentOf.find(s.id);
+        placeOf[i] = parent == parentOf.end() || !feed.stops.count(parent->second)
+            ? s.id
+            : parent->second + u'\x1f' + s.name + u'\x1f' + s.zone;
+    }
     struct Key {
         QString route, direction;
         QStringList stops; // places, as above
@@ -422,25 +500,29 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         QStringList stopIds; // of the first trip
     };
     std::map<Key, Found> found;
-    for (auto& [id, trip] : trips) {
-        if (trip.stops.empty()) continue;
-        std::stable_sort(trip.stops.begin(), trip.stops.end());
+    for (std::size_t i = 0; i < trips.size(); ++i) {
+        std::vector<Call>& tripCalls = calls[i];
+        if (tripCalls.empty()) continue;
+        const Trip& trip = trips[i];
+        std::stable_sort(tripCalls.begin(), tripCalls.end());
         Key k {trip.route, trip.direction, {}};
-        QStringList stopIds;
-        for (std::size_t i = 0; i < trip.stops.size(); ++i) {
-            if (i > 0 && trip.stops[i].sequence == trip.stops[i - 1].sequence) {
-                error = {QStringLiteral("stop_times.txt"), trip.stops[i].line,
+        for (std::size_t c = 0; c < tripCalls.size(); ++c) {
+            if (c > 0 && tripCalls[c].sequence == tripCalls[c - 1].sequence) {
+                error = {QStringLiteral("stop_times.txt"), tripCalls[c].line,
                     QStringLiteral("trip \"%1\" has stop_sequence %2 twice")
-                        .arg(id)
-                        .arg(trip.stops[i].sequence)};
+                        .arg(trip.id)
+                        .arg(tripCalls[c].sequence)};
                 return std::nullopt;
             }
-            k.stops.append(place(trip.stops[i].stop));
-            stopIds.append(trip.stops[i].stop);
+            k.stops.append(placeOf[std::size_t(tripCalls[c].stop)]);
         }
         Found& entry = found[k];
-        if (entry.trips++ == 0) entry.stopIds = stopIds;
+        if (entry.trips++ == 0) {
+            for (const Call& c : tripCalls)
+                entry.stopIds.append(stopByIndex[std::size_t(c.stop)]->id);
+        }
         if (!trip.headsign.isEmpty()) ++entry.headsigns[trip.headsign];
+        std::vector<Call>().swap(tripCalls);
     }
     std::vector<QStringList> places; // of each pattern, for its id
     for (const auto& [k, v] : found) {
@@ -466,14 +548,8 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         if (ids.size() == feed.patterns.size()) break;
     }
     // Listed in the order of routes.txt, then direction, then the most used first.
-    auto routeIndex = [&](const QString& id) {
-        for (std::size_t i = 0; i < feed.routes.size(); ++i) {
-            if (feed.routes[i].id == id) return i;
-        }
-        return feed.routes.size();
-    };
     std::stable_sort(feed.patterns.begin(), feed.patterns.end(), [&](const Pattern& a, const Pattern& b) {
-        const auto ra = routeIndex(a.routeId), rb = routeIndex(b.routeId);
+        const int ra = routeIndex.value(a.routeId), rb = routeIndex.value(b.routeId);
         if (ra != rb) return ra < rb;
         if (a.direction != b.direction) return a.direction < b.direction;
         return a.trips > b.trips;
@@ -481,30 +557,28 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
 
     // Fares (both files optional).
     if (auto t = openTable(folder, QStringLiteral("fare_attributes.txt"), false, error)) {
-        if (!forEach(
-                *t, {QStringLiteral("fare_id"), QStringLiteral("price")}, error, [&](const QStringList& f) {
-                    bool ok = false;
-                    const double price = field(*t, f, "price").toDouble(&ok);
-                    if (!ok || price < 0 || !std::isfinite(price)) {
-                        error = {t->name(), t->line(),
-                            QStringLiteral("price \"%1\" is not a number").arg(field(*t, f, "price"))};
-                        return false;
-                    }
-                    const QString id = field(*t, f, "fare_id");
-                    if (feed.prices.count(id)) {
-                        error
-                            = {t->name(), t->line(), QStringLiteral("fare_id \"%1\" appears twice").arg(id)};
-                        return false;
-                    }
-                    feed.prices[id] = {price, t->line()};
-                    return true;
-                }))
+        if (!forEach(*t, {QStringLiteral("fare_id"), QStringLiteral("price")}, error, [&](const Fields& f) {
+                bool ok = false;
+                const double price = field(*t, f, "price").toDouble(&ok);
+                if (!ok || price < 0 || !std::isfinite(price)) {
+                    error = {t->name(), t->line(),
+                        QStringLiteral("price \"%1\" is not a number").arg(field(*t, f, "price"))};
+                    return false;
+                }
+                const QString id = field(*t, f, "fare_id");
+                if (feed.prices.count(id)) {
+                    error = {t->name(), t->line(), QStringLiteral("fare_id \"%1\" appears twice").arg(id)};
+                    return false;
+                }
+                feed.prices[id] = {price, t->line()};
+                return true;
+            }))
             return std::nullopt;
     } else if (!error.message.isEmpty()) {
         return std::nullopt;
     }
     if (auto t = openTable(folder, QStringLiteral("fare_rules.txt"), false, error)) {
-        if (!forEach(*t, {QStringLiteral("fare_id")}, error, [&](const QStringList& f) {
+        if (!forEach(*t, {QStringLiteral("fare_id")}, error, [&](const Fields& f) {
                 feed.hasRules = true; // a file of its header alone has no rules
                 FareRule r {field(*t, f, "fare_id"), field(*t, f, "route_id"), field(*t, f, "origin_id"),
                     field(*t, f, "destination_id"), t->line()};
@@ -522,6 +596,11 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         return std::nullopt;
     }
     return feed;
+}
+
+std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedError& error)
+{
+    return loadFeed(MemorySource(files), error, {});
 }
 
 QByteArray patternListing(const Feed& feed)
@@ -698,116 +777,6 @@ std::optional<Import> importPattern(
     }
     im.announcementFile = *bytes;
     return im;
-}
-
-namespace {
-
-// Writes both files or neither: the files that were there stay as they were when either cannot
-// be written.
-bool writeBoth(const std::array<std::pair<QString, QByteArray>, 2>& files, QString& error)
-{
-    std::array<std::unique_ptr<QSaveFile>, 2> out;
-    for (std::size_t i = 0; i < 2; ++i) {
-        out[i] = std::make_unique<QSaveFile>(files[i].first);
-        if (!out[i]->open(QIODevice::WriteOnly) || out[i]->write(files[i].second) != files[i].second.size()) {
-            error = QStringLiteral("%1: %2").arg(files[i].first, out[i]->errorString());
-            return false;
-        }
-    }
-    // The first file's bytes as they were, to put back should the second not take its place.
-    QFile before(files[0].first);
-    const bool existed = before.open(QIODevice::ReadOnly);
-    const QByteArray old = existed ? before.readAll() : QByteArray();
-    before.close();
-    if (!out[0]->commit()) {
-        error = QStringLiteral("%1: %2").arg(files[0].first, out[0]->errorString());
-        return false;
-    }
-    if (!out[1]->commit()) {
-        error = QStringLiteral("%1: %2").arg(files[1].first, out[1]->errorString());
-        if (existed) {
-            QSaveFile back(files[0].first);
-            if (back.open(QIODevice::WriteOnly)) {
-                back.write(old);
-                back.commit();
-            }
-        } else {
-            QFile::remove(files[0].first);
-        }
-        return false;
-    }
-    return true;
-}
-
-bool validRouteNumber(const QString& s)
-{
-    if (s.isEmpty() || s.size() > 5) return false;
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-} // namespace
-
-int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
-{
-    const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
-                                         "--route NUMBER [--first-ticket 0|1] -o FOLDER");
-    if (args.size() < 2) return fail(usage);
-    const QString& folder = args[0];
-    const QString& command = args[1];
-    if (command == QStringLiteral("routes")) {
-        if (args.size() != 2) return fail(usage);
-        FeedError error;
-        const auto feed = loadFeed(folder, error);
-        if (!feed) return fail(error.text());
-        out(patternListing(*feed));
-        return 0;
-    }
-    if (command != QStringLiteral("import") || args.size() < 3) return fail(usage);
-    const QString& patternId = args[2];
-    QString routeNumber, outFolder;
-    int firstTicket = 1;
-    for (qsizetype i = 3; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (i + 1 >= args.size()) return fail(usage);
-        if (a == QStringLiteral("--route"))
-            routeNumber = args[++i];
-        else if (a == QStringLiteral("-o"))
-            outFolder = args[++i];
-        else if (a == QStringLiteral("--first-ticket")) {
-            const QString& v = args[++i];
-            if (v != QStringLiteral("0") && v != QStringLiteral("1"))
-                return fail(QStringLiteral("--first-ticket takes 0 or 1"));
-            firstTicket = v.toInt();
-        } else {
-            return fail(usage);
-        }
-    }
-    if (routeNumber.isEmpty() || outFolder.isEmpty()) return fail(usage);
-    if (!validRouteNumber(routeNumber))
-        return fail(
-            QStringLiteral("--route takes a route number of 1 to 5 digits, not \"%1\"").arg(routeNumber));
-    if (!QDir(outFolder).exists()) return fail(QStringLiteral("%1: no such folder").arg(outFolder));
-
-    FeedError error;
-    const auto feed = loadFeed(folder, error);
-    if (!feed) return fail(error.text());
-    const Pattern* pattern = feed->pattern(patternId);
-    if (!pattern)
-        return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
-                        .arg(folder, patternId));
-    const auto im = importPattern(*feed, *pattern, firstTicket, error);
-    if (!im) return fail(error.text());
-
-    const QString name = FareOperation::routeName(routeNumber);
-    const QString hy3 = QDir(outFolder).filePath(name + QStringLiteral(".hy3"));
-    const QString tp = QDir(outFolder).filePath(name + QStringLiteral("tp.csv"));
-    int bad = -1;
-    const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
-    if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
-    QString writeError;
-    if (!writeBoth({std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
-        return fail(writeError);
-    return 0;
 }
 
 } // namespace gtfs

@@ -1,12 +1,14 @@
 #pragma once
 // GTFS-JP import: a feed's routes and stop patterns, and one pattern as a fare file and an
-// announcement file. The feed is a folder of the feed's *.txt files (UTF-8 CSV).
+// announcement file. The feed is a folder or a .zip archive of the feed's *.txt files (UTF-8 CSV).
 
 #include "FareTable.h"
+#include "FeedSource.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -57,7 +59,12 @@ struct Feed {
     const Pattern* pattern(const QString& idOrPrefix) const; // exact id or a unique prefix
 };
 
-std::optional<Feed> loadFeed(const QString& folder, FeedError& error);
+// Told now and then how far a large file has been read (bytes so far).
+using Progress = std::function<void(const QString& file, qint64 bytes)>;
+
+// The feed in a folder or a .zip archive (see FeedFolder and FeedArchive).
+std::optional<Feed> loadFeed(const QString& path, FeedError& error, const Progress& progress = {});
+std::optional<Feed> loadFeed(const FeedSource& source, FeedError& error, const Progress& progress = {});
 // The same from the feed's files in memory, by file name ("stops.txt", ...).
 std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedError& error);
 
