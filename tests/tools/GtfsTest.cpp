@@ -242,6 +242,36 @@ TEST_F(GtfsTest, ZoneRulesWithoutRouteApplyToEveryRoute)
         << "R2's own rule from Z2 to Z1 wins over the rule of every route";
 }
 
+// The route's own rule wins over a rule of every route, even one that names both zones: a flat
+// fare written for R1 beside zone fares written for every route.
+TEST_F(GtfsTest, RouteRuleWinsOverZoneRuleOfEveryRoute)
+{
+    Files files = zoneFeed();
+    files[QStringLiteral("fare_attributes.txt")] += "FLAT,210,JPY,0,0\nR2Z1,150,JPY,0,0\n";
+    files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\n"
+                                              "F11,,Z1,Z1\nF12,,Z1,Z2\nF13,,Z1,Z3\nF22,,Z2,Z2\nF23,,Z2,Z3\n"
+                                              "F33,,Z3,Z3\nF12,,Z2,Z1\n"
+                                              "FLAT,R1,,\n"
+                                              "R2Z1,R2,,Z1\n";
+    const auto feed = load(files);
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    const struct {
+        const char* route;
+        std::size_t row;
+        std::vector<qint16> fares;
+    } cases[] = {
+        {"R1", 0, {210, 0, 0, 0}}, // the route's flat rule, not F11 of every route
+        {"R1", 2, {210, 210, 0, 0}}, {"R1", 4, {210, 210, 210, 0}},
+        {"R2", 1, {250, 180, 0, 0}}, // no rule of R2 to Z2: the rules of every route
+        {"R2", 2, {150, 150, 150, 0}}, // R2's rule to Z1 from anywhere beats F11 and F12 naming both zones
+    };
+    for (const auto& c : cases) {
+        const auto im = gtfs::importPattern(*feed, *find(*feed, c.route, "0"), 1, m_error);
+        ASSERT_TRUE(im) << m_error.text().toStdString();
+        EXPECT_EQ(fares(im->rows[c.row], 4), c.fares) << c.route << " " << c.row;
+    }
+}
+
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
 {
     const struct {

@@ -620,8 +620,10 @@ QByteArray patternListing(const Feed& feed)
 
 namespace {
 
-// The fare from zone origin to zone destination on route, or nullopt when no rule applies. The
-// most specific rule wins (both zones, then one, then none); among equals the lowest price.
+// The fare from zone origin to zone destination on route, or nullopt when no rule applies. A rule
+// of the route wins over a rule of every route (the operator wrote it for this route, e.g. a flat
+// fare beside the zone fares of its other routes); among those the most specific rule wins (both
+// zones, then one, then none); among equals the lowest price.
 std::optional<std::pair<double, int>> fareBetween(const Feed& feed, const std::vector<const FareRule*>& rules,
     const QString& origin, const QString& destination)
 {
@@ -636,8 +638,8 @@ std::optional<std::pair<double, int>> fareBetween(const Feed& feed, const std::v
         const FareRule& r = *rule;
         if (!r.origin.isEmpty() && r.origin != origin) continue;
         if (!r.destination.isEmpty() && r.destination != destination) continue;
-        const int score = (r.origin.isEmpty() ? 0 : 2) + (r.destination.isEmpty() ? 0 : 2)
-            + (r.routeId.isEmpty() ? 0 : 1);
+        const int score = (r.routeId.isEmpty() ? 0 : 8) + (r.origin.isEmpty() ? 0 : 2)
+            + (r.destination.isEmpty() ? 0 : 2);
         const auto& price = feed.prices.at(r.fareId);
         if (score > bestScore || (score == bestScore && price.first < best->first)) {
             bestScore = score;
