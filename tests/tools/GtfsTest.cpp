@@ -272,6 +272,69 @@ TEST_F(GtfsTest, RouteRuleWinsOverZoneRuleOfEveryRoute)
     }
 }
 
+// A loop route that comes back to its first zone: the feed gives two prices from Z1 to Z1 (one
+// for each pass) and cannot say which cell is which pass. The lower is written unless asked
+// otherwise, and a warning names the route, the stops and both prices.
+TEST_F(GtfsTest, LoopWithTwoPricesForOneZonePairWarns)
+{
+    Files files = zoneFeed();
+    files[QStringLiteral("fare_attributes.txt")] += "F11L,260,JPY,0,0\n";
+    files[QStringLiteral("fare_rules.txt")] += "F11L,R2,Z1,Z1,\n";
+    const auto feed = load(files);
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    const gtfs::Pattern& loop = *find(*feed, "R2", "0");
+    const struct {
+        gtfs::AmbiguousFare choice;
+        qint16 first, last;
+        const char* written;
+    } cases[] = {
+        {gtfs::AmbiguousFare::Low, 200, 200, "200, the lowest, is written for ｶﾅ駅 → ｶﾅ駅, ｶﾅ駅 → 本町"},
+        {gtfs::AmbiguousFare::High, 260, 260, "260, the highest, is written for ｶﾅ駅 → ｶﾅ駅, ｶﾅ駅 → 本町"},
+    };
+    for (const auto& c : cases) {
+        gtfs::ImportOptions options;
+        options.ambiguousFare = c.choice;
+        const auto im = gtfs::importPattern(*feed, loop, options, m_error);
+        ASSERT_TRUE(im) << m_error.text().toStdString();
+        EXPECT_EQ(im->rows[0].fare(1), c.first);
+        EXPECT_EQ(im->rows[2].fare(1), c.last);
+        EXPECT_EQ(im->rows[1].fare(1), 250) << "Z1 to Z2 has one price";
+        ASSERT_EQ(im->warnings.size(), 1) << im->warnings.join(u'\n').toStdString();
+        const QString& w = im->warnings[0];
+        EXPECT_TRUE(w.startsWith(QStringLiteral("route R2 (循環線), pattern ") + loop.id)) << w.toStdString();
+        EXPECT_TRUE(w.contains(QStringLiteral("the feed gives 200 and 260 for zone Z1 to zone Z1")))
+            << w.toStdString();
+        EXPECT_TRUE(w.contains(QString::fromUtf8(c.written))) << w.toStdString();
+    }
+    // R1 has one price for every pair of zones: nothing to warn about.
+    const auto line = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->warnings.isEmpty());
+
+    // The tool writes the files, warns on standard error and exits 0.
+    QTemporaryDir out;
+    for (const char* choice : {"low", "high"}) {
+        int status = -1;
+        QByteArray err;
+        runTool({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), loop.id,
+                    QStringLiteral("--route"), QStringLiteral("5"), QStringLiteral("--ambiguous-fare"),
+                    QLatin1String(choice), QStringLiteral("-o"), out.path()},
+            &status, &err);
+        EXPECT_EQ(status, 0) << err.constData();
+        EXPECT_TRUE(err.startsWith("faredata: warning: route R2")) << err.constData();
+        EXPECT_EQ(err.count('\n'), 1) << err.constData();
+        FareTable table;
+        ASSERT_TRUE(readFareFile(out.path() + u'/', QStringLiteral("5"), 1, table).loaded());
+        EXPECT_EQ(table.row(3).fare(1), qstrcmp(choice, "high") == 0 ? 260 : 200) << choice;
+    }
+    int status = -1;
+    runTool({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), loop.id,
+                QStringLiteral("--route"), QStringLiteral("5"), QStringLiteral("--ambiguous-fare"),
+                QStringLiteral("middle"), QStringLiteral("-o"), out.path()},
+        &status);
+    EXPECT_EQ(status, 2);
+}
+
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
 {
     const struct {

@@ -620,33 +620,60 @@ QByteArray patternListing(const Feed& feed)
 
 namespace {
 
+// A fare between two zones: the price written, the line of fare_attributes.txt it comes from, and
+// the prices of every rule that matched as well as that one (more than one when the feed is
+// ambiguous), lowest first.
+struct ZoneFare {
+    double price = 0;
+    int line = 0;
+    std::vector<double> choices;
+};
+
 // The fare from zone origin to zone destination on route, or nullopt when no rule applies. A rule
 // of the route wins over a rule of every route (the operator wrote it for this route, e.g. a flat
 // fare beside the zone fares of its other routes); among those the most specific rule wins (both
-// zones, then one, then none); among equals the lowest price.
-std::optional<std::pair<double, int>> fareBetween(const Feed& feed, const std::vector<const FareRule*>& rules,
-    const QString& origin, const QString& destination)
+// zones, then one, then none). Rules equal in that with different prices are ambiguous: the
+// lowest or the highest is taken, as asked.
+std::optional<ZoneFare> fareBetween(const Feed& feed, const std::vector<const FareRule*>& rules,
+    const QString& origin, const QString& destination, AmbiguousFare choice)
 {
     if (!feed.hasRules) {
         // No rules: a single fare is the fare of every journey.
-        if (feed.prices.size() == 1) return feed.prices.begin()->second;
+        if (feed.prices.size() == 1) {
+            const auto& only = feed.prices.begin()->second;
+            return ZoneFare {only.first, only.second, {only.first}};
+        }
         return std::nullopt;
     }
     int bestScore = -1;
-    std::optional<std::pair<double, int>> best;
+    std::vector<std::pair<double, int>> best;
     for (const FareRule* rule : rules) {
         const FareRule& r = *rule;
         if (!r.origin.isEmpty() && r.origin != origin) continue;
         if (!r.destination.isEmpty() && r.destination != destination) continue;
         const int score = (r.routeId.isEmpty() ? 0 : 8) + (r.origin.isEmpty() ? 0 : 2)
             + (r.destination.isEmpty() ? 0 : 2);
-        const auto& price = feed.prices.at(r.fareId);
-        if (score > bestScore || (score == bestScore && price.first < best->first)) {
-            bestScore = score;
-            best = price;
-        }
+        if (score < bestScore) continue;
+        if (score > bestScore) best.clear();
+        bestScore = score;
+        best.push_back(feed.prices.at(r.fareId));
     }
-    return best;
+    if (best.empty()) return std::nullopt;
+    std::stable_sort(
+        best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ZoneFare fare;
+    const auto& taken = choice == AmbiguousFare::High ? best.back() : best.front();
+    fare.price = taken.first;
+    fare.line = taken.second;
+    for (const auto& b : best) {
+        if (fare.choices.empty() || fare.choices.back() != b.first) fare.choices.push_back(b.first);
+    }
+    return fare;
+}
+
+QString price(double p)
+{
+    return QString::number(p, 'f', p == std::floor(p) ? 0 : 2);
 }
 
 QString announcementField(const QString& text)
@@ -659,6 +686,15 @@ QString announcementField(const QString& text)
 std::optional<Import> importPattern(
     const Feed& feed, const Pattern& pattern, int firstTicket, FeedError& error)
 {
+    ImportOptions options;
+    options.firstTicket = firstTicket;
+    return importPattern(feed, pattern, options, error);
+}
+
+std::optional<Import> importPattern(
+    const Feed& feed, const Pattern& pattern, const ImportOptions& options, FeedError& error)
+{
+    const int firstTicket = options.firstTicket;
     const int n = int(pattern.stopIds.size());
     if (n > FareTable::kRows) {
         error = {QStringLiteral("stop_times.txt"), 0,
@@ -707,14 +743,21 @@ std::optional<Import> importPattern(
     for (const FareRule& r : feed.rules) {
         if (r.routeId.isEmpty() || r.routeId == pattern.routeId) rules.push_back(&r);
     }
-    std::map<std::pair<QString, QString>, std::optional<std::pair<double, int>>> fares;
+    using ZoneKey = std::pair<QString, QString>;
+    std::map<ZoneKey, std::optional<ZoneFare>> fares;
+    std::map<ZoneKey, QStringList> ambiguous; // the cells (boarding stop → stop) of such zones
+    std::vector<ZoneKey> ambiguousOrder;
 
     Import im;
     im.rows.resize(std::size_t(n));
     std::vector<QString> ticketZones; // zone of each ticket, by position - 1
+    std::vector<QString> ticketStops; // name of the stop that issues it
     for (int i = 0; i < n; ++i) {
         const Stop& s = feed.stops.at(pattern.stopIds[i]);
-        if (i == 0 || s.zone != feed.stops.at(pattern.stopIds[i - 1]).zone) ticketZones.push_back(s.zone);
+        if (i == 0 || s.zone != feed.stops.at(pattern.stopIds[i - 1]).zone) {
+            ticketZones.push_back(s.zone);
+            ticketStops.push_back(s.name);
+        }
         if (int(ticketZones.size()) > FareRow::kFares) {
             error = {QStringLiteral("stops.txt"), s.line,
                 QStringLiteral("pattern %1 issues more than %2 ticket numbers")
@@ -726,24 +769,59 @@ std::optional<Import> importPattern(
         row.stopName = s.name;
         row.ticketNumber = qint16(firstTicket + int(ticketZones.size()) - 1);
         for (std::size_t p = 0; p < ticketZones.size(); ++p) {
-            const auto key = std::make_pair(ticketZones[p], s.zone);
+            const ZoneKey key(ticketZones[p], s.zone);
             auto cached = fares.find(key);
             if (cached == fares.end())
-                cached = fares.emplace(key, fareBetween(feed, rules, key.first, key.second)).first;
+                cached = fares
+                             .emplace(
+                                 key, fareBetween(feed, rules, key.first, key.second, options.ambiguousFare))
+                             .first;
             const auto& fare = cached->second;
             if (!fare) continue;
-            if (fare->first > 32767 || fare->first != std::floor(fare->first)) {
-                error = {QStringLiteral("fare_attributes.txt"), fare->second,
+            if (fare->price > 32767 || fare->price != std::floor(fare->price)) {
+                error = {QStringLiteral("fare_attributes.txt"), fare->line,
                     QStringLiteral("price %1 does not fit a fare window (whole numbers 0 to 32767)")
-                        .arg(fare->first)};
+                        .arg(fare->price)};
                 return std::nullopt;
             }
-            row.fares[p] = qint16(fare->first);
+            row.fares[p] = qint16(fare->price);
+            if (fare->choices.size() > 1) {
+                auto [cells, added] = ambiguous.try_emplace(key);
+                if (added) ambiguousOrder.push_back(key);
+                cells->second.append(ticketStops[p] + QStringLiteral(" → ") + s.name);
+            }
         }
+    }
+    const Route* route = feed.route(pattern.routeId);
+    const QString routeText = route && !route->name.isEmpty()
+        ? QStringLiteral("route %1 (%2)").arg(pattern.routeId, route->name)
+        : QStringLiteral("route %1").arg(pattern.routeId);
+    for (const ZoneKey& key : ambiguousOrder) {
+        const ZoneFare& fare = *fares.at(key);
+        QStringList prices;
+        for (const double c : fare.choices)
+            prices.append(price(c));
+        QStringList cells = ambiguous.at(key);
+        constexpr qsizetype kShown = 5;
+        const qsizetype more = cells.size() - kShown;
+        if (more > 0) {
+            cells = cells.mid(0, kShown);
+            cells.append(QStringLiteral("%1 more").arg(more));
+        }
+        const bool high = options.ambiguousFare == AmbiguousFare::High;
+        im.warnings.append(
+            QStringLiteral("%1, pattern %2: the feed gives %3 for zone %4 to zone %5 (a loop "
+                           "passing a zone twice?); %6, the %7, is written for %8 "
+                           "(--ambiguous-fare %9 writes %10)")
+                .arg(routeText, pattern.id, prices.join(QStringLiteral(" and ")),
+                    key.first.isEmpty() ? QStringLiteral("-") : key.first,
+                    key.second.isEmpty() ? QStringLiteral("-") : key.second, price(fare.price),
+                    high ? QStringLiteral("highest") : QStringLiteral("lowest"),
+                    cells.join(QStringLiteral(", ")), high ? QStringLiteral("low") : QStringLiteral("high"))
+                .arg(price(high ? fare.choices.front() : fare.choices.back())));
     }
 
     // Announcements: the route at the first stop (no step), then "next is" for every other stop.
-    const Route* route = feed.route(pattern.routeId);
     QString to = pattern.headsign.isEmpty() ? feed.stops.at(pattern.stopIds.last()).name : pattern.headsign;
     // Headsigns are often written "髙田行" or "髙田行き"; the announcement adds 行き itself.
     for (const QString& suffix : {QStringLiteral("行き"), QStringLiteral("行")}) {

@@ -71,15 +71,27 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedErr
 // The listing of "faredata gtfs FEED routes": a header, then one tab-separated line per pattern.
 QByteArray patternListing(const Feed& feed);
 
+// Which price a cell takes when the feed gives two or more for the same zones on the route, as a
+// loop route that passes a zone twice does (GTFS cannot tell the passes apart).
+enum class AmbiguousFare { Low, High };
+
+struct ImportOptions {
+    int firstTicket = 1; // the ticket number issued at the first stop (1 or 0)
+    AmbiguousFare ambiguousFare = AmbiguousFare::Low;
+};
+
 struct Import {
     std::vector<FareRow> rows; // the fare file's records
     QByteArray announcementFile; // the announcement file, CP932, CR LF
+    QStringList warnings; // for standard error, one line each: what the feed leaves unsure
 };
 
 // A pattern as fare data. firstTicket is the ticket number issued at the first stop (1 or 0);
 // a new ticket is issued at every stop whose fare zone differs from the stop before. fares
 // position p of a stop holds the fare from the zone of ticket firstTicket + p - 1 to the stop's
 // zone, for the tickets issued so far; 0 where no rule applies.
+std::optional<Import> importPattern(
+    const Feed& feed, const Pattern& pattern, const ImportOptions& options, FeedError& error);
 std::optional<Import> importPattern(
     const Feed& feed, const Pattern& pattern, int firstTicket, FeedError& error);
 

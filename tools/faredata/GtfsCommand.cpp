@@ -114,6 +114,13 @@ std::optional<Feed> loadWithProgress(const QString& path, FeedError& error)
     return loadFeed(path, error, progress.callback());
 }
 
+// One line on standard error that does not stop the import.
+void warn(const QString& line)
+{
+    const QByteArray b = (QStringLiteral("faredata: warning: ") + line + u'\n').toUtf8();
+    std::fwrite(b.constData(), 1, std::size_t(b.size()), stderr);
+}
+
 bool validRouteNumber(const QString& s)
 {
     if (s.isEmpty() || s.size() > 5) return false;
@@ -125,7 +132,8 @@ bool validRouteNumber(const QString& s)
 int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
 {
     const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
-                                         "--route NUMBER [--first-ticket 0|1] -o FOLDER");
+                                         "--route NUMBER [--first-ticket 0|1] [--ambiguous-fare low|high] "
+                                         "-o FOLDER");
     if (args.size() < 2) return fail(usage);
     const QString& folder = args[0];
     const QString& command = args[1];
@@ -140,7 +148,7 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     if (command != QStringLiteral("import") || args.size() < 3) return fail(usage);
     const QString& patternId = args[2];
     QString routeNumber, outFolder;
-    int firstTicket = 1;
+    ImportOptions options;
     for (qsizetype i = 3; i < args.size(); ++i) {
         const QString& a = args[i];
         if (i + 1 >= args.size()) return fail(usage);
@@ -152,7 +160,12 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
             const QString& v = args[++i];
             if (v != QStringLiteral("0") && v != QStringLiteral("1"))
                 return fail(QStringLiteral("--first-ticket takes 0 or 1"));
-            firstTicket = v.toInt();
+            options.firstTicket = v.toInt();
+        } else if (a == QStringLiteral("--ambiguous-fare")) {
+            const QString& v = args[++i];
+            if (v != QStringLiteral("low") && v != QStringLiteral("high"))
+                return fail(QStringLiteral("--ambiguous-fare takes low or high"));
+            options.ambiguousFare = v == QStringLiteral("high") ? AmbiguousFare::High : AmbiguousFare::Low;
         } else {
             return fail(usage);
         }
@@ -170,8 +183,10 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     if (!pattern)
         return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
                         .arg(folder, patternId));
-    const auto im = importPattern(*feed, *pattern, firstTicket, error);
+    const auto im = importPattern(*feed, *pattern, options, error);
     if (!im) return fail(error.text());
+    for (const QString& w : im->warnings)
+        warn(w);
 
     const QString name = FareOperation::routeName(routeNumber);
     const QString hy3 = QDir(outFolder).filePath(name + QStringLiteral(".hy3"));
