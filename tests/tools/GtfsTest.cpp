@@ -335,6 +335,52 @@ TEST_F(GtfsTest, LoopWithTwoPricesForOneZonePairWarns)
     EXPECT_EQ(status, 2);
 }
 
+// A flat-fare route whose only rule covers its first zone: the other cells get no fare. They are
+// written 0 (the file is valid) and counted on standard error; --strict makes that an error.
+TEST_F(GtfsTest, CellsWithoutAFareAreCountedAndNamed)
+{
+    Files files = zoneFeed();
+    files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nFLAT,210\n";
+    files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\nFLAT,R1,Z1,Z1\n";
+    const auto feed = load(files);
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    const gtfs::Pattern& out = *find(*feed, "R1", "0");
+    const auto im = gtfs::importPattern(*feed, out, 1, m_error);
+    ASSERT_TRUE(im) << m_error.text().toStdString();
+    EXPECT_EQ(im->rows[0].fare(1), 210);
+    EXPECT_EQ(fares(im->rows[3], 2), (std::vector<qint16> {0, 0}));
+    EXPECT_EQ(im->fareCells, 9);
+    EXPECT_EQ(im->emptyCells, 7);
+    ASSERT_EQ(im->warnings.size(), 1);
+    EXPECT_EQ(im->warnings[0],
+        QStringLiteral(
+            "route R1 (1 駅前線), pattern %1: 7 of 9 fare cells have no fare in the feed and are "
+            "written 0 (the window stays dark): 市役所 for ticket 1, 市役所 for ticket 2, 病院前,北口 "
+            "for ticket 1, 病院前,北口 for ticket 2, 髙田① for ticket 1, 2 more")
+            .arg(out.id));
+
+    QTemporaryDir dir;
+    int status = -1;
+    QByteArray err;
+    const QStringList import = {QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), out.id,
+        QStringLiteral("--route"), QStringLiteral("8"), QStringLiteral("-o"), dir.path()};
+    runTool(import + QStringList {QStringLiteral("--strict")}, &status, &err);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err.count('\n'), 1) << err.constData();
+    EXPECT_TRUE(err.contains("7 of 9 fare cells")) << err.constData();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "--strict writes nothing";
+    runTool(import, &status, &err);
+    EXPECT_EQ(status, 0) << err.constData();
+    EXPECT_TRUE(err.startsWith("faredata: warning: route R1")) << err.constData();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+
+    // A feed that gives every cell a fare passes --strict without a word.
+    ASSERT_TRUE(writeFeed(m_feed.path(), zoneFeed()));
+    runTool(import + QStringList {QStringLiteral("--strict")}, &status, &err);
+    EXPECT_EQ(status, 0) << err.constData();
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+}
+
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
 {
     const struct {

@@ -747,6 +747,8 @@ std::optional<Import> importPattern(
     std::map<ZoneKey, std::optional<ZoneFare>> fares;
     std::map<ZoneKey, QStringList> ambiguous; // the cells (boarding stop → stop) of such zones
     std::vector<ZoneKey> ambiguousOrder;
+    constexpr int kShown = 5; // cells named in a warning
+    QStringList emptyCells; // the first few cells without a fare
 
     Import im;
     im.rows.resize(std::size_t(n));
@@ -777,7 +779,13 @@ std::optional<Import> importPattern(
                                  key, fareBetween(feed, rules, key.first, key.second, options.ambiguousFare))
                              .first;
             const auto& fare = cached->second;
-            if (!fare) continue;
+            ++im.fareCells;
+            if (!fare) {
+                if (++im.emptyCells <= kShown)
+                    emptyCells.append(
+                        QStringLiteral("%1 for ticket %2").arg(s.name).arg(firstTicket + int(p)));
+                continue;
+            }
             if (fare->price > 32767 || fare->price != std::floor(fare->price)) {
                 error = {QStringLiteral("fare_attributes.txt"), fare->line,
                     QStringLiteral("price %1 does not fit a fare window (whole numbers 0 to 32767)")
@@ -802,7 +810,6 @@ std::optional<Import> importPattern(
         for (const double c : fare.choices)
             prices.append(price(c));
         QStringList cells = ambiguous.at(key);
-        constexpr qsizetype kShown = 5;
         const qsizetype more = cells.size() - kShown;
         if (more > 0) {
             cells = cells.mid(0, kShown);
@@ -819,6 +826,15 @@ std::optional<Import> importPattern(
                     high ? QStringLiteral("highest") : QStringLiteral("lowest"),
                     cells.join(QStringLiteral(", ")), high ? QStringLiteral("low") : QStringLiteral("high"))
                 .arg(price(high ? fare.choices.front() : fare.choices.back())));
+    }
+    if (im.emptyCells > 0) {
+        if (im.emptyCells > kShown) emptyCells.append(QStringLiteral("%1 more").arg(im.emptyCells - kShown));
+        im.warnings.append(QStringLiteral("%1, pattern %2: %3 of %4 fare cells have no fare in the feed and "
+                                          "are written 0 (the window stays dark): %5")
+                               .arg(routeText, pattern.id)
+                               .arg(im.emptyCells)
+                               .arg(im.fareCells)
+                               .arg(emptyCells.join(QStringLiteral(", "))));
     }
 
     // Announcements: the route at the first stop (no step), then "next is" for every other stop.

@@ -84,6 +84,8 @@ struct Import {
     std::vector<FareRow> rows; // the fare file's records
     QByteArray announcementFile; // the announcement file, CP932, CR LF
     QStringList warnings; // for standard error, one line each: what the feed leaves unsure
+    int fareCells = 0; // the cells of the fare table a ticket can reach
+    int emptyCells = 0; // of them, those no rule gives a fare (0, a dark window)
 };
 
 // A pattern as fare data. firstTicket is the ticket number issued at the first stop (1 or 0);

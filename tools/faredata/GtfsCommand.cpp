@@ -133,7 +133,7 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
 {
     const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
                                          "--route NUMBER [--first-ticket 0|1] [--ambiguous-fare low|high] "
-                                         "-o FOLDER");
+                                         "[--strict] -o FOLDER");
     if (args.size() < 2) return fail(usage);
     const QString& folder = args[0];
     const QString& command = args[1];
@@ -149,8 +149,13 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     const QString& patternId = args[2];
     QString routeNumber, outFolder;
     ImportOptions options;
+    bool strict = false; // a cell without a fare is an error
     for (qsizetype i = 3; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QStringLiteral("--strict")) {
+            strict = true;
+            continue;
+        }
         if (i + 1 >= args.size()) return fail(usage);
         if (a == QStringLiteral("--route"))
             routeNumber = args[++i];
@@ -185,6 +190,11 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
                         .arg(folder, patternId));
     const auto im = importPattern(*feed, *pattern, options, error);
     if (!im) return fail(error.text());
+    if (strict && im->emptyCells > 0) {
+        for (qsizetype w = 0; w + 1 < im->warnings.size(); ++w)
+            warn(im->warnings[w]);
+        return fail(im->warnings.back() + QStringLiteral("; with --strict nothing is written"));
+    }
     for (const QString& w : im->warnings)
         warn(w);
 
