@@ -139,9 +139,10 @@ TEST_F(GtfsTest, PatternsByRouteAndDirection)
     const QString listing = QString::fromUtf8(gtfs::patternListing(*feed));
     const QStringList lines = listing.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\tfrom\tto"));
-    EXPECT_EQ(lines[1], out->id + QStringLiteral("\tR1\t0\t5\t2\t1 駅前線\t駅前\t髙田①"));
-    EXPECT_TRUE(lines[3].contains(QStringLiteral("\t循環線\tｶﾅ駅\t本町")))
+    EXPECT_EQ(
+        lines[0], QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\theadsign\tfrom\tto"));
+    EXPECT_EQ(lines[1], out->id + QStringLiteral("\tR1\t0\t5\t2\t1 駅前線\t髙田\t駅前\t髙田①"));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("\t循環線\t-\tｶﾅ駅\t本町")))
         << "a platform takes its station's name";
 }
 
@@ -379,6 +380,58 @@ TEST_F(GtfsTest, CellsWithoutAFareAreCountedAndNamed)
     runTool(import + QStringList {QStringLiteral("--strict")}, &status, &err);
     EXPECT_EQ(status, 0) << err.constData();
     EXPECT_TRUE(err.isEmpty()) << err.constData();
+}
+
+// Two patterns of a loop route without direction_id: the listing tells them apart by headsign,
+// keeps its columns where they are, and a prefix two ids share names both.
+TEST_F(GtfsTest, ListingShowsHeadsignAndKeepsItsColumns)
+{
+    Files files = zoneFeed();
+    files[QStringLiteral("trips.txt")] += "R2,W,L1,右回り,\nR2,W,L2,左回り,\n";
+    files[QStringLiteral("stop_times.txt")]
+        += "L1,07:00:00,07:00:00,S1,1\nL1,07:10:00,07:10:00,S3,2\nL1,07:20:00,07:20:00,S1,3\n"
+           "L2,08:00:00,08:00:00,S1,1\nL2,08:10:00,08:10:00,S4,2\nL2,08:20:00,08:20:00,S1,3\n";
+    // Patterns enough that two of them share a first digit: R1 in directions 2 to 17.
+    for (int d = 2; d <= 17; ++d) {
+        const QByteArray trip = "D" + QByteArray::number(d);
+        files[QStringLiteral("trips.txt")] += "R1,W," + trip + ",髙田," + QByteArray::number(d) + "\n";
+        files[QStringLiteral("stop_times.txt")]
+            += trip + ",09:00:00,09:00:00,S1,1\n" + trip + ",09:10:00,09:10:00,S5,2\n";
+    }
+    const auto feed = load(files);
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    const QStringList lines = QString::fromUtf8(gtfs::patternListing(*feed)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), int(feed->patterns.size()) + 1);
+    for (const QString& l : lines)
+        EXPECT_EQ(l.count(u'\t'), 8) << l.toStdString();
+    QStringList loops;
+    for (const QString& l : lines) {
+        if (l.contains(QStringLiteral("\tR2\t-\t3\t1\t循環線\t"))) loops.append(l.section(u'\t', 6));
+    }
+    loops.sort();
+    EXPECT_EQ(
+        loops, (QStringList {QStringLiteral("右回り\t駅前\t駅前"), QStringLiteral("左回り\t駅前\t駅前")}));
+
+    std::map<QChar, QStringList> byFirst;
+    for (const gtfs::Pattern& p : feed->patterns)
+        byFirst[p.id[0]].append(p.id);
+    const auto shared
+        = std::find_if(byFirst.begin(), byFirst.end(), [](const auto& e) { return e.second.size() > 1; });
+    ASSERT_NE(shared, byFirst.end());
+    EXPECT_EQ(feed->patternsMatching(QString(shared->first)).size(), std::size_t(shared->second.size()));
+    EXPECT_EQ(feed->patternsMatching(shared->second[0]).size(), 1u);
+    QTemporaryDir dir;
+    int status = -1;
+    QByteArray err;
+    runTool({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), QString(shared->first),
+                QStringLiteral("--route"), QStringLiteral("1"), QStringLiteral("-o"), dir.path()},
+        &status, &err);
+    EXPECT_EQ(status, 2);
+    const QString message = QString::fromUtf8(err);
+    EXPECT_TRUE(message.contains(QStringLiteral("pattern \"%1\" is ambiguous: ").arg(shared->first)))
+        << err.constData();
+    for (const QString& id : shared->second)
+        EXPECT_TRUE(message.contains(id + QStringLiteral(" (route "))) << err.constData();
 }
 
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
@@ -650,9 +703,10 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
     EXPECT_EQ(out->stopIds.size(), 5) << "高速入口 is passed without stopping";
     const QStringList lines = QString::fromUtf8(gtfs::patternListing(*feed)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tR10\t0\t5\t2\t港駅～北町車庫\t港駅\t北町車庫")))
+    EXPECT_TRUE(
+        lines[1].endsWith(QStringLiteral("\tR10\t0\t5\t2\t港駅～北町車庫\t北町車庫行\t港駅\t北町車庫")))
         << lines[1].toStdString();
-    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("\tR11\t0\t2\t1\t11\t中央通り,一丁目\t市民病院")))
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("\tR11\t0\t2\t1\t11\t-\t中央通り,一丁目\t市民病院")))
         << lines[3].toStdString();
 
     // The tool writes both files; the board's own readers take them back as imported.

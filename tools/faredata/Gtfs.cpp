@@ -31,6 +31,17 @@ const Route* Feed::route(const QString& id) const
     return nullptr;
 }
 
+std::vector<const Pattern*> Feed::patternsMatching(const QString& idOrPrefix) const
+{
+    std::vector<const Pattern*> found;
+    if (idOrPrefix.isEmpty()) return found;
+    for (const Pattern& p : patterns) {
+        if (p.id == idOrPrefix) return {&p};
+        if (p.id.startsWith(idOrPrefix)) found.push_back(&p);
+    }
+    return found;
+}
+
 const Pattern* Feed::pattern(const QString& idOrPrefix) const
 {
     if (idOrPrefix.isEmpty()) return nullptr;
@@ -605,13 +616,15 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedErr
 
 QByteArray patternListing(const Feed& feed)
 {
-    QString out = QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\tfrom\tto\n");
+    QString out = QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\theadsign\tfrom\tto\n");
+    auto shown = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };
     for (const Pattern& p : feed.patterns) {
         const Route* r = feed.route(p.routeId);
         const QString from = feed.stops.at(p.stopIds.first()).name;
         const QString to = feed.stops.at(p.stopIds.last()).name;
-        out += QStringList {p.id, p.routeId, p.direction, QString::number(p.stopIds.size()),
-                   QString::number(p.trips), r ? r->name : QString(), from, to}
+        out += QStringList {p.id, p.routeId, shown(p.direction), QString::number(p.stopIds.size()),
+                   QString::number(p.trips), shown(r ? r->name : QString()), shown(p.headsign), shown(from),
+                   shown(to)}
                    .join(u'\t')
             + u'\n';
     }

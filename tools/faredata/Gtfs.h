@@ -57,6 +57,8 @@ struct Feed {
 
     const Route* route(const QString& id) const;
     const Pattern* pattern(const QString& idOrPrefix) const; // exact id or a unique prefix
+    // The pattern of that exact id, else every pattern whose id starts so (none, one or more).
+    std::vector<const Pattern*> patternsMatching(const QString& idOrPrefix) const;
 };
 
 // Told now and then how far a large file has been read (bytes so far).
@@ -68,7 +70,8 @@ std::optional<Feed> loadFeed(const FeedSource& source, FeedError& error, const P
 // The same from the feed's files in memory, by file name ("stops.txt", ...).
 std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedError& error);
 
-// The listing of "faredata gtfs FEED routes": a header, then one tab-separated line per pattern.
+// The listing of "faredata gtfs FEED routes": a header, then one line per pattern with the same
+// tab-separated columns, "-" where a field is empty.
 QByteArray patternListing(const Feed& feed);
 
 // Which price a cell takes when the feed gives two or more for the same zones on the route, as a

@@ -184,10 +184,22 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     FeedError error;
     const auto feed = loadWithProgress(folder, error);
     if (!feed) return fail(error.text());
-    const Pattern* pattern = feed->pattern(patternId);
-    if (!pattern)
+    const std::vector<const Pattern*> matching = feed->patternsMatching(patternId);
+    if (matching.empty())
         return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
                         .arg(folder, patternId));
+    if (matching.size() > 1) {
+        QStringList candidates;
+        for (const Pattern* p : matching) {
+            candidates.append(
+                QStringLiteral("%1 (route %2, direction %3, %4)")
+                    .arg(p->id, p->routeId, p->direction.isEmpty() ? QStringLiteral("-") : p->direction,
+                        p->headsign.isEmpty() ? feed->stops.at(p->stopIds.last()).name : p->headsign));
+        }
+        return fail(QStringLiteral("%1: pattern \"%2\" is ambiguous: %3")
+                        .arg(folder, patternId, candidates.join(QStringLiteral(", "))));
+    }
+    const Pattern* pattern = matching.front();
     const auto im = importPattern(*feed, *pattern, options, error);
     if (!im) return fail(error.text());
     if (strict && im->emptyCells > 0) {
