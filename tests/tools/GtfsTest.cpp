@@ -158,11 +158,9 @@ TEST_F(GtfsTest, TicketsAtZoneChangesAndFaresByTicket)
         qint16 ticket;
         std::vector<qint16> fares;
     } want[] = {
-        {"駅前", 1, {200, 0, 0, 0}},
-        {"本町", 1, {200, 0, 0, 0}},
-        {"市役所", 2, {250, 180, 0, 0}},
+        {"駅前", 1, {200, 0, 0, 0}}, {"本町", 1, {200, 0, 0, 0}}, {"市役所", 2, {250, 180, 0, 0}},
         {"病院前,北口", 2, {250, 180, 0, 0}},
-        {"髙田①", 3, {300, 230, 170, 0}},
+        {"髙田①", 2, {300, 230, 0, 0}}, // the last stop: nobody boards, no ticket 3
     };
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(im->rows[i].stopName, QString::fromUtf8(want[i].name));
@@ -177,13 +175,16 @@ TEST_F(GtfsTest, TicketsAtZoneChangesAndFaresByTicket)
     // Numbering from 0 keeps the fares where they are.
     const auto zero = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 0, m_error);
     ASSERT_TRUE(zero);
-    EXPECT_EQ(zero->rows[4].ticketNumber, 2);
+    EXPECT_EQ(zero->rows[4].ticketNumber, 1);
     EXPECT_EQ(fares(zero->rows[4], 3), fares(im->rows[4], 3));
 }
 
 TEST_F(GtfsTest, ZoneLoopIssuesANewTicketOnReturn)
 {
-    const auto feed = load(zoneFeed());
+    Files files = zoneFeed();
+    // The loop goes on past 本町 to 駅前, so that 本町 is not its last stop.
+    files[QStringLiteral("stop_times.txt")] += "T4,11:30:00,11:30:00,S1,4\n";
+    const auto feed = load(files);
     ASSERT_TRUE(feed);
     const auto im = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
     ASSERT_TRUE(im) << m_error.text().toStdString();
@@ -191,8 +192,10 @@ TEST_F(GtfsTest, ZoneLoopIssuesANewTicketOnReturn)
     EXPECT_EQ(im->rows[1].ticketNumber, 2);
     EXPECT_EQ(im->rows[2].ticketNumber, 3);
     EXPECT_EQ(fares(im->rows[2], 4), (std::vector<qint16> {200, 250, 200, 0}));
+    EXPECT_EQ(im->rows[3].ticketNumber, 3) << "the last stop issues none";
+    EXPECT_EQ(fares(im->rows[3], 4), (std::vector<qint16> {200, 250, 200, 0}));
     EXPECT_TRUE(cp932::decode(im->announcementFile)
-                    .startsWith(QStringLiteral("このバスは、循環線、本町行きです。,0,0\r\n")));
+                    .startsWith(QStringLiteral("このバスは、循環線、駅前行きです。,0,0\r\n")));
 }
 
 TEST_F(GtfsTest, FlatFareEverywhere)
@@ -215,7 +218,7 @@ TEST_F(GtfsTest, FlatFareEverywhere)
         ASSERT_TRUE(feed);
         const auto im = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
         ASSERT_TRUE(im);
-        EXPECT_EQ(fares(im->rows[4], 4), (std::vector<qint16> {210, 210, 210, 0})) << rules;
+        EXPECT_EQ(fares(im->rows[4], 4), (std::vector<qint16> {210, 210, 0, 0})) << rules;
         // Route R2 has no rule of its own when the rules name R1.
         const auto loop = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
         ASSERT_TRUE(loop);
@@ -236,10 +239,10 @@ TEST_F(GtfsTest, ZoneRulesWithoutRouteApplyToEveryRoute)
     ASSERT_TRUE(feed) << m_error.text().toStdString();
     const auto line = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
     ASSERT_TRUE(line) << m_error.text().toStdString();
-    EXPECT_EQ(fares(line->rows[4], 4), (std::vector<qint16> {300, 230, 170, 0}));
+    EXPECT_EQ(fares(line->rows[4], 4), (std::vector<qint16> {300, 230, 0, 0}));
     const auto loop = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
     ASSERT_TRUE(loop) << m_error.text().toStdString();
-    EXPECT_EQ(fares(loop->rows[2], 4), (std::vector<qint16> {200, 170, 200, 0}))
+    EXPECT_EQ(fares(loop->rows[2], 4), (std::vector<qint16> {200, 170, 0, 0}))
         << "R2's own rule from Z2 to Z1 wins over the rule of every route";
 }
 
@@ -262,9 +265,9 @@ TEST_F(GtfsTest, RouteRuleWinsOverZoneRuleOfEveryRoute)
         std::vector<qint16> fares;
     } cases[] = {
         {"R1", 0, {210, 0, 0, 0}}, // the route's flat rule, not F11 of every route
-        {"R1", 2, {210, 210, 0, 0}}, {"R1", 4, {210, 210, 210, 0}},
+        {"R1", 2, {210, 210, 0, 0}}, {"R1", 4, {210, 210, 0, 0}},
         {"R2", 1, {250, 180, 0, 0}}, // no rule of R2 to Z2: the rules of every route
-        {"R2", 2, {150, 150, 150, 0}}, // R2's rule to Z1 from anywhere beats F11 and F12 naming both zones
+        {"R2", 2, {150, 150, 0, 0}}, // R2's rule to Z1 from anywhere beats F11 and F12 naming both zones
     };
     for (const auto& c : cases) {
         const auto im = gtfs::importPattern(*feed, *find(*feed, c.route, "0"), 1, m_error);
@@ -350,14 +353,14 @@ TEST_F(GtfsTest, CellsWithoutAFareAreCountedAndNamed)
     ASSERT_TRUE(im) << m_error.text().toStdString();
     EXPECT_EQ(im->rows[0].fare(1), 210);
     EXPECT_EQ(fares(im->rows[3], 2), (std::vector<qint16> {0, 0}));
-    EXPECT_EQ(im->fareCells, 9);
-    EXPECT_EQ(im->emptyCells, 7);
+    EXPECT_EQ(im->fareCells, 8);
+    EXPECT_EQ(im->emptyCells, 6);
     ASSERT_EQ(im->warnings.size(), 1);
     EXPECT_EQ(im->warnings[0],
         QStringLiteral(
-            "route R1 (1 駅前線), pattern %1: 7 of 9 fare cells have no fare in the feed and are "
+            "route R1 (1 駅前線), pattern %1: 6 of 8 fare cells have no fare in the feed and are "
             "written 0 (the window stays dark): 市役所 for ticket 1, 市役所 for ticket 2, 病院前,北口 "
-            "for ticket 1, 病院前,北口 for ticket 2, 髙田① for ticket 1, 2 more")
+            "for ticket 1, 病院前,北口 for ticket 2, 髙田① for ticket 1, 1 more")
             .arg(out.id));
 
     QTemporaryDir dir;
@@ -368,7 +371,7 @@ TEST_F(GtfsTest, CellsWithoutAFareAreCountedAndNamed)
     runTool(import + QStringList {QStringLiteral("--strict")}, &status, &err);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(err.count('\n'), 1) << err.constData();
-    EXPECT_TRUE(err.contains("7 of 9 fare cells")) << err.constData();
+    EXPECT_TRUE(err.contains("6 of 8 fare cells")) << err.constData();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "--strict writes nothing";
     runTool(import, &status, &err);
     EXPECT_EQ(status, 0) << err.constData();
@@ -432,6 +435,71 @@ TEST_F(GtfsTest, ListingShowsHeadsignAndKeepsItsColumns)
         << err.constData();
     for (const QString& id : shared->second)
         EXPECT_TRUE(message.contains(id + QStringLiteral(" (route "))) << err.constData();
+}
+
+// A flat-fare route whose operator gives every stop a zone of its own: a ticket per stop but the
+// last; the import says every fare is the same, and --tickets once issues one at the first stop.
+TEST_F(GtfsTest, FlatFareWithAZonePerStop)
+{
+    Files files = zoneFeed();
+    QByteArray& stops = files[QStringLiteral("stops.txt")];
+    stops.replace("駅前,35,139,Z1", "駅前,35,139,P1").replace("本町,35,139,Z1", "本町,35,139,P2");
+    stops.replace("市役所,35,139,Z2", "市役所,35,139,P3").replace("北口\",35,139,Z2", "北口\",35,139,P4");
+    stops.replace("髙田①,35,139,Z3", "髙田①,35,139,P5");
+    files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nFLAT,210\n";
+    files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id\nFLAT,R1\n";
+    const auto feed = load(files);
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    const gtfs::Pattern& out = *find(*feed, "R1", "0");
+    const struct {
+        gtfs::TicketIssue tickets;
+        std::vector<qint16> numbers;
+        std::vector<qint16> last;
+        qsizetype warnings;
+    } cases[] = {
+        {gtfs::TicketIssue::Zones, {1, 2, 3, 4, 4}, {210, 210, 210, 210, 0}, 1},
+        {gtfs::TicketIssue::Once, {1, 1, 1, 1, 1}, {210, 0, 0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        gtfs::ImportOptions options;
+        options.tickets = c.tickets;
+        const auto im = gtfs::importPattern(*feed, out, options, m_error);
+        ASSERT_TRUE(im) << m_error.text().toStdString();
+        std::vector<qint16> numbers;
+        for (const FareRow& r : im->rows)
+            numbers.push_back(r.ticketNumber);
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(fares(im->rows[4], 5), c.last);
+        EXPECT_EQ(im->emptyCells, 0);
+        ASSERT_EQ(im->warnings.size(), c.warnings);
+        if (c.warnings > 0) {
+            EXPECT_EQ(im->warnings[0].toStdString(),
+                QStringLiteral(
+                    "route R1 (1 駅前線), pattern %1: every fare is 210, yet the zones issue 4 ticket "
+                    "numbers; --tickets once issues one ticket at the first stop")
+                    .arg(out.id)
+                    .toStdString());
+        }
+    }
+
+    QTemporaryDir dir;
+    int status = -1;
+    QByteArray err;
+    const QStringList import
+        = {QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), out.id, QStringLiteral("--route"),
+            QStringLiteral("9"), QStringLiteral("-o"), dir.path(), QStringLiteral("--tickets")};
+    runTool(import + QStringList {QStringLiteral("once")}, &status, &err);
+    EXPECT_EQ(status, 0) << err.constData();
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+    FareTable table;
+    ASSERT_TRUE(readFareFile(dir.path() + u'/', QStringLiteral("9"), 1, table).loaded());
+    EXPECT_EQ(table.row(5).ticketNumber, 1);
+    EXPECT_EQ(table.row(5).fare(1), 210);
+    runTool(import + QStringList {QStringLiteral("zones")}, &status, &err);
+    EXPECT_EQ(status, 0) << err.constData();
+    EXPECT_TRUE(err.contains("--tickets once")) << err.constData();
+    runTool(import + QStringList {QStringLiteral("every")}, &status, &err);
+    EXPECT_EQ(status, 2);
 }
 
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
@@ -558,7 +626,8 @@ TEST_F(GtfsTest, ImportCommandWritesBothFilesOrNothing)
     FareTable table;
     const FareFileResult loaded = readFareFile(out.path() + u'/', QStringLiteral("42"), 4, table);
     EXPECT_EQ(loaded.outcome, FareFileOutcome::Loaded);
-    EXPECT_EQ(table.row(5).fare(3), 170);
+    EXPECT_EQ(table.row(5).fare(2), 230);
+    EXPECT_EQ(table.row(5).fare(3), 0) << "no ticket is issued at the last stop";
     QFile tp(out.path() + QStringLiteral("/42tp.csv"));
     ASSERT_TRUE(tp.open(QIODevice::ReadOnly));
     EXPECT_EQ(tp.readAll().count("\r\n"), 5);
@@ -719,7 +788,7 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
     const struct {
         const char* firstTicket;
         std::vector<qint16> tickets;
-    } numberings[] = {{"1", {1, 1, 2, 2, 3}}, {"0", {0, 0, 1, 1, 2}}};
+    } numberings[] = {{"1", {1, 1, 2, 2, 2}}, {"0", {0, 0, 1, 1, 1}}};
     for (const auto& numbering : numberings) {
         QTemporaryDir dir;
         const auto r = run({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), out->id.left(5),
@@ -733,11 +802,9 @@ TEST_F(GtfsTest, FeedAsOperatorsPublishIt)
             const char* name;
             std::vector<qint16> fares;
         } want[] = {
-            {"港駅", {180, 0, 0, 0}},
-            {"中央通り,一丁目", {180, 0, 0, 0}},
-            {"「みなと」公園", {220, 180, 0, 0}},
-            {"市民病院", {220, 180, 0, 0}},
-            {"北町車庫", {300, 260, 180, 0}},
+            {"港駅", {180, 0, 0, 0}}, {"中央通り,一丁目", {180, 0, 0, 0}},
+            {"「みなと」公園", {220, 180, 0, 0}}, {"市民病院", {220, 180, 0, 0}},
+            {"北町車庫", {300, 260, 0, 0}}, // the last stop issues no ticket
         };
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(c.records[i].stopName, QString::fromUtf8(want[i].name)) << i;

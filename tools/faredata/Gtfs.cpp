@@ -769,7 +769,11 @@ std::optional<Import> importPattern(
     std::vector<QString> ticketStops; // name of the stop that issues it
     for (int i = 0; i < n; ++i) {
         const Stop& s = feed.stops.at(pattern.stopIds[i]);
-        if (i == 0 || s.zone != feed.stops.at(pattern.stopIds[i - 1]).zone) {
+        // Nobody boards at the last stop: it issues no ticket of its own.
+        const bool issues = i == 0
+            || (options.tickets == TicketIssue::Zones && i < n - 1
+                && s.zone != feed.stops.at(pattern.stopIds[i - 1]).zone);
+        if (issues) {
             ticketZones.push_back(s.zone);
             ticketStops.push_back(s.name);
         }
@@ -839,6 +843,20 @@ std::optional<Import> importPattern(
                     high ? QStringLiteral("highest") : QStringLiteral("lowest"),
                     cells.join(QStringLiteral(", ")), high ? QStringLiteral("low") : QStringLiteral("high"))
                 .arg(price(high ? fare.choices.front() : fare.choices.back())));
+    }
+    // A flat fare with a ticket per zone: the operator may give every stop a zone of its own.
+    std::set<qint16> prices;
+    for (const FareRow& row : im.rows) {
+        for (std::size_t p = 0; p < ticketZones.size(); ++p) {
+            if (row.fares[p] != 0) prices.insert(row.fares[p]);
+        }
+    }
+    if (ticketZones.size() > 1 && prices.size() == 1 && im.emptyCells == 0) {
+        im.warnings.append(QStringLiteral("%1, pattern %2: every fare is %3, yet the zones issue %4 ticket "
+                                          "numbers; --tickets once issues one ticket at the first stop")
+                               .arg(routeText, pattern.id)
+                               .arg(*prices.begin())
+                               .arg(ticketZones.size()));
     }
     if (im.emptyCells > 0) {
         if (im.emptyCells > kShown) emptyCells.append(QStringLiteral("%1 more").arg(im.emptyCells - kShown));

@@ -78,9 +78,15 @@ QByteArray patternListing(const Feed& feed);
 // loop route that passes a zone twice does (GTFS cannot tell the passes apart).
 enum class AmbiguousFare { Low, High };
 
+// Where new ticket numbers are issued: at every stop whose fare zone differs from the stop before
+// (but the last, where nobody boards), or once, at the first stop (a flat-fare route whose operator
+// gives every stop a zone of its own).
+enum class TicketIssue { Zones, Once };
+
 struct ImportOptions {
     int firstTicket = 1; // the ticket number issued at the first stop (1 or 0)
     AmbiguousFare ambiguousFare = AmbiguousFare::Low;
+    TicketIssue tickets = TicketIssue::Zones;
 };
 
 struct Import {
@@ -91,10 +97,10 @@ struct Import {
     int emptyCells = 0; // of them, those no rule gives a fare (0, a dark window)
 };
 
-// A pattern as fare data. firstTicket is the ticket number issued at the first stop (1 or 0);
-// a new ticket is issued at every stop whose fare zone differs from the stop before. fares
-// position p of a stop holds the fare from the zone of ticket firstTicket + p - 1 to the stop's
-// zone, for the tickets issued so far; 0 where no rule applies.
+// A pattern as fare data. options.firstTicket is the ticket number issued at the first stop (1 or
+// 0); new tickets are issued as options.tickets says, never at the last stop. fares position p of
+// a stop holds the fare from the zone of ticket firstTicket + p - 1 to the stop's zone, for the
+// tickets issued so far; 0 where no rule applies.
 std::optional<Import> importPattern(
     const Feed& feed, const Pattern& pattern, const ImportOptions& options, FeedError& error);
 std::optional<Import> importPattern(

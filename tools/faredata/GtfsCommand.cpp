@@ -132,8 +132,8 @@ bool validRouteNumber(const QString& s)
 int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
 {
     const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
-                                         "--route NUMBER [--first-ticket 0|1] [--ambiguous-fare low|high] "
-                                         "[--strict] -o FOLDER");
+                                         "--route NUMBER [--first-ticket 0|1] [--tickets zones|once] "
+                                         "[--ambiguous-fare low|high] [--strict] -o FOLDER");
     if (args.size() < 2) return fail(usage);
     const QString& folder = args[0];
     const QString& command = args[1];
@@ -166,6 +166,11 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
             if (v != QStringLiteral("0") && v != QStringLiteral("1"))
                 return fail(QStringLiteral("--first-ticket takes 0 or 1"));
             options.firstTicket = v.toInt();
+        } else if (a == QStringLiteral("--tickets")) {
+            const QString& v = args[++i];
+            if (v != QStringLiteral("zones") && v != QStringLiteral("once"))
+                return fail(QStringLiteral("--tickets takes zones or once"));
+            options.tickets = v == QStringLiteral("once") ? TicketIssue::Once : TicketIssue::Zones;
         } else if (a == QStringLiteral("--ambiguous-fare")) {
             const QString& v = args[++i];
             if (v != QStringLiteral("low") && v != QStringLiteral("high"))
