@@ -502,6 +502,68 @@ TEST_F(GtfsTest, FlatFareWithAZonePerStop)
     EXPECT_EQ(status, 2);
 }
 
+// The announcement file speaks the readings translations.txt gives (by stop_id, by the name, or
+// in the older GTFS-JP table by the text); the fare file keeps the names the board shows.
+TEST_F(GtfsTest, AnnouncementsSpeakTheFeedsReadings)
+{
+    const QByteArray current
+        = "table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
+          "stops,stop_name,ja-Hrkt,しやくしょ,S3,,\n"
+          "stops,stop_name,ja-Hrkt,たかだ,,,髙田①\n"
+          "stops,stop_name,en,Honmachi,,,本町\n"
+          "stops,stop_name,ja-Hrkt,\"びょういん\"\"まえ\",S4,,\n" // a double quote: not kept
+          "stops,stop_name,ja-Hrkt,ゔ,S2,,\n" // no CP932 form: not kept
+          "trips,trip_headsign,ja-Hrkt,たかだゆき,,,髙田行\n";
+    const QByteArray older = "trans_id,lang,translation\n市役所,ja-Hrkt,しやくしょ\n髙田①,ja-Hrkt,たかだ\n"
+                             "本町,en,Honmachi\n髙田行,ja-Hrkt,たかだゆき\n";
+    for (const QByteArray& translations : {current, older}) {
+        Files files = zoneFeed();
+        files[QStringLiteral("translations.txt")] = translations;
+        files[QStringLiteral("trips.txt")]
+            .replace("T1,髙田,0", "T1,髙田行,0")
+            .replace("T2,髙田,0", "T2,髙田行,0");
+        const auto feed = load(files);
+        ASSERT_TRUE(feed) << m_error.text().toStdString();
+        const auto im = gtfs::importPattern(*feed, *find(*feed, "R1", "0"), 1, m_error);
+        ASSERT_TRUE(im) << m_error.text().toStdString();
+        EXPECT_EQ(cp932::decode(im->announcementFile).toStdString(),
+            QStringLiteral("このバスは、1 駅前線、たかだ行きです。,0,0\r\n"
+                           "次は、本町です。,1,0\r\n次は、しやくしょです。,1,0\r\n"
+                           "\"次は、病院前,北口です。\",1,0\r\n次は、たかだです。,1,0\r\n")
+                .toStdString());
+        EXPECT_EQ(im->rows[2].stopName, QStringLiteral("市役所"));
+        EXPECT_EQ(im->rows[4].stopName, QStringLiteral("髙田①"));
+    }
+}
+
+// A headsign that says how the bus goes round is announced without 行き.
+TEST_F(GtfsTest, HeadsignThatIsNoDestination)
+{
+    const struct {
+        const char* headsign;
+        const char* first;
+    } cases[] = {
+        {"右回り", "このバスは、循環線、右回りです。"},
+        {"左回り", "このバスは、循環線、左回りです。"},
+        {"市内循環", "このバスは、循環線、市内循環です。"},
+        {"本町行き", "このバスは、循環線、本町行きです。"},
+        {"", "このバスは、循環線、本町行きです。"},
+    };
+    for (const auto& c : cases) {
+        Files files = zoneFeed();
+        files[QStringLiteral("trips.txt")].replace("R2,W,T4,,0", "R2,W,T4," + QByteArray(c.headsign) + ",0");
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFeed(dir.path(), files));
+        const auto feed = gtfs::loadFeed(dir.path(), m_error);
+        ASSERT_TRUE(feed) << m_error.text().toStdString();
+        const auto im = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
+        ASSERT_TRUE(im) << m_error.text().toStdString();
+        const QString tape = cp932::decode(im->announcementFile);
+        EXPECT_TRUE(tape.startsWith(QString::fromUtf8(c.first) + QStringLiteral(",0,0\r\n")))
+            << tape.toStdString();
+    }
+}
+
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
 {
     const struct {

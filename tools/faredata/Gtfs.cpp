@@ -31,6 +31,21 @@ const Route* Feed::route(const QString& id) const
     return nullptr;
 }
 
+QString Feed::reading(const Stop& stop) const
+{
+    for (const QString& id : {stop.id, stop.parent}) {
+        const auto it = stopReadings.find(id);
+        if (!id.isEmpty() && it != stopReadings.end()) return it->second;
+    }
+    return reading(stop.name);
+}
+
+QString Feed::reading(const QString& text) const
+{
+    const auto it = textReadings.find(text);
+    return it != textReadings.end() ? it->second : text;
+}
+
 std::vector<const Pattern*> Feed::patternsMatching(const QString& idOrPrefix) const
 {
     std::vector<const Pattern*> found;
@@ -333,7 +348,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
         if (!forEach(
                 *t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error, [&](const Fields& f) {
                     Stop s {field(*t, f, "stop_id"), boardForms(field(*t, f, "stop_name")),
-                        field(*t, f, "zone_id"), t->line()};
+                        field(*t, f, "zone_id"), t->line(), field(*t, f, "parent_station")};
                     if (s.id.isEmpty()) {
                         error = {t->name(), t->line(), QStringLiteral("empty stop_id")};
                         return false;
@@ -565,6 +580,40 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
         if (a.direction != b.direction) return a.direction < b.direction;
         return a.trips > b.trips;
     });
+
+    // Readings of names (optional): the GTFS table (table_name, field_name, language, translation,
+    // record_id or field_value) or the older GTFS-JP one (trans_id, the text itself, lang,
+    // translation). Only kana (ja-Hrkt) readings that an announcement line can hold are kept.
+    if (auto t = openTable(folder, QStringLiteral("translations.txt"), false, error)) {
+        if (!forEach(*t, {QStringLiteral("translation")}, error, [&](const Fields& f) {
+                const bool old = t->column("trans_id") >= 0;
+                if (field(*t, f, old ? "lang" : "language") != QStringLiteral("ja-Hrkt")) return true;
+                const QString reading = boardForms(field(*t, f, "translation"));
+                if (reading.isEmpty() || reading.contains(u'"') || cp932::firstUnencodable(reading) >= 0)
+                    return true;
+                if (old) {
+                    feed.textReadings[boardForms(field(*t, f, "trans_id"))] = reading;
+                    return true;
+                }
+                const QString table = field(*t, f, "table_name");
+                const QString column = field(*t, f, "field_name");
+                const bool stopName
+                    = table == QStringLiteral("stops") && column == QStringLiteral("stop_name");
+                const bool headsign
+                    = table == QStringLiteral("trips") && column == QStringLiteral("trip_headsign");
+                if (!stopName && !headsign) return true;
+                const QString record = field(*t, f, "record_id");
+                const QString value = boardForms(field(*t, f, "field_value"));
+                if (stopName && !record.isEmpty())
+                    feed.stopReadings[record] = reading;
+                else if (!value.isEmpty())
+                    feed.textReadings[value] = reading;
+                return true;
+            }))
+            return std::nullopt;
+    } else if (!error.message.isEmpty()) {
+        return std::nullopt;
+    }
 
     // Fares (both files optional).
     if (auto t = openTable(folder, QStringLiteral("fare_attributes.txt"), false, error)) {
@@ -869,6 +918,7 @@ std::optional<Import> importPattern(
     }
 
     // Announcements: the route at the first stop (no step), then "next is" for every other stop.
+    // Names are spoken by their readings where the feed has them.
     QString to = pattern.headsign.isEmpty() ? feed.stops.at(pattern.stopIds.last()).name : pattern.headsign;
     // Headsigns are often written "髙田行" or "髙田行き"; the announcement adds 行き itself.
     for (const QString& suffix : {QStringLiteral("行き"), QStringLiteral("行")}) {
@@ -877,9 +927,33 @@ std::optional<Import> importPattern(
             break;
         }
     }
+    // A headsign that says how the bus goes round (市内循環, 右回り, 左回り …) is no destination:
+    // 「このバスは、…、右回りです。」 without 行き.
+    bool destination = true;
+    for (const QString& suffix : {QStringLiteral("循環"), QStringLiteral("回り"), QStringLiteral("まわり"),
+             QStringLiteral("周り"), QStringLiteral("めぐり"), QStringLiteral("巡り")}) {
+        if (to.endsWith(suffix)) destination = false;
+    }
+    QString toSpoken;
+    if (pattern.headsign.isEmpty()) {
+        toSpoken = feed.reading(feed.stops.at(pattern.stopIds.last()));
+    } else if (feed.textReadings.count(pattern.headsign)) {
+        toSpoken = feed.textReadings.at(pattern.headsign);
+        // The reading of "髙田行" says ゆき itself, as the headsign says 行.
+        if (to != pattern.headsign) {
+            for (const QString& suffix : {QStringLiteral("ゆき"), QStringLiteral("いき")}) {
+                if (toSpoken.size() > suffix.size() && toSpoken.endsWith(suffix)) {
+                    toSpoken.chop(suffix.size());
+                    break;
+                }
+            }
+        }
+    } else {
+        toSpoken = feed.reading(to);
+    }
     QString first = QStringLiteral("このバスは、");
     if (route && !route->name.isEmpty()) first += route->name + QStringLiteral("、");
-    first += to + QStringLiteral("行きです。");
+    first += toSpoken + (destination ? QStringLiteral("行きです。") : QStringLiteral("です。"));
     if (first.contains(u'"')) {
         error = {
             route && route->name.contains(u'"') ? QStringLiteral("routes.txt") : QStringLiteral("trips.txt"),
@@ -892,7 +966,8 @@ std::optional<Import> importPattern(
     QString announcementFile = announcementField(first) + QStringLiteral(",0,0\r\n");
     for (int i = 1; i < n; ++i)
         announcementFile
-            += announcementField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].stopName))
+            += announcementField(
+                   QStringLiteral("次は、%1です。").arg(feed.reading(feed.stops.at(pattern.stopIds[i]))))
             + QStringLiteral(",1,0\r\n");
     const std::optional<QByteArray> bytes = cp932::encode(announcementFile);
     if (!bytes) {

@@ -26,6 +26,7 @@ struct FeedError {
 struct Stop {
     QString id, name, zone;
     int line = 0; // in stops.txt
+    QString parent; // parent_station, may be empty
 };
 
 struct Route {
@@ -54,6 +55,14 @@ struct Feed {
     std::map<QString, std::pair<double, int>> prices; // fare_id -> price, line in fare_attributes.txt
     std::vector<FareRule> rules;
     bool hasRules = false;
+    // Readings (ja-Hrkt, kana) from translations.txt: of a stop by stop_id, and of a text (a stop
+    // name or a headsign) by the text itself.
+    std::map<QString, QString> stopReadings, textReadings;
+
+    // How a stop's name is read aloud: its reading, its station's, that of its name, or the name.
+    QString reading(const Stop& stop) const;
+    // How a text is read aloud: its reading or the text.
+    QString reading(const QString& text) const;
 
     const Route* route(const QString& id) const;
     const Pattern* pattern(const QString& idOrPrefix) const; // exact id or a unique prefix
@@ -90,8 +99,8 @@ struct ImportOptions {
 };
 
 struct Import {
-    std::vector<FareRow> rows; // the fare file's records
-    QByteArray announcementFile; // the announcement file, CP932, CR LF
+    std::vector<FareRow> rows; // the fare file's records, with the stops' names as the board shows them
+    QByteArray announcementFile; // the announcement file, CP932, CR LF, with the names' readings
     QStringList warnings; // for standard error, one line each: what the feed leaves unsure
     int fareCells = 0; // the cells of the fare table a ticket can reach
     int emptyCells = 0; // of them, those no rule gives a fare (0, a dark window)
