@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace gtfs {
 
@@ -127,7 +130,9 @@ public:
                 return false;
             }
             for (const QByteArray& f : m_fields) {
-                if (!QByteArrayView(f).isValidUtf8()) {
+                // Most fields are ASCII; only the others need the full check.
+                const bool ascii = std::all_of(f.begin(), f.end(), [](char c) { return (c & 0x80) == 0; });
+                if (!ascii && !QByteArrayView(f).isValidUtf8()) {
                     error = {m_name, m_recordLine,
                         QStringLiteral(
                             "not valid UTF-8 (a feed's files are UTF-8; is this one in Shift_JIS?)")};
@@ -170,7 +175,7 @@ private:
             f.resize(0);
             return f;
         };
-        m_fields.clear();
+        // The fields keep their buffers from line to line: m_fields is cut to count at the end.
         if (peek() < 0) {
             if (!m_readError.isEmpty()) error = {m_name, m_line, m_readError};
             return false;
@@ -297,6 +302,30 @@ bool forEach(FeedTable& t, const QStringList& required, FeedError& error,
     return error.message.isEmpty();
 }
 
+// A field without the blanks around it; most have none and are not copied.
+QByteArrayView trimmedView(const QByteArray& f)
+{
+    QByteArrayView v(f);
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!v.isEmpty() && blank(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && blank(v.back()))
+        v.chop(1);
+    return v;
+}
+
+std::string_view stringView(QByteArrayView v)
+{
+    return {v.data(), std::size_t(v.size())};
+}
+
+// Ids of the large tables by their bytes, looked up without copying a field.
+struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+using IdIndex = std::unordered_map<std::string, int, IdHash, std::equal_to<>>;
+
 QString field(const FeedTable& t, const Fields& f, const char* name)
 {
     const int c = t.column(name);
@@ -397,10 +426,10 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
     }
 
     // Stops and routes by id, for the large tables.
-    QHash<QByteArray, int> stopIndex;
+    IdIndex stopIndex;
     std::vector<const Stop*> stopByIndex;
     for (const auto& [id, s] : feed.stops) {
-        stopIndex.insert(id.toUtf8(), int(stopByIndex.size()));
+        stopIndex.emplace(id.toStdString(), int(stopByIndex.size()));
         stopByIndex.push_back(&s);
     }
     QHash<QString, int> routeIndex;
@@ -412,7 +441,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
         QString id, route, direction, headsign;
     };
     std::vector<Trip> trips;
-    QHash<QByteArray, int> tripIndex;
+    IdIndex tripIndex;
     {
         auto t = openTable(folder, QStringLiteral("trips.txt"), true, error);
         if (!t) return std::nullopt;
@@ -425,14 +454,12 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                         return false;
                     }
                     const QString id = field(*t, f, "trip_id");
-                    const QByteArray key = id.toUtf8();
-                    if (id.isEmpty() || tripIndex.contains(key)) {
+                    if (id.isEmpty() || !tripIndex.emplace(id.toStdString(), int(trips.size())).second) {
                         error = {t->name(), t->line(),
                             id.isEmpty() ? QStringLiteral("empty trip_id")
                                          : QStringLiteral("trip_id \"%1\" appears twice").arg(id)};
                         return false;
                     }
-                    tripIndex.insert(key, int(trips.size()));
                     trips.push_back(
                         {id, route, field(*t, f, "direction_id"), boardForms(field(*t, f, "trip_headsign"))});
                     return true;
@@ -464,35 +491,35 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
         qint64 reported = 0;
         while (t->record(error)) {
             const Fields& f = t->fields();
-            const QByteArray tripId = f[cTrip].trimmed();
+            const QByteArrayView tripId = trimmedView(f[cTrip]);
             if (trip < 0 || tripId != lastTrip) {
-                const auto it = tripIndex.constFind(tripId);
-                if (it == tripIndex.cend()) {
+                const auto it = tripIndex.find(stringView(tripId));
+                if (it == tripIndex.end()) {
                     error = {t->name(), t->line(),
                         QStringLiteral("trip_id \"%1\" is not in trips.txt").arg(QString::fromUtf8(tripId))};
                     return std::nullopt;
                 }
-                trip = *it;
-                lastTrip = tripId;
+                trip = it->second;
+                lastTrip = tripId.toByteArray(); // a copy: the field's bytes are reused
             }
-            const auto stop = stopIndex.constFind(f[cStop].trimmed());
-            if (stop == stopIndex.cend()) {
+            const auto stop = stopIndex.find(stringView(trimmedView(f[cStop])));
+            if (stop == stopIndex.end()) {
                 error = {t->name(), t->line(),
                     QStringLiteral("stop_id \"%1\" is not in stops.txt")
-                        .arg(QString::fromUtf8(f[cStop].trimmed()))};
+                        .arg(QString::fromUtf8(trimmedView(f[cStop])))};
                 return std::nullopt;
             }
             bool ok = false;
-            const int sequence = f[cSequence].trimmed().toInt(&ok);
+            const int sequence = trimmedView(f[cSequence]).toInt(&ok);
             if (!ok || sequence < 0) {
                 error = {t->name(), t->line(), QStringLiteral("stop_sequence is not a whole number")};
                 return std::nullopt;
             }
             // A stop the bus passes without picking up or setting down is not announced.
-            if (cPickup >= 0 && cDropOff >= 0 && f[std::size_t(cPickup)].trimmed() == "1"
-                && f[std::size_t(cDropOff)].trimmed() == "1")
+            if (cPickup >= 0 && cDropOff >= 0 && trimmedView(f[std::size_t(cPickup)]) == "1"
+                && trimmedView(f[std::size_t(cDropOff)]) == "1")
                 continue;
-            calls[std::size_t(trip)].push_back({sequence, *stop, t->line()});
+            calls[std::size_t(trip)].push_back({sequence, stop->second, t->line()});
             if (progress && t->bytesRead() - reported >= (qint64(1) << 24)) {
                 reported = t->bytesRead();
                 progress(t->name(), reported);
