@@ -564,6 +564,51 @@ TEST_F(GtfsTest, HeadsignThatIsNoDestination)
     }
 }
 
+// Files are read in chunks of 1 MiB: a quoted field with a doubled quote and a line break, a CR LF
+// and a blank line read the same wherever a chunk ends, and a large stop_times.txt reports how far
+// it has got.
+TEST_F(GtfsTest, ChunkEndsAnywhereAndProgressIsTold)
+{
+    constexpr int kChunk = 1 << 20;
+    const QByteArray tail = "S3,\"市役所\"\"前\"\"\n北\",35,139,Z2,0,\r\n\r\nS5,髙田①,35,139,Z3,0,\r\n";
+    for (int shift = 0; shift < int(tail.size()); shift += 3) {
+        Files files = zoneFeed();
+        QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id,location_type,parent_station\r\n"
+                           "S1,駅前,35,139,Z1,0,\r\nS2,本町,35,139,Z1,0,\r\nS4,病院前,35,139,Z2,0,\r\n"
+                           "ST,ｶﾅ駅,35,139,Z1,1,\r\nP1,,35,139,,0,ST\r\n";
+        // Padding stops up to where the chunk ends shift bytes into the tail.
+        for (int i = 0; stops.size() < kChunk - shift - 40; ++i)
+            stops += "X" + QByteArray::number(i) + ",x,35,139,Z9,0,\r\n";
+        const QByteArray last = "X,x,35,139,Z9,0,\r\n";
+        stops += QByteArray(std::max<qsizetype>(0, kChunk - shift - stops.size() - last.size()), 'x') + last;
+        stops += tail;
+        files[QStringLiteral("stops.txt")] = stops;
+        gtfs::FeedError e;
+        const auto feed = gtfs::loadFeed(files, e);
+        ASSERT_TRUE(feed) << shift << ": " << e.text().toStdString();
+        EXPECT_EQ(feed->stops.at(QStringLiteral("S3")).name, QStringLiteral("市役所\"前\"\n北")) << shift;
+        EXPECT_EQ(feed->stops.at(QStringLiteral("S5")).zone, QStringLiteral("Z3")) << shift;
+        EXPECT_EQ(feed->stops.at(QStringLiteral("S5")).line, feed->stops.at(QStringLiteral("S3")).line + 3)
+            << shift;
+    }
+
+    Files files = zoneFeed();
+    QByteArray& times = files[QStringLiteral("stop_times.txt")];
+    while (times.size() < 20 * kChunk)
+        times += "T3,10:00:00,10:00:00,S5,1\n";
+    times += "T3,10:00:00,10:00:00,S5,1\n";
+    std::vector<qint64> told;
+    gtfs::FeedError e;
+    ASSERT_TRUE(writeFeed(m_feed.path(), files));
+    EXPECT_FALSE(gtfs::loadFeed(m_feed.path(), e, [&](const QString& file, qint64 bytes) {
+        EXPECT_EQ(file, QStringLiteral("stop_times.txt"));
+        told.push_back(bytes);
+    })) << "T3 calls at one stop_sequence many times";
+    ASSERT_GE(told.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), times.size());
+}
+
 TEST_F(GtfsTest, BrokenFeedsNameFileAndLine)
 {
     const struct {
