@@ -1017,6 +1017,28 @@ TEST_F(GtfsTest, FeedAsZipOrInnerFolderListsTheSame)
         {twoInner.path(),
             QStringLiteral("faredata: stops.txt: missing from the feed in %1\n").arg(twoInner.path())},
     };
+    // A damaged archive: the bytes of stop_times.txt do not inflate or do not match their CRC.
+    Files big = operatorFeed();
+    for (int i = 0; i < 2000; ++i)
+        big[QStringLiteral("stop_times.txt")]
+            += "T2,18:20:00,18:20:00,100_01," + QByteArray::number(10 + i) + ",,1,0,,1\r\n";
+    const QString damaged = dir.filePath(QStringLiteral("damaged.zip"));
+    ASSERT_TRUE(writeZip(damaged, big, QString()));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("stop_times.txt") + 400;
+        for (qsizetype i = at; i < at + 16; ++i)
+            bytes[i] = char(~bytes[i]);
+        f.seek(0);
+        f.write(bytes);
+    }
+    runTool({QStringLiteral("gtfs"), damaged, QStringLiteral("routes")}, &status, &err);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(err.startsWith("faredata: stop_times.txt: ")) << err.constData();
+    EXPECT_EQ(err.count('\n'), 1) << err.constData();
+
     for (const auto& c : bad) {
         EXPECT_TRUE(
             runTool({QStringLiteral("gtfs"), c.feed, QStringLiteral("routes")}, &status, &err).isEmpty());

@@ -234,6 +234,11 @@ private:
             f->append(begin, p - begin);
             m_pos += p - begin;
         }
+        if (!m_readError.isEmpty()) {
+            // The stream broke off inside this line.
+            error = {m_name, m_recordLine, m_readError};
+            return false;
+        }
         m_fields.resize(count);
         return true;
     }
