@@ -73,7 +73,8 @@ struct Feed {
 // Told now and then how far a large file has been read (bytes so far).
 using Progress = std::function<void(const QString& file, qint64 bytes)>;
 
-// The feed in a folder or a .zip archive (see FeedFolder and FeedArchive).
+// The feed in a folder or a .zip archive (see FeedFolder and FeedArchive; in GtfsCommand.cpp, so
+// that Gtfs.cpp alone needs no archive library).
 std::optional<Feed> loadFeed(const QString& path, FeedError& error, const Progress& progress = {});
 std::optional<Feed> loadFeed(const FeedSource& source, FeedError& error, const Progress& progress = {});
 // The same from the feed's files in memory, by file name ("stops.txt", ...).
@@ -112,6 +113,7 @@ struct Import {
 // tickets issued so far; 0 where no rule applies.
 std::optional<Import> importPattern(
     const Feed& feed, const Pattern& pattern, const ImportOptions& options, FeedError& error);
+// The same with the other options as they are by default.
 std::optional<Import> importPattern(
     const Feed& feed, const Pattern& pattern, int firstTicket, FeedError& error);
 
