@@ -4,16 +4,18 @@
 #include "FareFile.h"
 #include "FareOperation.h"
 
+#include <QBuffer>
+#include <QByteArrayView>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QHash>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace gtfs {
 
@@ -32,6 +34,32 @@ const Route* Feed::route(const QString& id) const
     return nullptr;
 }
 
+QString Feed::reading(const Stop& stop) const
+{
+    for (const QString& id : {stop.id, stop.parent}) {
+        const auto it = stopReadings.find(id);
+        if (!id.isEmpty() && it != stopReadings.end()) return it->second;
+    }
+    return reading(stop.name);
+}
+
+QString Feed::reading(const QString& text) const
+{
+    const auto it = textReadings.find(text);
+    return it != textReadings.end() ? it->second : text;
+}
+
+std::vector<const Pattern*> Feed::patternsMatching(const QString& idOrPrefix) const
+{
+    std::vector<const Pattern*> found;
+    if (idOrPrefix.isEmpty()) return found;
+    for (const Pattern& p : patterns) {
+        if (p.id == idOrPrefix) return {&p};
+        if (p.id.startsWith(idOrPrefix)) found.push_back(&p);
+    }
+    return found;
+}
+
 const Pattern* Feed::pattern(const QString& idOrPrefix) const
 {
     if (idOrPrefix.isEmpty()) return nullptr;
@@ -48,29 +76,30 @@ const Pattern* Feed::pattern(const QString& idOrPrefix) const
 
 namespace {
 
-// One table of the feed, read record by record. Fields are parsed on the bytes (the separators
-// are ASCII, so UTF-8 needs no decoding for that) and decoded one by one.
+using Fields = std::vector<QByteArray>;
+
+// One table of the feed, read record by record from its stream. Fields are parsed on the bytes
+// (the separators are ASCII, so UTF-8 needs no decoding for that); every field is checked to be
+// UTF-8 and decoded only where it is used.
 class FeedTable {
 public:
-    FeedTable(QString name, QByteArray bytes)
+    FeedTable(QString name, std::unique_ptr<QIODevice> device)
         : m_name(std::move(name))
-        , m_bytes(std::move(bytes))
+        , m_device(std::move(device))
     {
-        if (m_bytes.startsWith("\xEF\xBB\xBF")) m_pos = 3;
+        if (fill() && m_buffer.startsWith("\xEF\xBB\xBF")) m_pos = 3;
     }
 
     // Reads the header; the required columns must be there.
     bool header(const QStringList& required, FeedError& error)
     {
-        QStringList names;
-        if (!next(names, error) || names.isEmpty() || (names.size() == 1 && names[0].trimmed().isEmpty())) {
+        if (!next(error) || m_fields.empty() || (m_fields.size() == 1 && m_fields[0].trimmed().isEmpty())) {
             if (!error.message.isEmpty()) return false;
             error = {m_name, 1, QStringLiteral("no header line")};
             return false;
         }
-        m_header = names;
-        for (QString& n : m_header)
-            n = n.trimmed();
+        for (const QByteArray& n : m_fields)
+            m_header.append(QString::fromUtf8(n).trimmed());
         for (const QString& r : required) {
             if (!m_header.contains(r)) {
                 error = {m_name, 1, QStringLiteral("no column \"%1\"").arg(r)};
@@ -80,22 +109,35 @@ public:
         return true;
     }
 
-    int column(const QString& name) const { return int(m_header.indexOf(name)); }
+    int column(const char* name) const { return int(m_header.indexOf(QLatin1String(name))); }
     int line() const { return m_recordLine; }
     const QString& name() const { return m_name; }
+    const Fields& fields() const { return m_fields; }
+    // How far through the file, for progress (bytes read so far).
+    qint64 bytesRead() const { return m_consumed + m_pos; }
 
     // The next record, checked against the header's width. false at the end or on an error
     // (error.message is set then).
-    bool record(QStringList& fields, FeedError& error)
+    bool record(FeedError& error)
     {
-        while (next(fields, error)) {
-            if (fields.size() == 1 && fields[0].isEmpty()) continue; // a blank line
-            if (fields.size() != m_header.size()) {
+        while (next(error)) {
+            if (m_fields.size() == 1 && m_fields[0].isEmpty()) continue; // a blank line
+            if (m_fields.size() != std::size_t(m_header.size())) {
                 error = {m_name, m_recordLine,
                     QStringLiteral("%1 fields where the header has %2")
-                        .arg(fields.size())
+                        .arg(m_fields.size())
                         .arg(m_header.size())};
                 return false;
+            }
+            for (const QByteArray& f : m_fields) {
+                // Most fields are ASCII; only the others need the full check.
+                const bool ascii = std::all_of(f.begin(), f.end(), [](char c) { return (c & 0x80) == 0; });
+                if (!ascii && !QByteArrayView(f).isValidUtf8()) {
+                    error = {m_name, m_recordLine,
+                        QStringLiteral(
+                            "not valid UTF-8 (a feed's files are UTF-8; is this one in Shift_JIS?)")};
+                    return false;
+                }
             }
             return true;
         }
@@ -103,115 +145,196 @@ public:
     }
 
 private:
-    bool next(QStringList& fields, FeedError& error)
+    static constexpr qint64 kChunk = 1 << 20;
+
+    // Reads the next chunk; false at the end of the stream.
+    bool fill()
     {
-        fields.clear();
-        const qsizetype n = m_bytes.size();
-        if (m_pos >= n) return false;
-        m_recordLine = m_line;
-        QByteArray field;
-        bool quoted = false;
-        auto finish = [&]() -> bool {
-            QString s = QString::fromUtf8(field);
-            if (s.contains(QChar::ReplacementCharacter) && !field.contains("\xEF\xBF\xBD")) {
-                error = {m_name, m_recordLine,
-                    QStringLiteral("not valid UTF-8 (a feed's files are UTF-8; is this one in Shift_JIS?)")};
-                return false;
-            }
-            fields.append(std::move(s));
-            field.clear();
-            quoted = false;
-            return true;
+        m_consumed += m_pos;
+        m_buffer.resize(kChunk);
+        const qint64 n = m_device ? m_device->read(m_buffer.data(), kChunk) : -1;
+        m_buffer.resize(n > 0 ? n : 0);
+        m_pos = 0;
+        if (n < 0 && m_device) m_readError = m_device->errorString();
+        return n > 0;
+    }
+    // The next byte, or -1 at the end.
+    int peek()
+    {
+        if (m_pos >= m_buffer.size() && !fill()) return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
+
+    // The next line's fields into m_fields; false at the end or on an error.
+    bool next(FeedError& error)
+    {
+        std::size_t count = 0;
+        auto field = [&]() -> QByteArray& {
+            if (m_fields.size() <= count) m_fields.emplace_back();
+            QByteArray& f = m_fields[count++];
+            f.resize(0);
+            return f;
         };
-        while (m_pos < n) {
-            const char c = m_bytes[m_pos];
-            if (c == '"' && field.isEmpty() && !quoted) {
+        // The fields keep their buffers from line to line: m_fields is cut to count at the end.
+        if (peek() < 0) {
+            if (!m_readError.isEmpty()) error = {m_name, m_line, m_readError};
+            return false;
+        }
+        m_recordLine = m_line;
+        QByteArray* f = &field();
+        for (;;) {
+            int c = peek();
+            if (c == '"' && f->isEmpty()) {
                 // A quoted field.
-                quoted = true;
                 ++m_pos;
                 bool closed = false;
-                while (m_pos < n) {
-                    const char q = m_bytes[m_pos];
-                    if (q == '"') {
-                        if (m_pos + 1 < n && m_bytes[m_pos + 1] == '"') {
-                            field.append('"');
-                            m_pos += 2;
+                while ((c = peek()) >= 0) {
+                    ++m_pos;
+                    if (c == '"') {
+                        if (peek() == '"') {
+                            f->append('"');
+                            ++m_pos;
                             continue;
                         }
-                        ++m_pos;
                         closed = true;
                         break;
                     }
-                    if (q == '\n') ++m_line;
-                    field.append(q);
-                    ++m_pos;
+                    if (c == '\n') ++m_line;
+                    f->append(char(c));
                 }
                 if (!closed) {
                     error = {m_name, m_recordLine, QStringLiteral("quoted field is not closed")};
                     return false;
                 }
-                if (m_pos < n && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\r' && m_bytes[m_pos] != '\n') {
+                c = peek();
+                if (c >= 0 && c != ',' && c != '\r' && c != '\n') {
                     error = {m_name, m_line, QStringLiteral("characters after a closing quote")};
                     return false;
                 }
                 continue;
             }
+            if (c < 0) break;
             if (c == ',') {
                 ++m_pos;
-                if (!finish()) return false;
+                f = &field();
                 continue;
             }
             if (c == '\r' || c == '\n') {
-                if (c == '\r' && m_pos + 1 < n && m_bytes[m_pos + 1] == '\n') ++m_pos;
                 ++m_pos;
+                if (c == '\r' && peek() == '\n') ++m_pos;
                 ++m_line;
-                return finish();
+                break;
             }
-            field.append(c);
-            ++m_pos;
+            // The plain run of the field up to its end or the chunk's.
+            const char* begin = m_buffer.constData() + m_pos;
+            const char* end = m_buffer.constData() + m_buffer.size();
+            const char* p = begin;
+            while (p < end && *p != ',' && *p != '\r' && *p != '\n')
+                ++p;
+            f->append(begin, p - begin);
+            m_pos += p - begin;
         }
-        return finish();
+        if (!m_readError.isEmpty()) {
+            // The stream broke off inside this line.
+            error = {m_name, m_recordLine, m_readError};
+            return false;
+        }
+        m_fields.resize(count);
+        return true;
     }
 
     QString m_name;
-    QByteArray m_bytes;
+    std::unique_ptr<QIODevice> m_device;
+    QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
+    QString m_readError;
     int m_line = 1;
     int m_recordLine = 1;
     QStringList m_header;
+    Fields m_fields;
 };
 
 // A table of the feed; a missing optional file gives an empty optional and no error.
 std::optional<FeedTable> openTable(
-    const std::map<QString, QByteArray>& files, const QString& name, bool required, FeedError& error)
+    const FeedSource& source, const QString& name, bool required, FeedError& error)
 {
-    const auto it = files.find(name);
-    if (it == files.end()) {
-        if (required) error = {name, 0, QStringLiteral("missing from the feed")};
+    QString why;
+    std::unique_ptr<QIODevice> device = source.open(name, why);
+    if (!device) {
+        if (!why.isEmpty())
+            error = {name, 0, why};
+        else if (required)
+            error = {name, 0,
+                source.where().isEmpty() ? QStringLiteral("missing from the feed")
+                                         : QStringLiteral("missing from the feed in %1").arg(source.where())};
         return std::nullopt;
     }
-    return FeedTable(name, it->second);
+    return FeedTable(name, std::move(device));
 }
 
-const char* const kFeedFiles[]
-    = {"stops.txt", "routes.txt", "trips.txt", "stop_times.txt", "fare_attributes.txt", "fare_rules.txt"};
+// The feed's files in memory.
+class MemorySource : public FeedSource {
+public:
+    explicit MemorySource(const std::map<QString, QByteArray>& files)
+        : m_files(files)
+    {
+    }
+    std::unique_ptr<QIODevice> open(const QString& name, QString& error) const override
+    {
+        error.clear();
+        const auto it = m_files.find(name);
+        if (it == m_files.end()) return nullptr;
+        auto b = std::make_unique<QBuffer>();
+        b->setData(it->second);
+        b->open(QIODevice::ReadOnly);
+        return b;
+    }
+    QString where() const override { return {}; }
+
+private:
+    const std::map<QString, QByteArray>& m_files;
+};
 
 // Runs each over the records of a table; false on an error.
 bool forEach(FeedTable& t, const QStringList& required, FeedError& error,
-    const std::function<bool(const QStringList&)>& each)
+    const std::function<bool(const Fields&)>& each)
 {
     if (!t.header(required, error)) return false;
-    QStringList fields;
-    while (t.record(fields, error)) {
-        if (!each(fields)) return false;
+    while (t.record(error)) {
+        if (!each(t.fields())) return false;
     }
     return error.message.isEmpty();
 }
 
-QString field(const FeedTable& t, const QStringList& f, const char* name)
+// A field without the blanks around it; most have none and are not copied.
+QByteArrayView trimmedView(const QByteArray& f)
 {
-    const int c = t.column(QString::fromLatin1(name));
-    return c >= 0 ? f[c].trimmed() : QString();
+    QByteArrayView v(f);
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!v.isEmpty() && blank(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && blank(v.back()))
+        v.chop(1);
+    return v;
+}
+
+std::string_view stringView(QByteArrayView v)
+{
+    return {v.data(), std::size_t(v.size())};
+}
+
+// Ids of the large tables by their bytes, looked up without copying a field.
+struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+using IdIndex = std::unordered_map<std::string, int, IdHash, std::equal_to<>>;
+
+QString field(const FeedTable& t, const Fields& f, const char* name)
+{
+    const int c = t.column(name);
+    return c >= 0 ? QString::fromUtf8(f[std::size_t(c)]).trimmed() : QString();
 }
 
 // Text made on some systems uses the JIS forms of a few characters (〜 WAVE DASH, − MINUS SIGN,
@@ -246,27 +369,7 @@ QString shortId(const QString& route, const QString& dir, const QStringList& sto
 
 } // namespace
 
-std::optional<Feed> loadFeed(const QString& folder, FeedError& error)
-{
-    error = {};
-    if (!QDir(folder).exists()) {
-        error = {folder, 0, QStringLiteral("no such folder")};
-        return std::nullopt;
-    }
-    std::map<QString, QByteArray> files;
-    for (const char* name : kFeedFiles) {
-        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!f.exists()) continue;
-        if (!f.open(QIODevice::ReadOnly)) {
-            error = {QString::fromLatin1(name), 0, f.errorString()};
-            return std::nullopt;
-        }
-        files[QString::fromLatin1(name)] = f.readAll();
-    }
-    return loadFeed(files, error);
-}
-
-std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedError& error)
+std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const Progress& progress)
 {
     error = {};
     Feed feed;
@@ -276,10 +379,10 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
     {
         auto t = openTable(folder, QStringLiteral("stops.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error,
-                [&](const QStringList& f) {
+        if (!forEach(
+                *t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error, [&](const Fields& f) {
                     Stop s {field(*t, f, "stop_id"), boardForms(field(*t, f, "stop_name")),
-                        field(*t, f, "zone_id"), t->line()};
+                        field(*t, f, "zone_id"), t->line(), field(*t, f, "parent_station")};
                     if (s.id.isEmpty()) {
                         error = {t->name(), t->line(), QStringLiteral("empty stop_id")};
                         return false;
@@ -309,7 +412,7 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
     {
         auto t = openTable(folder, QStringLiteral("routes.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t, {QStringLiteral("route_id")}, error, [&](const QStringList& f) {
+        if (!forEach(*t, {QStringLiteral("route_id")}, error, [&](const Fields& f) {
                 const QString id = field(*t, f, "route_id");
                 if (id.isEmpty() || feed.route(id)) {
                     error = {t->name(), t->line(),
@@ -327,87 +430,120 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
             return std::nullopt;
     }
 
+    // Stops and routes by id, for the large tables.
+    IdIndex stopIndex;
+    std::vector<const Stop*> stopByIndex;
+    for (const auto& [id, s] : feed.stops) {
+        stopIndex.emplace(id.toStdString(), int(stopByIndex.size()));
+        stopByIndex.push_back(&s);
+    }
+    QHash<QString, int> routeIndex;
+    for (std::size_t i = 0; i < feed.routes.size(); ++i)
+        routeIndex.insert(feed.routes[i].id, int(i));
+
     // trips.txt
     struct Trip {
-        QString route, direction, headsign;
-        struct Call {
-            int sequence;
-            QString stop;
-            int line; // in stop_times.txt
-            bool operator<(const Call& o) const { return sequence < o.sequence; }
-        };
-        std::vector<Call> stops;
+        QString id, route, direction, headsign;
     };
-    std::map<QString, Trip> trips;
+    std::vector<Trip> trips;
+    IdIndex tripIndex;
     {
         auto t = openTable(folder, QStringLiteral("trips.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t, {QStringLiteral("route_id"), QStringLiteral("trip_id")}, error,
-                [&](const QStringList& f) {
+        if (!forEach(
+                *t, {QStringLiteral("route_id"), QStringLiteral("trip_id")}, error, [&](const Fields& f) {
                     const QString route = field(*t, f, "route_id");
-                    if (!feed.route(route)) {
+                    if (!routeIndex.contains(route)) {
                         error = {t->name(), t->line(),
                             QStringLiteral("route_id \"%1\" is not in routes.txt").arg(route)};
                         return false;
                     }
                     const QString id = field(*t, f, "trip_id");
-                    if (id.isEmpty() || trips.count(id)) {
+                    if (id.isEmpty() || !tripIndex.emplace(id.toStdString(), int(trips.size())).second) {
                         error = {t->name(), t->line(),
                             id.isEmpty() ? QStringLiteral("empty trip_id")
                                          : QStringLiteral("trip_id \"%1\" appears twice").arg(id)};
                         return false;
                     }
-                    trips[id] = {
-                        route, field(*t, f, "direction_id"), boardForms(field(*t, f, "trip_headsign")), {}};
+                    trips.push_back(
+                        {id, route, field(*t, f, "direction_id"), boardForms(field(*t, f, "trip_headsign"))});
                     return true;
                 }))
             return std::nullopt;
     }
 
-    // stop_times.txt
+    // stop_times.txt, in one pass: of each line only the trip, the stop and its place in the trip.
+    struct Call {
+        int sequence, stop, line; // stop: index in stopByIndex; line in stop_times.txt
+        bool operator<(const Call& o) const { return sequence < o.sequence; }
+    };
+    std::vector<std::vector<Call>> calls(trips.size());
     {
         auto t = openTable(folder, QStringLiteral("stop_times.txt"), true, error);
         if (!t) return std::nullopt;
-        if (!forEach(*t,
+        if (!t->header(
                 {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
-                error, [&](const QStringList& f) {
-                    const QString trip = field(*t, f, "trip_id");
-                    const QString stop = field(*t, f, "stop_id");
-                    bool ok = false;
-                    const int seq = field(*t, f, "stop_sequence").toInt(&ok);
-                    const auto tr = trips.find(trip);
-                    if (tr == trips.end()) {
-                        error = {t->name(), t->line(),
-                            QStringLiteral("trip_id \"%1\" is not in trips.txt").arg(trip)};
-                        return false;
-                    }
-                    if (!feed.stops.count(stop)) {
-                        error = {t->name(), t->line(),
-                            QStringLiteral("stop_id \"%1\" is not in stops.txt").arg(stop)};
-                        return false;
-                    }
-                    if (!ok || seq < 0) {
-                        error = {t->name(), t->line(), QStringLiteral("stop_sequence is not a whole number")};
-                        return false;
-                    }
-                    // A stop the bus passes without picking up or setting down is not announced.
-                    if (field(*t, f, "pickup_type") == u'1' && field(*t, f, "drop_off_type") == u'1')
-                        return true;
-                    tr->second.stops.push_back({seq, stop, t->line()});
-                    return true;
-                }))
+                error))
             return std::nullopt;
+        const auto cTrip = std::size_t(t->column("trip_id"));
+        const auto cStop = std::size_t(t->column("stop_id"));
+        const auto cSequence = std::size_t(t->column("stop_sequence"));
+        const int cPickup = t->column("pickup_type");
+        const int cDropOff = t->column("drop_off_type");
+        // Lines of one trip mostly come together: the last trip is looked up once.
+        QByteArray lastTrip;
+        int trip = -1;
+        qint64 reported = 0;
+        while (t->record(error)) {
+            const Fields& f = t->fields();
+            const QByteArrayView tripId = trimmedView(f[cTrip]);
+            if (trip < 0 || tripId != lastTrip) {
+                const auto it = tripIndex.find(stringView(tripId));
+                if (it == tripIndex.end()) {
+                    error = {t->name(), t->line(),
+                        QStringLiteral("trip_id \"%1\" is not in trips.txt").arg(QString::fromUtf8(tripId))};
+                    return std::nullopt;
+                }
+                trip = it->second;
+                lastTrip = tripId.toByteArray(); // a copy: the field's bytes are reused
+            }
+            const auto stop = stopIndex.find(stringView(trimmedView(f[cStop])));
+            if (stop == stopIndex.end()) {
+                error = {t->name(), t->line(),
+                    QStringLiteral("stop_id \"%1\" is not in stops.txt")
+                        .arg(QString::fromUtf8(trimmedView(f[cStop])))};
+                return std::nullopt;
+            }
+            bool ok = false;
+            const int sequence = trimmedView(f[cSequence]).toInt(&ok);
+            if (!ok || sequence < 0) {
+                error = {t->name(), t->line(), QStringLiteral("stop_sequence is not a whole number")};
+                return std::nullopt;
+            }
+            // A stop the bus passes without picking up or setting down is not announced.
+            if (cPickup >= 0 && cDropOff >= 0 && trimmedView(f[std::size_t(cPickup)]) == "1"
+                && trimmedView(f[std::size_t(cDropOff)]) == "1")
+                continue;
+            calls[std::size_t(trip)].push_back({sequence, stop->second, t->line()});
+            if (progress && t->bytesRead() - reported >= (qint64(1) << 24)) {
+                reported = t->bytesRead();
+                progress(t->name(), reported);
+            }
+        }
+        if (!error.message.isEmpty()) return std::nullopt;
     }
 
     // Distinct patterns per route and direction.
     // Platforms (のりば) of one station with the station's name and zone are the same place for
     // the fare board: trips that differ only in the platform they use share a pattern.
-    auto place = [&](const QString& stop) {
-        const auto parent = parentOf.find(stop);
-        if (parent == parentOf.end() || !feed.stops.count(parent->second)) return stop;
-        const Stop& s = feed.stops.at(stop);
-        return parent->second + u'\x1f' + s.name + u'\x1f' + s.zone;
-    };
+    std::vector<QString> placeOf(stopByIndex.size());
+    for (std::size_t i = 0; i < stopByIndex.size(); ++i) {
+        const Stop& s = *stopByIndex[i];
+        const auto parent = parentOf.find(s.id);
+        placeOf[i] = parent == parentOf.end() || !feed.stops.count(parent->second)
+            ? s.id
+            : parent->second + u'\x1f' + s.name + u'\x1f' + s.zone;
+    }
     struct Key {
         QString route, direction;
         QStringList stops; // places, as above
@@ -422,25 +558,29 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         QStringList stopIds; // of the first trip
     };
     std::map<Key, Found> found;
-    for (auto& [id, trip] : trips) {
-        if (trip.stops.empty()) continue;
-        std::stable_sort(trip.stops.begin(), trip.stops.end());
+    for (std::size_t i = 0; i < trips.size(); ++i) {
+        std::vector<Call>& tripCalls = calls[i];
+        if (tripCalls.empty()) continue;
+        const Trip& trip = trips[i];
+        std::stable_sort(tripCalls.begin(), tripCalls.end());
         Key k {trip.route, trip.direction, {}};
-        QStringList stopIds;
-        for (std::size_t i = 0; i < trip.stops.size(); ++i) {
-            if (i > 0 && trip.stops[i].sequence == trip.stops[i - 1].sequence) {
-                error = {QStringLiteral("stop_times.txt"), trip.stops[i].line,
+        for (std::size_t c = 0; c < tripCalls.size(); ++c) {
+            if (c > 0 && tripCalls[c].sequence == tripCalls[c - 1].sequence) {
+                error = {QStringLiteral("stop_times.txt"), tripCalls[c].line,
                     QStringLiteral("trip \"%1\" has stop_sequence %2 twice")
-                        .arg(id)
-                        .arg(trip.stops[i].sequence)};
+                        .arg(trip.id)
+                        .arg(tripCalls[c].sequence)};
                 return std::nullopt;
             }
-            k.stops.append(place(trip.stops[i].stop));
-            stopIds.append(trip.stops[i].stop);
+            k.stops.append(placeOf[std::size_t(tripCalls[c].stop)]);
         }
         Found& entry = found[k];
-        if (entry.trips++ == 0) entry.stopIds = stopIds;
+        if (entry.trips++ == 0) {
+            for (const Call& c : tripCalls)
+                entry.stopIds.append(stopByIndex[std::size_t(c.stop)]->id);
+        }
         if (!trip.headsign.isEmpty()) ++entry.headsigns[trip.headsign];
+        std::vector<Call>().swap(tripCalls);
     }
     std::vector<QStringList> places; // of each pattern, for its id
     for (const auto& [k, v] : found) {
@@ -466,45 +606,71 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
         if (ids.size() == feed.patterns.size()) break;
     }
     // Listed in the order of routes.txt, then direction, then the most used first.
-    auto routeIndex = [&](const QString& id) {
-        for (std::size_t i = 0; i < feed.routes.size(); ++i) {
-            if (feed.routes[i].id == id) return i;
-        }
-        return feed.routes.size();
-    };
     std::stable_sort(feed.patterns.begin(), feed.patterns.end(), [&](const Pattern& a, const Pattern& b) {
-        const auto ra = routeIndex(a.routeId), rb = routeIndex(b.routeId);
+        const int ra = routeIndex.value(a.routeId), rb = routeIndex.value(b.routeId);
         if (ra != rb) return ra < rb;
         if (a.direction != b.direction) return a.direction < b.direction;
         return a.trips > b.trips;
     });
 
+    // Readings of names (optional): the GTFS table (table_name, field_name, language, translation,
+    // record_id or field_value) or the older GTFS-JP one (trans_id, the text itself, lang,
+    // translation). Only kana (ja-Hrkt) readings that an announcement line can hold are kept.
+    if (auto t = openTable(folder, QStringLiteral("translations.txt"), false, error)) {
+        if (!forEach(*t, {QStringLiteral("translation")}, error, [&](const Fields& f) {
+                const bool old = t->column("trans_id") >= 0;
+                if (field(*t, f, old ? "lang" : "language") != QStringLiteral("ja-Hrkt")) return true;
+                const QString reading = boardForms(field(*t, f, "translation"));
+                if (reading.isEmpty() || reading.contains(u'"') || cp932::firstUnencodable(reading) >= 0)
+                    return true;
+                if (old) {
+                    feed.textReadings[boardForms(field(*t, f, "trans_id"))] = reading;
+                    return true;
+                }
+                const QString table = field(*t, f, "table_name");
+                const QString column = field(*t, f, "field_name");
+                const bool stopName
+                    = table == QStringLiteral("stops") && column == QStringLiteral("stop_name");
+                const bool headsign
+                    = table == QStringLiteral("trips") && column == QStringLiteral("trip_headsign");
+                if (!stopName && !headsign) return true;
+                const QString record = field(*t, f, "record_id");
+                const QString value = boardForms(field(*t, f, "field_value"));
+                if (stopName && !record.isEmpty())
+                    feed.stopReadings[record] = reading;
+                else if (!value.isEmpty())
+                    feed.textReadings[value] = reading;
+                return true;
+            }))
+            return std::nullopt;
+    } else if (!error.message.isEmpty()) {
+        return std::nullopt;
+    }
+
     // Fares (both files optional).
     if (auto t = openTable(folder, QStringLiteral("fare_attributes.txt"), false, error)) {
-        if (!forEach(
-                *t, {QStringLiteral("fare_id"), QStringLiteral("price")}, error, [&](const QStringList& f) {
-                    bool ok = false;
-                    const double price = field(*t, f, "price").toDouble(&ok);
-                    if (!ok || price < 0 || !std::isfinite(price)) {
-                        error = {t->name(), t->line(),
-                            QStringLiteral("price \"%1\" is not a number").arg(field(*t, f, "price"))};
-                        return false;
-                    }
-                    const QString id = field(*t, f, "fare_id");
-                    if (feed.prices.count(id)) {
-                        error
-                            = {t->name(), t->line(), QStringLiteral("fare_id \"%1\" appears twice").arg(id)};
-                        return false;
-                    }
-                    feed.prices[id] = {price, t->line()};
-                    return true;
-                }))
+        if (!forEach(*t, {QStringLiteral("fare_id"), QStringLiteral("price")}, error, [&](const Fields& f) {
+                bool ok = false;
+                const double price = field(*t, f, "price").toDouble(&ok);
+                if (!ok || price < 0 || !std::isfinite(price)) {
+                    error = {t->name(), t->line(),
+                        QStringLiteral("price \"%1\" is not a number").arg(field(*t, f, "price"))};
+                    return false;
+                }
+                const QString id = field(*t, f, "fare_id");
+                if (feed.prices.count(id)) {
+                    error = {t->name(), t->line(), QStringLiteral("fare_id \"%1\" appears twice").arg(id)};
+                    return false;
+                }
+                feed.prices[id] = {price, t->line()};
+                return true;
+            }))
             return std::nullopt;
     } else if (!error.message.isEmpty()) {
         return std::nullopt;
     }
     if (auto t = openTable(folder, QStringLiteral("fare_rules.txt"), false, error)) {
-        if (!forEach(*t, {QStringLiteral("fare_id")}, error, [&](const QStringList& f) {
+        if (!forEach(*t, {QStringLiteral("fare_id")}, error, [&](const Fields& f) {
                 feed.hasRules = true; // a file of its header alone has no rules
                 FareRule r {field(*t, f, "fare_id"), field(*t, f, "route_id"), field(*t, f, "origin_id"),
                     field(*t, f, "destination_id"), t->line()};
@@ -524,15 +690,22 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& folder, FeedEr
     return feed;
 }
 
+std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedError& error)
+{
+    return loadFeed(MemorySource(files), error, {});
+}
+
 QByteArray patternListing(const Feed& feed)
 {
-    QString out = QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\tfrom\tto\n");
+    QString out = QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\theadsign\tfrom\tto\n");
+    auto shown = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };
     for (const Pattern& p : feed.patterns) {
         const Route* r = feed.route(p.routeId);
         const QString from = feed.stops.at(p.stopIds.first()).name;
         const QString to = feed.stops.at(p.stopIds.last()).name;
-        out += QStringList {p.id, p.routeId, p.direction, QString::number(p.stopIds.size()),
-                   QString::number(p.trips), r ? r->name : QString(), from, to}
+        out += QStringList {p.id, p.routeId, shown(p.direction), QString::number(p.stopIds.size()),
+                   QString::number(p.trips), shown(r ? r->name : QString()), shown(p.headsign), shown(from),
+                   shown(to)}
                    .join(u'\t')
             + u'\n';
     }
@@ -541,31 +714,60 @@ QByteArray patternListing(const Feed& feed)
 
 namespace {
 
-// The fare from zone origin to zone destination on route, or nullopt when no rule applies. The
-// most specific rule wins (both zones, then one, then none); among equals the lowest price.
-std::optional<std::pair<double, int>> fareBetween(const Feed& feed, const std::vector<const FareRule*>& rules,
-    const QString& origin, const QString& destination)
+// A fare between two zones: the price written, the line of fare_attributes.txt it comes from, and
+// the prices of every rule that matched as well as that one (more than one when the feed is
+// ambiguous), lowest first.
+struct ZoneFare {
+    double price = 0;
+    int line = 0;
+    std::vector<double> choices;
+};
+
+// The fare from zone origin to zone destination on route, or nullopt when no rule applies. A rule
+// of the route wins over a rule of every route (the operator wrote it for this route, e.g. a flat
+// fare beside the zone fares of its other routes); among those the most specific rule wins (both
+// zones, then one, then none). Rules equal in that with different prices are ambiguous: the
+// lowest or the highest is taken, as asked.
+std::optional<ZoneFare> fareBetween(const Feed& feed, const std::vector<const FareRule*>& rules,
+    const QString& origin, const QString& destination, AmbiguousFare choice)
 {
     if (!feed.hasRules) {
         // No rules: a single fare is the fare of every journey.
-        if (feed.prices.size() == 1) return feed.prices.begin()->second;
+        if (feed.prices.size() == 1) {
+            const auto& only = feed.prices.begin()->second;
+            return ZoneFare {only.first, only.second, {only.first}};
+        }
         return std::nullopt;
     }
     int bestScore = -1;
-    std::optional<std::pair<double, int>> best;
+    std::vector<std::pair<double, int>> best;
     for (const FareRule* rule : rules) {
         const FareRule& r = *rule;
         if (!r.origin.isEmpty() && r.origin != origin) continue;
         if (!r.destination.isEmpty() && r.destination != destination) continue;
-        const int score = (r.origin.isEmpty() ? 0 : 2) + (r.destination.isEmpty() ? 0 : 2)
-            + (r.routeId.isEmpty() ? 0 : 1);
-        const auto& price = feed.prices.at(r.fareId);
-        if (score > bestScore || (score == bestScore && price.first < best->first)) {
-            bestScore = score;
-            best = price;
-        }
+        const int score = (r.routeId.isEmpty() ? 0 : 8) + (r.origin.isEmpty() ? 0 : 2)
+            + (r.destination.isEmpty() ? 0 : 2);
+        if (score < bestScore) continue;
+        if (score > bestScore) best.clear();
+        bestScore = score;
+        best.push_back(feed.prices.at(r.fareId));
     }
-    return best;
+    if (best.empty()) return std::nullopt;
+    std::stable_sort(
+        best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ZoneFare fare;
+    const auto& taken = choice == AmbiguousFare::High ? best.back() : best.front();
+    fare.price = taken.first;
+    fare.line = taken.second;
+    for (const auto& b : best) {
+        if (fare.choices.empty() || fare.choices.back() != b.first) fare.choices.push_back(b.first);
+    }
+    return fare;
+}
+
+QString price(double p)
+{
+    return QString::number(p, 'f', p == std::floor(p) ? 0 : 2);
 }
 
 QString announcementField(const QString& text)
@@ -578,6 +780,15 @@ QString announcementField(const QString& text)
 std::optional<Import> importPattern(
     const Feed& feed, const Pattern& pattern, int firstTicket, FeedError& error)
 {
+    ImportOptions options;
+    options.firstTicket = firstTicket;
+    return importPattern(feed, pattern, options, error);
+}
+
+std::optional<Import> importPattern(
+    const Feed& feed, const Pattern& pattern, const ImportOptions& options, FeedError& error)
+{
+    const int firstTicket = options.firstTicket;
     const int n = int(pattern.stopIds.size());
     if (n > FareTable::kRows) {
         error = {QStringLiteral("stop_times.txt"), 0,
@@ -626,14 +837,27 @@ std::optional<Import> importPattern(
     for (const FareRule& r : feed.rules) {
         if (r.routeId.isEmpty() || r.routeId == pattern.routeId) rules.push_back(&r);
     }
-    std::map<std::pair<QString, QString>, std::optional<std::pair<double, int>>> fares;
+    using ZoneKey = std::pair<QString, QString>;
+    std::map<ZoneKey, std::optional<ZoneFare>> fares;
+    std::map<ZoneKey, QStringList> ambiguous; // the cells (boarding stop → stop) of such zones
+    std::vector<ZoneKey> ambiguousOrder;
+    constexpr int kShown = 5; // cells named in a warning
+    QStringList emptyCells; // the first few cells without a fare
 
     Import im;
     im.rows.resize(std::size_t(n));
     std::vector<QString> ticketZones; // zone of each ticket, by position - 1
+    std::vector<QString> ticketStops; // name of the stop that issues it
     for (int i = 0; i < n; ++i) {
         const Stop& s = feed.stops.at(pattern.stopIds[i]);
-        if (i == 0 || s.zone != feed.stops.at(pattern.stopIds[i - 1]).zone) ticketZones.push_back(s.zone);
+        // Nobody boards at the last stop: it issues no ticket of its own.
+        const bool issues = i == 0
+            || (options.tickets == TicketIssue::Zones && i < n - 1
+                && s.zone != feed.stops.at(pattern.stopIds[i - 1]).zone);
+        if (issues) {
+            ticketZones.push_back(s.zone);
+            ticketStops.push_back(s.name);
+        }
         if (int(ticketZones.size()) > FareRow::kFares) {
             error = {QStringLiteral("stops.txt"), s.line,
                 QStringLiteral("pattern %1 issues more than %2 ticket numbers")
@@ -645,24 +869,88 @@ std::optional<Import> importPattern(
         row.stopName = s.name;
         row.ticketNumber = qint16(firstTicket + int(ticketZones.size()) - 1);
         for (std::size_t p = 0; p < ticketZones.size(); ++p) {
-            const auto key = std::make_pair(ticketZones[p], s.zone);
+            const ZoneKey key(ticketZones[p], s.zone);
             auto cached = fares.find(key);
             if (cached == fares.end())
-                cached = fares.emplace(key, fareBetween(feed, rules, key.first, key.second)).first;
+                cached = fares
+                             .emplace(
+                                 key, fareBetween(feed, rules, key.first, key.second, options.ambiguousFare))
+                             .first;
             const auto& fare = cached->second;
-            if (!fare) continue;
-            if (fare->first > 32767 || fare->first != std::floor(fare->first)) {
-                error = {QStringLiteral("fare_attributes.txt"), fare->second,
+            ++im.fareCells;
+            if (!fare) {
+                if (++im.emptyCells <= kShown)
+                    emptyCells.append(
+                        QStringLiteral("%1 for ticket %2").arg(s.name).arg(firstTicket + int(p)));
+                continue;
+            }
+            if (fare->price > 32767 || fare->price != std::floor(fare->price)) {
+                error = {QStringLiteral("fare_attributes.txt"), fare->line,
                     QStringLiteral("price %1 does not fit a fare window (whole numbers 0 to 32767)")
-                        .arg(fare->first)};
+                        .arg(fare->price)};
                 return std::nullopt;
             }
-            row.fares[p] = qint16(fare->first);
+            row.fares[p] = qint16(fare->price);
+            if (fare->choices.size() > 1) {
+                auto [cells, added] = ambiguous.try_emplace(key);
+                if (added) ambiguousOrder.push_back(key);
+                cells->second.append(ticketStops[p] + QStringLiteral(" → ") + s.name);
+            }
         }
+    }
+    const Route* route = feed.route(pattern.routeId);
+    const QString routeText = route && !route->name.isEmpty()
+        ? QStringLiteral("route %1 (%2)").arg(pattern.routeId, route->name)
+        : QStringLiteral("route %1").arg(pattern.routeId);
+    for (const ZoneKey& key : ambiguousOrder) {
+        const ZoneFare& fare = *fares.at(key);
+        QStringList prices;
+        for (const double c : fare.choices)
+            prices.append(price(c));
+        QStringList cells = ambiguous.at(key);
+        const qsizetype more = cells.size() - kShown;
+        if (more > 0) {
+            cells = cells.mid(0, kShown);
+            cells.append(QStringLiteral("%1 more").arg(more));
+        }
+        const bool high = options.ambiguousFare == AmbiguousFare::High;
+        im.warnings.append(
+            QStringLiteral("%1, pattern %2: the feed gives %3 for zone %4 to zone %5 (a loop "
+                           "passing a zone twice?); %6, the %7, is written for %8 "
+                           "(--ambiguous-fare %9 writes %10)")
+                .arg(routeText, pattern.id, prices.join(QStringLiteral(" and ")),
+                    key.first.isEmpty() ? QStringLiteral("-") : key.first,
+                    key.second.isEmpty() ? QStringLiteral("-") : key.second, price(fare.price),
+                    high ? QStringLiteral("highest") : QStringLiteral("lowest"),
+                    cells.join(QStringLiteral(", ")), high ? QStringLiteral("low") : QStringLiteral("high"))
+                .arg(price(high ? fare.choices.front() : fare.choices.back())));
+    }
+    // A flat fare with a ticket per zone: the operator may give every stop a zone of its own.
+    std::set<qint16> prices;
+    for (const FareRow& row : im.rows) {
+        for (std::size_t p = 0; p < ticketZones.size(); ++p) {
+            if (row.fares[p] != 0) prices.insert(row.fares[p]);
+        }
+    }
+    if (ticketZones.size() > 1 && prices.size() == 1 && im.emptyCells == 0) {
+        im.warnings.append(QStringLiteral("%1, pattern %2: every fare is %3, yet the zones issue %4 ticket "
+                                          "numbers; --tickets once issues one ticket at the first stop")
+                               .arg(routeText, pattern.id)
+                               .arg(*prices.begin())
+                               .arg(ticketZones.size()));
+    }
+    if (im.emptyCells > 0) {
+        if (im.emptyCells > kShown) emptyCells.append(QStringLiteral("%1 more").arg(im.emptyCells - kShown));
+        im.warnings.append(QStringLiteral("%1, pattern %2: %3 of %4 fare cells have no fare in the feed and "
+                                          "are written 0 (the window stays dark): %5")
+                               .arg(routeText, pattern.id)
+                               .arg(im.emptyCells)
+                               .arg(im.fareCells)
+                               .arg(emptyCells.join(QStringLiteral(", "))));
     }
 
     // Announcements: the route at the first stop (no step), then "next is" for every other stop.
-    const Route* route = feed.route(pattern.routeId);
+    // Names are spoken by their readings where the feed has them.
     QString to = pattern.headsign.isEmpty() ? feed.stops.at(pattern.stopIds.last()).name : pattern.headsign;
     // Headsigns are often written "髙田行" or "髙田行き"; the announcement adds 行き itself.
     for (const QString& suffix : {QStringLiteral("行き"), QStringLiteral("行")}) {
@@ -671,9 +959,33 @@ std::optional<Import> importPattern(
             break;
         }
     }
+    // A headsign that says how the bus goes round (市内循環, 右回り, 左回り …) is no destination:
+    // 「このバスは、…、右回りです。」 without 行き.
+    bool destination = true;
+    for (const QString& suffix : {QStringLiteral("循環"), QStringLiteral("回り"), QStringLiteral("まわり"),
+             QStringLiteral("周り"), QStringLiteral("めぐり"), QStringLiteral("巡り")}) {
+        if (to.endsWith(suffix)) destination = false;
+    }
+    QString toSpoken;
+    if (pattern.headsign.isEmpty()) {
+        toSpoken = feed.reading(feed.stops.at(pattern.stopIds.last()));
+    } else if (feed.textReadings.count(pattern.headsign)) {
+        toSpoken = feed.textReadings.at(pattern.headsign);
+        // The reading of "髙田行" says ゆき itself, as the headsign says 行.
+        if (to != pattern.headsign) {
+            for (const QString& suffix : {QStringLiteral("ゆき"), QStringLiteral("いき")}) {
+                if (toSpoken.size() > suffix.size() && toSpoken.endsWith(suffix)) {
+                    toSpoken.chop(suffix.size());
+                    break;
+                }
+            }
+        }
+    } else {
+        toSpoken = feed.reading(to);
+    }
     QString first = QStringLiteral("このバスは、");
     if (route && !route->name.isEmpty()) first += route->name + QStringLiteral("、");
-    first += to + QStringLiteral("行きです。");
+    first += toSpoken + (destination ? QStringLiteral("行きです。") : QStringLiteral("です。"));
     if (first.contains(u'"')) {
         error = {
             route && route->name.contains(u'"') ? QStringLiteral("routes.txt") : QStringLiteral("trips.txt"),
@@ -686,7 +998,8 @@ std::optional<Import> importPattern(
     QString announcementFile = announcementField(first) + QStringLiteral(",0,0\r\n");
     for (int i = 1; i < n; ++i)
         announcementFile
-            += announcementField(QStringLiteral("次は、%1です。").arg(im.rows[std::size_t(i)].stopName))
+            += announcementField(
+                   QStringLiteral("次は、%1です。").arg(feed.reading(feed.stops.at(pattern.stopIds[i]))))
             + QStringLiteral(",1,0\r\n");
     const std::optional<QByteArray> bytes = cp932::encode(announcementFile);
     if (!bytes) {
@@ -698,116 +1011,6 @@ std::optional<Import> importPattern(
     }
     im.announcementFile = *bytes;
     return im;
-}
-
-namespace {
-
-// Writes both files or neither: the files that were there stay as they were when either cannot
-// be written.
-bool writeBoth(const std::array<std::pair<QString, QByteArray>, 2>& files, QString& error)
-{
-    std::array<std::unique_ptr<QSaveFile>, 2> out;
-    for (std::size_t i = 0; i < 2; ++i) {
-        out[i] = std::make_unique<QSaveFile>(files[i].first);
-        if (!out[i]->open(QIODevice::WriteOnly) || out[i]->write(files[i].second) != files[i].second.size()) {
-            error = QStringLiteral("%1: %2").arg(files[i].first, out[i]->errorString());
-            return false;
-        }
-    }
-    // The first file's bytes as they were, to put back should the second not take its place.
-    QFile before(files[0].first);
-    const bool existed = before.open(QIODevice::ReadOnly);
-    const QByteArray old = existed ? before.readAll() : QByteArray();
-    before.close();
-    if (!out[0]->commit()) {
-        error = QStringLiteral("%1: %2").arg(files[0].first, out[0]->errorString());
-        return false;
-    }
-    if (!out[1]->commit()) {
-        error = QStringLiteral("%1: %2").arg(files[1].first, out[1]->errorString());
-        if (existed) {
-            QSaveFile back(files[0].first);
-            if (back.open(QIODevice::WriteOnly)) {
-                back.write(old);
-                back.commit();
-            }
-        } else {
-            QFile::remove(files[0].first);
-        }
-        return false;
-    }
-    return true;
-}
-
-bool validRouteNumber(const QString& s)
-{
-    if (s.isEmpty() || s.size() > 5) return false;
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-} // namespace
-
-int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
-{
-    const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
-                                         "--route NUMBER [--first-ticket 0|1] -o FOLDER");
-    if (args.size() < 2) return fail(usage);
-    const QString& folder = args[0];
-    const QString& command = args[1];
-    if (command == QStringLiteral("routes")) {
-        if (args.size() != 2) return fail(usage);
-        FeedError error;
-        const auto feed = loadFeed(folder, error);
-        if (!feed) return fail(error.text());
-        out(patternListing(*feed));
-        return 0;
-    }
-    if (command != QStringLiteral("import") || args.size() < 3) return fail(usage);
-    const QString& patternId = args[2];
-    QString routeNumber, outFolder;
-    int firstTicket = 1;
-    for (qsizetype i = 3; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (i + 1 >= args.size()) return fail(usage);
-        if (a == QStringLiteral("--route"))
-            routeNumber = args[++i];
-        else if (a == QStringLiteral("-o"))
-            outFolder = args[++i];
-        else if (a == QStringLiteral("--first-ticket")) {
-            const QString& v = args[++i];
-            if (v != QStringLiteral("0") && v != QStringLiteral("1"))
-                return fail(QStringLiteral("--first-ticket takes 0 or 1"));
-            firstTicket = v.toInt();
-        } else {
-            return fail(usage);
-        }
-    }
-    if (routeNumber.isEmpty() || outFolder.isEmpty()) return fail(usage);
-    if (!validRouteNumber(routeNumber))
-        return fail(
-            QStringLiteral("--route takes a route number of 1 to 5 digits, not \"%1\"").arg(routeNumber));
-    if (!QDir(outFolder).exists()) return fail(QStringLiteral("%1: no such folder").arg(outFolder));
-
-    FeedError error;
-    const auto feed = loadFeed(folder, error);
-    if (!feed) return fail(error.text());
-    const Pattern* pattern = feed->pattern(patternId);
-    if (!pattern)
-        return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
-                        .arg(folder, patternId));
-    const auto im = importPattern(*feed, *pattern, firstTicket, error);
-    if (!im) return fail(error.text());
-
-    const QString name = FareOperation::routeName(routeNumber);
-    const QString hy3 = QDir(outFolder).filePath(name + QStringLiteral(".hy3"));
-    const QString tp = QDir(outFolder).filePath(name + QStringLiteral("tp.csv"));
-    int bad = -1;
-    const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
-    if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
-    QString writeError;
-    if (!writeBoth({std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
-        return fail(writeError);
-    return 0;
 }
 
 } // namespace gtfs

@@ -1,12 +1,14 @@
 #pragma once
 // GTFS-JP import: a feed's routes and stop patterns, and one pattern as a fare file and an
-// announcement file. The feed is a folder of the feed's *.txt files (UTF-8 CSV).
+// announcement file. The feed is a folder or a .zip archive of the feed's *.txt files (UTF-8 CSV).
 
 #include "FareTable.h"
+#include "FeedSource.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -24,6 +26,7 @@ struct FeedError {
 struct Stop {
     QString id, name, zone;
     int line = 0; // in stops.txt
+    QString parent; // parent_station, may be empty
 };
 
 struct Route {
@@ -52,27 +55,65 @@ struct Feed {
     std::map<QString, std::pair<double, int>> prices; // fare_id -> price, line in fare_attributes.txt
     std::vector<FareRule> rules;
     bool hasRules = false;
+    // Readings (ja-Hrkt, kana) from translations.txt: of a stop by stop_id, and of a text (a stop
+    // name or a headsign) by the text itself.
+    std::map<QString, QString> stopReadings, textReadings;
+
+    // How a stop's name is read aloud: its reading, its station's, that of its name, or the name.
+    QString reading(const Stop& stop) const;
+    // How a text is read aloud: its reading or the text.
+    QString reading(const QString& text) const;
 
     const Route* route(const QString& id) const;
     const Pattern* pattern(const QString& idOrPrefix) const; // exact id or a unique prefix
+    // The pattern of that exact id, else every pattern whose id starts so (none, one or more).
+    std::vector<const Pattern*> patternsMatching(const QString& idOrPrefix) const;
 };
 
-std::optional<Feed> loadFeed(const QString& folder, FeedError& error);
+// Told now and then how far a large file has been read (bytes so far).
+using Progress = std::function<void(const QString& file, qint64 bytes)>;
+
+// The feed in a folder or a .zip archive (see FeedFolder and FeedArchive; in GtfsCommand.cpp, so
+// that Gtfs.cpp alone needs no archive library).
+std::optional<Feed> loadFeed(const QString& path, FeedError& error, const Progress& progress = {});
+std::optional<Feed> loadFeed(const FeedSource& source, FeedError& error, const Progress& progress = {});
 // The same from the feed's files in memory, by file name ("stops.txt", ...).
 std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedError& error);
 
-// The listing of "faredata gtfs FEED routes": a header, then one tab-separated line per pattern.
+// The listing of "faredata gtfs FEED routes": a header, then one line per pattern with the same
+// tab-separated columns, "-" where a field is empty.
 QByteArray patternListing(const Feed& feed);
 
-struct Import {
-    std::vector<FareRow> rows; // the fare file's records
-    QByteArray announcementFile; // the announcement file, CP932, CR LF
+// Which price a cell takes when the feed gives two or more for the same zones on the route, as a
+// loop route that passes a zone twice does (GTFS cannot tell the passes apart).
+enum class AmbiguousFare { Low, High };
+
+// Where new ticket numbers are issued: at every stop whose fare zone differs from the stop before
+// (but the last, where nobody boards), or once, at the first stop (a flat-fare route whose operator
+// gives every stop a zone of its own).
+enum class TicketIssue { Zones, Once };
+
+struct ImportOptions {
+    int firstTicket = 1; // the ticket number issued at the first stop (1 or 0)
+    AmbiguousFare ambiguousFare = AmbiguousFare::Low;
+    TicketIssue tickets = TicketIssue::Zones;
 };
 
-// A pattern as fare data. firstTicket is the ticket number issued at the first stop (1 or 0);
-// a new ticket is issued at every stop whose fare zone differs from the stop before. fares
-// position p of a stop holds the fare from the zone of ticket firstTicket + p - 1 to the stop's
-// zone, for the tickets issued so far; 0 where no rule applies.
+struct Import {
+    std::vector<FareRow> rows; // the fare file's records, with the stops' names as the board shows them
+    QByteArray announcementFile; // the announcement file, CP932, CR LF, with the names' readings
+    QStringList warnings; // for standard error, one line each: what the feed leaves unsure
+    int fareCells = 0; // the cells of the fare table a ticket can reach
+    int emptyCells = 0; // of them, those no rule gives a fare (0, a dark window)
+};
+
+// A pattern as fare data. options.firstTicket is the ticket number issued at the first stop (1 or
+// 0); new tickets are issued as options.tickets says, never at the last stop. fares position p of
+// a stop holds the fare from the zone of ticket firstTicket + p - 1 to the stop's zone, for the
+// tickets issued so far; 0 where no rule applies.
+std::optional<Import> importPattern(
+    const Feed& feed, const Pattern& pattern, const ImportOptions& options, FeedError& error);
+// The same with the other options as they are by default.
 std::optional<Import> importPattern(
     const Feed& feed, const Pattern& pattern, int firstTicket, FeedError& error);
 

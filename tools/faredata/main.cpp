@@ -37,7 +37,8 @@ int usage()
 {
     return fail(QStringLiteral(
         "usage: faredata dump FILE.hy3 | build FILE.csv -o FILE.hy3 | check FOLDER ROUTE SECTION"
-        " | gtfs FEED routes | gtfs FEED import PATTERN --route NUMBER [--first-ticket 0|1] -o FOLDER"));
+        " | gtfs FEED routes | gtfs FEED import PATTERN --route NUMBER [--first-ticket 0|1]"
+        " [--tickets zones|once] [--ambiguous-fare low|high] [--strict] -o FOLDER"));
 }
 
 QString located(const QString& file, const farecsv::InputError& e)

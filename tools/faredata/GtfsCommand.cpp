@@ -1,0 +1,230 @@
+// The "gtfs" command of faredata: opening a feed from a folder or an archive, the options, and
+// writing the imported files.
+#include "FareFile.h"
+#include "FareOperation.h"
+#include "FeedArchive.h"
+#include "FeedFolder.h"
+#include "Gtfs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace gtfs {
+
+std::optional<Feed> loadFeed(const QString& path, FeedError& error, const Progress& progress)
+{
+    error = {};
+    const QFileInfo info(path);
+    if (info.isDir()) return loadFeed(FeedFolder(path), error, progress);
+    if (!info.exists()) {
+        error = {path, 0, QStringLiteral("no such folder or .zip file")};
+        return std::nullopt;
+    }
+    const FeedArchive archive(path);
+    if (!archive.valid()) {
+        error = {path, 0, QStringLiteral("not a readable .zip archive (%1)").arg(archive.errorText())};
+        return std::nullopt;
+    }
+    return loadFeed(archive, error, progress);
+}
+
+namespace {
+
+// Writes both files or neither: the files that were there stay as they were when either cannot
+// be written.
+bool writeBoth(const std::array<std::pair<QString, QByteArray>, 2>& files, QString& error)
+{
+    std::array<std::unique_ptr<QSaveFile>, 2> out;
+    for (std::size_t i = 0; i < 2; ++i) {
+        out[i] = std::make_unique<QSaveFile>(files[i].first);
+        if (!out[i]->open(QIODevice::WriteOnly) || out[i]->write(files[i].second) != files[i].second.size()) {
+            error = QStringLiteral("%1: %2").arg(files[i].first, out[i]->errorString());
+            return false;
+        }
+    }
+    // The first file's bytes as they were, to put back should the second not take its place.
+    QFile before(files[0].first);
+    const bool existed = before.open(QIODevice::ReadOnly);
+    const QByteArray old = existed ? before.readAll() : QByteArray();
+    before.close();
+    if (!out[0]->commit()) {
+        error = QStringLiteral("%1: %2").arg(files[0].first, out[0]->errorString());
+        return false;
+    }
+    if (!out[1]->commit()) {
+        error = QStringLiteral("%1: %2").arg(files[1].first, out[1]->errorString());
+        if (existed) {
+            QSaveFile back(files[0].first);
+            if (back.open(QIODevice::WriteOnly)) {
+                back.write(old);
+                back.commit();
+            }
+        } else {
+            QFile::remove(files[0].first);
+        }
+        return false;
+    }
+    return true;
+}
+
+// Reading a large feed shows how far it has got on standard error when that is a terminal and
+// the reading takes more than a second; the line is cleared when the feed is read.
+class TerminalProgress {
+public:
+    TerminalProgress()
+        : m_terminal(isatty(STDERR_FILENO) != 0)
+    {
+        m_clock.start();
+    }
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+    ~TerminalProgress()
+    {
+        if (m_shown) std::fputs("\r\033[K", stderr);
+    }
+    Progress callback()
+    {
+        if (!m_terminal) return {};
+        return [this](const QString& file, qint64 bytes) {
+            if (m_clock.elapsed() < 1000) return;
+            m_shown = true;
+            const QByteArray line
+                = QStringLiteral("\rfaredata: reading %1: %2 MB").arg(file).arg(bytes >> 20).toUtf8();
+            std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+        };
+    }
+
+private:
+    bool m_terminal;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+};
+
+std::optional<Feed> loadWithProgress(const QString& path, FeedError& error)
+{
+    TerminalProgress progress;
+    return loadFeed(path, error, progress.callback());
+}
+
+// One line on standard error that does not stop the import.
+void warn(const QString& line)
+{
+    const QByteArray b = (QStringLiteral("faredata: warning: ") + line + u'\n').toUtf8();
+    std::fwrite(b.constData(), 1, std::size_t(b.size()), stderr);
+}
+
+bool validRouteNumber(const QString& s)
+{
+    if (s.isEmpty() || s.size() > 5) return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
+{
+    const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
+                                         "--route NUMBER [--first-ticket 0|1] [--tickets zones|once] "
+                                         "[--ambiguous-fare low|high] [--strict] -o FOLDER");
+    if (args.size() < 2) return fail(usage);
+    const QString& folder = args[0];
+    const QString& command = args[1];
+    if (command == QStringLiteral("routes")) {
+        if (args.size() != 2) return fail(usage);
+        FeedError error;
+        const auto feed = loadWithProgress(folder, error);
+        if (!feed) return fail(error.text());
+        out(patternListing(*feed));
+        return 0;
+    }
+    if (command != QStringLiteral("import") || args.size() < 3) return fail(usage);
+    const QString& patternId = args[2];
+    QString routeNumber, outFolder;
+    ImportOptions options;
+    bool strict = false; // a cell without a fare is an error
+    for (qsizetype i = 3; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QStringLiteral("--strict")) {
+            strict = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) return fail(usage);
+        if (a == QStringLiteral("--route"))
+            routeNumber = args[++i];
+        else if (a == QStringLiteral("-o"))
+            outFolder = args[++i];
+        else if (a == QStringLiteral("--first-ticket")) {
+            const QString& v = args[++i];
+            if (v != QStringLiteral("0") && v != QStringLiteral("1"))
+                return fail(QStringLiteral("--first-ticket takes 0 or 1"));
+            options.firstTicket = v.toInt();
+        } else if (a == QStringLiteral("--tickets")) {
+            const QString& v = args[++i];
+            if (v != QStringLiteral("zones") && v != QStringLiteral("once"))
+                return fail(QStringLiteral("--tickets takes zones or once"));
+            options.tickets = v == QStringLiteral("once") ? TicketIssue::Once : TicketIssue::Zones;
+        } else if (a == QStringLiteral("--ambiguous-fare")) {
+            const QString& v = args[++i];
+            if (v != QStringLiteral("low") && v != QStringLiteral("high"))
+                return fail(QStringLiteral("--ambiguous-fare takes low or high"));
+            options.ambiguousFare = v == QStringLiteral("high") ? AmbiguousFare::High : AmbiguousFare::Low;
+        } else {
+            return fail(usage);
+        }
+    }
+    if (routeNumber.isEmpty() || outFolder.isEmpty()) return fail(usage);
+    if (!validRouteNumber(routeNumber))
+        return fail(
+            QStringLiteral("--route takes a route number of 1 to 5 digits, not \"%1\"").arg(routeNumber));
+    if (!QDir(outFolder).exists()) return fail(QStringLiteral("%1: no such folder").arg(outFolder));
+
+    FeedError error;
+    const auto feed = loadWithProgress(folder, error);
+    if (!feed) return fail(error.text());
+    const std::vector<const Pattern*> matching = feed->patternsMatching(patternId);
+    if (matching.empty())
+        return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
+                        .arg(folder, patternId));
+    if (matching.size() > 1) {
+        QStringList candidates;
+        for (const Pattern* p : matching) {
+            candidates.append(
+                QStringLiteral("%1 (route %2, direction %3, %4)")
+                    .arg(p->id, p->routeId, p->direction.isEmpty() ? QStringLiteral("-") : p->direction,
+                        p->headsign.isEmpty() ? feed->stops.at(p->stopIds.last()).name : p->headsign));
+        }
+        return fail(QStringLiteral("%1: pattern \"%2\" is ambiguous: %3")
+                        .arg(folder, patternId, candidates.join(QStringLiteral(", "))));
+    }
+    const Pattern* pattern = matching.front();
+    const auto im = importPattern(*feed, *pattern, options, error);
+    if (!im) return fail(error.text());
+    if (strict && im->emptyCells > 0) {
+        for (qsizetype w = 0; w + 1 < im->warnings.size(); ++w)
+            warn(im->warnings[w]);
+        return fail(im->warnings.back() + QStringLiteral("; with --strict nothing is written"));
+    }
+    for (const QString& w : im->warnings)
+        warn(w);
+
+    const QString name = FareOperation::routeName(routeNumber);
+    const QString hy3 = QDir(outFolder).filePath(name + QStringLiteral(".hy3"));
+    const QString tp = QDir(outFolder).filePath(name + QStringLiteral("tp.csv"));
+    int bad = -1;
+    const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
+    if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
+    QString writeError;
+    if (!writeBoth({std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
+        return fail(writeError);
+    return 0;
+}
+
+} // namespace gtfs
