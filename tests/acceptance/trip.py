@@ -302,13 +302,21 @@ def press_return(display):
 
 
 def unwritable_program_folder(display, tmp, prefix):
-    """The installed program in a folder its user may not write keeps its settings in the user's
-    configuration folder, under the same name. Run as another user when we are root (root may
+    """The installed program in a folder its user may not write, with no settings file beside
+    it, keeps its settings in the user's configuration folder, under the same name. Run as another user when we are root (root may
     write everywhere), otherwise with the program's folder made read-only."""
     home = os.path.join(tmp, "home")
     config = os.path.join(home, ".config")
     os.makedirs(config)
     bin_dir = os.path.join(prefix, "bin")
+    beside = os.path.join(bin_dir, "fareboard.in4")
+    # A settings file beside the program would be the one used (and a close in a read-only
+    # folder would then report the failed write): this case is the folder without one, so the
+    # file the earlier runs left there is set aside meanwhile.
+    aside = None
+    if os.path.exists(beside):
+        aside = os.path.join(tmp, "fareboard.in4.aside")
+        shutil.move(beside, aside)
     if os.geteuid() == 0:
         if not shutil.which("setpriv"):
             log("skipped the read-only program folder: no setpriv")
@@ -323,8 +331,7 @@ def unwritable_program_folder(display, tmp, prefix):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "XDG_CONFIG_HOME": config,
            "DISPLAY": display.name, "QT_QPA_PLATFORM": "xcb", "LANG": os.environ.get("LANG", "C.UTF-8")}
     expected = os.path.join(config, "fareboard", "fareboard.in4")
-    beside = os.path.join(bin_dir, "fareboard.in4")
-    before = open(beside, "rb").read() if os.path.exists(beside) else None
+    before = None
 
     subprocess.run(as_user + [os.path.join(bin_dir, "fareboard-demo-settings"), expected], env=env, check=True)
     check(os.path.exists(expected), "read-only program folder: demo settings in the user's configuration folder")
@@ -358,6 +365,8 @@ def unwritable_program_folder(display, tmp, prefix):
           "read-only program folder: nothing written beside the program")
     if os.geteuid() != 0:
         os.chmod(bin_dir, 0o755)
+    if aside:
+        shutil.move(aside, beside)
 
 
 def trip(args, tmp):
