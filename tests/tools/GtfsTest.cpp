@@ -558,9 +558,9 @@ TEST_F(GtfsTest, HeadsignThatIsNoDestination)
         ASSERT_TRUE(feed) << m_error.text().toStdString();
         const auto im = gtfs::importPattern(*feed, *find(*feed, "R2", "0"), 1, m_error);
         ASSERT_TRUE(im) << m_error.text().toStdString();
-        const QString tape = cp932::decode(im->announcementFile);
-        EXPECT_TRUE(tape.startsWith(QString::fromUtf8(c.first) + QStringLiteral(",0,0\r\n")))
-            << tape.toStdString();
+        const QString announcements = cp932::decode(im->announcementFile);
+        EXPECT_TRUE(announcements.startsWith(QString::fromUtf8(c.first) + QStringLiteral(",0,0\r\n")))
+            << announcements.toStdString();
     }
 }
 
