@@ -6,13 +6,15 @@
 class IWait {
 public:
     virtual ~IWait() = default;
-    // Let pending window messages (paint, timers, input) be processed once.
+    // Let pending paint and timer events be processed once. User input stays queued and is
+    // handled by the main loop after the running step has returned, never inside it.
     virtual void processEvents() = 0;
-    // Block for ms milliseconds: paint and timer events still run, user input does not.
+    // Block for ms milliseconds: paint and timer events still run; user input that arrives
+    // meanwhile is discarded, never delivered later.
     virtual void sleep(int ms) = 0;
 };
 
-// The real wait: a local event loop that excludes user input events.
+// The real wait: a local event loop with an application-wide filter that swallows user input.
 class EventLoopWait final : public IWait {
 public:
     void processEvents() override;
