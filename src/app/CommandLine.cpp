@@ -12,8 +12,8 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString&
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
-    const QString name = arguments.isEmpty() ? QStringLiteral("fareboard")
-                                             : QFileInfo(arguments.first()).fileName();
+    const QString name
+        = arguments.isEmpty() ? QStringLiteral("fareboard") : QFileInfo(arguments.first()).fileName();
     CommandLineOutcome outcome;
     const auto refuse = [&](const QString& why) {
         outcome.run = false;

@@ -1,7 +1,11 @@
 // fareboard: a simulator of a Japanese route bus's fare display board and its driver's console.
 #include "CommandLine.h"
+#include "ConsoleWindow.h"
+#include "DisplayBoardWindow.h"
 #include "DisplayCheck.h"
 #include "FareboardApp.h"
+#include "SettingsStorage.h"
+#include "SingleInstance.h"
 #include "Translations.h"
 #include "Version.h"
 
@@ -15,6 +19,13 @@ void write(std::FILE* stream, const QString& text)
     if (text.isEmpty()) return;
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+void bringToFront(QWidget& window)
+{
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace
@@ -50,9 +61,24 @@ int main(int argc, char** argv)
     // The program ends from the console's close, after its questions and saving, not when a
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One program per settings file: a second start brings the first to the front and ends.
+    AppConfig config;
+    config.settingsPath = settingsFilePath();
+    SingleInstance instance(config.settingsPath);
+    if (!instance.claim()) {
+        write(stderr,
+            QStringLiteral("fareboard: この設定ファイルのミモザは既に動いています: %1\n")
+                .arg(config.settingsPath));
+        return 0;
+    }
     FareboardApp::registerFonts();
 
-    FareboardApp fareboard;
+    FareboardApp fareboard(config);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &instance, [&fareboard] {
+        bringToFront(fareboard.displayWindow());
+        bringToFront(fareboard.console());
+    });
     fareboard.start();
     return app.exec();
 }

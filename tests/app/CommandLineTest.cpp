@@ -8,8 +8,8 @@ namespace {
 
 CommandLineOutcome parse(const QStringList& options)
 {
-    return parseCommandLine(QStringList{QStringLiteral("/usr/bin/fareboard")} + options,
-        QStringLiteral("1.2.3"));
+    return parseCommandLine(
+        QStringList {QStringLiteral("/usr/bin/fareboard")} + options, QStringLiteral("1.2.3"));
 }
 
 TEST(CommandLine, NothingOnTheLineStartsTheProgram)
