@@ -471,6 +471,7 @@ TEST_F(Trip, ClosingAsksAndSavesOnYes)
             << box->button(QMessageBox::Yes)->text().toStdString();
         EXPECT_TRUE(box->button(QMessageBox::No)->text().startsWith(QStringLiteral("いいえ")))
             << box->button(QMessageBox::No)->text().toStdString();
+        saveShot(QStringLiteral("close-question"));
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_TRUE(console().close());
