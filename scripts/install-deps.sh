@@ -12,6 +12,8 @@ PKGS=(
   clang-format-14 clang-tidy-14
   # Qt and the program's libraries
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
+  # Qt's own texts in Japanese (standard buttons, dialogs, the command line's help)
+  qt6-translations-l10n
   qt6-multimedia-dev
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont

@@ -1,12 +1,51 @@
 // fareboard: a simulator of a Japanese route bus's fare display board and its driver's console.
+#include "CommandLine.h"
+#include "ConsoleWindow.h"
+#include "DisplayBoardWindow.h"
 #include "DisplayCheck.h"
 #include "FareboardApp.h"
+#include "SettingsStorage.h"
+#include "SingleInstance.h"
+#include "Translations.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <cstdio>
 
+namespace {
+
+void write(std::FILE* stream, const QString& text)
+{
+    if (text.isEmpty()) return;
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+void bringToFront(QWidget& window)
+{
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    {
+        // The command line first, without a display: --help and --version answer here.
+        const QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("fareboard"));
+        translations::installJapanese(*QCoreApplication::instance());
+        const QString version = QStringLiteral("%1.%2.%3")
+                                    .arg(kFareboardVersionMajor)
+                                    .arg(kFareboardVersionMinor)
+                                    .arg(kFareboardVersionPatch);
+        const CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), version);
+        write(stdout, outcome.out);
+        write(stderr, outcome.error);
+        if (!outcome.run) return outcome.exitCode;
+    }
     QString advice;
     if (!displaycheck::displayAvailable(&advice)) {
         std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
@@ -14,14 +53,32 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fareboard"));
+    // Qt's own texts (はい/いいえ/キャンセル, the standard dialogs) in Japanese whatever the
+    // system's locale.
+    translations::installJapanese(app);
     // No application display name: on X11 it would be appended to every caption, and the
     // captions are the program's own ("集中操作盤"); message boxes name "ミモザ" themselves.
     // The program ends from the console's close, after its questions and saving, not when a
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One program per settings file: a second start brings the first to the front and ends.
+    AppConfig config;
+    config.settingsPath = settingsFilePath();
+    SingleInstance instance(config.settingsPath);
+    if (!instance.claim()) {
+        write(stderr,
+            QStringLiteral("fareboard: この設定ファイルのミモザは既に動いています: %1\n")
+                .arg(config.settingsPath));
+        return 0;
+    }
     FareboardApp::registerFonts();
 
-    FareboardApp fareboard;
+    FareboardApp fareboard(config);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &instance, [&fareboard] {
+        bringToFront(fareboard.displayWindow());
+        bringToFront(fareboard.console());
+    });
     fareboard.start();
     return app.exec();
 }

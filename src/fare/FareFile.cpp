@@ -1,6 +1,7 @@
 #include "FareFile.h"
 
 #include "Cp932.h"
+#include "FileErrors.h"
 #include "FileNames.h"
 #include "RegularFile.h"
 
@@ -10,7 +11,6 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -50,7 +50,7 @@ qint16 le16(const char* p)
 
 FareFileResult readError(const QIODevice& dev)
 {
-    return {FareFileOutcome::ReadError, 0, dev.errorString()};
+    return {FareFileOutcome::ReadError, 0, fileerrors::inJapanese(dev.errorString())};
 }
 
 // N, or an error outcome.
@@ -135,7 +135,7 @@ bool openExisting(QFile& file, FareFileResult& error)
         return false;
     }
     if (info.isDir()) {
-        error = {FareFileOutcome::ReadError, 0, QString::fromLocal8Bit(std::strerror(EISDIR))};
+        error = {FareFileOutcome::ReadError, 0, fileerrors::textOf(EISDIR)};
         return false;
     }
     // A pipe, device or socket in the file's place is "not a file", and opening never waits on
@@ -280,7 +280,7 @@ bool writeFareFile(const QString& path, const std::vector<FareRow>& records, QSt
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+        if (error) *error = fileerrors::inJapanese(file.errorString());
         return false;
     }
     return true;

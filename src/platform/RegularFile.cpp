@@ -1,9 +1,10 @@
 #include "RegularFile.h"
 
+#include "FileErrors.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -32,17 +33,16 @@ bool isRegularFile(const QString& path)
 OpenResult openForReading(QFile& file)
 {
     const QString path = file.fileName();
-    if (path.isEmpty()) return {Opened::Failed, QString::fromLocal8Bit(std::strerror(ENOENT))};
+    if (path.isEmpty()) return {Opened::Failed, fileerrors::textOf(ENOENT)};
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
     struct stat st { };
-    if (::stat(name.constData(), &st) != 0)
-        return {Opened::Failed, QString::fromLocal8Bit(std::strerror(errno))};
+    if (::stat(name.constData(), &st) != 0) return {Opened::Failed, fileerrors::textOf(errno)};
     if (!S_ISREG(st.st_mode)) return {Opened::NotAFile, notAFileText()};
     // O_NONBLOCK: a pipe put in the file's place since the check opens at once instead of
     // waiting for a writer; the descriptor is checked again below.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {Opened::Failed, QString::fromLocal8Bit(std::strerror(errno))};
+    if (fd < 0) return {Opened::Failed, fileerrors::textOf(errno)};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return {Opened::NotAFile, notAFileText()};
@@ -53,13 +53,13 @@ OpenResult openForReading(QFile& file)
     if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {Opened::Failed, file.errorString()};
+        return {Opened::Failed, fileerrors::inJapanese(file.errorString())};
     }
     return {Opened::Yes, {}};
 #else
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) return {Opened::NotAFile, notAFileText()};
-    if (!file.open(QIODevice::ReadOnly)) return {Opened::Failed, file.errorString()};
+    if (!file.open(QIODevice::ReadOnly)) return {Opened::Failed, fileerrors::inJapanese(file.errorString())};
     return {Opened::Yes, {}};
 #endif
 }

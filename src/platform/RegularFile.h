@@ -19,7 +19,8 @@ enum class Opened {
 
 struct OpenResult {
     Opened outcome = Opened::Failed;
-    // The system's description of the failure; for NotAFile, notAFileText().
+    // The description of the failure, the common file errors in Japanese (fileerrors); for
+    // NotAFile, notAFileText().
     QString errorText;
 };
 

@@ -2,6 +2,7 @@
 
 #include "BoardTargets.h"
 #include "FareDigit.h"
+#include "FileErrors.h"
 #include "IOptionExchange.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
@@ -69,10 +70,10 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     if (notAFile)
         failure = regularfile::notAFileText();
     else if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        failure = file.errorString();
+        failure = fileerrors::inJapanese(file.errorString());
     // commit() alone reports a file cut short by a full disk or a size limit as written; the
     // flush above is what sees the short write.
-    if (failure.isEmpty() && !file.commit()) failure = file.errorString();
+    if (failure.isEmpty() && !file.commit()) failure = fileerrors::inJapanese(file.errorString());
     if (!failure.isEmpty()) {
         file.cancelWriting();
         showMessage(links,

@@ -13,6 +13,7 @@
 #include "RouteState.h"
 #include "SegmentDigit.h"
 #include "StopNameSign.h"
+#include "Translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -465,6 +466,12 @@ TEST_F(Trip, ClosingAsksAndSavesOnYes)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("ミモザの終了確認"));
+        // Qt's Japanese buttons, as main() sets them up: "はい(&Y)", "いいえ(&N)".
+        EXPECT_TRUE(box->button(QMessageBox::Yes)->text().startsWith(QStringLiteral("はい")))
+            << box->button(QMessageBox::Yes)->text().toStdString();
+        EXPECT_TRUE(box->button(QMessageBox::No)->text().startsWith(QStringLiteral("いいえ")))
+            << box->button(QMessageBox::No)->text().toStdString();
+        saveShot(QStringLiteral("close-question"));
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_TRUE(console().close());
@@ -503,6 +510,7 @@ int main(int argc, char** argv)
         return 77;
     }
     QApplication qapp(argc, argv);
+    translations::installJapanese(qapp);
     QApplication::setQuitOnLastWindowClosed(false);
     FareboardApp::registerFonts();
     ::testing::InitGoogleTest(&argc, argv);
