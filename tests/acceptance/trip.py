@@ -223,7 +223,7 @@ class Program:
 def confirm_close(display, program):
     check(display.close_window("集中操作盤"), "the console's close box was sent")
     dialog_yes = None
-    for name in ("&Yes", "Yes", "はい(&Y)", "はい"):
+    for name in ("はい(Y)", "はい(&Y)", "はい", "&Yes", "Yes"):
         try:
             dialog_yes = program.find(name, role="push button", timeout=3)
             break
