@@ -9,6 +9,7 @@
 #include "Fonts.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
+#include "OptionsApplier.h"
 #include "PageControls.h"
 #include "ProgramInfo.h"
 #include "SoundsPage.h"

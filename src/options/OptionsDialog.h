@@ -10,13 +10,12 @@
 
 #include "IOptionExchange.h"
 #include "OptionPickers.h"
-#include "OptionsApplier.h"
 
 #include <QDialog>
 #include <array>
 
 class OptionStore;
-class IBoardTargets;
+class OptionsApplier;
 class BacklightState;
 class ITicketConsole;
 class IClock;

@@ -19,7 +19,6 @@ public:
     std::shared_ptr<const Plugin> get(const QString& path);
     // How many times a file was read and parsed (for tests and benchmarks).
     int parses() const { return m_parses; }
-    void clear() { m_entries.clear(); }
 
 private:
     struct Entry {
