@@ -11,6 +11,10 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString&
                        "A simulator of a route bus's fare display board and driver's console"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption editOption(QStringLiteral("edit"),
+        QStringLiteral("路線エディタだけを系統 N で開く / open the route editor alone on route N"),
+        QStringLiteral("N"));
+    parser.addOption(editOption);
 
     const QString name
         = arguments.isEmpty() ? QStringLiteral("fareboard") : QFileInfo(arguments.first()).fileName();
@@ -36,5 +40,16 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString&
     if (!parser.positionalArguments().isEmpty())
         return refuse(QStringLiteral("余分な引数です / unexpected argument: %1")
                           .arg(parser.positionalArguments().first()));
+    if (parser.isSet(editOption)) {
+        const QString value = parser.value(editOption);
+        bool ok = value.size() <= 5 && !value.isEmpty();
+        for (const QChar c : value)
+            ok = ok && c >= u'0' && c <= u'9';
+        if (!ok)
+            return refuse(QStringLiteral(
+                "--edit の系統は 0～99999 の数字です / --edit takes a route number 0 to 99999: %1")
+                              .arg(value));
+        outcome.editRoute = value.toInt();
+    }
     return outcome;
 }

@@ -12,6 +12,8 @@ struct CommandLineOutcome {
     int exitCode = 0;
     QString out;
     QString error;
+    // --edit N: the route editor alone, on route N (0..99999); -1 without it.
+    int editRoute = -1;
 };
 
 // Exit status for a command line the program does not understand.

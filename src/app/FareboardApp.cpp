@@ -7,10 +7,12 @@
 #include "BacklightState.h"
 #include "BoardArtwork.h"
 #include "BoardBacklight.h"
+#include "BoardMenuEntry.h"
 #include "BoardSetup.h"
 #include "Clock.h"
 #include "ConsoleWindow.h"
 #include "Cp932.h"
+#include "DataFoldersPage.h"
 #include "DigitFonts.h"
 #include "DisplayBoardWindow.h"
 #include "FareOperation.h"
@@ -23,6 +25,7 @@
 #include "PluginCache.h"
 #include "ProgramInfo.h"
 #include "QtSpeechEngine.h"
+#include "RouteEditorWindow.h"
 #include "RouteEntry.h"
 #include "RouteState.h"
 #include "SettingsStorage.h"
@@ -123,6 +126,7 @@ AppConfig withSettingsPath(AppConfig config)
 // The parts in the order they are built; they are torn down in the reverse order, the options
 // dialog (which points at the console and the display window) first.
 struct FareboardApp::Parts {
+    FareboardApp* owner;
     AppConfig config;
     OptionStore store;
     FareTable table;
@@ -152,9 +156,13 @@ struct FareboardApp::Parts {
     // and at the options dialog's OK.
     OptionsApplier applier;
     std::unique_ptr<OptionsDialog> options;
+    // The route editor, made on first use; it points at the store alone.
+    std::unique_ptr<RouteEditorWindow> editor;
+    bool started = false;
 
-    explicit Parts(AppConfig c)
-        : config(withSettingsPath(std::move(c)))
+    Parts(FareboardApp* app, AppConfig c)
+        : owner(app)
+        , config(withSettingsPath(std::move(c)))
         , wait(configuredOr(config.wait, systemWait))
         , audio(configuredOr(config.audioOutput, systemAudio))
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
@@ -173,6 +181,7 @@ struct FareboardApp::Parts {
         });
         connectConsole();
         connectBoard();
+        addRouteEditorEntry(board, [this] { openRouteEditor(-1, false); });
     }
 
     SettingsStorageLinks storageLinks()
@@ -183,9 +192,12 @@ struct FareboardApp::Parts {
 
     OptionsDialog& ensureOptions()
     {
-        if (!options)
+        if (!options) {
             options = std::make_unique<OptionsDialog>(
                 store, applier, backlight, console, ticketPlugins, nullptr, &clock);
+            QObject::connect(options->dataFoldersPage(), &DataFoldersPage::routeEditorRequested,
+                options.get(), [this] { openRouteEditor(-1, true); });
+        }
         return *options;
     }
 
@@ -275,6 +287,55 @@ struct FareboardApp::Parts {
         board.setStopName(table.row(route.rowIndex + 1).stopName);
     }
 
+    RouteEditorWindow& ensureEditor()
+    {
+        if (editor) return *editor;
+        editor = std::make_unique<RouteEditorWindow>(store);
+        RouteEditorLinks links;
+        links.listen = [this](const QString& text) {
+            if (announcer.speechReady()) speech.speak(text);
+        };
+        links.run = [this](int routeNumber) { runRoute(routeNumber); };
+        editor->setLinks(std::move(links));
+        // Closed before the board was ever started (fareboard --edit): the program ends.
+        QObject::connect(editor.get(), &RouteEditorWindow::closed, editor.get(), [this] {
+            if (started) return;
+            if (config.endProgram)
+                config.endProgram();
+            else
+                QCoreApplication::exit(0);
+        });
+        return *editor;
+    }
+
+    void openRouteEditor(int routeNumber, bool modal)
+    {
+        const bool fresh = !editor;
+        RouteEditorWindow& window = ensureEditor();
+        if (routeNumber < 0 && fresh)
+            routeNumber = route.routeNumber.isEmpty() ? 1 : FareOperation::enteredNumber(route.routeNumber);
+        if (routeNumber >= 0 && !window.openRoute(routeNumber) && fresh) window.newRoute(routeNumber);
+        // Over the modal options dialog the editor must be modal too, or it could not be used.
+        const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+        if (window.windowModality() != modality) {
+            window.hide();
+            window.setWindowModality(modality);
+        }
+        window.show();
+        window.raise();
+        window.activateWindow();
+    }
+
+    // "この系統で走る": the route typed on the console's keypad and its reset pressed, as the
+    // operator would (the board started first when the editor was started alone).
+    void runRoute(int routeNumber)
+    {
+        if (!started) owner->start();
+        const QString routeText = QString::number(routeNumber);
+        console.showKeypadEntry(routeText, QString());
+        fare.routeSetting(routeText, QString());
+    }
+
     void showVersionBox()
     {
         const QString text = versionBoxText(programinfo::baseName(), kFareboardVersionMajor,
@@ -306,13 +367,15 @@ struct FareboardApp::Parts {
 };
 
 FareboardApp::FareboardApp(AppConfig config)
-    : d(std::make_unique<Parts>(std::move(config)))
+    : d(std::make_unique<Parts>(this, std::move(config)))
 {
 }
 
 FareboardApp::~FareboardApp()
 {
-    // The options dialog points at the console and the display window: it goes first.
+    // The options dialog points at the console and the display window: it goes first, after
+    // the route editor.
+    d->editor.reset();
     d->options.reset();
 }
 
@@ -325,6 +388,7 @@ void FareboardApp::registerFonts()
 
 void FareboardApp::start()
 {
+    d->started = true;
     DisplayBoardWindow& board = d->board;
     ConsoleWindow& console = d->console;
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
@@ -395,4 +459,25 @@ Announcer& FareboardApp::announcer()
 OptionStore& FareboardApp::store()
 {
     return d->store;
+}
+
+void FareboardApp::startEditorOnly(int routeNumber)
+{
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
+    applyBoardDefaults(d->store, d->board, [this] {
+        d->ensureOptions();
+        d->applier.apply();
+    });
+    loadSettingsFile(d->storageLinks());
+    d->openRouteEditor(routeNumber, false);
+}
+
+void FareboardApp::openRouteEditor(int routeNumber, bool modal)
+{
+    d->openRouteEditor(routeNumber, modal);
+}
+
+RouteEditorWindow& FareboardApp::routeEditor()
+{
+    return d->ensureEditor();
 }

@@ -19,6 +19,7 @@ class ISpeechEngine;
 class IWait;
 class OptionStore;
 class OptionsDialog;
+class RouteEditorWindow;
 struct RouteState;
 
 struct AppConfig {
@@ -54,6 +55,15 @@ public:
     // console shown, both windows placed, the panel's rounded shape, repaint, then the settings
     // file.
     void start();
+    // The route editor alone (fareboard --edit N): the settings file read, the board and the
+    // console not shown until the editor's "この系統で走る" starts them; closing the editor
+    // before that ends the program.
+    void startEditorOnly(int routeNumber);
+
+    // The route editor window, made on first use, shown with routeNumber opened (-1: the route
+    // set on the console, else the one it shows). modal: over the options dialog.
+    void openRouteEditor(int routeNumber = -1, bool modal = false);
+    RouteEditorWindow& routeEditor();
 
     DisplayBoardWindow& displayWindow();
     OptionStore& store();

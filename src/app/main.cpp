@@ -32,6 +32,7 @@ void bringToFront(QWidget& window)
 
 int main(int argc, char** argv)
 {
+    int editRoute = -1;
     {
         // The command line first, without a display: --help and --version answer here.
         const QCoreApplication core(argc, argv);
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         write(stdout, outcome.out);
         write(stderr, outcome.error);
         if (!outcome.run) return outcome.exitCode;
+        editRoute = outcome.editRoute;
     }
     QString advice;
     if (!displaycheck::displayAvailable(&advice)) {
@@ -79,6 +81,9 @@ int main(int argc, char** argv)
         bringToFront(fareboard.displayWindow());
         bringToFront(fareboard.console());
     });
-    fareboard.start();
+    if (editRoute >= 0)
+        fareboard.startEditorOnly(editRoute);
+    else
+        fareboard.start();
     return app.exec();
 }

@@ -47,6 +47,18 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
         connect(m_folderOpenButtons[i], &QPushButton::clicked, this,
             [this, folder] { m_pickers.openFolder(*folder); });
     }
+    v->addSpacing(16);
+    {
+        const QString caption = QStringLiteral("路線エディタ…");
+        m_routeEditorButton = named(new QPushButton(caption), QStringLiteral("routeEditorButton"), caption);
+        m_routeEditorButton->setToolTip(
+            QStringLiteral("上記フォルダーの運賃データと放送用データを編集します"));
+        auto* r = row();
+        r->addStretch(1);
+        r->addWidget(m_routeEditorButton);
+        v->addLayout(r);
+        connect(m_routeEditorButton, &QPushButton::clicked, this, &DataFoldersPage::routeEditorRequested);
+    }
     v->addStretch(1);
 
     connect(&m_store, &OptionStore::changed, this, &DataFoldersPage::syncFromStore);

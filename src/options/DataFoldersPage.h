@@ -25,6 +25,11 @@ public:
     QLineEdit* folderEdit(int folder) const { return m_folderEdits[folder]; }
     QPushButton* folderPickButton(int folder) const { return m_folderPickButtons[folder]; }
     QPushButton* folderOpenButton(int folder) const { return m_folderOpenButtons[folder]; }
+    QPushButton* routeEditorButton() const { return m_routeEditorButton; }
+
+signals:
+    // "路線エディタ…": the routes in these folders are to be edited.
+    void routeEditorRequested();
 
 private:
     OptionStore& m_store;
@@ -32,4 +37,5 @@ private:
     std::array<QLineEdit*, 2> m_folderEdits {};
     std::array<QPushButton*, 2> m_folderPickButtons {};
     std::array<QPushButton*, 2> m_folderOpenButtons {};
+    QPushButton* m_routeEditorButton = nullptr;
 };

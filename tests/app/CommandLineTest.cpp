@@ -62,6 +62,10 @@ TEST(CommandLine, WhatItDoesNotKnowIsRefusedWithOneLine)
         {{QStringLiteral("trip.in4")}, QStringLiteral("trip.in4")},
         // An unknown option wins over --help: nothing on a wrong line is acted on.
         {{QStringLiteral("--help"), QStringLiteral("--nope")}, QStringLiteral("nope")},
+        {{QStringLiteral("--edit")}, QStringLiteral("edit")},
+        {{QStringLiteral("--edit"), QStringLiteral("100000")}, QStringLiteral("100000")},
+        {{QStringLiteral("--edit=-1")}, QStringLiteral("-1")},
+        {{QStringLiteral("--edit=1; rm")}, QStringLiteral("1; rm")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -75,6 +79,17 @@ TEST(CommandLine, WhatItDoesNotKnowIsRefusedWithOneLine)
         EXPECT_EQ(outcome.error.count(QLatin1Char('\n')), 1);
         EXPECT_TRUE(outcome.error.endsWith(QLatin1Char('\n')));
     }
+}
+
+TEST(CommandLine, EditNamesTheRouteTheEditorOpens)
+{
+    EXPECT_EQ(parse({}).editRoute, -1);
+    for (auto [given, route] : {std::pair {"12", 12}, {"0", 0}, {"00007", 7}, {"99999", 99999}}) {
+        const CommandLineOutcome outcome = parse({QStringLiteral("--edit"), QLatin1String(given)});
+        EXPECT_TRUE(outcome.run) << given;
+        EXPECT_EQ(outcome.editRoute, route) << given;
+    }
+    EXPECT_TRUE(parse({QStringLiteral("--help")}).out.contains(QStringLiteral("--edit")));
 }
 
 } // namespace

@@ -1,0 +1,532 @@
+#include "RouteEditorWindow.h"
+
+#include "AnnouncementTableModel.h"
+#include "OptionStore.h"
+#include "RouteDocument.h"
+#include "RouteEdits.h"
+#include "RouteFiles.h"
+#include "StopTableModel.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("路線エディタ");
+
+QPushButton* button(const QString& caption, const char* name, const QString& tip)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(caption);
+    b->setToolTip(tip);
+    return b;
+}
+
+routefiles::Folders foldersOf(const OptionStore& store)
+{
+    return {store.folders.fares, store.folders.announcements};
+}
+
+} // namespace
+
+RouteEditorWindow::RouteEditorWindow(OptionStore& store, QWidget* parent)
+    : QMainWindow(parent)
+    , m_store(store)
+    , m_document(new RouteDocument(this))
+{
+    setObjectName(QStringLiteral("RouteEditor"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_stopModel = new StopTableModel(*m_document, this);
+    m_lineModel = new AnnouncementTableModel(*m_document, this);
+    buildActions();
+    buildTables();
+    m_placeLabel = new QLabel;
+    m_placeLabel->setObjectName(QStringLiteral("placeLabel"));
+    statusBar()->addWidget(m_placeLabel, 1);
+    connect(m_document, &RouteDocument::changed, this, &RouteEditorWindow::showState);
+    connect(m_document, &RouteDocument::modifiedChanged, this, &RouteEditorWindow::showState);
+    setLinks({});
+    resize(1180, 640);
+    showState();
+}
+
+RouteEditorWindow::~RouteEditorWindow() = default;
+
+void RouteEditorWindow::setLinks(RouteEditorLinks links)
+{
+    m_links = std::move(links);
+    m_lineModel->setReading(m_links.reading);
+    m_lineTable->setColumnHidden(AnnouncementTableModel::ReadingColumn, !m_links.reading);
+    m_runAction->setVisible(bool(m_links.run));
+    refreshListenButtons();
+}
+
+void RouteEditorWindow::buildActions()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("ファイル"));
+    bar->setObjectName(QStringLiteral("fileToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto add = [&](const QString& text, const char* name, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        bar->addAction(a);
+        return a;
+    };
+    add(QStringLiteral("新規…"), "newAction", QKeySequence::New, [this] { askRoute(true); });
+    add(QStringLiteral("開く…"), "openAction", QKeySequence::Open, [this] { askRoute(false); });
+    m_saveAction = add(QStringLiteral("保存"), "saveAction", QKeySequence::Save, [this] { save(); });
+    bar->addSeparator();
+    add(QStringLiteral("CSV読み込み…"), "importCsvAction", {}, [this] { askImport(); });
+    add(QStringLiteral("CSV書き出し…"), "exportCsvAction", {}, [this] { askExport(); });
+    bar->addSeparator();
+    m_undoAction
+        = add(QStringLiteral("元に戻す"), "undoAction", QKeySequence::Undo, [this] { m_document->undo(); });
+    m_redoAction
+        = add(QStringLiteral("やり直し"), "redoAction", QKeySequence::Redo, [this] { m_document->redo(); });
+    bar->addSeparator();
+    m_runAction = add(QStringLiteral("この系統で走る"), "runAction", {}, [this] { runRoute(); });
+    m_runAction->setToolTip(QStringLiteral("保存して、この系統を操作盤で設定しリセットします"));
+}
+
+void RouteEditorWindow::buildTables()
+{
+    const auto table = [](const char* name, QAbstractItemModel* model) {
+        auto* view = new QTableView;
+        view->setObjectName(QLatin1String(name));
+        view->setModel(model);
+        view->setSelectionBehavior(QAbstractItemView::SelectItems);
+        view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        return view;
+    };
+    m_stopTable = table("stopTable", m_stopModel);
+    m_stopTable->setAccessibleName(QStringLiteral("停留所"));
+    m_lineTable = table("announcementTable", m_lineModel);
+    m_lineTable->setAccessibleName(QStringLiteral("放送"));
+
+    const int em = fontMetrics().horizontalAdvance(u'0');
+    const auto fitStopColumns = [this, em] {
+        m_stopTable->setColumnWidth(StopTableModel::NameColumn, 14 * em + 16);
+        m_stopTable->setColumnWidth(StopTableModel::CheckColumn, 14 * em);
+        m_stopTable->setColumnWidth(StopTableModel::TicketColumn, 6 * em + 8);
+        for (int c = StopTableModel::FirstFareColumn; c < m_stopModel->columnCount(); ++c)
+            m_stopTable->setColumnWidth(c, 6 * em);
+    };
+    fitStopColumns();
+    connect(m_stopModel, &QAbstractItemModel::modelReset, this, fitStopColumns);
+
+    QHeaderView* lineHeader = m_lineTable->horizontalHeader();
+    lineHeader->setSectionResizeMode(AnnouncementTableModel::TextColumn, QHeaderView::Stretch);
+    m_lineTable->setColumnWidth(AnnouncementTableModel::StepColumn, 5 * em + 8);
+    m_lineTable->setColumnWidth(AnnouncementTableModel::ChimeColumn, 8 * em);
+    m_lineTable->setColumnWidth(AnnouncementTableModel::ReadingColumn, 20 * em);
+    m_lineTable->setColumnWidth(AnnouncementTableModel::ListenColumn, 8 * em);
+    connect(m_lineModel, &QAbstractItemModel::modelReset, this, &RouteEditorWindow::refreshListenButtons);
+
+    const auto group = [](const QString& title, const char* name, QTableView* view, QWidget* buttons) {
+        auto* box = new QGroupBox(title);
+        box->setObjectName(QLatin1String(name));
+        auto* v = new QVBoxLayout(box);
+        v->addWidget(view, 1);
+        v->addWidget(buttons);
+        return box;
+    };
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("editorSplitter"));
+    split->addWidget(group(QStringLiteral("停留所と運賃"), "stopGroup", m_stopTable, stopButtons()));
+    split->addWidget(group(QStringLiteral("放送"), "announcementGroup", m_lineTable, lineButtons()));
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    setCentralWidget(split);
+}
+
+QWidget* RouteEditorWindow::stopButtons()
+{
+    auto* w = new QWidget;
+    auto* grid = new QVBoxLayout(w);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QHBoxLayout;
+    auto* fares = new QHBoxLayout;
+    const auto onRow = [this](QBoxLayout* layout, QPushButton* b, auto slot) {
+        layout->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    onRow(rows,
+        button(
+            QStringLiteral("挿入"), "insertStopButton", QStringLiteral("選んだ停留所の前に停留所を入れます")),
+        [this] { insertStop(std::max(currentStopRow(), 0)); });
+    onRow(rows, button(QStringLiteral("追加"), "appendStopButton", QStringLiteral("最後に停留所を足します")),
+        [this] { insertStop(int(m_document->data().stops.size())); });
+    onRow(rows,
+        button(QStringLiteral("削除"), "removeStopButton", QStringLiteral("選んだ停留所を運賃ごと消します")),
+        [this] { removeStop(currentStopRow()); });
+    onRow(rows,
+        button(QStringLiteral("上へ"), "stopUpButton", QStringLiteral("選んだ停留所を運賃ごと一つ上へ")),
+        [this] { moveStop(currentStopRow(), currentStopRow() - 1); });
+    onRow(rows,
+        button(QStringLiteral("下へ"), "stopDownButton", QStringLiteral("選んだ停留所を運賃ごと一つ下へ")),
+        [this] { moveStop(currentStopRow(), currentStopRow() + 1); });
+    rows->addStretch(1);
+    onRow(fares,
+        button(QStringLiteral("均一運賃…"), "flatFareButton", QStringLiteral("どこから乗っても同じ運賃")),
+        [this] { askFlatFare(); });
+    onRow(fares,
+        button(QStringLiteral("区間制運賃…"), "zoneFareButton",
+            QStringLiteral("初乗り運賃に整理券の区間ごとの加算")),
+        [this] { askZoneFares(); });
+    onRow(fares,
+        button(QStringLiteral("整理券を順に"), "numberTicketsButton",
+            QStringLiteral("整理券番号を 1, 2, 3… と振ります")),
+        [this] { numberTickets(); });
+    onRow(fares,
+        button(QStringLiteral("行を下へコピー"), "copyDownButton",
+            QStringLiteral("選んだ停留所の運賃を次の停留所へ写します")),
+        [this] { copyRowDown(currentStopRow()); });
+    onRow(fares,
+        button(QStringLiteral("列を埋める…"), "fillColumnButton",
+            QStringLiteral("選んだ列を同じ運賃で埋めます")),
+        [this] { askFill(); });
+    fares->addStretch(1);
+    grid->addLayout(rows);
+    grid->addLayout(fares);
+    return w;
+}
+
+QWidget* RouteEditorWindow::lineButtons()
+{
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto onRow = [this, row](QPushButton* b, auto slot) {
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    onRow(button(QStringLiteral("挿入"), "insertLineButton", QStringLiteral("選んだ行の前に放送を入れます")),
+        [this] { insertLine(std::max(currentLineRow(), 0)); });
+    onRow(button(QStringLiteral("追加"), "appendLineButton", QStringLiteral("最後に放送を足します")),
+        [this] { insertLine(int(m_document->data().lines.size())); });
+    onRow(button(QStringLiteral("削除"), "removeLineButton", QStringLiteral("選んだ放送を消します")),
+        [this] { removeLine(currentLineRow()); });
+    onRow(button(QStringLiteral("上へ"), "lineUpButton", QStringLiteral("選んだ放送を一つ上へ")),
+        [this] { moveLine(currentLineRow(), currentLineRow() - 1); });
+    onRow(button(QStringLiteral("下へ"), "lineDownButton", QStringLiteral("選んだ放送を一つ下へ")),
+        [this] { moveLine(currentLineRow(), currentLineRow() + 1); });
+    row->addStretch(1);
+    return w;
+}
+
+void RouteEditorWindow::refreshListenButtons()
+{
+    for (int r = 0; r < m_lineModel->rowCount(); ++r) {
+        const QModelIndex at = m_lineModel->index(r, AnnouncementTableModel::ListenColumn);
+        auto* b = button(QStringLiteral("試聴"), "listenButton", QStringLiteral("この放送を読み上げます"));
+        b->setObjectName(QStringLiteral("listenButton(%1)").arg(r));
+        b->setAccessibleName(QStringLiteral("試聴 %1").arg(r + 1));
+        b->setEnabled(bool(m_links.listen));
+        connect(b, &QPushButton::clicked, this, [this, r] {
+            if (m_links.listen && r < m_document->data().lines.size())
+                m_links.listen(m_document->data().lines.at(r).speechText);
+        });
+        m_lineTable->setIndexWidget(at, b);
+    }
+}
+
+void RouteEditorWindow::showState()
+{
+    setWindowTitle(QStringLiteral("%1 - 系統 %2[*]").arg(kCaption).arg(m_document->routeNumber()));
+    setWindowModified(m_document->isModified());
+    m_undoAction->setEnabled(m_document->canUndo());
+    m_redoAction->setEnabled(m_document->canRedo());
+    m_undoAction->setToolTip(QStringLiteral("元に戻す: %1").arg(m_document->undoLabel()));
+    m_redoAction->setToolTip(QStringLiteral("やり直し: %1").arg(m_document->redoLabel()));
+    const routefiles::Folders folders = foldersOf(m_store);
+    m_placeLabel->setText(
+        QStringLiteral("%1 ／ %2　停留所 %3・放送 %4 行")
+            .arg(QDir::toNativeSeparators(routefiles::farePath(folders, m_document->routeNumber())),
+                QDir::toNativeSeparators(routefiles::announcementPath(folders, m_document->routeNumber())))
+            .arg(m_document->data().stops.size())
+            .arg(m_document->data().lines.size()));
+    m_stopModel->setPrefixMode(m_store.stopName.prefixMode);
+}
+
+bool RouteEditorWindow::openRoute(int routeNumber)
+{
+    if (routeNumber < 0 || routeNumber > kMaxRouteNumber || !confirmDiscard()) return false;
+    routefiles::Opened opened = routefiles::open(foldersOf(m_store), routeNumber);
+    if (!opened.ok) {
+        warn(opened.message);
+        return false;
+    }
+    m_document->reset(routeNumber, std::move(opened.data));
+    return true;
+}
+
+bool RouteEditorWindow::newRoute(int routeNumber)
+{
+    if (routeNumber < 0 || routeNumber > kMaxRouteNumber || !confirmDiscard()) return false;
+    m_document->reset(routeNumber, {});
+    return true;
+}
+
+bool RouteEditorWindow::save()
+{
+    const routefiles::Saved saved
+        = routefiles::save(foldersOf(m_store), m_document->routeNumber(), m_document->data());
+    if (!saved.ok) {
+        warn(saved.message);
+        return false;
+    }
+    m_document->markSaved();
+    statusBar()->showMessage(QStringLiteral("保存しました"), 4000);
+    return true;
+}
+
+void RouteEditorWindow::applyFlatFare(qint16 fare)
+{
+    m_document->edit(QStringLiteral("均一運賃"), [fare](RouteData& d) {
+        routeedits::setFlatFare(d.stops, fare);
+        return true;
+    });
+}
+
+void RouteEditorWindow::applyZoneFares(qint16 base, qint16 step)
+{
+    m_document->edit(QStringLiteral("区間制運賃"), [base, step](RouteData& d) {
+        routeedits::setZoneFares(d.stops, base, step);
+        return true;
+    });
+}
+
+void RouteEditorWindow::numberTickets()
+{
+    m_document->edit(QStringLiteral("整理券番号"), [](RouteData& d) {
+        routeedits::numberTicketsInOrder(d.stops);
+        return true;
+    });
+}
+
+void RouteEditorWindow::copyRowDown(int row)
+{
+    m_document->edit(QStringLiteral("行を下へコピー"),
+        [row](RouteData& d) { return routeedits::copyFaresDown(d.stops, row); });
+}
+
+void RouteEditorWindow::fillFarePosition(int position, qint16 value, int first, int last)
+{
+    m_document->edit(QStringLiteral("列を埋める"),
+        [=](RouteData& d) { return routeedits::fillFarePosition(d.stops, position, value, first, last); });
+}
+
+void RouteEditorWindow::insertStop(int row)
+{
+    if (int(m_document->data().stops.size()) >= routeedits::kMaxStops) {
+        warn(QStringLiteral("停留所は %1 までです。").arg(routeedits::kMaxStops));
+        return;
+    }
+    if (m_document->edit(QStringLiteral("停留所の挿入"),
+            [row](RouteData& d) { return routeedits::insertStop(d.stops, row); }))
+        m_stopTable->setCurrentIndex(m_stopModel->index(row, StopTableModel::NameColumn));
+}
+
+void RouteEditorWindow::removeStop(int row)
+{
+    m_document->edit(
+        QStringLiteral("停留所の削除"), [row](RouteData& d) { return routeedits::removeStop(d.stops, row); });
+}
+
+void RouteEditorWindow::moveStop(int from, int to)
+{
+    const int column = std::max(m_stopTable->currentIndex().column(), 0);
+    if (m_document->edit(QStringLiteral("停留所の移動"),
+            [=](RouteData& d) { return routeedits::moveStop(d.stops, from, to); }))
+        m_stopTable->setCurrentIndex(m_stopModel->index(to, column));
+}
+
+void RouteEditorWindow::insertLine(int row)
+{
+    if (m_document->edit(QStringLiteral("放送の挿入"),
+            [row](RouteData& d) { return routeedits::insertLine(d.lines, row); }))
+        m_lineTable->setCurrentIndex(m_lineModel->index(row, AnnouncementTableModel::TextColumn));
+}
+
+void RouteEditorWindow::removeLine(int row)
+{
+    m_document->edit(
+        QStringLiteral("放送の削除"), [row](RouteData& d) { return routeedits::removeLine(d.lines, row); });
+}
+
+void RouteEditorWindow::moveLine(int from, int to)
+{
+    if (m_document->edit(QStringLiteral("放送の移動"),
+            [=](RouteData& d) { return routeedits::moveLine(d.lines, from, to); }))
+        m_lineTable->setCurrentIndex(m_lineModel->index(to, AnnouncementTableModel::TextColumn));
+}
+
+bool RouteEditorWindow::importCsv(const QString& path)
+{
+    QString message;
+    std::optional<std::vector<FareRow>> stops = routefiles::importCsv(path, &message);
+    if (!stops) {
+        warn(message);
+        return false;
+    }
+    m_document->edit(QStringLiteral("CSV読み込み"), [&stops](RouteData& d) {
+        d.stops = std::move(*stops);
+        return true;
+    });
+    return true;
+}
+
+bool RouteEditorWindow::exportCsv(const QString& path)
+{
+    QString message;
+    if (!routefiles::exportCsv(path, m_document->data().stops, &message)) {
+        warn(message);
+        return false;
+    }
+    return true;
+}
+
+void RouteEditorWindow::runRoute()
+{
+    if (!m_links.run) return;
+    if (m_document->isModified() && !save()) return;
+    m_links.run(m_document->routeNumber());
+}
+
+void RouteEditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (!confirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+bool RouteEditorWindow::confirmDiscard()
+{
+    if (!m_document->isModified()) return true;
+    QMessageBox box(QMessageBox::Warning, kCaption,
+        QStringLiteral("系統 %1 の変更はまだ保存されていません。保存しますか？")
+            .arg(m_document->routeNumber()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RouteEditorWindow::warn(const QString& message)
+{
+    QMessageBox::warning(this, kCaption, message);
+}
+
+int RouteEditorWindow::currentStopRow() const
+{
+    return m_stopTable->currentIndex().isValid() ? m_stopTable->currentIndex().row() : -1;
+}
+
+int RouteEditorWindow::currentLineRow() const
+{
+    return m_lineTable->currentIndex().isValid() ? m_lineTable->currentIndex().row() : -1;
+}
+
+void RouteEditorWindow::askRoute(bool fresh)
+{
+    bool ok = false;
+    const int route = QInputDialog::getInt(this, kCaption,
+        fresh ? QStringLiteral("新しく作る系統の番号：") : QStringLiteral("開く系統の番号："),
+        m_document->routeNumber(), 0, kMaxRouteNumber, 1, &ok);
+    if (!ok) return;
+    if (fresh)
+        newRoute(route);
+    else
+        openRoute(route);
+}
+
+void RouteEditorWindow::askFlatFare()
+{
+    bool ok = false;
+    const int fare
+        = QInputDialog::getInt(this, kCaption, QStringLiteral("均一運賃（円）："), 200, -1, 32767, 10, &ok);
+    if (ok) applyFlatFare(qint16(fare));
+}
+
+void RouteEditorWindow::askZoneFares()
+{
+    bool ok = false;
+    const int base
+        = QInputDialog::getInt(this, kCaption, QStringLiteral("初乗り運賃（円）："), 160, 0, 32767, 10, &ok);
+    if (!ok) return;
+    const int step = QInputDialog::getInt(
+        this, kCaption, QStringLiteral("整理券の区間ごとの加算（円）："), 20, -32768, 32767, 10, &ok);
+    if (ok) applyZoneFares(qint16(base), qint16(step));
+}
+
+void RouteEditorWindow::askFill()
+{
+    const QModelIndex current = m_stopTable->currentIndex();
+    const int position = StopTableModel::farePosition(current.column());
+    if (!current.isValid() || position == 0) {
+        warn(QStringLiteral("埋める運賃の列（整理券番号の列）を選んでください。"));
+        return;
+    }
+    bool ok = false;
+    const int value = QInputDialog::getInt(this, kCaption,
+        QStringLiteral("整理券 %1 の列に入れる運賃（円）：").arg(position), current.data().toInt(), -32768,
+        32767, 10, &ok);
+    if (!ok) return;
+    // The selected stops, or all of them.
+    int first = 0;
+    int last = m_stopModel->rowCount() - 1;
+    const QModelIndexList selected = m_stopTable->selectionModel()->selectedIndexes();
+    if (selected.size() > 1) {
+        first = last;
+        last = 0;
+        for (const QModelIndex& i : selected) {
+            first = std::min(first, i.row());
+            last = std::max(last, i.row());
+        }
+    }
+    fillFarePosition(position, qint16(value), first, last);
+}
+
+void RouteEditorWindow::askImport()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("運賃 CSV を読み込む"), QString(),
+        QStringLiteral("運賃 CSV (*.csv);;すべてのファイル (*)"));
+    if (!path.isEmpty()) importCsv(path);
+}
+
+void RouteEditorWindow::askExport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("運賃 CSV に書き出す"),
+        QStringLiteral("%1.csv").arg(m_document->routeNumber()), QStringLiteral("運賃 CSV (*.csv)"));
+    if (!path.isEmpty()) exportCsv(path);
+}

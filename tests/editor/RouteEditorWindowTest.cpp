@@ -1,0 +1,307 @@
+// The route editor window in the whole program: a new route made from nothing through the
+// window's own buttons and prompts, saved, checked byte for byte against files the test builds
+// itself, and ridden on the board; a damaged file refused without touching the disk; the
+// question before unsaved changes are lost.
+#include "RouteEditorWindow.h"
+#include "AnnouncementTableModel.h"
+#include "ConsoleWindow.h"
+#include "Cp932.h"
+#include "DataFoldersPage.h"
+#include "DisplayBoardWindow.h"
+#include "FakeWait.h"
+#include "FareDigit.h"
+#include "FareFile.h"
+#include "FareboardApp.h"
+#include "Hy3Builder.h"
+#include "OptionStore.h"
+#include "OptionsDialog.h"
+#include "RouteDocument.h"
+#include "RouteState.h"
+#include "SoundFakes.h"
+#include "StopTableModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const QStringList kStops {QStringLiteral("駅前"), QStringLiteral("市役所前"), QStringLiteral("中央公園"),
+    QStringLiteral("大学病院"), QStringLiteral("本町二丁目"), QStringLiteral("県立美術館・市立図書館前"),
+    QStringLiteral("港"), QStringLiteral("ＪＲ東口"), QStringLiteral("車庫前"),
+    QStringLiteral("終点・北ニュータウン")};
+
+class RouteEditorProgram : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ManualTime time;
+    FakeAudioOutput audio {time};
+    FakeSpeech speech;
+    FakeWait wait {time};
+    std::unique_ptr<FareboardApp> app;
+
+    static void SetUpTestSuite() { FareboardApp::registerFonts(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("hy3")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tape")));
+        AppConfig config;
+        config.settingsPath = dir.filePath(QStringLiteral("program.in4"));
+        config.endProgram = [] {};
+        config.audioOutput = &audio;
+        config.speechEngine = &speech;
+        config.wait = &wait;
+        app = std::make_unique<FareboardApp>(config);
+        app->start();
+        app->store().folders.fares = dir.filePath(QStringLiteral("hy3"));
+        app->store().folders.announcements = dir.filePath(QStringLiteral("tape"));
+    }
+    void TearDown() override
+    {
+        if (app) app->routeEditor().document().reset(0, {}); // nothing left to ask about
+        app.reset();
+    }
+
+    RouteEditorWindow& editor() { return app->routeEditor(); }
+    template <class T = QPushButton> T* find(QWidget& in, const QString& name)
+    {
+        T* w = in.findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void click(const char* name)
+    {
+        QPushButton* b = find(editor(), QLatin1String(name));
+        ASSERT_NE(b, nullptr);
+        b->click();
+    }
+    void trigger(const char* name)
+    {
+        QAction* a = editor().findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    // Answers the coming number prompts in turn, recording their labels.
+    static void answerPrompts(QList<int> values, QStringList* labels)
+    {
+        QTimer::singleShot(0, [values, labels]() mutable {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            *labels << dialog->labelText();
+            dialog->setIntValue(values.takeFirst());
+            if (!values.isEmpty()) answerPrompts(values, labels);
+            dialog->accept();
+        });
+    }
+    // Answers the next message box with which, keeping its text.
+    static void answerBox(QMessageBox::StandardButton which, QString* text)
+    {
+        QTimer::singleShot(0, [which, text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *text = box->text();
+            box->button(which)->click();
+        });
+    }
+    bool edit(QTableView* view, int row, int column, const QVariant& value, int role = Qt::EditRole)
+    {
+        return view->model()->setData(view->model()->index(row, column), value, role);
+    }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    std::map<QString, QByteArray> disk() const
+    {
+        std::map<QString, QByteArray> files;
+        for (const char* sub : {"hy3", "tape"}) {
+            const QDir d(path(sub));
+            for (const QString& name : d.entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(d.filePath(name));
+                files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }
+        }
+        return files;
+    }
+    int fare(int slot) { return app->displayWindow().fareDigit(slot)->value().toInt(); }
+};
+
+} // namespace
+
+TEST_F(RouteEditorProgram, ANewTenStopRouteIsMadeSavedAndRiddenOnTheBoard)
+{
+    app->openRouteEditor(21);
+    ASSERT_TRUE(editor().isVisible());
+    EXPECT_TRUE(editor().document().data().stops.empty());
+    QTableView* stops = editor().stopTable();
+    QTableView* lines = editor().announcementTable();
+
+    for (int i = 0; i < kStops.size(); ++i) {
+        click("appendStopButton");
+        ASSERT_TRUE(edit(stops, i, StopTableModel::NameColumn, kStops[i]));
+    }
+    ASSERT_EQ(stops->model()->rowCount(), 10);
+    // Appended stops number their tickets 1..10, and the fare columns follow up to 10.
+    EXPECT_EQ(stops->model()->index(9, StopTableModel::TicketColumn).data().toInt(), 10);
+    EXPECT_EQ(stops->model()->columnCount(), StopTableModel::FirstFareColumn + 10);
+    // The long name scrolls on the sign; the short ones stand.
+    EXPECT_EQ(
+        stops->model()->index(1, StopTableModel::CheckColumn).data().toString(), QStringLiteral("4マス"));
+    EXPECT_TRUE(stops->model()
+                    ->index(5, StopTableModel::CheckColumn)
+                    .data()
+                    .toString()
+                    .contains(QStringLiteral("スクロール")));
+
+    QStringList prompts;
+    answerPrompts({200}, &prompts);
+    click("flatFareButton");
+    EXPECT_EQ(stops->model()->index(4, StopTableModel::fareColumn(1)).data().toInt(), 200);
+    EXPECT_EQ(stops->model()->index(4, StopTableModel::fareColumn(5)).data().toInt(), 200);
+    EXPECT_EQ(stops->model()->index(4, StopTableModel::fareColumn(6)).data().toInt(), 0);
+    answerPrompts({160, 20}, &prompts);
+    click("zoneFareButton");
+    EXPECT_EQ(prompts,
+        (QStringList {QStringLiteral("均一運賃（円）："), QStringLiteral("初乗り運賃（円）："),
+            QStringLiteral("整理券の区間ごとの加算（円）：")}));
+
+    // The announcements: a greeting at the first stop, then "next stop" lines that step the fares.
+    for (int i = 0; i < kStops.size(); ++i) {
+        click("appendLineButton");
+        const QString text = i == 0 ? QStringLiteral("毎度ご乗車ありがとうございます。")
+                                    : QStringLiteral("次は、%1です。").arg(kStops[i]);
+        ASSERT_TRUE(edit(lines, i, AnnouncementTableModel::TextColumn, text));
+        if (i > 0) {
+            ASSERT_TRUE(edit(lines, i, AnnouncementTableModel::StepColumn, Qt::Checked, Qt::CheckStateRole));
+            ASSERT_TRUE(edit(lines, i, AnnouncementTableModel::ChimeColumn, i == 9 ? 2 : 1));
+        }
+    }
+    EXPECT_TRUE(editor().isWindowModified());
+    trigger("saveAction");
+    EXPECT_FALSE(editor().isWindowModified());
+
+    // The files, against bytes built here field by field.
+    std::vector<Hy3Record> records;
+    QString tape;
+    for (int r = 1; r <= 10; ++r) {
+        Hy3Record rec {*cp932::encode(kStops[r - 1]), qint16(r), {}};
+        for (int k = 1; k <= r; ++k)
+            rec.fares.push_back(qint16(160 + 20 * (r - k)));
+        records.push_back(rec);
+        tape += r == 1 ? QStringLiteral("毎度ご乗車ありがとうございます。,0,0\r\n")
+                       : QStringLiteral("次は、%1です。,1,%2\r\n").arg(kStops[r - 1]).arg(r == 10 ? 2 : 1);
+    }
+    const std::map<QString, QByteArray> expected {
+        {QStringLiteral("21.hy3"), hy3Bytes(records)}, {QStringLiteral("21tp.csv"), *cp932::encode(tape)}};
+    EXPECT_EQ(disk(), expected);
+
+    // Run it: the console's keypad shows the route, the reset sets it, the first stop shows.
+    trigger("runAction");
+    EXPECT_EQ(find<QLabel>(app->console(), QStringLiteral("Label2(0)"))->text(), QStringLiteral("21"));
+    EXPECT_EQ(app->route().routeNumber, QStringLiteral("21"));
+    EXPECT_EQ(app->route().rowIndex, 0);
+    EXPECT_EQ(fare(1), 160);
+    EXPECT_EQ(fare(2), 0);
+
+    // Ride to the end with the announcement buttons alone.
+    QPushButton* next = find(app->console(), QStringLiteral("cmdTapeNext"));
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->isEnabled());
+    next->click(); // the greeting: no step
+    EXPECT_EQ(speech.log.last(), QStringLiteral("speak 毎度ご乗車ありがとうございます。"));
+    EXPECT_EQ(app->route().rowIndex, 0);
+    for (int r = 2; r <= 10; ++r) {
+        next->click();
+        EXPECT_EQ(speech.log.last(), QStringLiteral("speak 次は、%1です。").arg(kStops[r - 1]));
+        EXPECT_EQ(app->route().rowIndex, r - 1);
+        EXPECT_EQ(fare(1), 160 + 20 * (r - 1)) << "stop " << r;
+        EXPECT_EQ(fare(r), 160) << "stop " << r;
+    }
+    EXPECT_EQ(fare(10), 160);
+    EXPECT_EQ(fare(1), 340);
+}
+
+TEST_F(RouteEditorProgram, ADamagedFileIsRefusedWithAMessageAndNothingChangesOnDisk)
+{
+    ASSERT_TRUE(writeBytes(path("hy3/3.hy3"), hy3Bytes(plainRecords(4))));
+    app->openRouteEditor(3);
+    ASSERT_EQ(editor().document().data().stops.size(), 4u);
+
+    QByteArray cut = hy3Bytes(plainRecords(6));
+    cut.chop(100);
+    ASSERT_TRUE(writeBytes(path("hy3/8.hy3"), cut));
+    ASSERT_TRUE(writeBytes(path("tape/8tp.csv"), "one,0,0\r\n"));
+    const auto before = disk();
+    QString text;
+    answerBox(QMessageBox::Ok, &text);
+    EXPECT_FALSE(editor().openRoute(8));
+    EXPECT_TRUE(text.contains(QStringLiteral("8.hy3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("途中で切れています"))) << text.toStdString();
+    // The route shown before stays, and an attempt to save it writes only its own files.
+    EXPECT_EQ(editor().document().routeNumber(), 3);
+    EXPECT_EQ(editor().document().data().stops.size(), 4u);
+    EXPECT_EQ(disk(), before);
+}
+
+TEST_F(RouteEditorProgram, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
+{
+    app->openRouteEditor(5);
+    editor().insertStop(0);
+    QString text;
+    answerBox(QMessageBox::Cancel, &text);
+    EXPECT_FALSE(editor().close());
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_TRUE(text.contains(QStringLiteral("保存されていません")));
+
+    answerBox(QMessageBox::Cancel, &text);
+    EXPECT_FALSE(editor().openRoute(6)); // opening another route asks too
+    EXPECT_EQ(editor().document().routeNumber(), 5);
+
+    answerBox(QMessageBox::Save, &text);
+    EXPECT_TRUE(editor().close());
+    EXPECT_TRUE(QFile::exists(path("hy3/5.hy3")));
+
+    // Undo and redo through the actions, and the question again after an undo past the save.
+    app->openRouteEditor(5);
+    EXPECT_FALSE(editor().isWindowModified());
+    editor().applyFlatFare(300);
+    QAction* undo = editor().findChild<QAction*>(QStringLiteral("undoAction"));
+    QAction* redo = editor().findChild<QAction*>(QStringLiteral("redoAction"));
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_FALSE(editor().isWindowModified());
+    EXPECT_EQ(editor().document().data().stops[0].fare(1), 0);
+    redo->trigger();
+    EXPECT_EQ(editor().document().data().stops[0].fare(1), 300);
+    answerBox(QMessageBox::Discard, &text);
+    EXPECT_TRUE(editor().close());
+    EXPECT_EQ(readFareRecords(path("hy3/5.hy3")).records.at(0).fare(1), 0);
+}
+
+TEST_F(RouteEditorProgram, TheOptionsDataPageAndTheBoardMenuOpenTheEditor)
+{
+    QPushButton* fromOptions = app->options().dataFoldersPage()->routeEditorButton();
+    ASSERT_NE(fromOptions, nullptr);
+    EXPECT_EQ(fromOptions->accessibleName(), QStringLiteral("路線エディタ…"));
+    fromOptions->click();
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_EQ(editor().windowModality(), Qt::ApplicationModal); // usable over the modal dialog
+    editor().close();
+
+    QAction* fromBoard = app->displayWindow().findChild<QAction*>(QStringLiteral("routeEditorAction"));
+    ASSERT_NE(fromBoard, nullptr);
+    EXPECT_TRUE(app->displayWindow().actions().contains(fromBoard));
+    EXPECT_EQ(app->displayWindow().contextMenuPolicy(), Qt::ActionsContextMenu);
+    fromBoard->trigger();
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_EQ(editor().windowModality(), Qt::NonModal);
+}
