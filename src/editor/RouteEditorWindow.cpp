@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <algorithm>
@@ -62,7 +63,7 @@ RouteEditorWindow::RouteEditorWindow(OptionStore& store, QWidget* parent)
     connect(m_document, &RouteDocument::changed, this, &RouteEditorWindow::showState);
     connect(m_document, &RouteDocument::modifiedChanged, this, &RouteEditorWindow::showState);
     setLinks({});
-    resize(1180, 640);
+    resize(1260, 680);
     showState();
 }
 
@@ -114,7 +115,8 @@ void RouteEditorWindow::buildTables()
         view->setObjectName(QLatin1String(name));
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectItems);
-        view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
         view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
         view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         return view;
@@ -125,22 +127,42 @@ void RouteEditorWindow::buildTables()
     m_lineTable->setAccessibleName(QStringLiteral("放送"));
 
     const int em = fontMetrics().horizontalAdvance(u'0');
-    const auto fitStopColumns = [this, em] {
-        m_stopTable->setColumnWidth(StopTableModel::NameColumn, 14 * em + 16);
-        m_stopTable->setColumnWidth(StopTableModel::CheckColumn, 14 * em);
-        m_stopTable->setColumnWidth(StopTableModel::TicketColumn, 6 * em + 8);
+    // The name and check columns as wide as their longest text (names grow as they are typed),
+    // the numbers as wide as five digits and a sign.
+    const auto fitTexts = [this, em] {
+        const QFontMetrics metrics = m_stopTable->fontMetrics();
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+        for (int c : {int(StopTableModel::NameColumn), int(StopTableModel::CheckColumn)}) {
+            int width = 12 * em;
+            for (int r = 0; r < m_stopModel->rowCount(); ++r)
+                width = std::max(
+                    width, metrics.horizontalAdvance(m_stopModel->index(r, c).data().toString()) + margin);
+            m_stopTable->setColumnWidth(c, width);
+        }
+    };
+    const auto fitStopColumns = [this, em, fitTexts] {
+        fitTexts();
+        m_stopTable->setColumnWidth(StopTableModel::TicketColumn, 7 * em + 8);
         for (int c = StopTableModel::FirstFareColumn; c < m_stopModel->columnCount(); ++c)
             m_stopTable->setColumnWidth(c, 6 * em);
     };
     fitStopColumns();
     connect(m_stopModel, &QAbstractItemModel::modelReset, this, fitStopColumns);
+    connect(m_stopModel, &QAbstractItemModel::dataChanged, this, fitTexts);
 
-    QHeaderView* lineHeader = m_lineTable->horizontalHeader();
-    lineHeader->setSectionResizeMode(AnnouncementTableModel::TextColumn, QHeaderView::Stretch);
+    // The texts and their readings share the width the flags and the buttons leave.
+    m_lineTable->horizontalHeader()->setSectionResizeMode(
+        AnnouncementTableModel::TextColumn, QHeaderView::Stretch);
+    m_lineTable->horizontalHeader()->setSectionResizeMode(
+        AnnouncementTableModel::ReadingColumn, QHeaderView::Stretch);
     m_lineTable->setColumnWidth(AnnouncementTableModel::StepColumn, 5 * em + 8);
     m_lineTable->setColumnWidth(AnnouncementTableModel::ChimeColumn, 8 * em);
-    m_lineTable->setColumnWidth(AnnouncementTableModel::ReadingColumn, 20 * em);
-    m_lineTable->setColumnWidth(AnnouncementTableModel::ListenColumn, 8 * em);
+    // The listen buttons sit in their cells whole.
+    const QSize listenSize = QPushButton(QStringLiteral("試聴")).sizeHint();
+    m_lineTable->setColumnWidth(
+        AnnouncementTableModel::ListenColumn, std::max(listenSize.width() + 4, 8 * em));
+    m_lineTable->verticalHeader()->setDefaultSectionSize(
+        std::max(m_lineTable->verticalHeader()->defaultSectionSize(), listenSize.height() + 2));
     connect(m_lineModel, &QAbstractItemModel::modelReset, this, &RouteEditorWindow::refreshListenButtons);
 
     const auto group = [](const QString& title, const char* name, QTableView* view, QWidget* buttons) {
@@ -155,8 +177,8 @@ void RouteEditorWindow::buildTables()
     split->setObjectName(QStringLiteral("editorSplitter"));
     split->addWidget(group(QStringLiteral("停留所と運賃"), "stopGroup", m_stopTable, stopButtons()));
     split->addWidget(group(QStringLiteral("放送"), "announcementGroup", m_lineTable, lineButtons()));
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     setCentralWidget(split);
 }
 
@@ -239,6 +261,10 @@ void RouteEditorWindow::refreshListenButtons()
 {
     for (int r = 0; r < m_lineModel->rowCount(); ++r) {
         const QModelIndex at = m_lineModel->index(r, AnnouncementTableModel::ListenColumn);
+        if (auto* shown = qobject_cast<QPushButton*>(m_lineTable->indexWidget(at))) {
+            shown->setEnabled(bool(m_links.listen));
+            continue;
+        }
         auto* b = button(QStringLiteral("試聴"), "listenButton", QStringLiteral("この放送を読み上げます"));
         b->setObjectName(QStringLiteral("listenButton(%1)").arg(r));
         b->setAccessibleName(QStringLiteral("試聴 %1").arg(r + 1));

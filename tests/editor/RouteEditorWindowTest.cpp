@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -304,4 +305,62 @@ TEST_F(RouteEditorProgram, TheOptionsDataPageAndTheBoardMenuOpenTheEditor)
     fromBoard->trigger();
     EXPECT_TRUE(editor().isVisible());
     EXPECT_EQ(editor().windowModality(), Qt::NonModal);
+}
+
+namespace {
+
+// Whether text fits in width pixels of a cell or header of view (with the style's margins).
+bool fits(const QTableView* view, const QString& text, int width)
+{
+    return view->fontMetrics().horizontalAdvance(text)
+        + 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4
+        <= width;
+}
+
+} // namespace
+
+TEST_F(RouteEditorProgram, NothingIsCutOffAndTheWindowIsPhotographed)
+{
+    app->openRouteEditor(21);
+    for (int i = 0; i < kStops.size(); ++i) {
+        editor().insertStop(i);
+        edit(editor().stopTable(), i, StopTableModel::NameColumn, kStops[i]);
+        editor().insertLine(i);
+        edit(editor().announcementTable(), i, AnnouncementTableModel::TextColumn,
+            QStringLiteral("次は、%1です。").arg(kStops[i]));
+        edit(editor().announcementTable(), i, AnnouncementTableModel::StepColumn,
+            i > 0 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    editor().applyZoneFares(160, 20);
+    editor().setLinks({[](const QString& text) { return QStringLiteral("（%1の読み）").arg(text.left(3)); },
+        [](const QString&) {}, [](int) {}});
+    editor().show();
+    QApplication::processEvents();
+
+    for (QPushButton* b : editor().findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+        EXPECT_GE(b->height(), b->sizeHint().height()) << b->objectName().toStdString();
+    }
+    for (QTableView* view : {editor().stopTable(), editor().announcementTable()}) {
+        const QAbstractItemModel* model = view->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (view->isColumnHidden(c)) continue;
+            const int width = view->columnWidth(c);
+            EXPECT_TRUE(fits(view, model->headerData(c, Qt::Horizontal).toString(), width))
+                << view->objectName().toStdString() << " header " << c;
+            // The stop table's columns all show their text; the announcement text stretches.
+            if (view != editor().stopTable()) continue;
+            for (int r = 0; r < model->rowCount(); ++r)
+                EXPECT_TRUE(fits(view, model->index(r, c).data().toString(), width))
+                    << "stop " << r << " column " << c << ": "
+                    << model->index(r, c).data().toString().toStdString();
+        }
+    }
+    const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");
+    if (!out.isEmpty()) {
+        QDir().mkpath(out);
+        editor().grab().save(QDir(out).filePath(QStringLiteral("route-editor.png")));
+        app->options().dataFoldersPage()->window()->show();
+    }
 }
