@@ -9,7 +9,8 @@ void RouteDocument::reset(int routeNumber, RouteData data)
 {
     const bool wasModified = isModified();
     m_routeNumber = routeNumber;
-    m_history.assign(1, std::move(data));
+    m_history.clear();
+    m_history.push_back(std::move(data));
     m_labels.assign(1, QString());
     m_index = 0;
     m_savedIndex = 0;
