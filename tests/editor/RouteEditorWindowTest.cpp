@@ -58,16 +58,22 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("hy3")));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tape")));
-        AppConfig config;
-        config.settingsPath = dir.filePath(QStringLiteral("program.in4"));
-        config.endProgram = [] {};
-        config.audioOutput = &audio;
-        config.speechEngine = &speech;
-        config.wait = &wait;
-        app = std::make_unique<FareboardApp>(config);
+        makeProgram();
         app->start();
         app->store().folders.fares = dir.filePath(QStringLiteral("hy3"));
         app->store().folders.announcements = dir.filePath(QStringLiteral("tape"));
+    }
+    int ends = 0;
+    void makeProgram()
+    {
+        AppConfig config;
+        config.settingsPath = dir.filePath(QStringLiteral("program.in4"));
+        config.endProgram = [this] { ++ends; };
+        config.audioOutput = &audio;
+        config.speechEngine = &speech;
+        config.wait = &wait;
+        app.reset();
+        app = std::make_unique<FareboardApp>(config);
     }
     void TearDown() override
     {
@@ -305,6 +311,42 @@ TEST_F(RouteEditorProgram, TheOptionsDataPageAndTheBoardMenuOpenTheEditor)
     fromBoard->trigger();
     EXPECT_TRUE(editor().isVisible());
     EXPECT_EQ(editor().windowModality(), Qt::NonModal);
+}
+
+TEST_F(RouteEditorProgram, TheEditorStartsAloneAndStartsTheBoardToRunARoute)
+{
+    // The folders come from the settings file, as they would at a start with --edit.
+    app->store().folders.fares = path("hy3");
+    app->store().folders.announcements = path("tape");
+    QString message;
+    answerBox(QMessageBox::Yes, &message);
+    app->console().close(); // the close question answered: the settings are written
+    ASSERT_EQ(ends, 1);
+    ASSERT_TRUE(writeBytes(path("hy3/4.hy3"), hy3Bytes(plainRecords(3))));
+
+    makeProgram();
+    app->startEditorOnly(4);
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(app->console().isVisible());
+    EXPECT_FALSE(app->displayWindow().isVisible());
+    ASSERT_EQ(editor().document().routeNumber(), 4);
+    EXPECT_EQ(editor().document().data().stops.size(), 3u);
+
+    editor().applyFlatFare(230);
+    trigger("runAction"); // saves, starts the board and the console, sets the route
+    EXPECT_FALSE(editor().isWindowModified());
+    EXPECT_TRUE(app->console().isVisible());
+    EXPECT_TRUE(app->displayWindow().isVisible());
+    EXPECT_EQ(app->route().routeNumber, QStringLiteral("4"));
+    EXPECT_EQ(fare(1), 230);
+    // Once the board runs, closing the editor no longer ends the program.
+    EXPECT_TRUE(editor().close());
+    EXPECT_EQ(ends, 1);
+
+    makeProgram();
+    app->startEditorOnly(4);
+    EXPECT_TRUE(editor().close());
+    EXPECT_EQ(ends, 2); // closed before the board ran: the program ends
 }
 
 namespace {
