@@ -450,6 +450,12 @@ void RouteEditorWindow::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
+void RouteEditorWindow::showEvent(QShowEvent* event)
+{
+    showState();
+    QMainWindow::showEvent(event);
+}
+
 bool RouteEditorWindow::confirmDiscard()
 {
     if (!m_document->isModified()) return true;

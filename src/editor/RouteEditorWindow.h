@@ -71,6 +71,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The sign check follows the options' prefix mode as it is when the window is shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildActions();
