@@ -253,6 +253,9 @@ QWidget* RouteEditorWindow::lineButtons()
         [this] { moveLine(currentLineRow(), currentLineRow() - 1); });
     onRow(button(QStringLiteral("下へ"), "lineDownButton", QStringLiteral("選んだ放送を一つ下へ")),
         [this] { moveLine(currentLineRow(), currentLineRow() + 1); });
+    onRow(button(QStringLiteral("停留所から作る"), "linesFromStopsButton",
+              QStringLiteral("停留所ごとに「次は、…です。」の放送を作ります（今の放送は置き換わります）")),
+        [this] { makeLinesFromStops(); });
     row->addStretch(1);
     return w;
 }
@@ -406,6 +409,15 @@ void RouteEditorWindow::moveLine(int from, int to)
     if (m_document->edit(QStringLiteral("放送の移動"),
             [=](RouteData& d) { return routeedits::moveLine(d.lines, from, to); }))
         m_lineTable->setCurrentIndex(m_lineModel->index(to, AnnouncementTableModel::TextColumn));
+}
+
+void RouteEditorWindow::makeLinesFromStops()
+{
+    const int route = m_document->routeNumber();
+    m_document->edit(QStringLiteral("放送を停留所から作る"), [route](RouteData& d) {
+        d.lines = routeedits::linesForStops(d.stops, route);
+        return true;
+    });
 }
 
 bool RouteEditorWindow::importCsv(const QString& path)

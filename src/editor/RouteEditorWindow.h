@@ -60,6 +60,8 @@ public:
     void insertLine(int row);
     void removeLine(int row);
     void moveLine(int from, int to);
+    // The lines made anew from the stops (routeedits::linesForStops).
+    void makeLinesFromStops();
     bool importCsv(const QString& path);
     bool exportCsv(const QString& path);
     // Saves when there are changes, then has the route run on the board.

@@ -113,6 +113,20 @@ bool moveStop(std::vector<FareRow>& stops, int from, int to)
     return moveRow(stops, from, to);
 }
 
+QList<AnnouncementRow> linesForStops(const std::vector<FareRow>& stops, int routeNumber)
+{
+    QList<AnnouncementRow> lines;
+    if (stops.empty()) return lines;
+    lines.append({QStringLiteral("このバスは、%1系統です。").arg(routeNumber), 0, 0});
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        const bool last = i + 1 == stops.size();
+        lines.append({QStringLiteral("次は、%1%2です。")
+                          .arg(last ? QStringLiteral("終点、") : QString(), stops[i].stopName),
+            1, 1});
+    }
+    return lines;
+}
+
 bool insertLine(QList<AnnouncementRow>& lines, int row)
 {
     if (row < 0 || row > lines.size()) return false;

@@ -43,6 +43,11 @@ bool removeStop(std::vector<FareRow>& stops, int row);
 // The stop at from moved to the place to, with its ticket number and fares.
 bool moveStop(std::vector<FareRow>& stops, int from, int to);
 
+// Announcement lines for the stops as a start: the first stop's line says which route this is
+// (no step), every later stop gets "次は、<name>です。" ("次は、終点、<name>です。" at the last), which
+// steps the fares to it, with chime 1.
+QList<AnnouncementRow> linesForStops(const std::vector<FareRow>& stops, int routeNumber);
+
 bool insertLine(QList<AnnouncementRow>& lines, int row);
 bool removeLine(QList<AnnouncementRow>& lines, int row);
 bool moveLine(QList<AnnouncementRow>& lines, int from, int to);

@@ -313,6 +313,25 @@ TEST_F(RouteEditorProgram, TheOptionsDataPageAndTheBoardMenuOpenTheEditor)
     EXPECT_EQ(editor().windowModality(), Qt::NonModal);
 }
 
+TEST_F(RouteEditorProgram, LinesAreMadeFromTheStopsAsOneStep)
+{
+    app->openRouteEditor(2);
+    for (int i = 0; i < 3; ++i) {
+        click("appendStopButton");
+        edit(editor().stopTable(), i, StopTableModel::NameColumn, kStops[i]);
+    }
+    click("linesFromStopsButton");
+    QAbstractItemModel* lines = editor().announcementTable()->model();
+    ASSERT_EQ(lines->rowCount(), 3);
+    EXPECT_EQ(lines->index(2, AnnouncementTableModel::TextColumn).data().toString(),
+        QStringLiteral("次は、終点、中央公園です。"));
+    EXPECT_NE(
+        editor().announcementTable()->indexWidget(lines->index(2, AnnouncementTableModel::ListenColumn)),
+        nullptr);
+    editor().document().undo();
+    EXPECT_EQ(lines->rowCount(), 0);
+}
+
 TEST_F(RouteEditorProgram, TheEditorStartsAloneAndStartsTheBoardToRunARoute)
 {
     // The folders come from the settings file, as they would at a start with --edit.

@@ -130,3 +130,13 @@ TEST(RouteEdits, LinesMoveLikeStops)
     EXPECT_FALSE(routeedits::removeLine(lines, 2));
     EXPECT_FALSE(routeedits::insertLine(lines, 3));
 }
+
+TEST(RouteEdits, LinesForTheStopsAnnounceEachNextStopAndStepToIt)
+{
+    EXPECT_TRUE(routeedits::linesForStops({}, 3).isEmpty());
+    const std::vector<FareRow> stops = stopsWithTickets({1, 2, 3});
+    const QList<AnnouncementRow> lines = routeedits::linesForStops(stops, 3);
+    EXPECT_EQ(lines,
+        (QList<AnnouncementRow> {{QStringLiteral("このバスは、3系統です。"), 0, 0},
+            {QStringLiteral("次は、S2です。"), 1, 1}, {QStringLiteral("次は、終点、S3です。"), 1, 1}}));
+}
