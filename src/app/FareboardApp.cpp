@@ -314,7 +314,10 @@ struct FareboardApp::Parts {
         RouteEditorWindow& window = ensureEditor();
         if (routeNumber < 0 && fresh)
             routeNumber = route.routeNumber.isEmpty() ? 1 : FareOperation::enteredNumber(route.routeNumber);
-        if (routeNumber >= 0 && !window.openRoute(routeNumber) && fresh) window.newRoute(routeNumber);
+        // A route that cannot be opened has been reported; the editor then shows what it had (an
+        // empty route when fresh), never an empty route under that number, whose saving would
+        // overwrite the file.
+        if (routeNumber >= 0) window.openRoute(routeNumber);
         // Over the modal options dialog the editor must be modal too, or it could not be used.
         const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
         if (window.windowModality() != modality) {

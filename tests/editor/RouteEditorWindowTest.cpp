@@ -237,6 +237,20 @@ TEST_F(RouteEditorProgram, ANewTenStopRouteIsMadeSavedAndRiddenOnTheBoard)
     EXPECT_EQ(fare(1), 340);
 }
 
+TEST_F(RouteEditorProgram, ADamagedFileIsNeverShownAsAnEmptyRouteOfItsNumber)
+{
+    ASSERT_TRUE(writeBytes(path("hy3/8.hy3"), hy3Bytes(plainRecords(2)) + "junk"));
+    const auto before = disk();
+    QString text;
+    answerBox(QMessageBox::Ok, &text);
+    app->openRouteEditor(8);
+    EXPECT_TRUE(text.contains(QStringLiteral("余分なデータ"))) << text.toStdString();
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_NE(editor().document().routeNumber(), 8);
+    EXPECT_TRUE(editor().document().data().stops.empty());
+    EXPECT_EQ(disk(), before);
+}
+
 TEST_F(RouteEditorProgram, ADamagedFileIsRefusedWithAMessageAndNothingChangesOnDisk)
 {
     ASSERT_TRUE(writeBytes(path("hy3/3.hy3"), hy3Bytes(plainRecords(4))));
