@@ -122,6 +122,9 @@ private:
 
 namespace {
 
+// How long release() waits for the speech thread to end.
+constexpr unsigned long kReleaseWaitMs = 60;
+
 std::unique_ptr<QSettings> openStore(const QString& file)
 {
     if (file.isEmpty())
@@ -291,9 +294,13 @@ void QtSpeechEngine::release()
             Qt::QueuedConnection);
     else
         m_thread->quit();
-    // An engine stuck in its start-up cannot be waited for: its thread is left to the end of
-    // the process rather than blocking the close.
-    if (m_thread->wait(3000)) delete m_thread;
+    // An engine stuck in its start-up or its shutdown (a speech server that does not answer)
+    // cannot be waited for: after a short while its thread is left to finish on its own, or to
+    // end with the process, rather than holding up the close.
+    if (m_thread->wait(kReleaseWaitMs))
+        delete m_thread;
+    else
+        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     m_thread = nullptr;
     m_worker = nullptr;
 }

@@ -32,7 +32,9 @@ public:
     // Ends any speech at once; harmless when silent.
     virtual void stop() = 0;
     virtual qint32 status() const = 0;
-    // Frees the engine; later calls do nothing.
+    // Frees the engine; later calls do nothing. Returns within a short time (tens of
+    // milliseconds) whatever state the engine is in: an engine that does not stop promptly is
+    // left to end on its own or with the process.
     virtual void release() = 0;
 
     // For the voice-settings dialog.
