@@ -18,6 +18,7 @@
 #include "ProgramInfo.h"
 #include "RouteState.h"
 #include "SoundFakes.h"
+#include "SpeechAdvice.h"
 #include "SpeechEngine.h"
 #include "StopNameSign.h"
 
@@ -247,6 +248,18 @@ TEST_F(Program, StartUpNamesTheBoardShapesTheKeysAndStartsSpeechOnce)
     EXPECT_TRUE(console().isVisible());
     EXPECT_EQ(control<QWidget>(QStringLiteral("grpQ_Tape"))->property("title").toString(),
         QStringLiteral("音合使用可"));
+}
+
+TEST_F(Program, WithoutSpeechTheAnnouncementFramesToolTipSaysWhy)
+{
+    for (bool speechUp : {true, false}) {
+        SCOPED_TRACE(speechUp);
+        speech.comesUp = speechUp;
+        startProgram();
+        QWidget* frame = control<QWidget>(QStringLiteral("grpQ_Tape"));
+        EXPECT_EQ(frame->toolTip(), speechUp ? QString() : speechadvice::unavailable(SpeechFailure::None));
+        app.reset();
+    }
 }
 
 TEST_F(Program, KeypadEntryShowsOnTheConsoleAndResetSetsTheRoute)
