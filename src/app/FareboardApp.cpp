@@ -10,6 +10,7 @@
 #include "BoardMenuEntry.h"
 #include "BoardSetup.h"
 #include "Clock.h"
+#include "CloseDeadline.h"
 #include "ConsoleWindow.h"
 #include "Cp932.h"
 #include "DataFoldersPage.h"
@@ -159,6 +160,8 @@ struct FareboardApp::Parts {
     // The route editor, made on first use; it points at the store alone.
     std::unique_ptr<RouteEditorWindow> editor;
     bool started = false;
+    // Started at a confirmed close: bounds the time to the end of the process.
+    std::unique_ptr<CloseDeadline> closeDeadline;
 
     Parts(FareboardApp* app, AppConfig c)
         : owner(app)
@@ -348,6 +351,28 @@ struct FareboardApp::Parts {
         board.setEnabled(true);
     }
 
+    // From the answer on, the process ends within kCloseBudget: a sound output or speech engine
+    // that does not let go cannot hold it. The deadline is given the settings as they are now
+    // (the steps of the close do not change them), to write when a step has not come back.
+    void startCloseDeadline()
+    {
+        CloseDeadline::End end = config.endAtOnce;
+        if (!end && !config.endProgram) end = &CloseDeadline::endProcessNow;
+        if (!end || closeDeadline) return;
+        closeDeadline = std::make_unique<CloseDeadline>(AppConfig::kCloseBudget, std::move(end));
+        closeDeadline->start([path = config.settingsPath, bytes = settingsFileBytes(storageLinks())] {
+            return writeSettingsBytes(path, bytes).isEmpty();
+        });
+    }
+
+    // The settings written last, unless the deadline has written them meanwhile.
+    void saveAtClose()
+    {
+        if (closeDeadline && !closeDeadline->beginSave()) return;
+        saveSettingsFile(storageLinks());
+        if (closeDeadline) closeDeadline->finishSave();
+    }
+
     // The console's close: asked first; on Yes everything is put away in this order, the
     // settings written last, and the program ends.
     void closeProgram()
@@ -355,12 +380,13 @@ struct FareboardApp::Parts {
         const auto answer = QMessageBox::question(&console, QStringLiteral("ミモザの終了確認"),
             QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
+        startCloseDeadline();
         board.setStopName(QString());
         board.releaseRegion();
         console.releaseKeypadShapes();
         sound.closeAll();
         announcer.release();
-        saveSettingsFile(storageLinks());
+        saveAtClose();
         console.allowClose();
         if (config.endProgram)
             config.endProgram();

@@ -5,6 +5,7 @@
 // own settings file, end-of-program hook and platform services.
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,12 @@ struct AppConfig {
     QString settingsPath;
     // Called after a confirmed close has saved everything; empty: quit the event loop.
     std::function<void()> endProgram;
+    // Ends the process at once when a confirmed close has not ended it kCloseBudget after the
+    // answer (a part that does not let go), once the settings are on disk; it is called on a
+    // thread of its own and may come after the program is gone. Empty: CloseDeadline's
+    // endProcessNow, or no bound at all when endProgram is set (a test's own end).
+    std::function<void()> endAtOnce;
+    static constexpr std::chrono::milliseconds kCloseBudget {150};
     // Run the speech engine (off in tests that must not wait for speech-dispatcher).
     bool speech = true;
     // Platform services a test replaces to see what the program asks of them (not owned; they

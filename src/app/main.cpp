@@ -1,6 +1,7 @@
 // fareboard: a simulator of a Japanese route bus's fare display board and its driver's console.
 #include "CommandLine.h"
 #include "ConsoleWindow.h"
+#include "DisabledLook.h"
 #include "DisplayBoardWindow.h"
 #include "DisplayCheck.h"
 #include "FareboardApp.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     // Qt's own texts (はい/いいえ/キャンセル, the standard dialogs) in Japanese whatever the
     // system's locale.
     translations::installJapanese(app);
+    // Disabled captions dimmed and etched, readable on the dialogs' grey.
+    disabledlook::install();
     // No application display name: on X11 it would be appended to every caption, and the
     // captions are the program's own ("集中操作盤"); message boxes name "ミモザ" themselves.
     // The program ends from the console's close, after its questions and saving, not when a

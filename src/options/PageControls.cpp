@@ -145,12 +145,29 @@ void showListIndex(QComboBox* list, qint16 index)
     list->setCurrentIndex(index >= -1 && index < list->count() ? index : -1);
 }
 
+namespace {
+const char* const kPathEnd = "fareboardPathEnd";
+}
+
 void showText(QLineEdit* edit, const QString& text)
 {
     if (edit->text() == text) return;
     const QSignalBlocker block(edit);
     edit->setText(text);
-    edit->setCursorPosition(0);
+    const bool pathEnd = edit->property(kPathEnd).toBool();
+    edit->setCursorPosition(pathEnd ? int(text.size()) : 0);
+    if (pathEnd) edit->setToolTip(text);
+}
+
+void showPathEnd(QLineEdit* edit)
+{
+    edit->setProperty(kPathEnd, true);
+    edit->setToolTip(edit->text());
+    edit->setCursorPosition(int(edit->text().size()));
+    QObject::connect(
+        edit, &QLineEdit::textChanged, edit, [edit](const QString& text) { edit->setToolTip(text); });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+        [edit] { edit->setCursorPosition(int(edit->text().size())); });
 }
 
 void showGroup(std::initializer_list<std::pair<QRadioButton*, qint16>> members)

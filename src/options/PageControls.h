@@ -60,8 +60,12 @@ void showColour(QPushButton* button, qint32 colour);
 void showCheck(QCheckBox* box, qint16 value);
 // An index outside the list's items shows no selection.
 void showListIndex(QComboBox* list, qint16 index);
-// The cursor goes to the start, so a long path shows its beginning.
+// The cursor goes to the start, so a long path shows its beginning; in a box made by
+// showPathEnd it goes to the end.
 void showText(QLineEdit* edit, const QString& text);
+// A text box too narrow for the paths it holds: it shows the end of its path that fits (the file
+// name first), from showText and after an edit, and the whole path as its tool tip.
+void showPathEnd(QLineEdit* edit);
 // Shows an option group; a short settings file may leave it with no button selected.
 void showGroup(std::initializer_list<std::pair<QRadioButton*, qint16>> members);
 

@@ -207,6 +207,7 @@ void SoundsPage::buildSoundChoice(
     values->addSpacing(18);
     for (int k = 0; k < 3; ++k) {
         const SoundFileControls& sound = controls.byValue[k];
+        showPathEnd(sound.path);
         auto* l = label(QStringLiteral("「%1」の場合").arg(k + 1));
         l->setBuddy(sound.path);
         values->addWidget(l);

@@ -44,7 +44,7 @@ QString settingsErrorText(qint32 code, const QString& description)
     return QStringLiteral("エラー Code:%1\r\n内容:%2").arg(code).arg(description);
 }
 
-bool saveSettingsFile(const SettingsStorageLinks& links)
+QByteArray settingsFileBytes(const SettingsStorageLinks& links)
 {
     SettingsValues values;
     for (int i = 1; i <= 12; ++i) {
@@ -57,9 +57,11 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     values.options = links.store.values();
     links.console.saveConsoleState(values.console);
     links.panel.saveBoardPosition(values.board);
+    return settingsfile::write(settingsschema::imageOf(values));
+}
 
-    const QByteArray bytes = settingsfile::write(settingsschema::imageOf(values));
-    const QString path = links.path;
+QString writeSettingsBytes(const QString& path, const QByteArray& bytes)
+{
     // Written beside the old file and renamed over it: a failed write keeps the old settings.
     // Something other than a file under the name (a pipe would be written straight into, and
     // wait for a reader) is left alone and reported.
@@ -74,8 +76,15 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     // commit() alone reports a file cut short by a full disk or a size limit as written; the
     // flush above is what sees the short write.
     if (failure.isEmpty() && !file.commit()) failure = fileerrors::inJapanese(file.errorString());
+    if (!failure.isEmpty()) file.cancelWriting();
+    return failure;
+}
+
+bool saveSettingsFile(const SettingsStorageLinks& links)
+{
+    const QString path = links.path;
+    const QString failure = writeSettingsBytes(path, settingsFileBytes(links));
     if (!failure.isEmpty()) {
-        file.cancelWriting();
         showMessage(links,
             settingsErrorText(settingserror::kFileAccess,
                 QStringLiteral("設定ファイルを書き込めません。%1（%2）").arg(failure, path)));

@@ -8,6 +8,7 @@
 
 #include "SettingsRecords.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -43,6 +44,13 @@ QString settingsErrorText(qint32 code, const QString& description);
 // display window's records and writes the file. Returns false (after the message) when writing
 // failed; the previous file is then left as it was, and nothing is written anywhere else.
 bool saveSettingsFile(const SettingsStorageLinks& links);
+
+// The two halves of saveSettingsFile, for a close that must be able to write without the
+// windows: the file's bytes gathered from the store, the console and the display window (on
+// their thread), and their write to path (on any thread; touches only the file), which returns
+// the failure in Japanese, or an empty text when the file was written and renamed into place.
+QByteArray settingsFileBytes(const SettingsStorageLinks& links);
+QString writeSettingsBytes(const QString& path, const QByteArray& bytes);
 
 // Reads the file and pushes every value back: the fare digits' modes and colours (and value
 // " ", which blanks them), the clock digits' colours, the sign's colours and prefix settings;

@@ -2,6 +2,7 @@
 
 #include "OptionStore.h"
 #include "OsInfo.h"
+#include "SpeechAdvice.h"
 #include "SpeechEngine.h"
 
 namespace {
@@ -34,6 +35,7 @@ void Announcer::startSpeech()
     m_frame.setAnnouncementFrameCaption(QString::fromUtf16(kCaptionNotReady));
     m_frame.setAnnouncementFrameEnabled(false);
     if (isVista()) return;
+    m_frame.setFrameToolTip(speechadvice::starting());
     // The engine comes up in the background; until then the frame says speech is unavailable.
     std::weak_ptr<bool> alive = m_alive;
     m_engine.create([this, alive](bool ok) {
@@ -43,8 +45,14 @@ void Announcer::startSpeech()
 
 void Announcer::engineCreated(bool ok)
 {
-    if (!ok || m_released) return;
+    if (m_released) return;
+    if (!ok) {
+        // The frame goes on reading "音合使用不可"; its tool tip says why.
+        m_frame.setFrameToolTip(speechadvice::unavailable(m_engine.failure()));
+        return;
+    }
     m_ttsReady = true;
+    m_frame.setFrameToolTip(QString());
     m_frame.setAnnouncementFrameCaption(QString::fromUtf16(kCaptionReady));
     // As if the engine had been there from the start: a failed last load keeps the frame
     // disabled, and a successful one has enabled the buttons.

@@ -31,4 +31,6 @@ public:
     virtual void setAnnouncementFrameEnabled(bool enabled) = 0;
     // cmdTapeNext, cmdTapeBack, cmdTapeStop and cmdTapeSet together.
     virtual void setAnnouncementButtonsEnabled(bool enabled) = 0;
+    // The frame's tool tip; empty: none.
+    virtual void setFrameToolTip(const QString& text) = 0;
 };

@@ -233,7 +233,10 @@ def confirm_close(display, program):
         raise TripFailure("no confirmation question at close")
     e = dialog_yes.queryComponent().getExtents(program.pyatspi.DESKTOP_COORDS)
     display.click((e.x, e.y, e.width, e.height))
+    answered = time.monotonic()
     code = program.wait_end(30)
+    # A figure, not a check: from the release of the mouse button on はい to the process gone.
+    log("[ FIGURE ] はい to the end of the process: %.0f ms" % ((time.monotonic() - answered) * 1000))
     check(code == 0, "the program ended after its question (exit %s)" % code)
 
 

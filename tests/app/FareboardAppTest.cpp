@@ -6,6 +6,7 @@
 #include "FareboardApp.h"
 #include "Announcer.h"
 #include "AudioOutput.h"
+#include "AudioSinkOutput.h"
 #include "BacklightState.h"
 #include "ConsoleWindow.h"
 #include "DisplayBoardWindow.h"
@@ -17,6 +18,7 @@
 #include "ProgramInfo.h"
 #include "RouteState.h"
 #include "SoundFakes.h"
+#include "SpeechAdvice.h"
 #include "SpeechEngine.h"
 #include "StopNameSign.h"
 
@@ -33,7 +35,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -131,7 +137,10 @@ protected:
     QString path(const char* name) const { return QDir(dir.path()).filePath(QLatin1String(name)); }
     QString settingsPath() const { return path("program.in4"); }
 
-    void startProgram()
+    void startProgram() { startProgramWith(&audio, &speech, {}); }
+    // With other platform services, and the end of the process at a close's deadline.
+    void startProgramWith(
+        IAudioOutput* audioOutput, ISpeechEngine* speechEngine, std::function<void()> endAtOnce)
     {
         AppConfig config;
         config.settingsPath = settingsPath();
@@ -139,8 +148,9 @@ protected:
             events.add(QStringLiteral("end"));
             ended = true;
         };
-        config.audioOutput = &audio;
-        config.speechEngine = &speech;
+        config.endAtOnce = std::move(endAtOnce);
+        config.audioOutput = audioOutput;
+        config.speechEngine = speechEngine;
         config.wait = &wait;
         app = std::make_unique<FareboardApp>(config);
         app->start();
@@ -238,6 +248,18 @@ TEST_F(Program, StartUpNamesTheBoardShapesTheKeysAndStartsSpeechOnce)
     EXPECT_TRUE(console().isVisible());
     EXPECT_EQ(control<QWidget>(QStringLiteral("grpQ_Tape"))->property("title").toString(),
         QStringLiteral("音合使用可"));
+}
+
+TEST_F(Program, WithoutSpeechTheAnnouncementFramesToolTipSaysWhy)
+{
+    for (bool speechUp : {true, false}) {
+        SCOPED_TRACE(speechUp);
+        speech.comesUp = speechUp;
+        startProgram();
+        QWidget* frame = control<QWidget>(QStringLiteral("grpQ_Tape"));
+        EXPECT_EQ(frame->toolTip(), speechUp ? QString() : speechadvice::unavailable(SpeechFailure::None));
+        app.reset();
+    }
 }
 
 TEST_F(Program, KeypadEntryShowsOnTheConsoleAndResetSetsTheRoute)
@@ -432,6 +454,151 @@ TEST_F(Program, CloseAsksThenPutsEverythingAwayInOrderAndSavesLast)
     EXPECT_EQ(events.list, expected);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(console().isVisible());
+}
+
+// A part that does not let go at the close: its call returns only when the gate is opened (by
+// the end of the process) or, so that a close that waits for it fails instead of hanging, after
+// kHeldFor.
+struct Gate {
+    static constexpr auto kHeldFor = std::chrono::seconds(10);
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    void hold()
+    {
+        std::unique_lock lock(mutex);
+        opened.wait_for(lock, kHeldFor, [this] { return open; });
+    }
+    void letGo()
+    {
+        const std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+};
+
+class HeldSpeech final : public ISpeechEngine {
+public:
+    explicit HeldSpeech(std::shared_ptr<Gate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    void create(std::function<void(bool)> ready) override
+    {
+        if (ready) ready(true);
+    }
+    void speak(const QString&) override { }
+    void stop() override { }
+    qint32 status() const override { return kStatusReady; }
+    void release() override { m_gate->hold(); }
+    QStringList engineNames() const override { return {}; }
+    QStringList voiceNames() const override { return {}; }
+    SpeechSettings settings() const override { return {}; }
+    void setSettings(const SpeechSettings&) override { }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+};
+
+class HeldAudio final : public IAudioOutput {
+public:
+    explicit HeldAudio(std::shared_ptr<Gate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    void open(const QString&, Pcm) override { }
+    void play(const QString&) override { }
+    void stop(const QString&) override { }
+    void close(const QString&) override { m_gate->hold(); }
+    qint64 remainingMs(const QString&) const override { return 0; }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+};
+
+// When the deadline ended the process and what was on disk then; written on the deadline's
+// thread, which may outlive the test.
+struct EndAtOnce {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::chrono::steady_clock::time_point> at;
+    QByteArray settingsThen;
+};
+
+TEST_F(Program, AConfirmedCloseEndsTheProcessSoonWhateverTheSoundAndSpeechAreDoing)
+{
+    // What an orderly close writes in this state.
+    startProgram();
+    setRoute12();
+    QString title, text;
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    ASSERT_TRUE(console().close());
+    QFile written(settingsPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray expected = written.readAll();
+    written.close();
+    ASSERT_FALSE(expected.isEmpty());
+
+    const auto gate = std::make_shared<Gate>();
+    HeldSpeech heldSpeech(gate);
+    HeldAudio heldAudio(gate);
+    AudioSinkOutput noDevice(nullptr, false);
+    FakeSpeech neverUp;
+    neverUp.autoReady = false;
+    const struct {
+        const char* what;
+        IAudioOutput* audio;
+        ISpeechEngine* speech;
+        bool held;
+    } cases[] = {
+        {"a speech engine that does not let go", &audio, &heldSpeech, true},
+        {"a sound output that does not let go", &heldAudio, &speech, true},
+        {"no sound device, a speech engine still starting", &noDevice, &neverUp, false},
+    };
+    // Far above the budget, far below the hold: a sanity bound, not a measurement.
+    constexpr auto kSanity = std::chrono::seconds(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        ended = false;
+        gate->open = false;
+        ASSERT_TRUE(QFile::remove(settingsPath()));
+        const auto end = std::make_shared<EndAtOnce>();
+        startProgramWith(c.audio, c.speech, [end, gate, path = settingsPath()] {
+            QFile file(path);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            {
+                const std::lock_guard lock(end->mutex);
+                end->at = std::chrono::steady_clock::now();
+                end->settingsThen = bytes;
+                end->changed.notify_all();
+            }
+            gate->letGo(); // the process is gone: nothing is held any longer
+        });
+        setRoute12();
+        std::chrono::steady_clock::time_point yesAt;
+        QTimer::singleShot(0, [&yesAt] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            yesAt = std::chrono::steady_clock::now();
+            box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_TRUE(console().close());
+        std::unique_lock lock(end->mutex);
+        ASSERT_TRUE(end->changed.wait_for(lock, kSanity, [&] { return end->at.has_value(); }));
+        EXPECT_LT(*end->at - yesAt, kSanity);
+        // Ended with the settings complete on disk, whether the close or the deadline wrote them.
+        EXPECT_EQ(end->settingsThen, expected);
+        // A held part came back only when the process was ended; the close then wrote nothing more.
+        EXPECT_TRUE(ended);
+        if (c.held) {
+            EXPECT_LT(*end->at - yesAt, Gate::kHeldFor);
+            EXPECT_TRUE(gate->open);
+        }
+        QFile after(settingsPath());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), expected);
+    }
 }
 
 TEST_F(Program, AConsoleRestoredUnderTheDisplayWindowIsMovedBesideIt)

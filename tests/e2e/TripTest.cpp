@@ -3,6 +3,7 @@
 // and the close. Controls are found by their accessible names and clicked like an operator
 // would; what the board shows is checked in pixels of the windows.
 #include "ConsoleWindow.h"
+#include "DisabledLook.h"
 #include "DisplayBoardWindow.h"
 #include "FareDigit.h"
 #include "FareFile.h"
@@ -511,6 +512,7 @@ int main(int argc, char** argv)
     }
     QApplication qapp(argc, argv);
     translations::installJapanese(qapp);
+    disabledlook::install();
     QApplication::setQuitOnLastWindowClosed(false);
     FareboardApp::registerFonts();
     ::testing::InitGoogleTest(&argc, argv);

@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -310,6 +312,58 @@ TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
     EXPECT_EQ(store.ticketPreview.pluginPath, QStringLiteral("/p/plain.4RI")); // showing wrote nothing back
 }
 
+TEST_F(DialogFixture, TheSixSoundsByValueShowTheEndOfTheirPathAndTheWholePathAsToolTip)
+{
+    auto& pre = store.sounds.preAnnouncement;
+    auto& stepping = store.sounds.stepping;
+    for (std::size_t k = 0; k < 3; ++k) {
+        pre.byFlag[k] = QStringLiteral("/home/運転士/サウンド/放送前/チャイム%1.wav").arg(k + 1);
+        stepping.byColumn[k] = QStringLiteral("/home/運転士/サウンド/送り/音%1.wav").arg(k + 1);
+    }
+    emit store.changed();
+    dlg->show();
+    dlg->pageButton(4)->click();
+    const struct {
+        QPushButton* page;
+        const SoundsPage::SoundChoiceControls& sounds;
+        std::array<QString, 3>& files;
+    } subPages[] = {
+        {soundsPage->preAnnouncementPageButton(), soundsPage->preAnnouncementSounds(), pre.byFlag},
+        {soundsPage->steppingPageButton(), soundsPage->steppingSounds(), stepping.byColumn},
+    };
+    for (const auto& sub : subPages) {
+        sub.page->click();
+        QApplication::processEvents();
+        for (std::size_t k = 0; k < 3; ++k) {
+            QLineEdit* edit = sub.sounds.byValue[k].path;
+            const QString path = sub.files[k];
+            SCOPED_TRACE(path.toStdString());
+            ASSERT_GT(edit->fontMetrics().horizontalAdvance(path), edit->width()); // cut short
+            EXPECT_EQ(edit->toolTip(), path);
+            EXPECT_EQ(edit->cursorPosition(), path.size());
+            // The box scrolls as it paints: painted, the end is in view.
+            edit->grab();
+            const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            EXPECT_TRUE(cursor.left() >= 0 && cursor.left() < edit->width())
+                << cursor.left() << " in " << edit->width();
+        }
+        // A picked file and an edited path the same way.
+        const QString picked = QStringLiteral("/usr/share/sounds/選んだ/ブザー.wav");
+        pickers.paths.push_back(picked);
+        sub.sounds.byValue[1].pickButton->click();
+        EXPECT_EQ(sub.files[1], picked);
+        EXPECT_EQ(sub.sounds.byValue[1].path->toolTip(), picked);
+        EXPECT_EQ(sub.sounds.byValue[1].path->cursorPosition(), picked.size());
+        sub.sounds.byValue[2].path->setFocus();
+        sub.sounds.byValue[2].path->insert(QStringLiteral("x"));
+        EXPECT_EQ(sub.sounds.byValue[2].path->toolTip(), sub.files[2]);
+    }
+    // The wide boxes keep showing the start of their path.
+    store.sounds.routeSetting = pre.byFlag[0];
+    emit store.changed();
+    EXPECT_EQ(soundsPage->routeSettingSound().path->cursorPosition(), 0);
+}
+
 TEST_F(DialogFixture, ShowingAValueNeverShortensItInTheStore)
 {
     // A text box holds at most 32767 characters; a restored text may be longer.
@@ -529,6 +583,102 @@ TEST_F(DialogFixture, EveryPageIsTidyAndIsPhotographed)
             }
         }
     }
+}
+
+// Pixels of a caption against the dialog's grey (0xC0C0C0): ink well darker than it, the etch
+// well lighter.
+struct CaptionPixels {
+    int ink = 0;
+    int etch = 0;
+};
+CaptionPixels captionPixels(const QImage& image)
+{
+    CaptionPixels out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int grey = (qRed(p) + qGreen(p) + qBlue(p)) / 3;
+            out.ink += grey < 0xC0 - 40;
+            out.etch += grey > 0xC0 + 40;
+        }
+    return out;
+}
+
+// Where a disabled control draws its caption, in the control's own coordinates; empty when it
+// has none.
+QRect captionArea(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text().isEmpty() ? QRect() : label->rect();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (button->text().isEmpty() || qobject_cast<QPushButton*>(w)) return {};
+        // Right of the indicator.
+        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        const int indicator
+            = w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth)
+            + w->style()->pixelMetric(
+                radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing);
+        return w->rect().adjusted(indicator, 0, 0, 0);
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (box->title().isEmpty()) return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.textAlignment = box->alignment();
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    }
+    return {};
+}
+
+TEST_F(DialogFixture, DisabledCaptionsStayReadableOnTheDialogsGreyAndArePhotographed)
+{
+    // Every rule that disables controls: no ticket numbers (Frame3), no information digits
+    // ("0から数える" and the lists).
+    store.ticketNumbers.shown = 0;
+    store.infoDigits = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, 0, 0};
+    // Real paths in the sound boxes, for the photographs.
+    for (std::size_t k = 0; k < 3; ++k) {
+        store.sounds.preAnnouncement.byFlag[k]
+            = QStringLiteral("/usr/share/fareboard/sounds/pre%1.wav").arg(k + 1);
+        store.sounds.stepping.byColumn[k]
+            = QStringLiteral("/usr/share/fareboard/sounds/step%1.wav").arg(k + 1);
+    }
+    emit store.changed();
+    dlg->show();
+    const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");
+    int checked = 0;
+    for (int page = 0; page < 7; ++page) {
+        // The sound page twice: its stepping sub-page, then the one before an announcement.
+        const int i = page < 5 ? page : page - 1;
+        dlg->pageButton(i)->click();
+        if (page == 4) soundsPage->steppingPageButton()->click();
+        if (page == 5) soundsPage->preAnnouncementPageButton()->click();
+        QApplication::processEvents();
+        const auto children = dlg->findChildren<QWidget*>();
+        for (QWidget* w : children) {
+            if (w->isEnabled() || !w->isVisible()) continue;
+            const QRect area = captionArea(w);
+            if (area.isEmpty()) continue;
+            const CaptionPixels pixels = captionPixels(w->grab(area).toImage());
+            const std::string name = (w->objectName() + QLatin1Char(' ') + w->accessibleName()).toStdString();
+            EXPECT_GE(pixels.ink, 10) << "page " << i + 1 << ": " << name << " fades into the grey";
+            EXPECT_GE(pixels.etch, 5) << "page " << i + 1 << ": " << name << " is not etched";
+            ++checked;
+        }
+        if (!out.isEmpty()) {
+            QDir().mkpath(out);
+            const QString name = i == 4 ? QStringLiteral("options-disabled-page5-%1.png").arg(page - 4)
+                                        : QStringLiteral("options-disabled-page%1.png").arg(i + 1);
+            dlg->grab().save(QDir(out).filePath(name));
+        }
+    }
+    // Frame3's captions and "0から数える" at least.
+    EXPECT_GE(checked, 5);
+    auto* countFromZero = dlg->findChild<QCheckBox*>(QStringLiteral("Check3(4)"));
+    ASSERT_NE(countFromZero, nullptr);
+    EXPECT_FALSE(countFromZero->isEnabled());
 }
 
 } // namespace

@@ -278,6 +278,52 @@ TEST_F(AnnouncerTest, WithoutSpeechALoadLeavesFrameAndButtonsDisabled)
     EXPECT_EQ(announcer.lineCount(), 2); // the rows are read all the same
 }
 
+TEST_F(AnnouncerTest, WithoutSpeechTheFramesToolTipSaysWhyAndWhatToInstall)
+{
+    const struct {
+        SpeechFailure failure;
+        QStringList says; // the cause and the remedy
+    } cases[] = {
+        {SpeechFailure::NoService,
+            {QStringLiteral("見つかりません"), QStringLiteral("speech-dispatcher"),
+                QStringLiteral("qt6-speech-speechd-plugin")}},
+        {SpeechFailure::NoJapaneseVoice,
+            {QStringLiteral("日本語の音声がありません"), QStringLiteral("speech-dispatcher-espeak-ng")}},
+        {SpeechFailure::NotAnswering, {QStringLiteral("応答しません"), QStringLiteral("起動し直して")}},
+        {SpeechFailure::None, {QStringLiteral("使えません"), QStringLiteral("speech-dispatcher")}},
+    };
+    QStringList seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.failure));
+        FakeSpeech failing;
+        failing.autoReady = false;
+        FakeFrame shown;
+        Announcer withoutSpeech(options, sound, failing, shown);
+        withoutSpeech.startSpeech();
+        EXPECT_FALSE(shown.toolTip.isEmpty()); // still starting: says so
+        const QString starting = shown.toolTip;
+        failing.failureValue = c.failure;
+        failing.finishCreate(false);
+        EXPECT_EQ(shown.caption, kNotReady);
+        EXPECT_NE(shown.toolTip, starting);
+        for (const QString& part : c.says)
+            EXPECT_TRUE(shown.toolTip.contains(part))
+                << part.toStdString() << " in " << shown.toolTip.toStdString();
+        EXPECT_FALSE(seen.contains(shown.toolTip));
+        seen << shown.toolTip;
+    }
+}
+
+TEST_F(AnnouncerTest, AnEngineThatComesUpTakesTheToolTipAway)
+{
+    speech.autoReady = false;
+    announcer.startSpeech();
+    EXPECT_FALSE(frame.toolTip.isEmpty());
+    speech.finishCreate(true);
+    EXPECT_EQ(frame.caption, kReady);
+    EXPECT_TRUE(frame.toolTip.isEmpty());
+}
+
 TEST_F(AnnouncerTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
 {
     announcer.startSpeech();

@@ -13,10 +13,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // speech-dispatcher's client library parses its (long) voice list with strstr; AddressSanitizer's
@@ -189,6 +197,70 @@ TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
     EXPECT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 5000));
     EXPECT_NE(engine.status(), ISpeechEngine::kStatusError);
     announcer.release();
+}
+
+// A speech service at an address of the test's own: a socket that takes connections and never
+// answers, or nothing at all.
+class SpeechServiceAt {
+public:
+    explicit SpeechServiceAt(const QString& path, bool listening)
+    {
+        if (listening) {
+            m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            std::memcpy(address.sun_path, name.constData(),
+                std::min<std::size_t>(name.size(), sizeof address.sun_path - 1));
+            EXPECT_EQ(::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            EXPECT_EQ(::listen(m_socket, 8), 0);
+        }
+        m_previous = qgetenv("SPEECHD_ADDRESS");
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + QFile::encodeName(path));
+    }
+    ~SpeechServiceAt()
+    {
+        qputenv("SPEECHD_ADDRESS", m_previous);
+        if (m_previous.isEmpty()) qunsetenv("SPEECHD_ADDRESS");
+        if (m_socket >= 0) ::close(m_socket);
+    }
+    SpeechServiceAt(const SpeechServiceAt&) = delete;
+    SpeechServiceAt& operator=(const SpeechServiceAt&) = delete;
+
+private:
+    int m_socket = -1;
+    QByteArray m_previous;
+};
+
+TEST(RealSpeechTest, AServiceThatIsAbsentOrDoesNotAnswerIsReportedAndLetGoAtOnce)
+{
+    if (QtSpeechEngine::defaultEngine() != QStringLiteral("speechd"))
+        GTEST_SKIP() << "no speech-dispatcher plug-in";
+    const struct {
+        const char* what;
+        bool listening;
+        SpeechFailure expected;
+    } cases[] = {
+        {"a service that does not answer", true, SpeechFailure::NotAnswering},
+        {"no service at the address", false, SpeechFailure::NoService},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const SpeechServiceAt service(dir.filePath(QStringLiteral("speechd.sock")), c.listening);
+        QtSpeechEngine engine(500, dir.filePath(QStringLiteral("speech.ini")));
+        std::optional<bool> ready;
+        engine.create([&](bool ok) { ready = ok; });
+        ASSERT_TRUE(waitFor([&] { return ready.has_value(); }, 5000));
+        EXPECT_FALSE(*ready);
+        EXPECT_EQ(engine.failure(), c.expected);
+        // Its thread may still wait for the service: the release does not wait for it (sanity
+        // bound; the figure is in the close's measurements).
+        QElapsedTimer t;
+        t.start();
+        engine.release();
+        EXPECT_LT(t.elapsed(), 1000);
+    }
 }
 
 } // namespace

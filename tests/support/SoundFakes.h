@@ -110,6 +110,7 @@ public:
     }
     void stop() override { log << QStringLiteral("stop"); }
     qint32 status() const override { return statusValue; }
+    SpeechFailure failure() const override { return failureValue; }
     void release() override { log << QStringLiteral("release"); }
     QStringList engineNames() const override { return {QStringLiteral("fake"), QStringLiteral("other")}; }
     QStringList voiceNames() const override { return {QStringLiteral("ja-1"), QStringLiteral("ja-2")}; }
@@ -123,6 +124,7 @@ public:
     bool autoReady = true;
     int creates = 0;
     qint32 statusValue = kStatusReady;
+    SpeechFailure failureValue = SpeechFailure::None;
     std::function<void(bool)> pendingReady;
     SpeechSettings current {QStringLiteral("fake"), QStringLiteral("ja-1"), 0.0, 0.0, 0.8};
     QStringList log;
@@ -134,7 +136,9 @@ public:
     void setAnnouncementFrameCaption(const QString& c) override { caption = c; }
     void setAnnouncementFrameEnabled(bool e) override { frameEnabled = e; }
     void setAnnouncementButtonsEnabled(bool e) override { buttonsEnabled = e; }
+    void setFrameToolTip(const QString& text) override { toolTip = text; }
     QString caption = QStringLiteral("音合使用不可"); // as the console designs it
+    QString toolTip;
     bool frameEnabled = false;
     bool buttonsEnabled = false;
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVoice>
 
+#include <algorithm>
 #include <atomic>
 
 // Owns the QTextToSpeech object on the speech thread; everything it does runs there.
@@ -28,26 +29,28 @@ public slots:
             ~Done() { flag = true; }
         } done {*m_started};
         if (m_settings.engine.isEmpty()) {
-            emit up(false, {}, {});
+            emit up(false, {}, {}, int(SpeechFailure::NoService));
             return;
         }
         m_tts = new QTextToSpeech(m_settings.engine, this);
         if (m_tts->engine().isEmpty() || m_tts->state() == QTextToSpeech::Error) {
-            emit up(false, {}, {});
+            emit up(false, {}, {}, int(SpeechFailure::NoService));
             return;
         }
         connect(m_tts, &QTextToSpeech::stateChanged, this,
             [this](QTextToSpeech::State state) { emit statusChanged(toStatus(state)); });
-        // Announcements are Japanese: take a Japanese locale when the engine has one.
+        // Announcements are Japanese: an engine without a Japanese locale would read them out
+        // as noise, so it does not count as up.
         const QList<QLocale> locales = m_tts->availableLocales();
-        for (const QLocale& locale : locales) {
-            if (locale.language() == QLocale::Japanese) {
-                m_tts->setLocale(locale);
-                break;
-            }
+        const auto japanese = std::find_if(locales.cbegin(), locales.cend(),
+            [](const QLocale& locale) { return locale.language() == QLocale::Japanese; });
+        if (japanese == locales.cend()) {
+            emit up(false, {}, {}, int(SpeechFailure::NoJapaneseVoice));
+            return;
         }
+        m_tts->setLocale(*japanese);
         applySettings(m_settings);
-        emit up(true, voiceNames(), m_tts->voice().name());
+        emit up(true, voiceNames(), m_tts->voice().name(), int(SpeechFailure::None));
         emit statusChanged(toStatus(m_tts->state()));
     }
 
@@ -87,7 +90,7 @@ public slots:
     }
 
 signals:
-    void up(bool ok, const QStringList& voices, const QString& voice);
+    void up(bool ok, const QStringList& voices, const QString& voice, int failure);
     void statusChanged(qint32 status);
 
 private:
@@ -121,6 +124,9 @@ private:
 };
 
 namespace {
+
+// How long release() waits for the speech thread to end.
+constexpr unsigned long kReleaseWaitMs = 60;
 
 std::unique_ptr<QSettings> openStore(const QString& file)
 {
@@ -187,6 +193,7 @@ void QtSpeechEngine::startWorker()
     if (m_released) return;
     const quint64 generation = ++m_generation;
     m_up = false;
+    m_failure = SpeechFailure::None;
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("speech"));
     m_workerStarted = std::make_shared<std::atomic_bool>(false);
@@ -196,10 +203,11 @@ void QtSpeechEngine::startWorker()
     connect(m_thread, &QThread::started, worker, &SpeechWorker::init);
     connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &SpeechWorker::up, this,
-        [this, generation](bool ok, const QStringList& voices, const QString& voice) {
+        [this, generation](bool ok, const QStringList& voices, const QString& voice, int failure) {
             if (generation != m_generation || m_released) return; // timed out or replaced meanwhile
             ++m_generation; // the timeout no longer applies
             m_up = ok;
+            m_failure = static_cast<SpeechFailure>(failure);
             m_voices = voices;
             if (ok && m_settings.voice.isEmpty()) m_settings.voice = voice;
             if (auto ready = std::exchange(m_ready, nullptr)) ready(ok);
@@ -213,6 +221,7 @@ void QtSpeechEngine::startWorker()
         // The engine did not come up in time (a speech server that hangs): no speech this run.
         ++m_generation;
         m_up = false;
+        m_failure = SpeechFailure::NotAnswering;
         if (auto ready = std::exchange(m_ready, nullptr)) ready(false);
     });
 }
@@ -291,9 +300,13 @@ void QtSpeechEngine::release()
             Qt::QueuedConnection);
     else
         m_thread->quit();
-    // An engine stuck in its start-up cannot be waited for: its thread is left to the end of
-    // the process rather than blocking the close.
-    if (m_thread->wait(3000)) delete m_thread;
+    // An engine stuck in its start-up or its shutdown (a speech server that does not answer)
+    // cannot be waited for: after a short while its thread is left to finish on its own, or to
+    // end with the process, rather than holding up the close.
+    if (m_thread->wait(kReleaseWaitMs))
+        delete m_thread;
+    else
+        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     m_thread = nullptr;
     m_worker = nullptr;
 }

@@ -30,6 +30,7 @@ public:
     void speak(const QString& text) override;
     void stop() override;
     qint32 status() const override { return m_status; }
+    SpeechFailure failure() const override { return m_failure; }
     void release() override;
 
     QStringList engineNames() const override;
@@ -50,6 +51,7 @@ private:
     SpeechSettings m_settings;
     QStringList m_voices;
     qint32 m_status = kStatusReady;
+    SpeechFailure m_failure = SpeechFailure::None;
     bool m_up = false;
     bool m_released = false;
     quint64 m_generation = 0;

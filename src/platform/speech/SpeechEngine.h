@@ -16,6 +16,14 @@ struct SpeechSettings {
     bool operator==(const SpeechSettings&) const = default;
 };
 
+// Why an engine did not come up, as the operator is told.
+enum class SpeechFailure {
+    None, // up, not tried yet, or no reason known
+    NoService, // no speech service on the system (no plug-in, no server to connect to)
+    NoJapaneseVoice, // the service answers but has no voice for Japanese
+    NotAnswering, // the service did not answer in time, or stopped answering
+};
+
 class ISpeechEngine {
 public:
     // Status values; kStatusError is the only negative one and only an engine error gives it.
@@ -32,7 +40,12 @@ public:
     // Ends any speech at once; harmless when silent.
     virtual void stop() = 0;
     virtual qint32 status() const = 0;
-    // Frees the engine; later calls do nothing.
+    // Why the last create() reported false; None otherwise. An engine that cannot tell keeps
+    // this default.
+    virtual SpeechFailure failure() const { return SpeechFailure::None; }
+    // Frees the engine; later calls do nothing. Returns within a short time (tens of
+    // milliseconds) whatever state the engine is in: an engine that does not stop promptly is
+    // left to end on its own or with the process.
     virtual void release() = 0;
 
     // For the voice-settings dialog.
