@@ -24,6 +24,7 @@
 #include "ProgramInfo.h"
 #include "QtSpeechEngine.h"
 #include "RouteEntry.h"
+#include "RouteListButton.h"
 #include "RouteState.h"
 #include "SettingsStorage.h"
 #include "SoundChannels.h"
@@ -232,6 +233,8 @@ struct FareboardApp::Parts {
         QObject::connect(c, &ConsoleWindow::optionsRequested, c, [this] { openOptions(); });
         QObject::connect(c, &ConsoleWindow::versionRequested, c, [this] { showVersionBox(); });
         QObject::connect(c, &ConsoleWindow::closeRequested, c, [this] { closeProgram(); });
+        // The route list reads the fare folder the options hold when it opens.
+        console.routeListButton()->setFolderSource([this] { return store.folders.fares; });
     }
 
     void connectBoard()
