@@ -11,15 +11,18 @@
 #include "Clock.h"
 #include "ConsoleWindow.h"
 #include "Cp932.h"
+#include "DataFoldersPage.h"
 #include "DigitFonts.h"
 #include "DisplayBoardWindow.h"
 #include "FareOperation.h"
 #include "FareTable.h"
 #include "Fonts.h"
+#include "GtfsImportWindow.h"
 #include "ImmediateDecodeQueue.h"
 #include "OptionStore.h"
 #include "OptionsApplier.h"
 #include "OptionsDialog.h"
+#include "Pickers.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
 #include "QtSpeechEngine.h"
@@ -153,6 +156,9 @@ struct FareboardApp::Parts {
     // and at the options dialog's OK.
     OptionsApplier applier;
     std::unique_ptr<OptionsDialog> options;
+    // The GTFS-JP import window, made on first use, with the system's pickers.
+    SystemPickers pickers;
+    std::unique_ptr<GtfsImportWindow> gtfsImport;
 
     explicit Parts(AppConfig c)
         : config(withSettingsPath(std::move(c)))
@@ -184,10 +190,23 @@ struct FareboardApp::Parts {
 
     OptionsDialog& ensureOptions()
     {
-        if (!options)
+        if (!options) {
             options = std::make_unique<OptionsDialog>(
                 store, applier, backlight, console, ticketPlugins, nullptr, &clock);
+            QObject::connect(options->dataFoldersPage(), &DataFoldersPage::gtfsImportRequested, options.get(),
+                [this] { openGtfsImport(options.get()); });
+        }
         return *options;
+    }
+
+    // The import window, modal over the window it was asked from. Its routeImported is where the
+    // route editor opens the route written.
+    void openGtfsImport(QWidget* over)
+    {
+        if (!gtfsImport) gtfsImport = std::make_unique<GtfsImportWindow>(store, pickers);
+        gtfsImport->winId();
+        if (QWindow* w = gtfsImport->windowHandle(); w && over) w->setTransientParent(over->windowHandle());
+        gtfsImport->exec();
     }
 
     // Every signal of the console has its receiver here; a test checks that none is left out.

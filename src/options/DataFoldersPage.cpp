@@ -47,6 +47,16 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
         connect(m_folderOpenButtons[i], &QPushButton::clicked, this,
             [this, folder] { m_pickers.openFolder(*folder); });
     }
+    // A route from an operator's GTFS-JP feed, written into the folders above.
+    v->addSpacing(8);
+    const QString importCaption = QStringLiteral("GTFS-JP から取り込む...");
+    m_gtfsImportButton
+        = named(new QPushButton(importCaption), QStringLiteral("cmdGtfsImport"), importCaption);
+    auto* r3 = row();
+    r3->addStretch(1);
+    r3->addWidget(m_gtfsImportButton);
+    v->addLayout(r3);
+    connect(m_gtfsImportButton, &QPushButton::clicked, this, &DataFoldersPage::gtfsImportRequested);
     v->addStretch(1);
 
     connect(&m_store, &OptionStore::changed, this, &DataFoldersPage::syncFromStore);

@@ -25,6 +25,11 @@ public:
     QLineEdit* folderEdit(int folder) const { return m_folderEdits[folder]; }
     QPushButton* folderPickButton(int folder) const { return m_folderPickButtons[folder]; }
     QPushButton* folderOpenButton(int folder) const { return m_folderOpenButtons[folder]; }
+    QPushButton* gtfsImportButton() const { return m_gtfsImportButton; }
+
+signals:
+    // "GTFS-JP から取り込む...": the composition root opens the import window.
+    void gtfsImportRequested();
 
 private:
     OptionStore& m_store;
@@ -32,4 +37,5 @@ private:
     std::array<QLineEdit*, 2> m_folderEdits {};
     std::array<QPushButton*, 2> m_folderPickButtons {};
     std::array<QPushButton*, 2> m_folderOpenButtons {};
+    QPushButton* m_gtfsImportButton = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "AudioOutput.h"
 #include "BacklightState.h"
 #include "ConsoleWindow.h"
+#include "DataFoldersPage.h"
 #include "DisplayBoardWindow.h"
 #include "FareDigit.h"
 #include "FareFile.h"
@@ -15,17 +16,20 @@
 #include "OptionsDialog.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
+#include "RouteListButton.h"
 #include "RouteState.h"
 #include "SoundFakes.h"
 #include "SpeechEngine.h"
 #include "StopNameSign.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -33,6 +37,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -457,3 +462,41 @@ TEST_F(Program, AConsoleRestoredUnderTheDisplayWindowIsMovedBesideIt)
 }
 
 } // namespace
+
+TEST_F(Program, TheRouteListSetsARouteOfTheOptionsFareFolderByName)
+{
+    startProgram();
+    RouteListButton* list = console().routeListButton();
+    list->refresh();
+    ASSERT_EQ(list->routes().size(), 1U);
+    const QString label = QStringLiteral("12 ") + kStops[0] + u'→' + kStops[std::size(kStops) - 1];
+    EXPECT_EQ(list->routeMenu()->actions().value(0)->text(), label);
+    list->routeMenu()->actions().value(0)->trigger();
+    EXPECT_EQ(app->route().routeNumber, QStringLiteral("12"));
+    EXPECT_EQ(app->route().rowIndex, 0);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(board().fareDigit(k)->value().toInt(), fixtureFare(1, k)) << k;
+}
+
+TEST_F(Program, TheDataPageOpensTheGtfsImportOverTheOptions)
+{
+    startProgram();
+    QString importTitle;
+    bool overOptions = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            importTitle = w->windowTitle();
+            overOptions
+                = w->windowHandle() && w->windowHandle()->transientParent() == app->options().windowHandle();
+            w->close();
+            app->options().okButton()->click();
+        });
+        app->options().dataFoldersPage()->gtfsImportButton()->click();
+    });
+    click(QStringLiteral("Command4"));
+    EXPECT_EQ(importTitle, QStringLiteral("GTFS-JP 取り込み"));
+    EXPECT_TRUE(overOptions);
+    EXPECT_TRUE(console().isEnabled());
+}
