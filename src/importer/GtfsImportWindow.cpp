@@ -177,8 +177,12 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     connect(&m_loader, &FeedLoader::failed, this, &GtfsImportWindow::onFailed);
     connect(&m_loader, &FeedLoader::cancelled, this, &GtfsImportWindow::onCancelled);
     connect(m_patternList, &QTreeWidget::itemSelectionChanged, this, &GtfsImportWindow::updatePreview);
-    for (QComboBox* box : {m_firstTicket, m_tickets, m_ambiguousFare})
+    for (QComboBox* box : {m_firstTicket, m_tickets, m_ambiguousFare}) {
+        // Wide enough for the longest choice, with room for the rounding of glyphs at small sizes.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setMinimumWidth(box->sizeHint().width() + 2 * box->fontMetrics().averageCharWidth());
         connect(box, &QComboBox::currentIndexChanged, this, &GtfsImportWindow::updatePreview);
+    }
     connect(m_strict, &QCheckBox::toggled, this, &GtfsImportWindow::updatePreview);
     connect(m_routeNumber, &QLineEdit::textChanged, this, &GtfsImportWindow::updateTarget);
     connect(m_importButton, &QPushButton::clicked, this, &GtfsImportWindow::writeRoute);

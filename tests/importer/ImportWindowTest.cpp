@@ -7,6 +7,7 @@
 #include "ImportFeedFixture.h"
 #include "OptionStore.h"
 #include "OptionsFixtures.h"
+#include "WidgetTidiness.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -250,6 +253,51 @@ TEST_F(ImportWindowTest, AFeedThatCannotBeReadIsSaid)
         << m_window->statusLabel()->text().toStdString();
     EXPECT_EQ(m_window->patternList()->topLevelItemCount(), 0);
     EXPECT_FALSE(m_window->importButton()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Writes a picture of widget as name.png into FAREBOARD_SCREENSHOTS when that is set.
+void photograph(QWidget* widget, const QString& name)
+{
+    const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");
+    if (out.isEmpty()) return;
+    QDir().mkpath(out);
+    const QString file = QDir(out).filePath(
+        QStringLiteral("%1-%2.png").arg(name).arg(int(widget->devicePixelRatioF() * 100)));
+    EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
+}
+
+TEST_F(ImportWindowTest, TheWindowIsTidyAndIsPhotographed)
+{
+    read(path("feed"));
+    pick(QStringLiteral("市内循環"));
+    m_window->routeNumberEdit()->setText(QStringLiteral("3"));
+    QApplication::processEvents();
+    expectTidy(m_window.get(), "import window");
+    // Every column of the pattern list shows its whole text.
+    QTreeWidget* list = m_window->patternList();
+    for (int c = 0; c < GtfsImportWindow::ColumnCount; ++c) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString text = list->topLevelItem(row)->text(c);
+            EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(text))
+                << text.toStdString();
+        }
+    }
+    // A list shows its longest choice whole in its text field.
+    for (QComboBox* box : m_window->findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        const QRect field
+            = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        for (int i = 0; i < box->count(); ++i)
+            EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+                << box->objectName().toStdString() << " " << box->itemText(i).toStdString();
+    }
+    photograph(m_window.get(), QStringLiteral("gtfs-import"));
 }
 
 } // namespace
