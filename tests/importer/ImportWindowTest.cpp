@@ -29,6 +29,17 @@ namespace {
 
 using namespace importfixture;
 
+// Writes a picture of widget as name.png into FAREBOARD_SCREENSHOTS when that is set.
+void photograph(QWidget* widget, const QString& name)
+{
+    const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");
+    if (out.isEmpty()) return;
+    QDir().mkpath(out);
+    const QString file = QDir(out).filePath(
+        QStringLiteral("%1-%2.png").arg(name).arg(int(widget->devicePixelRatioF() * 100)));
+    EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
+}
+
 class ImportWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -237,8 +248,10 @@ TEST_F(ImportWindowTest, ABigFeedShowsProgressAndACancelLeavesTheWindowReady)
     clock.start();
     while (m_window->loading() && clock.elapsed() < 60000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (m_window->progressBar()->maximum() == 1000)
+        if (m_window->progressBar()->maximum() == 1000) {
+            if (shownValue < 0) photograph(m_window.get(), QStringLiteral("gtfs-import-reading"));
             shownValue = std::max(shownValue, m_window->progressBar()->value());
+        }
     }
     QApplication::processEvents();
     EXPECT_EQ(m_window->patternList()->topLevelItemCount(), 2)
@@ -258,17 +271,6 @@ TEST_F(ImportWindowTest, AFeedThatCannotBeReadIsSaid)
 } // namespace
 
 namespace {
-
-// Writes a picture of widget as name.png into FAREBOARD_SCREENSHOTS when that is set.
-void photograph(QWidget* widget, const QString& name)
-{
-    const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS");
-    if (out.isEmpty()) return;
-    QDir().mkpath(out);
-    const QString file = QDir(out).filePath(
-        QStringLiteral("%1-%2.png").arg(name).arg(int(widget->devicePixelRatioF() * 100)));
-    EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
-}
 
 TEST_F(ImportWindowTest, TheWindowIsTidyAndIsPhotographed)
 {
