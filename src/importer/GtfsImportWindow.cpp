@@ -1,5 +1,6 @@
 #include "GtfsImportWindow.h"
 
+#include "ImportNotices.h"
 #include "OptionStore.h"
 #include "Pickers.h"
 
@@ -356,10 +357,10 @@ void GtfsImportWindow::updatePreview()
                      .arg(tickets)
                      .arg(m_preview->fareCells - m_preview->emptyCells)
                      .arg(m_preview->fareCells));
-    if (m_preview->warnings.isEmpty())
+    if (m_preview->notices.empty())
         lines.append(QStringLiteral("警告はありません。"));
     else
-        lines.append(m_preview->warnings);
+        lines.append(noticeTexts(*m_preview, importOptions().ambiguousFare == gtfs::AmbiguousFare::High));
     if (strict() && m_preview->emptyCells > 0)
         lines.append(QStringLiteral("運賃のない区間があるので、このままでは書き込みません。"));
     m_warnings->setPlainText(lines.join(u'\n'));

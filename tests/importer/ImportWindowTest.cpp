@@ -138,20 +138,19 @@ TEST_F(ImportWindowTest, TheWarningsFollowThePatternAndTheOptions)
     read(path("feed"));
     pick(QStringLiteral("市内循環"));
     // The loop passes zone Z1 twice and the feed gives 210 and 360 for it.
-    EXPECT_TRUE(warnings().contains(QStringLiteral("210 and 360"))) << warnings().toStdString();
-    EXPECT_TRUE(warnings().contains(QStringLiteral("210, the lowest, is written")))
+    EXPECT_TRUE(warnings().contains(QStringLiteral("フィードに 210、360 とあります")))
         << warnings().toStdString();
+    EXPECT_TRUE(warnings().contains(QStringLiteral("安い方の 210 円を"))) << warnings().toStdString();
     ASSERT_TRUE(m_window->preview());
     EXPECT_EQ(m_window->preview()->rows.back().fare(1), 210);
     m_window->ambiguousFareBox()->setCurrentIndex(1);
-    EXPECT_TRUE(warnings().contains(QStringLiteral("360, the highest, is written")))
-        << warnings().toStdString();
+    EXPECT_TRUE(warnings().contains(QStringLiteral("高い方の 360 円を"))) << warnings().toStdString();
     EXPECT_EQ(m_window->preview()->rows.back().fare(1), 360);
 
     // The airport line has no fare from Z1 to Z3: the cell is dark, and with the strict option
     // nothing can be written.
     pick(QStringLiteral("7 空港線"));
-    EXPECT_TRUE(warnings().contains(QStringLiteral("have no fare in the feed"))) << warnings().toStdString();
+    EXPECT_TRUE(warnings().contains(QStringLiteral("空港（整理券 1）"))) << warnings().toStdString();
     EXPECT_EQ(m_window->preview()->emptyCells, 1);
     m_window->routeNumberEdit()->setText(QStringLiteral("7"));
     EXPECT_TRUE(m_window->importButton()->isEnabled());

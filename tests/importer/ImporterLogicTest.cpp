@@ -6,6 +6,7 @@
 #include "FeedLoader.h"
 #include "FeedPatterns.h"
 #include "ImportFeedFixture.h"
+#include "ImportNotices.h"
 #include "RouteImport.h"
 
 #include <QCoreApplication>
@@ -254,6 +255,86 @@ TEST_F(RouteImportTest, AFailedSecondFileLeavesTheFirstAsItWas)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(fares()).entryList(QDir::Files), QStringList {QStringLiteral("3.hy3")});
+}
+
+} // namespace
+
+namespace {
+
+std::optional<gtfs::Import> importOf(const Files& files, const char* route, gtfs::ImportOptions options = {})
+{
+    gtfs::FeedError error;
+    const auto feed = gtfs::loadFeed(files, error);
+    EXPECT_TRUE(feed) << error.text().toStdString();
+    if (!feed) return std::nullopt;
+    for (const gtfs::Pattern& p : feed->patterns)
+        if (p.routeId == QLatin1String(route)) return gtfs::importPattern(*feed, p, options, error);
+    ADD_FAILURE() << "no pattern of " << route;
+    return std::nullopt;
+}
+
+TEST(ImportNotices, EachWarningOfTheImportIsSaidInJapaneseWithItsParts)
+{
+    // The airport line with one price everywhere and a rule for every pair of zones.
+    Files flat = feed();
+    flat[QStringLiteral("fare_attributes.txt")] = "fare_id,price,currency_type,payment_method,transfers\n"
+                                                  "L11,210,JPY,0,0\nL11B,360,JPY,0,0\nL12,250,JPY,0,0\n"
+                                                  "L22,180,JPY,0,0\nK,200,JPY,0,0\n";
+    flat[QStringLiteral("fare_rules.txt")]
+        = "fare_id,route_id,origin_id,destination_id\n"
+          "L11,L,Z1,Z1\nL11B,L,Z1,Z1\nL12,L,Z1,Z2\nL22,L,Z2,Z2\nL12,L,Z2,Z1\n"
+          "K,K,,\n";
+    gtfs::ImportOptions high;
+    high.ambiguousFare = gtfs::AmbiguousFare::High;
+    const struct {
+        Files files;
+        const char* route;
+        gtfs::ImportOptions options;
+        gtfs::ImportNotice::Kind kind;
+        const char* text;
+    } cases[] = {
+        {feed(), "L", {}, gtfs::ImportNotice::Kind::AmbiguousFare,
+            "区域 Z1 から区域 Z1 の運賃がフィードに 210、360 とあります（同じ区域を二度通る循環系統？）。"
+            "安い方の 210 円を 駅前 → 駅前、駅前 → 本町、駅前 → 駅前 に書きます（高い方を選ぶと 360 円）。"},
+        {feed(), "L", high, gtfs::ImportNotice::Kind::AmbiguousFare,
+            "区域 Z1 から区域 Z1 の運賃がフィードに 210、360 とあります（同じ区域を二度通る循環系統？）。"
+            "高い方の 360 円を 駅前 → 駅前、駅前 → 本町、駅前 → 駅前 に書きます（安い方を選ぶと 210 円）。"},
+        {feed(), "K", {}, gtfs::ImportNotice::Kind::EmptyCells,
+            "フィードに運賃のない区間は 0 を書きます（その運賃窓は消えたままです）: 空港（整理券 1）"},
+        {flat, "K", {}, gtfs::ImportNotice::Kind::FlatFareZoneTickets,
+            "運賃はどこも 200 円ですが、区域ごとに整理券番号が 2 まで出ます。"
+            "整理券の発行を「始発で一度だけ」にすると、整理券は始発の一つだけになります。"},
+    };
+    for (const auto& c : cases) {
+        const auto im = importOf(c.files, c.route, c.options);
+        ASSERT_TRUE(im);
+        ASSERT_EQ(im->notices.size(), 1U) << c.text;
+        // Each notice is one of the warnings faredata prints.
+        EXPECT_EQ(im->warnings.size(), 1);
+        EXPECT_EQ(im->notices[0].kind, c.kind) << c.text;
+        const bool isHigh = c.options.ambiguousFare == gtfs::AmbiguousFare::High;
+        EXPECT_EQ(noticeTexts(*im, isHigh), QStringList {QString::fromUtf8(c.text)});
+    }
+}
+
+TEST(ImportNotices, ManyCellsAreNamedUpToTheLimitAndCounted)
+{
+    gtfs::ImportNotice n;
+    n.kind = gtfs::ImportNotice::Kind::EmptyCells;
+    n.cells = {QStringLiteral("甲"), QStringLiteral("乙")};
+    n.cellTickets = {1, 2};
+    n.moreCells = 7;
+    EXPECT_EQ(noticeText(n, false),
+        QStringLiteral("フィードに運賃のない区間は 0 を書きます（その運賃窓は消えたままです）: "
+                       "甲（整理券 1）、乙（整理券 2）、ほか 7 か所"));
+    // A real import names at most the limit.
+    Files files = feed();
+    files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\nK11,K,Z1,Z1\n";
+    const auto im = importOf(files, "K");
+    ASSERT_TRUE(im);
+    ASSERT_EQ(im->notices.size(), 1U);
+    EXPECT_EQ(im->notices[0].cells.size() + im->notices[0].moreCells, im->emptyCells);
+    EXPECT_LE(im->notices[0].cells.size(), gtfs::ImportNotice::kShownCells);
 }
 
 } // namespace
