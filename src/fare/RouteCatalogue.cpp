@@ -11,7 +11,6 @@
 
 QString RouteSummary::label() const
 {
-    if (firstStop == lastStop) return number + u' ' + firstStop;
     return number + u' ' + firstStop + u'→' + lastStop;
 }
 

@@ -12,7 +12,7 @@ struct RouteSummary {
     int stops = 0; // the file's records
     QString path; // the file route setting reads for this number
 
-    // "3 駅前→空港"; "3 駅前" when both ends have the same name.
+    // "3 駅前→空港"; a loop shows its one stop at both ends ("1 駅前→駅前").
     QString label() const;
 };
 

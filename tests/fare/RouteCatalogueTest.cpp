@@ -45,8 +45,8 @@ TEST(RouteSummary, LabelIsNumberThenFirstAndLastStop)
         QString first, last, label;
     } cases[] = {
         {QStringLiteral("駅前"), QStringLiteral("空港"), QStringLiteral("3 駅前→空港")},
-        // A loop that ends where it starts names its stop once.
-        {QStringLiteral("駅前"), QStringLiteral("駅前"), QStringLiteral("3 駅前")},
+        // A loop that ends where it starts.
+        {QStringLiteral("駅前"), QStringLiteral("駅前"), QStringLiteral("3 駅前→駅前")},
         {QString(), QStringLiteral("空港"), QStringLiteral("3 →空港")},
     };
     for (const Case& c : cases) {
@@ -83,7 +83,7 @@ TEST_F(RouteCatalogueTest, ListsEachSettableRouteByNumberWithItsEnds)
     const std::vector<RouteSummary> routes = RouteCatalogue::scan(m_dir.path());
     ASSERT_EQ(routes.size(), 3U);
     const QString labels[]
-        = {QStringLiteral("3 駅前→空港"), QStringLiteral("12 港"), QStringLiteral("120 市役所→大学")};
+        = {QStringLiteral("3 駅前→空港"), QStringLiteral("12 港→港"), QStringLiteral("120 市役所→大学")};
     const int counts[] = {3, 3, 2};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(routes[i].label(), labels[i]);
