@@ -398,6 +398,10 @@ OptionsDialog& FareboardApp::options()
 {
     return d->ensureOptions();
 }
+void FareboardApp::openGtfsImport()
+{
+    d->openGtfsImport(&d->board);
+}
 BacklightState& FareboardApp::backlight()
 {
     return d->backlight;

@@ -1,8 +1,8 @@
 #pragma once
-// A small GTFS-JP feed for the import tests: route L (市内循環) is a loop that passes zone Z1
-// twice and has two prices for it; route K (空港線) runs through three zones and its feed has no
-// fare from Z1 to Z3 (a dark window). Written as a folder or as a .zip, and with a stop_times.txt
-// grown to a size that takes a while to read.
+// A small GTFS-JP feed for the tests of the import and of the program: route L (市内循環) is a
+// loop that passes zone Z1 twice and has two prices for it; route K (空港線) runs through three
+// zones and its feed has no fare from Z1 to Z3 (a dark window). Written as a folder or as a .zip, and with a
+// stop_times.txt grown to a size that takes a while to read.
 
 #include <QByteArray>
 #include <QDir>
