@@ -46,7 +46,8 @@ protected:
     {
         QStringList texts;
         for (QAction* a : list()->routeMenu()->actions())
-            texts << (a->isSeparator() ? QStringLiteral("--") : a->text()) + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+            texts << (a->isSeparator() ? QStringLiteral("--") : a->text())
+                    + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
         return texts;
     }
 
@@ -61,8 +62,9 @@ protected:
 TEST_F(RouteListTest, TheMenuListsTheFolderAsItIsWhenItOpens)
 {
     list()->refresh();
-    EXPECT_EQ(menuTexts(), (QStringList {QStringLiteral("3 駅前→空港"), QStringLiteral("12 市役所→大学"),
-                               QStringLiteral("--"), QStringLiteral("読めない運賃データ 1 件 (off)")}));
+    EXPECT_EQ(menuTexts(),
+        (QStringList {QStringLiteral("3 駅前→空港"), QStringLiteral("12 市役所→大学"), QStringLiteral("--"),
+            QStringLiteral("読めない運賃データ 1 件 (off)")}));
     // The options point elsewhere: the next opening shows that folder.
     m_folder = m_dir.filePath(QStringLiteral("none"));
     list()->refresh();
