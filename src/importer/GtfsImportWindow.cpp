@@ -165,6 +165,13 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     buttons->addWidget(m_closeButton);
     main->addLayout(buttons);
 
+    // No button answers Return: in the feed box it reads the feed, nowhere else may it write or
+    // open a picker by surprise.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);
 

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -256,6 +257,25 @@ TEST_F(ImportWindowTest, ABigFeedShowsProgressAndACancelLeavesTheWindowReady)
     EXPECT_EQ(m_window->patternList()->topLevelItemCount(), 2)
         << m_window->statusLabel()->text().toStdString();
     EXPECT_GT(shownValue, 0) << "the bar never showed a part of a file read";
+}
+
+TEST_F(ImportWindowTest, ReturnInTheFeedBoxReadsTheFeedAndPressesNoButton)
+{
+    m_window->activateWindow();
+    m_window->feedEdit()->setFocus();
+    m_window->feedEdit()->setText(path("feed"));
+    QTest::keyClick(m_window->feedEdit(), Qt::Key_Return);
+    waitWhileLoading();
+    EXPECT_TRUE(m_pickers.calls.empty());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_window->patternList()->topLevelItemCount(), 2);
+    // Return in the route number writes nothing either.
+    pick(QStringLiteral("7 空港線"));
+    m_window->routeNumberEdit()->setText(QStringLiteral("7"));
+    QTest::keyClick(m_window->routeNumberEdit(), Qt::Key_Return);
+    EXPECT_TRUE(m_imported.empty());
+    EXPECT_TRUE(QDir(path("fares")).isEmpty());
+    EXPECT_TRUE(m_window->isVisible());
 }
 
 TEST_F(ImportWindowTest, AFeedThatCannotBeReadIsSaid)
