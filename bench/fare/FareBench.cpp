@@ -1,8 +1,10 @@
-// Reading a full fare file, and showRow over every stop of a route with do-nothing ports.
+// Reading a full fare file, showRow over every stop of a route with do-nothing ports, and the
+// console's route list scanning a fare folder of full routes.
 #include "Clock.h"
 #include "FareOperation.h"
 #include "FarePorts.h"
 #include "OptionStore.h"
+#include "RouteCatalogue.h"
 #include "SoundPorts.h"
 #include "Wait.h"
 
@@ -77,6 +79,26 @@ void BM_ReadFareFile301(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadFareFile301)->Unit(benchmark::kMicrosecond);
+
+// The route list's scan of a folder of state.range(0) routes of 301 stops each (what opening
+// the console's 系統一覧 menu costs).
+void BM_ScanRouteFolder(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QString error;
+    const std::vector<FareRow> rows = fullRoute();
+    for (int r = 1; r <= state.range(0); ++r) {
+        if (!writeFareFile(dir.filePath(QStringLiteral("%1.hy3").arg(r)), rows, &error)) {
+            state.SkipWithError("cannot write the fixture");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const std::vector<RouteSummary> routes = RouteCatalogue::scan(dir.path());
+        benchmark::DoNotOptimize(routes.size());
+    }
+}
+BENCHMARK(BM_ScanRouteFolder)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Every option that adds work is on: late-night fare, the four information numbers, the ticket.
 void BM_ShowRowWholeRoute(benchmark::State& state)

@@ -19,15 +19,18 @@
 #include "FareOperation.h"
 #include "FareTable.h"
 #include "Fonts.h"
+#include "GtfsImportWindow.h"
 #include "ImmediateDecodeQueue.h"
 #include "OptionStore.h"
 #include "OptionsApplier.h"
 #include "OptionsDialog.h"
+#include "Pickers.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
 #include "QtSpeechEngine.h"
 #include "RouteEditorWindow.h"
 #include "RouteEntry.h"
+#include "RouteListButton.h"
 #include "RouteState.h"
 #include "SettingsStorage.h"
 #include "SoundChannels.h"
@@ -162,6 +165,9 @@ struct FareboardApp::Parts {
     bool started = false;
     // Started at a confirmed close: bounds the time to the end of the process.
     std::unique_ptr<CloseDeadline> closeDeadline;
+    // The GTFS-JP import window, made on first use, with the system's pickers.
+    SystemPickers pickers;
+    std::unique_ptr<GtfsImportWindow> gtfsImport;
 
     Parts(FareboardApp* app, AppConfig c)
         : owner(app)
@@ -200,8 +206,28 @@ struct FareboardApp::Parts {
                 store, applier, backlight, console, ticketPlugins, nullptr, &clock);
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::routeEditorRequested,
                 options.get(), [this] { openRouteEditor(-1, true); });
+            QObject::connect(options->dataFoldersPage(), &DataFoldersPage::gtfsImportRequested, options.get(),
+                [this] { openGtfsImport(options.get()); });
         }
         return *options;
+    }
+
+    // The import window, modal over the window it was asked from. A route written closes it and
+    // opens in the route editor (modal too when the options dialog asked).
+    void openGtfsImport(QWidget* over)
+    {
+        if (!gtfsImport) gtfsImport = std::make_unique<GtfsImportWindow>(store, pickers);
+        gtfsImport->winId();
+        if (QWindow* w = gtfsImport->windowHandle(); w && over) w->setTransientParent(over->windowHandle());
+        int imported = -1;
+        const QMetaObject::Connection written = QObject::connect(gtfsImport.get(),
+            &GtfsImportWindow::routeImported, gtfsImport.get(), [this, &imported](const ImportedRoute& r) {
+                imported = FareOperation::enteredNumber(r.number);
+                gtfsImport->accept();
+            });
+        gtfsImport->exec();
+        QObject::disconnect(written);
+        if (imported >= 0) openRouteEditor(imported, over != nullptr && over == options.get());
     }
 
     // Every signal of the console has its receiver here; a test checks that none is left out.
@@ -247,6 +273,8 @@ struct FareboardApp::Parts {
         QObject::connect(c, &ConsoleWindow::optionsRequested, c, [this] { openOptions(); });
         QObject::connect(c, &ConsoleWindow::versionRequested, c, [this] { showVersionBox(); });
         QObject::connect(c, &ConsoleWindow::closeRequested, c, [this] { closeProgram(); });
+        // The route list reads the fare folder the options hold when it opens.
+        console.routeListButton()->setFolderSource([this] { return store.folders.fares; });
     }
 
     void connectBoard()
@@ -468,6 +496,10 @@ ConsoleWindow& FareboardApp::console()
 OptionsDialog& FareboardApp::options()
 {
     return d->ensureOptions();
+}
+void FareboardApp::openGtfsImport()
+{
+    d->openGtfsImport(&d->board);
 }
 BacklightState& FareboardApp::backlight()
 {

@@ -81,6 +81,10 @@ public:
     FareOperation& fareOperation();
     Announcer& announcer();
 
+    // The GTFS-JP import window, run modal over the display window (the board's menu calls it;
+    // the options' data page opens it over the dialog).
+    void openGtfsImport();
+
     // Registers the digit, panel and Japanese face substitutes; before any window exists.
     static void registerFonts();
 

@@ -2,6 +2,7 @@
 
 #include "Colour.h"
 #include "ProgramInfo.h"
+#include "RouteListButton.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -199,6 +200,15 @@ void ConsoleWindow::buildEntryFrames()
             m_keypadKeys[index] = key;
         }
     }
+
+    // A route picked by name goes into the keypad's route display and is set as its reset would.
+    m_routeList = new RouteListButton(keypadFrame);
+    m_routeList->setGeometry(6, 131, 119, 24);
+    m_routeList->setFont(small);
+    connect(m_routeList, &RouteListButton::routePicked, this, [this](const QString& number) {
+        showKeypadEntry(number, m_keypadSectionDisplay->text());
+        onResetClicked(KeypadFrame);
+    });
 
     for (int i = 0; i < 2; ++i) {
         QPushButton* reset = new QPushButton(QStringLiteral("リセット"), m_entryFrames[i]);

@@ -28,6 +28,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class RouteListButton;
 
 class ConsoleWindow final : public QWidget,
                             public IConsolePort,
@@ -98,6 +99,8 @@ public:
     // pause. Setting holds the value to that range.
     int scrollSliderValue(int slider) const;
     void setScrollSliderValue(int slider, int value);
+    // The route list beside the keypad; the composition root tells it where the fare files are.
+    RouteListButton* routeListButton() const { return m_routeList; }
 
 signals:
     // A reset button: the route and section as entered in its frame.
@@ -152,6 +155,7 @@ private:
     std::array<QPushButton*, 12> m_keypadKeys {};
     QLabel* m_keypadRouteDisplay = nullptr;
     QLabel* m_keypadSectionDisplay = nullptr;
+    RouteListButton* m_routeList = nullptr;
     std::array<QPushButton*, 2> m_stepButtons {};
     QPushButton* m_displayClearButton = nullptr;
     QPushButton* m_drawerButton = nullptr;

@@ -47,17 +47,23 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
         connect(m_folderOpenButtons[i], &QPushButton::clicked, this,
             [this, folder] { m_pickers.openFolder(*folder); });
     }
+    // The routes in the folders above: edited here, or made from an operator's GTFS-JP feed.
     v->addSpacing(16);
     {
         const QString caption = QStringLiteral("路線エディタ…");
         m_routeEditorButton = named(new QPushButton(caption), QStringLiteral("routeEditorButton"), caption);
         m_routeEditorButton->setToolTip(
             QStringLiteral("上記フォルダーの運賃データと放送用データを編集します"));
+        const QString importCaption = QStringLiteral("GTFS-JP から取り込む...");
+        m_gtfsImportButton
+            = named(new QPushButton(importCaption), QStringLiteral("cmdGtfsImport"), importCaption);
         auto* r = row();
         r->addStretch(1);
+        r->addWidget(m_gtfsImportButton);
         r->addWidget(m_routeEditorButton);
         v->addLayout(r);
         connect(m_routeEditorButton, &QPushButton::clicked, this, &DataFoldersPage::routeEditorRequested);
+        connect(m_gtfsImportButton, &QPushButton::clicked, this, &DataFoldersPage::gtfsImportRequested);
     }
     v->addStretch(1);
 

@@ -26,10 +26,13 @@ public:
     QPushButton* folderPickButton(int folder) const { return m_folderPickButtons[folder]; }
     QPushButton* folderOpenButton(int folder) const { return m_folderOpenButtons[folder]; }
     QPushButton* routeEditorButton() const { return m_routeEditorButton; }
+    QPushButton* gtfsImportButton() const { return m_gtfsImportButton; }
 
 signals:
     // "路線エディタ…": the routes in these folders are to be edited.
     void routeEditorRequested();
+    // "GTFS-JP から取り込む...": the composition root opens the import window.
+    void gtfsImportRequested();
 
 private:
     OptionStore& m_store;
@@ -38,4 +41,5 @@ private:
     std::array<QPushButton*, 2> m_folderPickButtons {};
     std::array<QPushButton*, 2> m_folderOpenButtons {};
     QPushButton* m_routeEditorButton = nullptr;
+    QPushButton* m_gtfsImportButton = nullptr;
 };

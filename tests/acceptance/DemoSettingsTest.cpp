@@ -111,9 +111,13 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
     EXPECT_EQ(sounds.preAnnouncement.useByFlag, OptionStore::kSelected);
     EXPECT_EQ(sounds.preAnnouncement.useFixed, OptionStore::kNotSelected);
     EXPECT_EQ(sounds.preAnnouncement.synchronous, OptionStore::kSelected);
-    // The ticket preview on, "次は" shown.
+    // The ticket preview on, "次は" shown on a black sign (the unlit dots of an LED sign), the
+    // name and the prefix in their lit colour.
     EXPECT_EQ(store.ticketPreview.enabled, 1);
     EXPECT_EQ(store.stopName.prefixMode, 1);
+    EXPECT_EQ(store.stopName.backColour, 0x00000000);
+    EXPECT_NE(store.stopName.nameColour, store.stopName.backColour);
+    EXPECT_NE(store.stopName.prefixColour, store.stopName.backColour);
 }
 
 TEST(DemoSettings, ConsoleAndWindowsStartReadyForATrip)

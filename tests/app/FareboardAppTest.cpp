@@ -9,13 +9,17 @@
 #include "AudioSinkOutput.h"
 #include "BacklightState.h"
 #include "ConsoleWindow.h"
+#include "DataFoldersPage.h"
 #include "DisplayBoardWindow.h"
 #include "FareDigit.h"
 #include "FareFile.h"
+#include "GtfsImportWindow.h"
+#include "ImportFeedFixture.h"
 #include "OptionStore.h"
 #include "OptionsDialog.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
+#include "RouteListButton.h"
 #include "RouteState.h"
 #include "SoundFakes.h"
 #include "SpeechAdvice.h"
@@ -23,11 +27,15 @@
 #include "StopNameSign.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -35,6 +43,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -624,3 +634,90 @@ TEST_F(Program, AConsoleRestoredUnderTheDisplayWindowIsMovedBesideIt)
 }
 
 } // namespace
+
+TEST_F(Program, TheRouteListSetsARouteOfTheOptionsFareFolderByName)
+{
+    startProgram();
+    RouteListButton* list = console().routeListButton();
+    list->refresh();
+    ASSERT_EQ(list->routes().size(), 1U);
+    const QString label = QStringLiteral("12 ") + kStops[0] + u'→' + kStops[std::size(kStops) - 1];
+    EXPECT_EQ(list->routeMenu()->actions().value(0)->text(), label);
+    list->routeMenu()->actions().value(0)->trigger();
+    EXPECT_EQ(app->route().routeNumber, QStringLiteral("12"));
+    EXPECT_EQ(app->route().rowIndex, 0);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(board().fareDigit(k)->value().toInt(), fixtureFare(1, k)) << k;
+}
+
+TEST_F(Program, TheDataPageOpensTheGtfsImportOverTheOptions)
+{
+    startProgram();
+    QString importTitle;
+    bool overOptions = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            importTitle = w->windowTitle();
+            overOptions
+                = w->windowHandle() && w->windowHandle()->transientParent() == app->options().windowHandle();
+            w->close();
+            app->options().okButton()->click();
+        });
+        app->options().dataFoldersPage()->gtfsImportButton()->click();
+    });
+    click(QStringLiteral("Command4"));
+    EXPECT_EQ(importTitle, QStringLiteral("GTFS-JP 取り込み"));
+    EXPECT_TRUE(overOptions);
+    EXPECT_TRUE(console().isEnabled());
+}
+
+// A route imported from a feed is written into the options' folders, listed by name on the
+// console, and rides on the board.
+TEST_F(Program, ARouteImportedFromAFeedIsListedAndSetOnTheBoard)
+{
+    startProgram();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("feed")));
+    ASSERT_TRUE(importfixture::writeZip(path("feed/feed.zip"), importfixture::feed()));
+    std::vector<ImportedRoute> imported;
+    bool overBoard = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<GtfsImportWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        overBoard = window->windowHandle()->transientParent() == board().windowHandle();
+        QObject::connect(
+            window, &GtfsImportWindow::routeImported, [&](const ImportedRoute& r) { imported.push_back(r); });
+        window->loadFeed(path("feed/feed.zip"));
+        QElapsedTimer clock;
+        clock.start();
+        while (window->loading() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QTreeWidget* list = window->patternList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(GtfsImportWindow::RouteColumn) == QStringLiteral("7 空港線"))
+                list->setCurrentItem(list->topLevelItem(i));
+        window->routeNumberEdit()->setText(QStringLiteral("7"));
+        window->importButton()->click();
+        window->close();
+    });
+    app->openGtfsImport();
+    EXPECT_TRUE(overBoard);
+    ASSERT_EQ(imported.size(), 1U);
+    EXPECT_EQ(imported[0].farePath, path("7.hy3"));
+    EXPECT_EQ(imported[0].announcementPath, path("7tp.csv"));
+
+    RouteListButton* list = console().routeListButton();
+    list->refresh();
+    QStringList labels;
+    for (QAction* a : list->routeMenu()->actions())
+        labels << a->text();
+    ASSERT_EQ(labels.size(), 2) << labels.join(u',').toStdString();
+    EXPECT_EQ(labels[0], QStringLiteral("7 駅前→空港"));
+    list->routeMenu()->actions().value(0)->trigger();
+    EXPECT_EQ(app->route().routeNumber, QStringLiteral("7"));
+    EXPECT_EQ(app->route().rowCount, 3);
+    EXPECT_EQ(board().fareDigit(1)->value().toInt(), 200); // zone Z1 to Z1
+    click(QStringLiteral("Command2(1)"));
+    EXPECT_EQ(board().fareDigit(1)->value().toInt(), 300); // Z1 to Z2
+}

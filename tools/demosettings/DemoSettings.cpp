@@ -56,8 +56,10 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
     pictures.files[1] = under(root, files::kPanelOn1);
     pictures.files[2] = under(root, files::kPanelOn2);
 
-    // The sign: "次は" before the name (the small は).
+    // The sign: "次は" before the name (the small は), on black, as the unlit dots of a real LED
+    // sign look.
     store.stopName.prefixMode = 1;
+    store.stopName.backColour = 0x00000000;
 
     // Sounds: route setting, keys, a chime at every step (the fares change while it rings),
     // a pre-announcement sound chosen by the announcement's flag, played before the voice.

@@ -841,8 +841,10 @@ std::optional<Import> importPattern(
     std::map<ZoneKey, std::optional<ZoneFare>> fares;
     std::map<ZoneKey, QStringList> ambiguous; // the cells (boarding stop → stop) of such zones
     std::vector<ZoneKey> ambiguousOrder;
-    constexpr int kShown = 5; // cells named in a warning
+    constexpr int kShown = ImportNotice::kShownCells; // cells named in a warning
     QStringList emptyCells; // the first few cells without a fare
+    ImportNotice empty; // the same in parts
+    empty.kind = ImportNotice::Kind::EmptyCells;
 
     Import im;
     im.rows.resize(std::size_t(n));
@@ -879,9 +881,12 @@ std::optional<Import> importPattern(
             const auto& fare = cached->second;
             ++im.fareCells;
             if (!fare) {
-                if (++im.emptyCells <= kShown)
+                if (++im.emptyCells <= kShown) {
                     emptyCells.append(
                         QStringLiteral("%1 for ticket %2").arg(s.name).arg(firstTicket + int(p)));
+                    empty.cells.append(s.name);
+                    empty.cellTickets.push_back(firstTicket + int(p));
+                }
                 continue;
             }
             if (fare->price > 32767 || fare->price != std::floor(fare->price)) {
@@ -914,6 +919,16 @@ std::optional<Import> importPattern(
             cells.append(QStringLiteral("%1 more").arg(more));
         }
         const bool high = options.ambiguousFare == AmbiguousFare::High;
+        ImportNotice notice;
+        notice.kind = ImportNotice::Kind::AmbiguousFare;
+        notice.fromZone = key.first;
+        notice.toZone = key.second;
+        notice.prices = prices;
+        notice.written = price(fare.price);
+        notice.other = price(high ? fare.choices.front() : fare.choices.back());
+        notice.cells = more > 0 ? cells.mid(0, kShown) : cells;
+        notice.moreCells = int(std::max<qsizetype>(0, more));
+        im.notices.push_back(notice);
         im.warnings.append(
             QStringLiteral("%1, pattern %2: the feed gives %3 for zone %4 to zone %5 (a loop "
                            "passing a zone twice?); %6, the %7, is written for %8 "
@@ -933,6 +948,11 @@ std::optional<Import> importPattern(
         }
     }
     if (ticketZones.size() > 1 && prices.size() == 1 && im.emptyCells == 0) {
+        ImportNotice notice;
+        notice.kind = ImportNotice::Kind::FlatFareZoneTickets;
+        notice.fare = *prices.begin();
+        notice.tickets = int(ticketZones.size());
+        im.notices.push_back(notice);
         im.warnings.append(QStringLiteral("%1, pattern %2: every fare is %3, yet the zones issue %4 ticket "
                                           "numbers; --tickets once issues one ticket at the first stop")
                                .arg(routeText, pattern.id)
@@ -940,6 +960,8 @@ std::optional<Import> importPattern(
                                .arg(ticketZones.size()));
     }
     if (im.emptyCells > 0) {
+        empty.moreCells = std::max(0, im.emptyCells - kShown);
+        im.notices.push_back(empty);
         if (im.emptyCells > kShown) emptyCells.append(QStringLiteral("%1 more").arg(im.emptyCells - kShown));
         im.warnings.append(QStringLiteral("%1, pattern %2: %3 of %4 fare cells have no fare in the feed and "
                                           "are written 0 (the window stays dark): %5")

@@ -99,10 +99,33 @@ struct ImportOptions {
     TicketIssue tickets = TicketIssue::Zones;
 };
 
+// What an import leaves unsure, in parts, for a program that words it in its own language (the
+// warnings below say the same for standard error). kShownCells cells are named at most.
+struct ImportNotice {
+    static constexpr int kShownCells = 5;
+    enum class Kind {
+        AmbiguousFare, // two or more prices for one pair of zones on the route
+        FlatFareZoneTickets, // every fare the same, yet the zones issue several ticket numbers
+        EmptyCells, // cells no rule gives a fare
+    };
+    Kind kind = Kind::EmptyCells;
+    QString fromZone, toZone; // AmbiguousFare
+    QStringList prices; // AmbiguousFare: every price, lowest first
+    QString written, other; // AmbiguousFare: the price written, and the one the other choice writes
+    // AmbiguousFare: "boarding stop → stop"; EmptyCells: a stop and the ticket number
+    // ("市役所", 1) for the first cells.
+    QStringList cells;
+    std::vector<int> cellTickets; // EmptyCells: the ticket number of each of cells
+    int moreCells = 0; // cells beyond those named
+    int fare = 0; // FlatFareZoneTickets
+    int tickets = 0; // FlatFareZoneTickets: the ticket numbers the zones issue
+};
+
 struct Import {
     std::vector<FareRow> rows; // the fare file's records, with the stops' names as the board shows them
     QByteArray announcementFile; // the announcement file, CP932, CR LF, with the names' readings
     QStringList warnings; // for standard error, one line each: what the feed leaves unsure
+    std::vector<ImportNotice> notices; // the same, one each, in parts
     int fareCells = 0; // the cells of the fare table a ticket can reach
     int emptyCells = 0; // of them, those no rule gives a fare (0, a dark window)
 };

@@ -5,6 +5,7 @@
 #include "FeedArchive.h"
 #include "FeedFolder.h"
 #include "Gtfs.h"
+#include "ImportFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,43 +38,6 @@ std::optional<Feed> loadFeed(const QString& path, FeedError& error, const Progre
 }
 
 namespace {
-
-// Writes both files or neither: the files that were there stay as they were when either cannot
-// be written.
-bool writeBoth(const std::array<std::pair<QString, QByteArray>, 2>& files, QString& error)
-{
-    std::array<std::unique_ptr<QSaveFile>, 2> out;
-    for (std::size_t i = 0; i < 2; ++i) {
-        out[i] = std::make_unique<QSaveFile>(files[i].first);
-        if (!out[i]->open(QIODevice::WriteOnly) || out[i]->write(files[i].second) != files[i].second.size()) {
-            error = QStringLiteral("%1: %2").arg(files[i].first, out[i]->errorString());
-            return false;
-        }
-    }
-    // The first file's bytes as they were, to put back should the second not take its place.
-    QFile before(files[0].first);
-    const bool existed = before.open(QIODevice::ReadOnly);
-    const QByteArray old = existed ? before.readAll() : QByteArray();
-    before.close();
-    if (!out[0]->commit()) {
-        error = QStringLiteral("%1: %2").arg(files[0].first, out[0]->errorString());
-        return false;
-    }
-    if (!out[1]->commit()) {
-        error = QStringLiteral("%1: %2").arg(files[1].first, out[1]->errorString());
-        if (existed) {
-            QSaveFile back(files[0].first);
-            if (back.open(QIODevice::WriteOnly)) {
-                back.write(old);
-                back.commit();
-            }
-        } else {
-            QFile::remove(files[0].first);
-        }
-        return false;
-    }
-    return true;
-}
 
 // Reading a large feed shows how far it has got on standard error when that is a terminal and
 // the reading takes more than a second; the line is cleared when the feed is read.
@@ -222,7 +186,8 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
     if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
     QString writeError;
-    if (!writeBoth({std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
+    if (!writeBothFiles(
+            {std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
         return fail(writeError);
     return 0;
 }
