@@ -25,6 +25,7 @@ QList<std::pair<QString, QString>> entries()
         {QStringLiteral("両替機"), QStringLiteral("リョーガエキ")},
         {QStringLiteral("降車口"), QStringLiteral("コーシャグチ")},
         {QStringLiteral("乗車口"), QStringLiteral("ジョーシャグチ")},
+        {QStringLiteral("入口"), QStringLiteral("イリグチ")},
         {QStringLiteral("前扉"), QStringLiteral("マエトビラ")},
         {QStringLiteral("中扉"), QStringLiteral("ナカトビラ")},
         {QStringLiteral("後扉"), QStringLiteral("ウシロトビラ")},

@@ -113,6 +113,23 @@ void placeDestinations(QList<Piece>& pieces)
     }
 }
 
+bool isHonorificPrefix(const Piece& p)
+{
+    return p.surface == u"お" || p.surface == u"ご" || p.surface == u"御";
+}
+
+// 方 after an honorific noun and の is a person, カタ: お越しの方, ご利用の方.
+void honouredPersons(QList<Piece>& pieces)
+{
+    for (qsizetype i = 3; i < pieces.size(); ++i) {
+        if (pieces[i].surface != u"方" || pieces[i - 1].surface != u"の") continue;
+        if (!isHonorificPrefix(pieces[i - 3]) && !pieces[i - 2].surface.startsWith(u'お')
+            && !pieces[i - 2].surface.startsWith(u'ご'))
+            continue;
+        pieces[i].kana = QStringLiteral("カタ");
+    }
+}
+
 } // namespace
 
 struct ReadingStage::Shared {
@@ -239,6 +256,7 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
     }
     flush();
     placeDestinations(pieces);
+    honouredPersons(pieces);
 
     Result r;
     r.kana.reserve(n.size() * 2);
