@@ -194,12 +194,21 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
     const auto flush = [&] {
         if (plain.isEmpty()) return;
         if (!m_shared->mecab.load()) {
-            // Without MeCab only kana can still be said.
-            if (kanatext::isAllKana(plain)) {
-                pieces << Piece {plain, kanatext::toKatakana(plain), Kind::Other};
-            } else {
-                pieces << Piece {plain, {}, Kind::Unread};
-                mecabMissing = true;
+            // Without MeCab only the kana can still be said: the text in runs of kana (said)
+            // and of the rest (left out).
+            qsizetype i = 0;
+            while (i < plain.size()) {
+                const bool kana = kanatext::isAllKana(QStringView(plain).mid(i, 1));
+                qsizetype j = i;
+                while (j < plain.size() && kanatext::isAllKana(QStringView(plain).mid(j, 1)) == kana)
+                    ++j;
+                const QString run = plain.mid(i, j - i);
+                if (kana)
+                    pieces << Piece {run, kanatext::toKatakana(run), Kind::Other};
+                else
+                    pieces << Piece {run, {}, Kind::Unread};
+                mecabMissing = mecabMissing || !kana;
+                i = j;
             }
             plain.clear();
             return;

@@ -152,8 +152,8 @@ TEST(ReadingStage, WithoutMeCabKanaIsStillSaidAndKanjiIsReported)
     const auto kanji = stage.read(QStringLiteral("次は3番のりば"));
     EXPECT_FALSE(kanji.complete);
     EXPECT_EQ(kanji.problems, QStringList {QStringLiteral("読みを付けられません")});
-    // What the program's own rules can read is still said.
-    EXPECT_EQ(kanji.kana, QStringLiteral("サンバンノリバ"));
+    // The kana and what the program's own rules can read are still said; the kanji are not.
+    EXPECT_EQ(kanji.kana, QStringLiteral("ハサンバンノリバ"));
 }
 
 TEST(ReadingStage, AWordNoDictionaryKnowsIsReportedByName)
