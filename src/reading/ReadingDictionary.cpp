@@ -9,7 +9,7 @@
 
 namespace {
 // A reading dictionary is a short list of names; anything far larger is not one.
-constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxFileBytes = qint64 {4} * 1024 * 1024;
 } // namespace
 
 ReadingDictionary::ReadingDictionary(const QList<std::pair<QString, QString>>& entries)
