@@ -278,6 +278,8 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
         }
         r.kana += p.kana;
     }
+    // espeak-ng says the middle dot as the words "Japanese letter"; it is a pause.
+    r.kana.replace(u'・', u'、');
     if (mecabMissing) r.problems << QString::fromUtf16(kCannotRead);
     if (!unread.isEmpty())
         r.problems << QStringLiteral("%1：%2").arg(QString::fromUtf16(kCannotRead), unread.join(u'、'));

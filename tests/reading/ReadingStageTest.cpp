@@ -46,6 +46,8 @@ TEST(ReadingStage, SaysThePronunciationNotTheReading)
             {"次は、市役所前です。", "ツギワ、シヤクショマエデス。"},
             {"駅へ", "エキエ"},
             {"東京", "トーキョー"},
+            // espeak-ng would say ・ as "Japanese letter".
+            {"県民会館・美術館", "ケンミンカイカン、ビジュツカン"},
         });
 }
 
