@@ -84,6 +84,19 @@ TEST(ReadingStage, NumbersWithTheirCounters)
         });
 }
 
+TEST(ReadingStage, NumbersLongerThanAnySaidStopGrowing)
+{
+    const ReadingStage stage;
+    for (const char* text : {"12345678901234567890123番", "九九九九九九九九九九九九九九九九九九九九九九番",
+             "九千万九千万九千万九千万九千万九千万九千万九千万九千万九千万番",
+             "千千千千千千千千千千千千千千千千千千千千番"}) {
+        const auto r = stage.read(QString::fromUtf8(text));
+        EXPECT_TRUE(r.complete) << text;
+        EXPECT_TRUE(r.kana.endsWith(QStringLiteral("バン"))) << text;
+        EXPECT_LE(r.kana.size(), 120) << text; // no more than the largest number said
+    }
+}
+
 TEST(ReadingStage, KanjiNumeralsInNamesAreLeftToTheDictionary)
 {
     // Only an ordinal or a counter makes kanji numerals a number; 十分 is "enough".
