@@ -220,8 +220,9 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
             } else if (kanatext::isAllKana(m.surface) && !kanatext::isReading(m.surface)) {
                 p.kind = Kind::Pause;
                 p.kana = pauseKana(m.surface);
-            } else if (p.kana.isEmpty()) {
-                // MeCab gives a word it does not know a class (often 記号) but no reading.
+            } else if (p.kana.isEmpty() || !kanatext::isAllKana(p.kana)) {
+                // MeCab gives a word it does not know a class (often 記号) but no reading, and
+                // some symbols (〇) themselves as their pronunciation.
                 p.kind = Kind::Unread;
             }
             pieces << p;

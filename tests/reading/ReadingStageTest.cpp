@@ -180,4 +180,12 @@ TEST(ReadingStage, AWordNoDictionaryKnowsIsReportedByName)
     EXPECT_TRUE(r.kana.startsWith(QStringLiteral("ツギワ"))) << r.kana.toStdString();
 }
 
+TEST(ReadingStage, ASymbolMeCabGivesAsItsOwnPronunciationIsNotPassedOn)
+{
+    // MeCab's pronunciation of 〇 is 〇, which espeak-ng would spell out in English.
+    const auto r = ReadingStage().read(QStringLiteral("駅〇"));
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.kana, QStringLiteral("エキ"));
+}
+
 } // namespace
