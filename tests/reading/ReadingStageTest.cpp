@@ -125,6 +125,10 @@ TEST(ReadingStage, FixedPhrasesAndLetters)
         {
             {"お降りの方はお知らせください。", "オオリノカタワオシラセクダサイ。"},
             {"JR線", "ジェーアールセン"},
+            // 方 after an honorific and の is a person; elsewhere a direction.
+            {"お越しの方", "オコシノカタ"},
+            {"ご利用の方は", "ゴリヨーノカタワ"},
+            {"駅の方へ", "エキノホーエ"},
             {"ＩＣカード", "アイシーカード"},
             {"JR　バス", "ジェーアール、バス"},
         });
