@@ -38,6 +38,13 @@ TEST(ReadingStage, KanaTextPassesThroughUnchanged)
     }
 }
 
+TEST(ReadingStage, DigitsLettersAndKanjiMarksAreNotKana)
+{
+    // Each needs reading: a number, a letter's name, the marks that stand for kanji (々 〆 〇).
+    for (const char* text : {"3", "Ａ", "b", "駅", "々", "〆", "〇", "つぎは3ばん"})
+        EXPECT_FALSE(ReadingStage::isAllKana(QString::fromUtf8(text))) << text;
+}
+
 TEST(ReadingStage, SaysThePronunciationNotTheReading)
 {
     // Particles は and へ as ワ and エ, long vowels as ー, the comma's pause kept.
