@@ -18,6 +18,8 @@ PKGS=(
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libzint-dev libzip-dev
+  # readings of kanji announcements for kana-only voices: MeCab and the NAIST Japanese dictionary
+  libmecab-dev mecab-naist-jdic
   # fonts: seven-segment faces, Japanese faces, a fallback
   fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # running under a virtual display, screenshots, a sound server for tests

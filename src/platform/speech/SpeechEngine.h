@@ -40,6 +40,9 @@ public:
     // Ends any speech at once; harmless when silent.
     virtual void stop() = 0;
     virtual qint32 status() const = 0;
+    // True when the engine says kanji text right itself; otherwise the announcements hand it
+    // spoken kana.
+    virtual bool readsKanji() const { return false; }
     // Why the last create() reported false; None otherwise. An engine that cannot tell keeps
     // this default.
     virtual SpeechFailure failure() const { return SpeechFailure::None; }
