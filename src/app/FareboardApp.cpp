@@ -28,6 +28,7 @@
 #include "PluginCache.h"
 #include "ProgramInfo.h"
 #include "QtSpeechEngine.h"
+#include "ReadingStage.h"
 #include "RouteEditorWindow.h"
 #include "RouteEntry.h"
 #include "RouteListButton.h"
@@ -162,6 +163,8 @@ struct FareboardApp::Parts {
     std::unique_ptr<OptionsDialog> options;
     // The route editor, made on first use; it points at the store alone.
     std::unique_ptr<RouteEditorWindow> editor;
+    // The readings the editor shows beside its announcement lines.
+    ReadingStage editorReading;
     bool started = false;
     // Started at a confirmed close: bounds the time to the end of the process.
     std::unique_ptr<CloseDeadline> closeDeadline;
@@ -323,8 +326,15 @@ struct FareboardApp::Parts {
         if (editor) return *editor;
         editor = std::make_unique<RouteEditorWindow>(store);
         RouteEditorLinks links;
-        links.listen = [this](const QString& text) {
-            if (announcer.speechReady()) speech.speak(text);
+        // What the speech will be given for a line: the text itself for an engine that reads
+        // kanji, its spoken kana (with the announcement folder's reading dictionary) otherwise.
+        links.reading = [this](const QString& text) {
+            if (speech.readsKanji() || ReadingStage::isAllKana(text)) return text;
+            editorReading.setDictionaryFolder(store.folders.announcements);
+            return editorReading.read(text).kana;
+        };
+        links.listen = [this, spoken = links.reading](const QString& text) {
+            if (announcer.speechReady()) speech.speak(spoken(text));
         };
         links.run = [this](int routeNumber) { runRoute(routeNumber); };
         editor->setLinks(std::move(links));

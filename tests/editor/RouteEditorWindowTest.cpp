@@ -15,6 +15,7 @@
 #include "Hy3Builder.h"
 #include "OptionStore.h"
 #include "OptionsDialog.h"
+#include "ReadingStage.h"
 #include "RouteDocument.h"
 #include "RouteState.h"
 #include "SoundFakes.h"
@@ -344,6 +345,36 @@ TEST_F(RouteEditorProgram, LinesAreMadeFromTheStopsAsOneStep)
         nullptr);
     editor().document().undo();
     EXPECT_EQ(lines->rowCount(), 0);
+}
+
+TEST_F(RouteEditorProgram, TheReadingColumnAndListenGiveWhatTheSpeechWillBeGiven)
+{
+    // The folder's reading dictionary is used, as the announcements use it.
+    QFile dictionary(dir.filePath(QStringLiteral("tape/reading.txt")));
+    ASSERT_TRUE(dictionary.open(QIODevice::WriteOnly));
+    dictionary.write("中央公園,ちゅうおうこうえん\n");
+    dictionary.close();
+    app->openRouteEditor(2);
+    for (int i = 0; i < 3; ++i) {
+        click("appendStopButton");
+        edit(editor().stopTable(), i, StopTableModel::NameColumn, kStops[i]);
+    }
+    speech.kanji = false;
+    click("linesFromStopsButton");
+    QAbstractItemModel* lines = editor().announcementTable()->model();
+    ASSERT_EQ(lines->rowCount(), 3);
+    const QString text = lines->index(2, AnnouncementTableModel::TextColumn).data().toString();
+    ReadingStage stage(dir.filePath(QStringLiteral("tape")));
+    const QString kana = stage.read(text).kana;
+    EXPECT_TRUE(ReadingStage::isAllKana(kana)) << kana.toStdString();
+    EXPECT_TRUE(kana.contains(QStringLiteral("チュウオウコウエン"))) << kana.toStdString();
+    EXPECT_EQ(lines->index(2, AnnouncementTableModel::ReadingColumn).data().toString(), kana);
+    auto* listen = qobject_cast<QAbstractButton*>(
+        editor().announcementTable()->indexWidget(lines->index(2, AnnouncementTableModel::ListenColumn)));
+    ASSERT_NE(listen, nullptr);
+    speech.log.clear();
+    listen->click();
+    EXPECT_EQ(speech.log, QStringList {QStringLiteral("speak ") + kana});
 }
 
 TEST_F(RouteEditorProgram, TheEditorStartsAloneAndStartsTheBoardToRunARoute)
