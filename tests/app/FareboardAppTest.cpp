@@ -19,6 +19,8 @@
 #include "OptionsDialog.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
+#include "RouteDocument.h"
+#include "RouteEditorWindow.h"
 #include "RouteListButton.h"
 #include "RouteState.h"
 #include "SoundFakes.h"
@@ -706,6 +708,16 @@ TEST_F(Program, ARouteImportedFromAFeedIsListedAndSetOnTheBoard)
     ASSERT_EQ(imported.size(), 1U);
     EXPECT_EQ(imported[0].farePath, path("7.hy3"));
     EXPECT_EQ(imported[0].announcementPath, path("7tp.csv"));
+    // The route written opens in the route editor, the import window gone.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<GtfsImportWindow*>(w)) {
+            EXPECT_FALSE(w->isVisible());
+        }
+    }
+    ASSERT_TRUE(app->routeEditor().isVisible());
+    EXPECT_EQ(app->routeEditor().document().routeNumber(), 7);
+    EXPECT_EQ(app->routeEditor().document().data().stops.size(), 3U);
+    app->routeEditor().close();
 
     RouteListButton* list = console().routeListButton();
     list->refresh();
