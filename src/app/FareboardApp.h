@@ -9,6 +9,7 @@
 #include <memory>
 
 class Announcer;
+class AutoRide;
 class BacklightState;
 class ConsoleWindow;
 class DisplayBoardWindow;
@@ -63,6 +64,9 @@ public:
     const RouteState& route() const;
     FareOperation& fareOperation();
     Announcer& announcer();
+    // The automatic ride (start, pause, stop, dwellMs; finished() when it ends at the last
+    // stop), as the board's menu and keys drive it.
+    AutoRide& autoRide();
 
     // Registers the digit, panel and Japanese face substitutes; before any window exists.
     static void registerFonts();

@@ -1,5 +1,6 @@
 #include "DigitPainter.h"
 
+#include "DigitProperties.h"
 #include "DigitText.h"
 
 #include <QFontMetricsF>
@@ -39,6 +40,20 @@ QFont panelFont(const QString& family)
     font.setStyleStrategy(QFont::PreferOutline);
     font.setPixelSize(qRound(kCellHeight / kCellPerEm)); // 21 px em in a 24 px cell
     return font;
+}
+
+PanelPaint panelPaintOf(const Properties& properties)
+{
+    PanelPaint paint;
+    paint.family = fontFamilyForStyle(properties.digitStyle);
+    paint.digitCount = properties.digitCount;
+    const QString s
+        = prepareText(properties.value, properties.zeroMode, properties.fillZero, properties.shift);
+    paint.litText = fitPanel(s, properties.digitCount);
+    paint.unlit = colorFromBgr(properties.unlitColour);
+    paint.lit = colorFromBgr(properties.litColour);
+    paint.back = colorFromBgr(properties.backColour);
+    return paint;
 }
 
 void paintPanel(QImage& surface, const PanelPaint& paint)

@@ -22,6 +22,10 @@ struct PanelPaint {
     QColor lit; // litColour
     QColor back; // backColour
 };
+struct Properties;
+// What a panel digit with these properties paints: its face, positions, fitted text and colours.
+PanelPaint panelPaintOf(const Properties& properties);
+
 // Clears surface to back, then draws digitCount "8"s and the lit text in a 24 px cell and scales the
 // box of the cells to (width - 1) x round(height * 1.15) from the top-left corner; what falls
 // outside the surface is clipped. width/height are the surface's logical size.
