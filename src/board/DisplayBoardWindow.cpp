@@ -147,6 +147,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     m_boardRect = rect();
     m_pointerTimer = new QTimer(this);
     m_pointerTimer->setSingleShot(true);
+    m_pointerTimer->setTimerType(Qt::PreciseTimer);
     m_pointerTimer->setInterval(kPointerHideMs);
     connect(m_pointerTimer, &QTimer::timeout, this, [this] {
         if (m_fullScreen) setCursor(Qt::BlankCursor);
@@ -615,15 +616,16 @@ void DisplayBoardWindow::createViewActions()
     addAction(full);
     m_viewActions[4] = full;
 
-    m_leaveFullScreen = new QAction(this);
-    m_leaveFullScreen->setShortcut(QKeySequence(Qt::Key_Escape));
-    m_leaveFullScreen->setShortcutContext(Qt::WindowShortcut);
-    connect(m_leaveFullScreen, &QAction::triggered, this, [this] {
+    auto* leave = new QAction(this);
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    leave->setShortcutContext(Qt::WindowShortcut);
+    connect(leave, &QAction::triggered, this, [this] {
         if (!m_fullScreen) return;
         setBoardFullScreen(false);
         emit viewChanged();
     });
-    addAction(m_leaveFullScreen);
+    addAction(leave);
+    m_viewActions[5] = leave;
 }
 
 void DisplayBoardWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -637,7 +639,7 @@ void DisplayBoardWindow::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(m_viewActions[4]);
     bool first = true;
     for (QAction* a : actions()) {
-        if (a == m_viewActions[4] || a == m_leaveFullScreen) continue;
+        if (a == m_viewActions[4] || a == m_viewActions[5]) continue;
         if (first) menu.addSeparator();
         first = false;
         menu.addAction(a);

@@ -109,7 +109,8 @@ public:
     // left as it is. Everything is drawn at the target size, so it is as sharp as the board on
     // the screen. Safe to call at any time, from paint events and timers of the UI thread.
     void renderBoard(QPainter& painter, const QRect& target) const;
-    // The board's own menu actions (tests, other menus): 等倍..4倍 (0..3) and 全画面表示 (4).
+    // The board's own actions (tests, other menus): 等倍..4倍 (0..3), 全画面表示 (4, F11) and
+    // leaving full screen (5, Esc; not in the menu). nullptr for any other index.
     QAction* viewAction(int index) const;
 
     // --- behaviour ------------------------------------------------------------------------
@@ -203,8 +204,7 @@ private:
     std::optional<int> m_builtInLight;
     mutable QImage m_scaledPicture;
     mutable qint64 m_scaledFrom = 0;
-    std::array<QAction*, 5> m_viewActions {};
-    QAction* m_leaveFullScreen = nullptr;
+    std::array<QAction*, 6> m_viewActions {};
     QTimer* m_pointerTimer = nullptr;
     int m_resizeEdges = 0;
     QPoint m_resizeStart;
