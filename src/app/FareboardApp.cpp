@@ -206,7 +206,8 @@ struct FareboardApp::Parts {
     // The automatic ride, its menu entries on the board, and the file beside the settings file
     // that keeps the board's size, full screen and the ride's dwell.
     RideState rideState;
-    QtRideTimer rideTimer;
+    std::unique_ptr<QtRideTimer> systemRideTimer;
+    IRideTimer& rideTimer;
     AutoRide ride;
     RideActions rideActions;
     QString exhibitPath;
@@ -226,7 +227,7 @@ struct FareboardApp::Parts {
         , fare(table, route, store, board, console, console, sound, announcer, console, wait, clock)
         , applier(store, board, backlight)
         , rideState(route, announcer, audio, sound, speech, console, board)
-        , rideTimer([this] { ride.timeout(); })
+        , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
         , ride(rideState, rideTimer)
         , rideActions(ride, board)
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))

@@ -16,6 +16,7 @@ class DisplayBoardWindow;
 class FareOperation;
 class IAudioOutput;
 class IDecodeQueue;
+class IRideTimer;
 class ISpeechEngine;
 class IWait;
 class OptionStore;
@@ -41,6 +42,9 @@ struct AppConfig {
     // the event-loop wait, at once on the calling thread with a configured wait (a test's wait
     // runs no event loop to hand the decodes back).
     IDecodeQueue* decodeQueue = nullptr;
+    // The automatic ride's timer (not owned); nullptr: one on the event loop. A test's timer
+    // calls autoRide().timeout() itself.
+    IRideTimer* rideTimer = nullptr;
 };
 
 class FareboardApp {

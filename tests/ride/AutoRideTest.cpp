@@ -1,38 +1,13 @@
 // The automatic ride with fake time: when it steps, what it waits for, where it ends, and its
 // start, pause and stop.
 #include "AutoRide.h"
+#include "FakeRideTimer.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-// A single-shot timer on manual time: advanceTo runs every timeout due on the way.
-class FakeRideTimer final : public IRideTimer {
-public:
-    qint64 nowMs() const override { return now; }
-    void start(int ms) override
-    {
-        armed = true;
-        deadline = now + ms;
-        armings.push_back(ms);
-    }
-    void stop() override { armed = false; }
-    void advanceTo(qint64 t, AutoRide& ride)
-    {
-        while (armed && deadline <= t) {
-            now = deadline;
-            armed = false;
-            ride.timeout();
-        }
-        now = t;
-    }
-    qint64 now = 0;
-    qint64 deadline = 0;
-    bool armed = false;
-    std::vector<int> armings;
-};
 
 // A route of rowCount stops and lineCount announcements. Each announcement (and, with
 // stepsWithAnnouncement, the fares with it) moves on and keeps the sound busy for soundMs.
