@@ -554,8 +554,9 @@ void DisplayBoardWindow::renderBoard(QPainter& painter, const QRect& target) con
     const QRect board(
         target.topLeft() + QPoint((target.width() - size.width()) / 2, (target.height() - size.height()) / 2),
         size);
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : logicalDpiY();
     painter.save();
-    paintBackground(painter, board);
+    painter.drawImage(board.topLeft(), staticLayer(size, dpi));
     painter.setClipPath(roundedBoard(board, s), Qt::IntersectClip);
     for (const auto& [widget, design] : m_designRects) {
         if (widget->isHidden()) continue;
@@ -564,22 +565,66 @@ void DisplayBoardWindow::renderBoard(QPainter& painter, const QRect& target) con
             const QSize sign(qRound(stopname::kFrameWidth * s), qRound(stopname::kControlHeight * s));
             m_stopNameSign->paintSign(painter, QRectF(r.topLeft(), sign), s);
         } else if (const auto* digit = qobject_cast<const FareDigit*>(widget)) {
-            if (r.isEmpty()) continue;
-            QImage surface(r.size(), QImage::Format_RGB32);
-            digits::paintPanel(surface, digits::panelPaintOf(digit->properties()));
-            painter.drawImage(r.topLeft(), surface);
-        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-            QFont font = label->font();
-            // The label's points are at its screen's density; the target may have another.
-            const int dpi = painter.device() ? painter.device()->logicalDpiY() : label->logicalDpiY();
-            font.setPointSizeF(font.pointSizeF() * s / m_shownScale * label->logicalDpiY() / dpi);
-            painter.setFont(font);
-            painter.setPen(label->palette().color(
-                label->isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
-            painter.drawText(r, int(label->alignment()), label->text());
+            if (!r.isEmpty()) painter.drawImage(r.topLeft(), digitPicture(*digit, r.size()));
         }
     }
     painter.restore();
+}
+
+const QImage& DisplayBoardWindow::digitPicture(const FareDigit& digit, const QSize& size) const
+{
+    // The window's own digit at this size already shows its value.
+    const QImage& own = digit.surface();
+    if (own.size() == size && own.devicePixelRatio() == 1.0) return own;
+    const digits::PanelPaint paint = digits::panelPaintOf(digit.properties());
+    DigitFrame& frame = m_digitFrames[&digit];
+    if (frame.image.size() != size || !(frame.paint == paint)) {
+        frame.image = QImage(size, QImage::Format_RGB32);
+        digits::paintPanel(frame.image, paint);
+        frame.paint = paint;
+    }
+    return frame.image;
+}
+
+const QImage& DisplayBoardWindow::staticLayer(const QSize& size, int dpi) const
+{
+    // The picture and the labels change seldom: drawn again only when one of them did.
+    QString key = QStringLiteral("%1x%2 %3 %4 %5")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(m_picture.cacheKey())
+                      .arg(m_builtInLight.value_or(-1))
+                      .arg(dpi);
+    for (const QLabel* label : m_ticketLabels) {
+        if (label->isHidden()) continue;
+        key += QLatin1Char('|') + label->text() + label->font().toString()
+            + QString::number(labelColour(*label).rgba()) + QString::number(label->width());
+    }
+    if (key == m_staticKey && m_static.size() == size) return m_static;
+    const qreal s = qreal(size.width()) / designSize().width();
+    m_static = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_static.fill(Qt::transparent);
+    QPainter p(&m_static);
+    paintBackground(p, QRect(QPoint(0, 0), size));
+    for (const auto& [widget, design] : m_designRects) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        if (!label || label->isHidden()) continue;
+        QFont font = label->font();
+        // The label's points are at its screen's density; the target may have another.
+        font.setPointSizeF(font.pointSizeF() * s / m_shownScale * label->logicalDpiY() / dpi);
+        p.setFont(font);
+        p.setPen(labelColour(*label));
+        p.drawText(scaledRect(design, s), int(label->alignment()), label->text());
+    }
+    p.end();
+    m_staticKey = key;
+    return m_static;
+}
+
+QColor DisplayBoardWindow::labelColour(const QLabel& label)
+{
+    return label.palette().color(
+        label.isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText);
 }
 
 QAction* DisplayBoardWindow::viewAction(int index) const

@@ -15,12 +15,14 @@
 // actions other parts add to the window with QWidget::addAction.
 
 #include "BoardTargets.h"
+#include "DigitPainter.h"
 #include "FarePorts.h"
 
 #include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -174,6 +176,11 @@ private:
     // The picture at the board's size: the built-in artwork drawn at it, any other picture scaled.
     const QImage& scaledPicture(const QSize& size) const;
     void paintBackground(QPainter& p, const QRect& board) const;
+    // renderBoard's parts: the picture with the labels at the board's size, and a fare window's
+    // picture at its size (the window's own where it is of that size).
+    const QImage& staticLayer(const QSize& size, int dpi) const;
+    const QImage& digitPicture(const FareDigit& digit, const QSize& size) const;
+    static QColor labelColour(const QLabel& label);
     void keepOnScreen();
     void showPointer();
     // Which edges a press at pos takes for a resize (Qt::Edges; 0 none).
@@ -204,6 +211,13 @@ private:
     std::optional<int> m_builtInLight;
     mutable QImage m_scaledPicture;
     mutable qint64 m_scaledFrom = 0;
+    struct DigitFrame {
+        digits::PanelPaint paint;
+        QImage image;
+    };
+    mutable std::map<const FareDigit*, DigitFrame> m_digitFrames;
+    mutable QImage m_static;
+    mutable QString m_staticKey;
     std::array<QAction*, 6> m_viewActions {};
     QTimer* m_pointerTimer = nullptr;
     int m_resizeEdges = 0;

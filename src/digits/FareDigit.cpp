@@ -13,7 +13,16 @@ FareDigit::FareDigit(QWidget* parent)
 void FareDigit::drawDigits()
 {
     resetSurface();
-    digits::paintPanel(m_surface, digits::panelPaintOf(m_p));
+    const digits::PanelPaint paint = digits::panelPaintOf(m_p);
+    const digits::PanelLayerKey key = digits::panelUnlitKey(m_surface, paint);
+    if (m_unlitLayer.isNull() || !(key == m_unlitKey)) {
+        digits::paintPanelUnlit(m_surface, paint);
+        m_unlitLayer = m_surface;
+        m_unlitKey = key;
+    } else {
+        m_surface = m_unlitLayer;
+    }
+    digits::paintPanelLit(m_surface, paint);
     update();
 }
 
