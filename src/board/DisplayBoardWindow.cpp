@@ -339,7 +339,12 @@ void DisplayBoardWindow::saveBoardPosition(BoardPosition& info)
 
 void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
 {
-    move(twipsToPx(info.left), twipsToPx(info.top));
+    const QPoint at(twipsToPx(info.left), twipsToPx(info.top));
+    // Full screen, the place is where the window goes back to.
+    if (m_fullScreen)
+        m_normalGeometry.moveTopLeft(at);
+    else
+        move(at);
 }
 
 void DisplayBoardWindow::setFareValue(int slot, const QVariant& value)

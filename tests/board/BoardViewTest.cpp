@@ -222,10 +222,14 @@ TEST(BoardView, FullScreenCentresTheBoardOnBlackAndLeavingPutsItBack)
     EXPECT_EQ(saved.left, 30 * 15);
     EXPECT_EQ(saved.top, 40 * 15);
 
+    // A place restored meanwhile is where it goes back to.
+    f.restoreBoardPosition({50 * 15, 60 * 15});
+    EXPECT_EQ(f.geometry(), screenArea());
+
     f.setBoardFullScreen(false);
     QApplication::processEvents();
     EXPECT_FALSE(f.isBoardFullScreen());
-    EXPECT_EQ(f.geometry(), QRect(30, 40, 497, 260));
+    EXPECT_EQ(f.geometry(), QRect(50, 60, 497, 260));
     EXPECT_EQ(f.shownScale(), 1.0);
     EXPECT_EQ(f.mask().boundingRect(), f.rect());
 }
