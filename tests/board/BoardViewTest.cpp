@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -190,6 +191,36 @@ TEST(BoardView, TheBuiltInArtworkIsDrawnAtTheBoardsSizeNotEnlarged)
         const QRect r(design.topLeft() * k, design.size() * k);
         EXPECT_EQ(differing(image.copy(r), sharp.copy(r)), 0);
         EXPECT_GT(differing(image.copy(r), enlarged.copy(r)), r.width() * r.height() / 20);
+    }
+}
+
+TEST(BoardView, TheDemosLitPanelsReadFromTheirFilesAreDrawnAtTheSizeAndOtherPicturesEnlarged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("on1.bmp"));
+    // As the demo writes its lit panels.
+    ASSERT_TRUE(
+        builtInBoardPicture(PanelLight::On1).convertToFormat(QImage::Format_RGB888).save(file, "BMP"));
+    QImage other = builtInBoardPicture(PanelLight::On1);
+    other.setPixel(0, 0, qRgb(1, 2, 3)); // a picture of one's own, one pixel off the lit panel
+
+    constexpr int k = 3;
+    const QRect note(QPoint(27, 233) * k, QSize(445, 15) * k);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own picture" : "lit panel");
+        DisplayBoardWindow f;
+        f.setPicture(own ? other : QImage(file));
+        QImage image(497 * k, 260 * k, QImage::Format_RGB32);
+        QPainter p(&image);
+        f.renderBoard(p, image.rect());
+        p.end();
+        const QImage sharp = builtInBoardPicture(PanelLight::On1, k).copy(note);
+        const QImage enlarged
+            = other.scaled(497 * k, 260 * k, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_RGB32)
+                  .copy(note);
+        EXPECT_EQ(differing(image.copy(note), own ? enlarged : sharp), 0);
     }
 }
 
