@@ -145,6 +145,49 @@ TEST(BoardView, RenderBoardGivesWhatTheWindowShows)
     }
 }
 
+// The pictures renderBoard keeps between frames follow every change: a board at 1 drawn at twice
+// its size after changes shows what a board at 2 with the same state shows.
+TEST(BoardView, RenderBoardAtAnotherSizeFollowsEveryChange)
+{
+    DisplayBoardWindow small;
+    showRide(small);
+    QImage frame(994, 520, QImage::Format_RGB32);
+    const auto render = [&] {
+        frame.fill(Qt::black);
+        QPainter p(&frame);
+        small.renderBoard(p, frame.rect());
+    };
+    render();
+    const std::function<void(DisplayBoardWindow&)> changes[] = {
+        [](DisplayBoardWindow& f) { f.setFareValue(4, 990); },
+        [](DisplayBoardWindow& f) { f.fareDigit(5)->setUnlitColour(0x00404040); },
+        [](DisplayBoardWindow& f) { f.fareDigit(6)->setBackColour(0x00300000); },
+        [](DisplayBoardWindow& f) { f.setLabelColour(0x000000FF); },
+        [](DisplayBoardWindow& f) { f.numberTicketLabels(5, 1); },
+        [](DisplayBoardWindow& f) { f.setStopName(QStringLiteral("大学病院")); },
+        [](DisplayBoardWindow& f) { f.setLabelsVisible(false); },
+    };
+    DisplayBoardWindow large;
+    showRide(large);
+    large.setBoardScale(2);
+    for (const auto& change : changes) {
+        change(small);
+        change(large);
+        render();
+    }
+    large.show();
+    QApplication::processEvents();
+    QImage shown = large.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), frame.size());
+    const int e = 2 * DisplayBoardWindow::kCornerEllipse;
+    for (const QPoint c : {QPoint(0, 0), QPoint(994 - e, 0), QPoint(0, 520 - e), QPoint(994 - e, 520 - e)}) {
+        QPainter pa(&shown), pb(&frame);
+        pa.fillRect(QRect(c, QSize(e, e)), Qt::black);
+        pb.fillRect(QRect(c, QSize(e, e)), Qt::black);
+    }
+    EXPECT_EQ(differing(shown, frame), 0);
+}
+
 TEST(BoardView, RenderBoardFitsTheTargetCentredWithItsShapeKept)
 {
     DisplayBoardWindow f;
