@@ -3,6 +3,7 @@
 #include "Announcer.h"
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
+#include "AutoRide.h"
 #include "BackgroundDecodeQueue.h"
 #include "BacklightState.h"
 #include "BoardArtwork.h"
@@ -16,6 +17,7 @@
 #include "DataFoldersPage.h"
 #include "DigitFonts.h"
 #include "DisplayBoardWindow.h"
+#include "ExhibitSettings.h"
 #include "FareOperation.h"
 #include "FareTable.h"
 #include "Fonts.h"
@@ -27,8 +29,10 @@
 #include "Pickers.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
+#include "QtRideTimer.h"
 #include "QtSpeechEngine.h"
 #include "ReadingStage.h"
+#include "RideActions.h"
 #include "RouteEditorWindow.h"
 #include "RouteEntry.h"
 #include "RouteListButton.h"
@@ -42,6 +46,9 @@
 #include "VoiceDialog.h"
 #include "Wait.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
@@ -51,6 +58,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 
 namespace {
 
@@ -84,6 +92,54 @@ public:
     QStringList voiceNames() const override { return {}; }
     SpeechSettings settings() const override { return {}; }
     void setSettings(const SpeechSettings&) override { }
+};
+
+// Where the route stands for the automatic ride, read from the parts the console's buttons use.
+class RideState final : public IRidePort {
+public:
+    RideState(const RouteState& route, const Announcer& announcer, const IAudioOutput& audio,
+        const SoundChannels& sound, const ISpeechEngine& speech, const QWidget& console, const QWidget& board)
+        : m_route(route)
+        , m_announcer(announcer)
+        , m_audio(audio)
+        , m_sound(sound)
+        , m_speech(speech)
+        , m_console(console)
+        , m_board(board)
+    {
+    }
+    bool routeSet() const override { return m_route.rowCount > 0; }
+    bool faresAtLastStop() const override { return m_route.rowIndex + 1 >= m_route.rowCount; }
+    bool announcementsOn() const override
+    {
+        // Exactly when the operator could press 送り in the announcement frame.
+        const auto* next = m_console.findChild<QAbstractButton*>(QStringLiteral("cmdTapeNext"));
+        return m_announcer.speechReady() && m_announcer.lineCount() > 0 && next && next->isEnabled();
+    }
+    bool announcementsLeft() const override { return m_announcer.position() < m_announcer.lineCount(); }
+    bool soundBusy() const override
+    {
+        // Stepping sounds on S2, the sound before an announcement on S3, then the speech.
+        return m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S2"))) > 0
+            || m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S3"))) > 0
+            || m_speech.status() == ISpeechEngine::kStatusSpeaking;
+    }
+    bool operatorBusy() const override
+    {
+        // A dialog open, or the display cleared (表示消去 disables the console's stepping).
+        const auto* cleared = m_console.findChild<QAbstractButton*>(QStringLiteral("Check1"));
+        return !m_console.isEnabled() || !m_board.isEnabled() || QApplication::activeModalWidget()
+            || (cleared && cleared->isChecked());
+    }
+
+private:
+    const RouteState& m_route;
+    const Announcer& m_announcer;
+    const IAudioOutput& m_audio;
+    const SoundChannels& m_sound;
+    const ISpeechEngine& m_speech;
+    const QWidget& m_console;
+    const QWidget& m_board;
 };
 
 // The service the configuration names, else one of the program's own, kept in own.
@@ -160,6 +216,14 @@ struct FareboardApp::Parts {
     // Applies the display options to the board: at start-up, after the settings file is read
     // and at the options dialog's OK.
     OptionsApplier applier;
+    // The automatic ride, its menu entries on the board, and the file beside the settings file
+    // that keeps the board's size, full screen and the ride's dwell.
+    RideState rideState;
+    std::unique_ptr<QtRideTimer> systemRideTimer;
+    IRideTimer& rideTimer;
+    AutoRide ride;
+    RideActions rideActions;
+    QString exhibitPath;
     std::unique_ptr<OptionsDialog> options;
     // The route editor, made on first use; it points at the store alone.
     std::unique_ptr<RouteEditorWindow> editor;
@@ -186,6 +250,11 @@ struct FareboardApp::Parts {
         , entry(store, sound)
         , fare(table, route, store, board, console, console, sound, announcer, console, wait, clock)
         , applier(store, board, backlight)
+        , rideState(route, announcer, audio, sound, speech, console, board)
+        , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
+        , ride(rideState, rideTimer)
+        , rideActions(ride, board)
+        , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
@@ -194,6 +263,10 @@ struct FareboardApp::Parts {
         connectConsole();
         connectBoard();
         addRouteEditorEntry(board, [this] { openRouteEditor(-1, false); });
+        auto* importAction = new QAction(QStringLiteral("GTFS-JP から取り込む…"), &board);
+        importAction->setObjectName(QStringLiteral("gtfsImportAction"));
+        QObject::connect(importAction, &QAction::triggered, &board, [this] { openGtfsImport(&board); });
+        board.addAction(importAction);
     }
 
     SettingsStorageLinks storageLinks()
@@ -249,17 +322,14 @@ struct FareboardApp::Parts {
         QObject::connect(c, &ConsoleWindow::entryListPicked, c,
             [this](bool routeList) { entry.playListSound(routeList); });
         QObject::connect(
-            c, &ConsoleWindow::stepRequested, c, [this](int direction) { fare.step(direction); });
+            c, &ConsoleWindow::stepRequested, c, [this](int direction) { stepFares(direction); });
         QObject::connect(c, &ConsoleWindow::displayClearToggled, c, [this](bool cleared) {
             if (cleared)
                 board.clearDisplay();
             else
                 restoreDisplay();
         });
-        QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] {
-            announcer.announceNext();
-            stepWithAnnouncement(1);
-        });
+        QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] { announceForward(); });
         QObject::connect(c, &ConsoleWindow::announceBackRequested, c, [this] {
             announcer.announceBack();
             stepWithAnnouncement(0);
@@ -280,8 +350,22 @@ struct FareboardApp::Parts {
         console.routeListButton()->setFolderSource([this] { return store.folders.fares; });
     }
 
+    // The console's データ送り / データ戻し and 案内送り, also asked for by the automatic ride.
+    void stepFares(int direction) { fare.step(direction); }
+    void announceForward()
+    {
+        announcer.announceNext();
+        stepWithAnnouncement(1);
+    }
+
     void connectBoard()
     {
+        // The automatic ride takes the same paths as the console's buttons.
+        QObject::connect(
+            &ride, &AutoRide::stepRequested, &board, [this](int direction) { stepFares(direction); });
+        QObject::connect(&ride, &AutoRide::announceNextRequested, &board, [this] { announceForward(); });
+        QObject::connect(&board, &DisplayBoardWindow::viewChanged, &board, [this] { saveExhibitSettings(); });
+        QObject::connect(&rideActions, &RideActions::dwellChosen, &board, [this] { saveExhibitSettings(); });
         // The console is not usable while a fare digit's settings dialog is open.
         QObject::connect(
             &board, &DisplayBoardWindow::digitDialogOpened, &console, [this] { console.setEnabled(false); });
@@ -302,6 +386,29 @@ struct FareboardApp::Parts {
     void stepWithAnnouncement(int direction)
     {
         if (announcer.stepFlag(announcer.position()) == 1) fare.step(direction);
+    }
+
+    void saveExhibitSettings()
+    {
+        ExhibitSettings settings;
+        settings.scale = board.boardScale();
+        settings.fullScreen = board.isBoardFullScreen();
+        settings.dwellMs = ride.dwellMs();
+        exhibit::write(exhibitPath, settings);
+    }
+
+    // The board's size and full screen as the operator left them; a size that no longer fits
+    // the screen gives the largest whole scale that does.
+    void restoreExhibitSettings()
+    {
+        const ExhibitSettings settings = exhibit::read(exhibitPath);
+        ride.setDwellMs(settings.dwellMs);
+        rideActions.showDwell(ride.dwellMs());
+        qreal scale = settings.scale;
+        while (scale > 1 && !board.scaleFits(scale))
+            scale = std::ceil(scale) - 1;
+        if (scale != board.boardScale()) board.setBoardScale(scale);
+        if (settings.fullScreen) board.setBoardFullScreen(true);
     }
 
     void openOptions()
@@ -418,6 +525,7 @@ struct FareboardApp::Parts {
         const auto answer = QMessageBox::question(&console, QStringLiteral("ミモザの終了確認"),
             QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
+        ride.stop();
         startCloseDeadline();
         board.setStopName(QString());
         board.releaseRegion();
@@ -486,6 +594,7 @@ void FareboardApp::start()
     board.repaint();
 
     loadSettingsFile(d->storageLinks());
+    d->restoreExhibitSettings();
 
     // A console left under the display window (a settings file cut short restores both at
     // (0, 0), and the display window is shown last) could not be reached: it goes beside it.
@@ -526,6 +635,10 @@ FareOperation& FareboardApp::fareOperation()
 Announcer& FareboardApp::announcer()
 {
     return d->announcer;
+}
+AutoRide& FareboardApp::autoRide()
+{
+    return d->ride;
 }
 OptionStore& FareboardApp::store()
 {

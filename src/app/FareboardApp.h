@@ -10,12 +10,14 @@
 #include <memory>
 
 class Announcer;
+class AutoRide;
 class BacklightState;
 class ConsoleWindow;
 class DisplayBoardWindow;
 class FareOperation;
 class IAudioOutput;
 class IDecodeQueue;
+class IRideTimer;
 class ISpeechEngine;
 class IWait;
 class OptionStore;
@@ -48,6 +50,9 @@ struct AppConfig {
     // the event-loop wait, at once on the calling thread with a configured wait (a test's wait
     // runs no event loop to hand the decodes back).
     IDecodeQueue* decodeQueue = nullptr;
+    // The automatic ride's timer (not owned); nullptr: one on the event loop. A test's timer
+    // calls autoRide().timeout() itself.
+    IRideTimer* rideTimer = nullptr;
 };
 
 class FareboardApp {
@@ -80,6 +85,9 @@ public:
     const RouteState& route() const;
     FareOperation& fareOperation();
     Announcer& announcer();
+    // The automatic ride (start, pause, stop, dwellMs; finished() when it ends at the last
+    // stop), as the board's menu and keys drive it.
+    AutoRide& autoRide();
 
     // The GTFS-JP import window, run modal over the display window (the board's menu calls it;
     // the options' data page opens it over the dialog).

@@ -12,16 +12,20 @@ FareDigit::FareDigit(QWidget* parent)
 
 void FareDigit::drawDigits()
 {
-    resetSurface();
-    digits::PanelPaint paint;
-    paint.family = digits::fontFamilyForStyle(m_p.digitStyle);
-    paint.digitCount = m_p.digitCount;
-    const QString s = digits::prepareText(m_p.value, m_p.zeroMode, m_p.fillZero, m_p.shift);
-    paint.litText = digits::fitPanel(s, m_p.digitCount);
-    paint.unlit = colorFromBgr(m_p.unlitColour);
-    paint.lit = colorFromBgr(m_p.litColour);
-    paint.back = colorFromBgr(m_p.backColour);
-    digits::paintPanel(m_surface, paint);
+    const digits::PanelPaint paint = digits::panelPaintOf(m_p);
+    // The unlit layer of this size, face and colours is there already: only the lit text is new.
+    const qreal dpr = devicePixelRatioF();
+    if (!m_unlitLayer.isNull() && m_unlitLayer.size() == (QSizeF(size()) * dpr).toSize()
+        && m_unlitLayer.devicePixelRatio() == dpr
+        && digits::panelUnlitKey(m_unlitLayer, paint) == m_unlitKey) {
+        m_surface = m_unlitLayer;
+    } else {
+        resetSurface();
+        digits::paintPanelUnlit(m_surface, paint);
+        m_unlitLayer = m_surface;
+        m_unlitKey = digits::panelUnlitKey(m_surface, paint);
+    }
+    digits::paintPanelLit(m_surface, paint);
     update();
 }
 

@@ -11,7 +11,5 @@ QAction* addRouteEditorEntry(QWidget& board, std::function<void()> open)
         if (open) open();
     });
     board.addAction(action);
-    if (board.contextMenuPolicy() == Qt::DefaultContextMenu)
-        board.setContextMenuPolicy(Qt::ActionsContextMenu);
     return action;
 }

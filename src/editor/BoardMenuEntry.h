@@ -7,6 +7,6 @@
 class QAction;
 class QWidget;
 
-// Adds "路線エディタ…" to board's actions; open runs when it is chosen. A board without a
-// context menu of its own shows its actions as one.
+// Adds "路線エディタ…" to board's actions, which the board's right-click menu lists after its own
+// entries; open runs when it is chosen.
 QAction* addRouteEditorEntry(QWidget& board, std::function<void()> open);

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -322,7 +323,21 @@ TEST_F(RouteEditorProgram, TheOptionsDataPageAndTheBoardMenuOpenTheEditor)
     QAction* fromBoard = app->displayWindow().findChild<QAction*>(QStringLiteral("routeEditorAction"));
     ASSERT_NE(fromBoard, nullptr);
     EXPECT_TRUE(app->displayWindow().actions().contains(fromBoard));
-    EXPECT_EQ(app->displayWindow().contextMenuPolicy(), Qt::ActionsContextMenu);
+    // The board's own right-click menu (its sizes first) lists the entry.
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions())
+            shown << a->objectName();
+        popup->close();
+    });
+    DisplayBoardWindow& board = app->displayWindow();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 40), board.mapToGlobal(QPoint(40, 40)));
+    QApplication::sendEvent(&board, &event);
+    EXPECT_TRUE(shown.contains(QStringLiteral("routeEditorAction"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("gtfsImportAction"))) << shown.join(u',').toStdString();
+    EXPECT_GE(shown.indexOf(QStringLiteral("routeEditorAction")), 5); // after 等倍…全画面表示
     fromBoard->trigger();
     EXPECT_TRUE(editor().isVisible());
     EXPECT_EQ(editor().windowModality(), Qt::NonModal);
