@@ -1,5 +1,6 @@
 #include "FareDigit.h"
 
+#include "AccessibleValue.h"
 #include "DigitPainter.h"
 #include "DigitText.h"
 
@@ -18,6 +19,8 @@ void FareDigit::drawDigits()
     paint.digitCount = m_p.digitCount;
     const QString s = digits::prepareText(m_p.value, m_p.zeroMode, m_p.fillZero, m_p.shift);
     paint.litText = digits::fitPanel(s, m_p.digitCount);
+    // What the window shows is what assistive technology reads as its value.
+    accessiblevalue::set(this, paint.litText.trimmed());
     paint.unlit = colorFromBgr(m_p.unlitColour);
     paint.lit = colorFromBgr(m_p.litColour);
     paint.back = colorFromBgr(m_p.backColour);
