@@ -4,6 +4,7 @@
 #include "AccessibleValue.h"
 #include "Colour.h"
 #include "ConsoleKeys.h"
+#include "FocusMark.h"
 #include "ProgramInfo.h"
 #include "SwitchableFrame.h"
 #include "Wait.h"
@@ -115,6 +116,7 @@ ConsoleWindow::ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plu
     buildDrawer();
     bindKeys();
     consolekeys::describeControls(this);
+    new FocusMark(this);
 
     clearPreview();
     refreshPreview();

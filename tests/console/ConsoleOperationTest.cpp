@@ -423,4 +423,24 @@ TEST(ConsoleAccessibility, EveryControlTellsItsMeaningAndEveryKeyIsInItsToolTip)
     EXPECT_EQ(c.find(QStringLiteral("Check4"))->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 }
 
+TEST(ConsoleKeys, AFocusMarkStandsAroundTheFocusedControlAboveEverything)
+{
+    Console c;
+    auto* mark = c.window.findChild<QWidget*>(QStringLiteral("focusMark"));
+    ASSERT_NE(mark, nullptr);
+    for (const char* name : {"CommandButton1(5)", "HScroll1(1)", "Check1"}) {
+        SCOPED_TRACE(name);
+        QWidget* w = c.find(QLatin1String(name));
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        EXPECT_TRUE(mark->isVisible());
+        const QRect control(w->mapTo(&c.window, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(mark->geometry().contains(control));
+        EXPECT_FALSE(mark->geometry().contains(control.adjusted(-3, -3, 3, 3)));
+        EXPECT_EQ(c.window.children().last(), mark); // painted over the frames
+    }
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    EXPECT_FALSE(mark->isVisible());
+}
+
 } // namespace

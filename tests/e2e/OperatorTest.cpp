@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -133,6 +135,16 @@ protected:
         ASSERT_NE(iface, nullptr);
         ASSERT_NE(iface->actionInterface(), nullptr);
         iface->actionInterface()->doAction(action);
+    }
+    // The whole screen into $FAREBOARD_SHOTS/name.png, when that is set.
+    static void saveShot(const QString& name)
+    {
+        const QString out = qEnvironmentVariable("FAREBOARD_SHOTS");
+        if (out.isEmpty()) return;
+        QDir().mkpath(out);
+        settle(100);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(out).filePath(name + QStringLiteral(".png")));
     }
     static QString value(QWidget* w)
     {
@@ -362,6 +374,10 @@ TEST_F(Operator, ConsoleControlsActOnTheProgramTheSameByKeyAccessibleActionAndCl
 TEST_F(Operator, AWholeTripByKeyboardAlone)
 {
     ASSERT_EQ(console().hiddenFrame(), ConsoleWindow::ListFrame);
+    control(QStringLiteral("CommandButton1(5)"))->setFocus(Qt::TabFocusReason);
+    saveShot(QStringLiteral("keyboard-focus-key"));
+    control(QStringLiteral("HScroll1(0)"))->setFocus(Qt::TabFocusReason);
+    saveShot(QStringLiteral("keyboard-focus-slider"));
     activate(&board());
     for (Qt::Key k : {Qt::Key_Slash, Qt::Key_1, Qt::Key_2, Qt::Key_Asterisk})
         key(k, Qt::KeypadModifier);
@@ -388,6 +404,7 @@ TEST_F(Operator, AWholeTripByKeyboardAlone)
     control(QStringLiteral("Command2(1)"))->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), control(QStringLiteral("Check1")));
+    saveShot(QStringLiteral("keyboard-focus-display-clear"));
     key(Qt::Key_Space);
     EXPECT_EQ(value(board().stopNameSign()), QString());
     key(Qt::Key_Space);
@@ -404,6 +421,7 @@ TEST_F(Operator, AWholeTripByKeyboardAlone)
         for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != control(QLatin1String(list)); ++tabs)
             key(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), control(QLatin1String(list)));
+        if (std::string_view(list) == "List2(3)") saveShot(QStringLiteral("keyboard-focus-list"));
         key(Qt::Key_Home); // 0
         for (int i = 0; i < digit; ++i)
             key(Qt::Key_Down);
