@@ -6,23 +6,55 @@
 #include <QAccessibleWidget>
 #include <QScrollBar>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kReversedLeft = "fbReversedLeftValue";
 
-// Static text whose value is the widget's shown value.
-class ShownValueAccessible final : public QAccessibleWidget {
+// Static text whose value is the widget's shown value; the value is its text as well, which is
+// what screen readers read of static text.
+class ShownValueAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ShownValueAccessible(QWidget* w)
         : QAccessibleWidget(w, QAccessible::StaticText)
     {
     }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value) return accessiblevalue::of(widget());
+        if (t == QAccessible::Value) return shown();
         return QAccessibleWidget::text(t);
     }
+
+    // Read-only text: no selection, no cursor, no geometry per character.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, std::max(0, endOffset - startOffset));
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    QString shown() const { return accessiblevalue::of(widget()); }
 };
 
 // A slider whose value, range and steps are those it shows.

@@ -21,8 +21,11 @@ void set(QObject* widget, const QString& value)
     widget->setProperty(kProperty, value);
     if (!old.isValid()) forgetInterface(widget);
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(widget, value);
-        QAccessible::updateAccessibility(&event);
+        // The value is the widget's text too (see AccessibleInterfaces.cpp).
+        QAccessibleTextUpdateEvent textEvent(widget, 0, old.toString(), value);
+        QAccessible::updateAccessibility(&textEvent);
+        QAccessibleValueChangeEvent valueEvent(widget, value);
+        QAccessible::updateAccessibility(&valueEvent);
     }
 }
 

@@ -276,8 +276,12 @@ TEST(DisplayBoardWindow, fareWindowsAndTheSignTellWhatTheyShow)
         EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Degit(%1)").arg(k));
         EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.stopNameSign())->text(QAccessible::Name),
-        QStringLiteral("ChimeiCtl"));
+    QAccessibleInterface* sign = QAccessible::queryAccessibleInterface(f.stopNameSign());
+    EXPECT_EQ(sign->text(QAccessible::Name), QStringLiteral("ChimeiCtl"));
+    // Screen readers read static text through its text.
+    ASSERT_NE(sign->textInterface(), nullptr);
+    EXPECT_EQ(
+        sign->textInterface()->text(0, sign->textInterface()->characterCount()), QStringLiteral("市役所前"));
 
     f.clearDisplay();
     EXPECT_EQ(value(f.fareDigit(3)), QString());
