@@ -165,8 +165,9 @@ struct Console {
             break;
         }
         }
-        // A press through the accessibility action clicks after a short animation.
-        QTest::qWait(180);
+        // A press through the accessibility action clicks after a short animation; a refused
+        // toggle is set back on the next pass of the event loop.
+        QTest::qWait(way == Way::AccessibleAction ? 180 : 10);
         QCoreApplication::processEvents();
         return true;
     }
