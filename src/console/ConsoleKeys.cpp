@@ -1,8 +1,23 @@
 #include "ConsoleKeys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QShortcut>
 #include <QWidget>
+
+namespace {
+
+// An open pop-up (the preview's menu) and a list box with the focus (the company list) have the
+// keys to themselves. A list box's pop-up picks its item on Enter and gives the focus back to the
+// list box before the key reaches the program's keys: it must not reset the route as well.
+bool keysTakenElsewhere()
+{
+    return QApplication::activePopupWidget() != nullptr
+        || qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr;
+}
+
+} // namespace
 
 namespace consolekeys {
 
@@ -92,6 +107,7 @@ QShortcut* bindKey(QWidget* owner, const QKeySequence& key, const QList<QAbstrac
     shortcut->setContext(Qt::ApplicationShortcut);
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, owner, [buttons] {
+        if (keysTakenElsewhere()) return;
         for (QAbstractButton* b : buttons) {
             if (b->isEnabled() && b->isVisible()) {
                 b->click();
@@ -108,7 +124,7 @@ QShortcut* bindKey(QWidget* owner, const QKeySequence& key, const std::function<
     shortcut->setContext(Qt::ApplicationShortcut);
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, owner, [owner, action] {
-        if (owner->isEnabled()) action();
+        if (owner->isEnabled() && !keysTakenElsewhere()) action();
     });
     return shortcut;
 }

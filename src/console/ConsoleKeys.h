@@ -3,8 +3,9 @@
 // window is in front, and the meaning of each control for assistive technology and tool tips.
 //
 // A key clicks its button, so it takes the same path as the operator's click: nothing happens
-// while the button is disabled or hidden (a keypad key while the lists are in front), and
-// during a blocking wait the key is dropped with every other input.
+// while the button is disabled or hidden (a keypad key while the lists are in front), while a
+// pop-up is open or the company list has the focus, and during a blocking wait the key is dropped with every
+// other input.
 
 #include <QKeySequence>
 #include <QList>

@@ -417,6 +417,7 @@ void ConsoleWindow::buildDrawer()
     m_companyList = new QComboBox(this);
     nameControl(m_companyList, QStringLiteral("Combo1"), QStringLiteral("Combo1"));
     m_companyList->setGeometry(x, 24, 230, 22);
+    m_companyList->installEventFilter(this);
     connect(m_companyList, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index == m_companyIndex) return;
         if (refusedNow()) {
@@ -794,6 +795,11 @@ void ConsoleWindow::copyTicketPreview()
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The focused company list takes every key itself (its arrows, pages, type-ahead).
+    if (watched == m_companyList && event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
     // A focused slider takes the arrow keys itself (elsewhere they are the announcement keys) and
     // moves its thumb the way the key points; a scroll bar's own keys run the other way.
     const auto slider = std::find(m_scrollSliders.begin(), m_scrollSliders.end(), watched);

@@ -10,6 +10,7 @@
 #include "ProgramInfo.h"
 #include "SwitchableFrame.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -422,6 +423,34 @@ TEST(ConsoleAccessibility, EveryControlTellsItsMeaningAndEveryKeyIsInItsToolTip)
     }
     // The drawer button keeps its own tool tip, which follows its state.
     EXPECT_EQ(c.find(QStringLiteral("Check4"))->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+}
+
+TEST(ConsoleKeys, TheCompanyListAndItsPopUpKeepTheirKeys)
+{
+    Console c;
+    c.work(QStringLiteral("Check4"), Way::Click);
+    auto* companies = c.find<QComboBox>(QStringLiteral("Combo1"));
+    companies->addItems({QStringLiteral("みずたま鉄道バス"), QStringLiteral("さくら交通")});
+    companies->setFocus(Qt::TabFocusReason);
+    companies->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    c.calls.clear();
+    QTest::keyClick(companies->view(), Qt::Key_Down);
+    QTest::keyClick(companies->view(), Qt::Key_Return);
+    EXPECT_EQ(c.calls, QStringList {});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(c.window.companyIndex(), 1);
+    // Closed: Enter is the reset again.
+    QWidget* drawerButton = c.find(QStringLiteral("Check4"));
+    drawerButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(drawerButton, Qt::Key_Return);
+    EXPECT_EQ(c.calls, QStringList {QStringLiteral("route /")});
+    // The focused list keeps its own keys: Page Up chooses its first company, no step.
+    c.calls.clear();
+    companies->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(companies, Qt::Key_PageUp);
+    EXPECT_EQ(c.window.companyIndex(), 0);
+    EXPECT_EQ(c.calls, QStringList {});
 }
 
 TEST(ConsoleKeys, AFocusMarkStandsAroundTheFocusedControlAboveEverything)
