@@ -62,6 +62,7 @@ struct NullMessenger : IMessenger {
 struct NullWait : IWait {
     void processEvents() override { }
     void sleep(int) override { }
+    bool isRunning() const override { return false; }
 };
 
 void BM_ReadFareFile301(benchmark::State& state)

@@ -257,6 +257,8 @@ struct FareboardApp::Parts {
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
+        // What reaches the console during a blocking wait without being input is refused there.
+        console.respectWait(wait);
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
             showVoiceDialog(owner, engine, title);
         });

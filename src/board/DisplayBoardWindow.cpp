@@ -1,6 +1,7 @@
 #include "DisplayBoardWindow.h"
 #include "Colour.h"
 
+#include "AccessibleInterfaces.h"
 #include "BoardArtwork.h"
 #include "BoardSetup.h"
 #include "Clock.h"
@@ -79,6 +80,8 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     m_picture = m_artwork[0];
 
     // The sign first, so the fare windows and labels lie above it in the stacking order.
+    // The fare windows and the sign tell assistive technology what they show.
+    accessiblevalue::installInterfaces();
     m_stopNameSign = new StopNameSign(this);
     m_stopNameSign->setGeometry(twipsRect(795, 480, 5850, 585));
     m_designRects.emplace_back(m_stopNameSign, m_stopNameSign->geometry());
@@ -89,6 +92,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         const QString name = QStringLiteral("Degit(%1)").arg(i);
         d->setObjectName(name);
         d->setAccessibleName(name);
+        d->setAccessibleDescription(QStringLiteral("整理券番号 %1 の運賃").arg(i));
         if (i == 0) {
             d->readProperties(digits::hiddenFareDigitDesign());
             d->setGeometry(twipsRect(285, -180, 975, 510));

@@ -1,10 +1,17 @@
 #include "ConsoleWindow.h"
 
+#include "AccessibleInterfaces.h"
+#include "AccessibleValue.h"
 #include "Colour.h"
+#include "ConsoleKeys.h"
+#include "FocusMark.h"
 #include "ProgramInfo.h"
 #include "RouteListButton.h"
+#include "SwitchableFrame.h"
+#include "Wait.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -22,6 +30,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -97,16 +107,22 @@ ConsoleWindow::ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plu
     pal.setColor(QPalette::Window, Qt::black);
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
+    // Before any control is made: an accessibility interface is chosen when first asked for.
+    SwitchableFrame::installAccessibility();
+    accessiblevalue::installInterfaces();
 
     buildEntryFrames();
     buildRightSide();
     buildScrollFrame();
     buildDrawer();
+    bindKeys();
+    consolekeys::describeControls(this);
+    new FocusMark(this);
 
     clearPreview();
     refreshPreview();
     sendFrameToBack(ListFrame);
-    fitWidthToDrawer();
+    setDrawerOpen(false);
 }
 
 ConsoleWindow::~ConsoleWindow() = default;
@@ -118,12 +134,12 @@ void ConsoleWindow::buildEntryFrames()
     small.setPixelSize(10);
 
     // List frame: one list per digit.
-    QGroupBox* listFrame = new QGroupBox(QStringLiteral("系統設定"), this);
+    auto* listFrame = new SwitchableFrame(QStringLiteral("系統設定"), this);
     m_entryFrames[ListFrame] = listFrame;
     nameControl(listFrame, indexed("Frame1", ListFrame), QStringLiteral("系統設定"));
     caption(listFrame, QStringLiteral("系　統"), QRect(6, 16, 70, 16), Qt::AlignCenter);
     caption(listFrame, QStringLiteral("区間"), QRect(84, 16, 42, 16), Qt::AlignCenter);
-    auto makeList = [&](int x, const QString& name, bool routeList) {
+    auto makeList = [&](int x, const QString& name, bool routeList, int index) {
         auto* list = new QListWidget(listFrame);
         nameControl(list, name, name);
         list->setGeometry(x, 34, 14, 122);
@@ -139,26 +155,24 @@ void ConsoleWindow::buildEntryFrames()
             list->item(d)->setTextAlignment(Qt::AlignCenter);
             list->item(d)->setSizeHint(QSize(12, 12));
         }
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list, routeList] {
-            if (!list->selectedItems().isEmpty()) emit entryListPicked(routeList);
-        });
+        connect(list, &QListWidget::itemSelectionChanged, this,
+            [this, list, routeList, index] { onListSelectionChanged(list, index, routeList); });
         return list;
     };
     for (int i = 0; i < 5; ++i)
-        m_routeDigitLists[i] = makeList(6 + i * 14, indexed("List2", i), true);
+        m_routeDigitLists[i] = makeList(6 + i * 14, indexed("List2", i), true, i);
     for (int j = 0; j < 3; ++j)
-        m_sectionDigitLists[j] = makeList(84 + j * 14, indexed("List3", j), false);
+        m_sectionDigitLists[j] = makeList(84 + j * 14, indexed("List3", j), false, 5 + j);
 
     // Keypad frame in the same place.
-    QGroupBox* keypadFrame = new QGroupBox(QStringLiteral("系統設定"), this);
+    auto* keypadFrame = new SwitchableFrame(QStringLiteral("系統設定"), this);
     m_entryFrames[KeypadFrame] = keypadFrame;
     nameControl(keypadFrame, indexed("Frame1", KeypadFrame), QStringLiteral("系統設定"));
-    keypadFrame->setAccessibleDescription(indexed("Frame1", KeypadFrame));
-    listFrame->setAccessibleDescription(indexed("Frame1", ListFrame));
-    for (auto* f : m_entryFrames) {
-        f->setGeometry(frameRect);
-        f->setAutoFillBackground(true);
-        f->installEventFilter(this);
+    for (int i = 0; i < 2; ++i) {
+        m_entryFrames[i]->setGeometry(frameRect);
+        m_entryFrames[i]->setAutoFillBackground(true);
+        connect(static_cast<SwitchableFrame*>(m_entryFrames[i]), &SwitchableFrame::switchRequested, this,
+            [this, i] { onFrameSwitchRequested(i); });
     }
 
     auto display = [&](int i, const QString& text, const QRect& r, Qt::Alignment align) {
@@ -168,10 +182,12 @@ void ConsoleWindow::buildEntryFrames()
         label->setAlignment(align);
         return label;
     };
+    // The displays tell assistive technology the digits entered (see showKeypadEntry).
     m_keypadRouteDisplay = display(0, QString(), QRect(6, 20, 64, 20), Qt::AlignRight | Qt::AlignVCenter);
     display(1, QStringLiteral("-"), QRect(70, 20, 12, 20), Qt::AlignCenter);
     m_keypadSectionDisplay = display(2, QString(), QRect(82, 20, 42, 20), Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {m_keypadRouteDisplay, m_keypadSectionDisplay}) {
+        accessiblevalue::set(label, QString());
         label->setAutoFillBackground(true);
         QPalette p = label->palette();
         p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
@@ -195,7 +211,7 @@ void ConsoleWindow::buildEntryFrames()
             nameControl(key, indexed("CommandButton1", index), text);
             key->setGeometry(6 + c * 30, 46 + r * 28, 30, 27);
             key->setFont(index < 10 ? font() : small);
-            key->setFocusPolicy(Qt::NoFocus);
+            key->setFocusPolicy(Qt::StrongFocus);
             connect(key, &QPushButton::clicked, this, [this, index] { onKeypadKey(index); });
             m_keypadKeys[index] = key;
         }
@@ -213,7 +229,6 @@ void ConsoleWindow::buildEntryFrames()
     for (int i = 0; i < 2; ++i) {
         QPushButton* reset = new QPushButton(QStringLiteral("リセット"), m_entryFrames[i]);
         nameControl(reset, indexed("Command1", i), QStringLiteral("リセット"));
-        reset->setAccessibleDescription(indexed("Command1", i));
         reset->setGeometry(6, 158, 119, 22);
         connect(reset, &QPushButton::clicked, this, [this, i] { onResetClicked(i); });
         m_resetButtons[i] = reset;
@@ -229,14 +244,25 @@ void ConsoleWindow::buildRightSide()
         nameControl(m_stepButtons[i], indexed("Command2", i), text);
         m_stepButtons[i]->setGeometry(i == 0 ? 139 : 212, 6, 70, 34);
         m_stepButtons[i]->setEnabled(false);
-        connect(m_stepButtons[i], &QPushButton::clicked, this, [this, i] { emit stepRequested(i); });
+        connect(m_stepButtons[i], &QPushButton::clicked, this, [this, i] {
+            if (!refusedNow()) emit stepRequested(i);
+        });
     }
     m_displayClearButton = new QPushButton(QStringLiteral("表示消去"), this);
     nameControl(m_displayClearButton, QStringLiteral("Check1"), QStringLiteral("表示消去"));
     m_displayClearButton->setCheckable(true);
     m_displayClearButton->setGeometry(285, 6, 70, 34);
     m_displayClearButton->setEnabled(false);
-    connect(m_displayClearButton, &QPushButton::clicked, this, &ConsoleWindow::onDisplayClearToggled);
+    // Toggled, not clicked: a click, the space key and the accessibility action Toggle (which
+    // only toggles) all end here, and the button shows what the program did.
+    connect(m_displayClearButton, &QPushButton::toggled, this, [this](bool checked) {
+        if (checked == m_displayCleared) return;
+        if (refusedNow()) {
+            showProgramStateLater();
+            return;
+        }
+        onDisplayClearToggled(checked);
+    });
 
     m_backlightFrame = new QGroupBox(QStringLiteral("バックライト"), this);
     nameControl(m_backlightFrame, QStringLiteral("Frame3"), QStringLiteral("バックライト"));
@@ -252,9 +278,25 @@ void ConsoleWindow::buildRightSide()
         m_backlightGroup->addButton(m_backlightButtons[i], i);
     }
     showBacklight(m_backlight.level());
-    // A click on the lit button selects its level again, which applies its picture anew.
-    connect(m_backlightGroup, &QButtonGroup::idClicked, this,
-        [this](int id) { m_backlight.select(static_cast<BacklightLevel>(id)); });
+    // A button that becomes checked (by a click, the space key or the accessibility action
+    // Toggle) selects its level; a click on the lit button selects it again, which applies its
+    // picture anew. A click that checked its button has selected already.
+    connect(m_backlightGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked || static_cast<int>(m_backlight.level()) == id) return;
+        if (refusedNow()) {
+            showProgramStateLater();
+            return;
+        }
+        m_backlightToggled = id;
+        QTimer::singleShot(0, this, [this] { m_backlightToggled = -1; });
+        m_backlight.select(static_cast<BacklightLevel>(id));
+    });
+    connect(m_backlightGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        const bool selectedByToggle = m_backlightToggled == id;
+        m_backlightToggled = -1;
+        if (selectedByToggle || refusedNow()) return;
+        m_backlight.select(static_cast<BacklightLevel>(id));
+    });
     connect(&m_backlight, &BacklightState::selected, this, &ConsoleWindow::showBacklight);
 
     // The announcement frame at its design place and size.
@@ -292,25 +334,44 @@ void ConsoleWindow::buildRightSide()
         = announcementButton("cmdTapeStop", QStringLiteral("■"), 75, 930, 585, 300, false);
     m_voiceButton = announcementButton("cmdTapeSet", QStringLiteral("調整"), 660, 930, 570, 300, false);
     m_announcementFrame->setEnabled(false);
-    connect(m_announceNextButton, &QPushButton::clicked, this, &ConsoleWindow::announceNextRequested);
-    connect(m_announceBackButton, &QPushButton::clicked, this, &ConsoleWindow::announceBackRequested);
-    connect(m_announcementStopButton, &QPushButton::clicked, this, &ConsoleWindow::announcementStopRequested);
-    connect(m_voiceButton, &QPushButton::clicked, this, &ConsoleWindow::voiceSettingsRequested);
+    connect(m_announceNextButton, &QPushButton::clicked, this, [this] {
+        if (!refusedNow()) emit announceNextRequested();
+    });
+    connect(m_announceBackButton, &QPushButton::clicked, this, [this] {
+        if (!refusedNow()) emit announceBackRequested();
+    });
+    connect(m_announcementStopButton, &QPushButton::clicked, this, [this] {
+        if (!refusedNow()) emit announcementStopRequested();
+    });
+    connect(m_voiceButton, &QPushButton::clicked, this, [this] {
+        if (!refusedNow()) emit voiceSettingsRequested();
+    });
 
     m_optionsButton = new QPushButton(QStringLiteral("設定..."), this);
     nameControl(m_optionsButton, QStringLiteral("Command4"), QStringLiteral("設定..."));
     m_optionsButton->setGeometry(229, 88, 126, 24);
-    connect(m_optionsButton, &QPushButton::clicked, this, &ConsoleWindow::optionsRequested);
+    connect(m_optionsButton, &QPushButton::clicked, this, [this] {
+        if (!refusedNow()) emit optionsRequested();
+    });
     m_versionButton = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
     nameControl(m_versionButton, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
     m_versionButton->setGeometry(229, 116, 126, 24);
-    connect(m_versionButton, &QPushButton::clicked, this, &ConsoleWindow::versionRequested);
+    connect(m_versionButton, &QPushButton::clicked, this, [this] {
+        if (!refusedNow()) emit versionRequested();
+    });
     m_drawerButton = new QPushButton(QStringLiteral(">>"), this);
     nameControl(m_drawerButton, QStringLiteral("Check4"), QStringLiteral(">>"));
     m_drawerButton->setCheckable(true);
     m_drawerButton->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     m_drawerButton->setGeometry(229, 144, 126, 25);
-    connect(m_drawerButton, &QPushButton::clicked, this, &ConsoleWindow::onDrawerToggled);
+    connect(m_drawerButton, &QPushButton::toggled, this, [this](bool checked) {
+        if (checked == m_drawerOpen) return;
+        if (refusedNow()) {
+            showProgramStateLater();
+            return;
+        }
+        setDrawerOpen(checked);
+    });
 }
 
 void ConsoleWindow::buildScrollFrame()
@@ -332,6 +393,10 @@ void ConsoleWindow::buildScrollFrame()
         slider->setSingleStep(1);
         slider->setPageStep(i == SpeedSlider ? 100 : 150);
         slider->setTracking(false); // the value is taken when the operator lets go
+        // Reachable by Tab and worked by the arrow keys (see eventFilter).
+        slider->setFocusPolicy(Qt::StrongFocus);
+        slider->installEventFilter(this);
+        accessiblevalue::markReversed(slider, kSliderLeft[i]);
         darkArrows(slider);
         slider->setValue(slider->maximum());
         m_scrollValueLabels[i] = new QLabel(QString::number(kSliderRight[i]), m_scrollFrame);
@@ -344,6 +409,14 @@ void ConsoleWindow::buildScrollFrame()
     nameControl(late, QStringLiteral("Check2"), QStringLiteral("深夜料金"));
     late->setGeometry(6, 46, 120, 18);
     m_lateNightSwitch = late;
+    connect(late, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked == m_lateNight) return;
+        if (refusedNow()) {
+            showProgramStateLater();
+            return;
+        }
+        m_lateNight = checked;
+    });
 }
 
 void ConsoleWindow::buildDrawer()
@@ -354,9 +427,19 @@ void ConsoleWindow::buildDrawer()
     m_companyList = new QComboBox(this);
     nameControl(m_companyList, QStringLiteral("Combo1"), QStringLiteral("Combo1"));
     m_companyList->setGeometry(x, 24, 230, 22);
+    m_companyList->installEventFilter(this);
+    connect(m_companyList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index == m_companyIndex) return;
+        if (refusedNow()) {
+            showProgramStateLater();
+            return;
+        }
+        m_companyIndex = index;
+    });
 
     // The box takes the plug-in's size; a ticket taller or wider than the drawer scrolls.
     auto* view = new QScrollArea(this);
+    m_previewView = view;
     view->setObjectName(QStringLiteral("previewView"));
     view->setAccessibleName(QStringLiteral("整理券プレビュー"));
     view->setGeometry(x, 50, 230, kClientHeight - 54);
@@ -414,6 +497,51 @@ void ConsoleWindow::showKeypadEntry(const QString& routeText, const QString& sec
 {
     m_keypadRouteDisplay->setText(routeText);
     m_keypadSectionDisplay->setText(sectionText);
+    accessiblevalue::set(m_keypadRouteDisplay, routeText);
+    accessiblevalue::set(m_keypadSectionDisplay, sectionText);
+}
+
+void ConsoleWindow::respectWait(const IWait& wait)
+{
+    m_wait = &wait;
+}
+
+bool ConsoleWindow::refusedNow() const
+{
+    return m_wait != nullptr && m_wait->isRunning();
+}
+
+void ConsoleWindow::showProgramStateLater()
+{
+    // After the toggle that was refused has finished (a button group settles its buttons after
+    // the signal).
+    QTimer::singleShot(0, this, &ConsoleWindow::showProgramState);
+}
+
+void ConsoleWindow::showProgramState()
+{
+    {
+        const QSignalBlocker block(m_displayClearButton);
+        m_displayClearButton->setChecked(m_displayCleared);
+    }
+    {
+        const QSignalBlocker block(m_drawerButton);
+        m_drawerButton->setChecked(m_drawerOpen);
+    }
+    {
+        const QSignalBlocker block(m_lateNightSwitch);
+        m_lateNightSwitch->setChecked(m_lateNight);
+    }
+    {
+        const QSignalBlocker block(m_companyList);
+        m_companyList->setCurrentIndex(m_companyIndex);
+    }
+    {
+        const QSignalBlocker blockGroup(m_backlightGroup);
+        const std::array<QSignalBlocker, 3> blockButtons {QSignalBlocker(m_backlightButtons[0]),
+            QSignalBlocker(m_backlightButtons[1]), QSignalBlocker(m_backlightButtons[2])};
+        showBacklight(m_backlight.level());
+    }
 }
 
 // --- ports ---------------------------------------------------------------------------------
@@ -427,7 +555,7 @@ void ConsoleWindow::enableSteppingControls()
 
 bool ConsoleWindow::lateNight() const
 {
-    return m_lateNightSwitch->isChecked();
+    return m_lateNight;
 }
 
 qint16 ConsoleWindow::companyIndex() const
@@ -468,8 +596,8 @@ void ConsoleWindow::saveConsoleState(ConsoleState& info)
     info.scrollSpeed = scrollSliderValue(SpeedSlider);
     info.scrollInterval = scrollSliderValue(PauseSlider);
     info.hiddenFrame = m_hiddenFrame;
-    info.ticketPreviewOpen = m_drawerButton->isChecked() ? 1 : 0;
-    info.lateNight = m_lateNightSwitch->isChecked() ? 1 : 0;
+    info.ticketPreviewOpen = m_drawerOpen ? 1 : 0;
+    info.lateNight = m_lateNight ? 1 : 0;
 }
 
 void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
@@ -494,8 +622,7 @@ void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
         onScrollSliderChanged(i);
     }
     m_hiddenFrame = info.hiddenFrame == KeypadFrame ? KeypadFrame : ListFrame;
-    m_drawerButton->setChecked(info.ticketPreviewOpen != 0);
-    onDrawerToggled(m_drawerButton->isChecked());
+    setDrawerOpen(info.ticketPreviewOpen != 0);
     m_lateNightSwitch->setChecked(info.lateNight != 0);
     sendFrameToBack(m_hiddenFrame);
 }
@@ -526,7 +653,7 @@ void ConsoleWindow::setAnnouncementFrameEnabled(bool enabled)
 {
     // While the display is cleared the frame stays disabled (a speech engine that comes up late
     // must not open it); releasing the clear enables it by the engine's state.
-    m_announcementFrame->setEnabled(enabled && !m_displayClearButton->isChecked());
+    m_announcementFrame->setEnabled(enabled && !m_displayCleared);
 }
 
 void ConsoleWindow::setAnnouncementButtonsEnabled(bool enabled)
@@ -555,8 +682,38 @@ void ConsoleWindow::sendFrameToBack(int index)
     front->show();
 }
 
+void ConsoleWindow::onFrameSwitchRequested(int frame)
+{
+    if (refusedNow() || frame != 1 - m_hiddenFrame) return;
+    // Focus inside the frame that goes to the back moves to the first control of the other.
+    const bool focusInside = m_entryFrames[frame]->isAncestorOf(QApplication::focusWidget());
+    sendFrameToBack(frame);
+    if (focusInside) {
+        QWidget* first = frame == KeypadFrame ? static_cast<QWidget*>(m_routeDigitLists[0])
+                                              : static_cast<QWidget*>(m_keypadKeys[1]);
+        first->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
+void ConsoleWindow::onListSelectionChanged(QListWidget* list, int index, bool routeList)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    const int row = selected.isEmpty() ? -1 : list->row(selected.first());
+    if (row == m_listRows[index]) return;
+    if (refusedNow()) {
+        // The digit chosen before the wait stays chosen.
+        const QSignalBlocker block(list);
+        list->clearSelection();
+        if (m_listRows[index] >= 0) list->item(m_listRows[index])->setSelected(true);
+        return;
+    }
+    m_listRows[index] = row;
+    if (row >= 0) emit entryListPicked(routeList);
+}
+
 void ConsoleWindow::onResetClicked(int frame)
 {
+    if (refusedNow()) return;
     QString routeText, sectionText;
     if (frame == KeypadFrame) {
         routeText = m_keypadRouteDisplay->text();
@@ -574,6 +731,7 @@ void ConsoleWindow::onResetClicked(int frame)
 
 void ConsoleWindow::onKeypadKey(int key)
 {
+    if (refusedNow()) return;
     emit keypadKeyPressed(key, m_keypadRouteDisplay->text(), m_keypadSectionDisplay->text());
 }
 
@@ -583,6 +741,7 @@ void ConsoleWindow::onDisplayClearToggled(bool cleared)
     // enabled again.
     const std::array<QWidget*, 5> entryAndStepping {
         m_entryFrames[0], m_entryFrames[1], m_stepButtons[0], m_stepButtons[1], m_scrollFrame};
+    m_displayCleared = cleared;
     if (cleared) {
         emit displayClearToggled(true);
         for (QWidget* w : entryAndStepping)
@@ -595,8 +754,17 @@ void ConsoleWindow::onDisplayClearToggled(bool cleared)
     emit displayClearToggled(false);
 }
 
-void ConsoleWindow::onDrawerToggled(bool open)
+void ConsoleWindow::setDrawerOpen(bool open)
 {
+    m_drawerOpen = open;
+    {
+        const QSignalBlocker block(m_drawerButton);
+        m_drawerButton->setChecked(open);
+    }
+    // The closed drawer lies beyond the console's edge: hidden, Tab does not walk into it.
+    for (QWidget* w :
+        {static_cast<QWidget*>(m_drawerTitle), static_cast<QWidget*>(m_companyList), m_previewView})
+        w->setVisible(open);
     m_drawerButton->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
     m_drawerButton->setAccessibleName(m_drawerButton->text());
     m_drawerButton->setToolTip(
@@ -606,7 +774,7 @@ void ConsoleWindow::onDrawerToggled(bool open)
 
 void ConsoleWindow::fitWidthToDrawer()
 {
-    const int width = twipsToPx(m_drawerButton->isChecked() ? kWideTwips : kNarrowTwips);
+    const int width = twipsToPx(m_drawerOpen ? kWideTwips : kNarrowTwips);
     setFixedSize(width, kClientHeight);
 }
 
@@ -623,6 +791,12 @@ void ConsoleWindow::setScrollSliderValue(int slider, int value)
 
 void ConsoleWindow::onScrollSliderChanged(int slider)
 {
+    if (refusedNow()) {
+        // Back to the value the label shows, which the sign runs with.
+        const QSignalBlocker block(m_scrollSliders[slider]);
+        setScrollSliderValue(slider, m_scrollValueLabels[slider]->text().toInt());
+        return;
+    }
     m_scrollValueLabels[slider]->setText(QString::number(scrollSliderValue(slider)));
     emit scrollChanged(scrollSliderValue(SpeedSlider), scrollSliderValue(PauseSlider));
 }
@@ -636,12 +810,37 @@ void ConsoleWindow::copyTicketPreview()
 
 bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int i = 0; i < 2; ++i) {
-            if (watched == m_entryFrames[i]) {
-                sendFrameToBack(i);
-                return true;
-            }
+    // The focused company list takes every key itself (its arrows, pages, type-ahead).
+    if (watched == m_companyList && event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    // A focused slider takes the arrow keys itself (elsewhere they are the announcement keys) and
+    // moves its thumb the way the key points; a scroll bar's own keys run the other way.
+    const auto slider = std::find(m_scrollSliders.begin(), m_scrollSliders.end(), watched);
+    if (slider != m_scrollSliders.end()
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_Right:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Home:
+            action = QAbstractSlider::SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = QAbstractSlider::SliderToMaximum;
+            break;
+        default:
+            break;
+        }
+        if (action != QAbstractSlider::SliderNoAction) {
+            if (event->type() == QEvent::KeyPress) (*slider)->triggerAction(action);
+            event->accept();
+            return true;
         }
     }
     if (watched == m_ticketPreviewBox && event->type() == QEvent::MouseButtonPress) {
@@ -657,7 +856,30 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event)
 void ConsoleWindow::closeEvent(QCloseEvent* event)
 {
     // Whoever ends the program asks the operator and shuts down first; until it allows the
-    // close, the window stays.
+    // close, the window stays. A close asked for during a blocking wait is dropped.
+    if (!m_closeAllowed && refusedNow()) {
+        event->ignore();
+        return;
+    }
     if (!m_closeAllowed) emit closeRequested();
     event->setAccepted(m_closeAllowed);
+}
+
+void ConsoleWindow::bindKeys()
+{
+    using consolekeys::bindKey;
+    for (int d = 0; d <= 9; ++d)
+        bindKey(this, QKeySequence(Qt::Key_0 + d), {m_keypadKeys[d]});
+    bindKey(this, QKeySequence(Qt::Key_Slash), {m_keypadKeys[10]});
+    bindKey(this, QKeySequence(Qt::Key_Asterisk), {m_keypadKeys[11]});
+    // The reset of the frame in front (the other one is hidden).
+    for (Qt::Key enter : {Qt::Key_Enter, Qt::Key_Return})
+        bindKey(this, QKeySequence(enter), {m_resetButtons[ListFrame], m_resetButtons[KeypadFrame]});
+    bindKey(this, QKeySequence(Qt::Key_PageDown), {m_stepButtons[1]});
+    bindKey(this, QKeySequence(Qt::Key_PageUp), {m_stepButtons[0]});
+    bindKey(this, QKeySequence(Qt::Key_Right), {m_announceNextButton});
+    bindKey(this, QKeySequence(Qt::Key_Left), {m_announceBackButton});
+    bindKey(this, QKeySequence(Qt::Key_Plus), [this] {
+        if (m_entryFrames[1 - m_hiddenFrame]->isEnabled()) onFrameSwitchRequested(1 - m_hiddenFrame);
+    });
 }

@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <array>
 
+class IWait;
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
@@ -60,6 +61,11 @@ public:
 
     // The keypad's two displays, as route entry edited them after a key.
     void showKeypadEntry(const QString& routeText, const QString& sectionText);
+
+    // While wait runs, whatever still reaches the console (an accessibility action, a key that
+    // came through) is refused: no signal, and a checkable control goes back to the state the
+    // program is in.
+    void respectWait(const IWait& wait);
 
     // The close of this window ends the program: the first close is refused and reported as
     // closeRequested(); once the shutdown has run, allowClose() lets the close through.
@@ -137,10 +143,16 @@ private:
     void buildScrollFrame();
     void buildDrawer();
 
+    void bindKeys();
+    bool refusedNow() const;
+    void showProgramStateLater();
+    void showProgramState();
+    void onFrameSwitchRequested(int frame);
+    void onListSelectionChanged(QListWidget* list, int index, bool routeList);
     void onResetClicked(int frame);
     void onKeypadKey(int key);
     void onDisplayClearToggled(bool cleared);
-    void onDrawerToggled(bool open);
+    void setDrawerOpen(bool open);
     void onScrollSliderChanged(int slider);
     void showBacklight(BacklightLevel level);
     void copyTicketPreview();
@@ -177,9 +189,22 @@ private:
     QLabel* m_ticketPreviewBox = nullptr;
     QComboBox* m_companyList = nullptr;
     QMenu* m_previewMenu = nullptr;
+    QWidget* m_previewView = nullptr;
 
     std::array<QRegion, 12> m_keyShapes;
     TicketPreview m_ticketPreview;
     qint16 m_hiddenFrame = ListFrame;
     bool m_closeAllowed = false;
+    const IWait* m_wait = nullptr;
+
+    // What the program does, which the checkable controls show.
+    bool m_displayCleared = false;
+    bool m_drawerOpen = false;
+    bool m_lateNight = false;
+    int m_companyIndex = -1;
+    // The digit chosen in each list (-1: none): the five route lists, then the three section lists.
+    std::array<int, 8> m_listRows {-1, -1, -1, -1, -1, -1, -1, -1};
+    // The backlight button whose toggle selected its level, so that the click that follows does
+    // not select it a second time.
+    int m_backlightToggled = -1;
 };

@@ -1,5 +1,6 @@
 #include "FareDigit.h"
 
+#include "AccessibleValue.h"
 #include "DigitPainter.h"
 #include "DigitText.h"
 
@@ -13,6 +14,8 @@ FareDigit::FareDigit(QWidget* parent)
 void FareDigit::drawDigits()
 {
     const digits::PanelPaint paint = digits::panelPaintOf(m_p);
+    // What the window shows is what assistive technology reads as its value.
+    accessiblevalue::set(this, paint.litText.trimmed());
     // The unlit layer of this size, face and colours is there already: only the lit text is new.
     const qreal dpr = devicePixelRatioF();
     if (!m_unlitLayer.isNull() && m_unlitLayer.size() == (QSizeF(size()) * dpr).toSize()

@@ -1,4 +1,6 @@
 #include "StopNameSign.h"
+
+#include "AccessibleValue.h"
 #include "Colour.h"
 
 #include "ByteStrings.h"
@@ -66,6 +68,8 @@ StopNameSign::StopNameSign(QWidget* parent)
     setFixedSize(stopname::kFrameWidth, stopname::kControlHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("ChimeiCtl"));
+    setAccessibleDescription(QStringLiteral("停留所名の表示"));
+    accessiblevalue::set(this, QString());
 
     m_strip.fill(rgbFromBgr(m_backColour));
     m_scratch.fill(Qt::white);
@@ -230,6 +234,7 @@ void StopNameSign::setStopName(const QString& name)
     // Window messages need not be let through here: everything the sign does is immediate, and a
     // nested event loop would only let clicks re-enter half-way through a drawing.
     stopScroll(); // a new name always replaces a running scroll
+    accessiblevalue::set(this, name);
     eraseStrip();
     if (name.isEmpty()) {
         setStripLeft(0);

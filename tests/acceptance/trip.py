@@ -195,6 +195,10 @@ class Program:
         e = self.find(name, **kw).queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return (e.x, e.y, e.width, e.height)
 
+    def text(self, name):
+        """What a screen reader reads of a control's text (the value it shows)."""
+        return self.find(name, showing=False).queryText().getText(0, -1)
+
     def enabled(self, control):
         return control.getState().contains(self.pyatspi.STATE_ENABLED)
 
@@ -461,6 +465,10 @@ def trip(args, tmp):
         wait_for("the ticket preview", lambda: display.grab(board.preview).not_white() > 200, 8)
         check(True, "first stop: the ticket preview is drawn")
         display.save(os.path.join(shots, "2-first-stop.png"))
+        check(program.text("Label2(0)") == ROUTE and program.text("Label2(2)") == "1",
+              "screen reader: the keypad displays read the route and section entered")
+        check(program.text("Degit(1)") == "200" and program.text("ChimeiCtl") == "駅前",
+              "screen reader: window 1 reads its fare and the sign its stop")
 
         if use_tape:
             # Row 1 announces the line and does not step; its pre-announcement plays to its end.

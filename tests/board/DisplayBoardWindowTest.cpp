@@ -3,6 +3,7 @@
 #include "FixedClock.h"
 #include "StopNameSign.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -253,4 +254,36 @@ TEST(DisplayBoardWindow, positionInTwipsAndPanelForwarding)
     for (int k = 1; k <= 12; ++k)
         EXPECT_FALSE(f.ticketLabel(k)->isHidden());
     EXPECT_TRUE(f.ticketLabel(0)->isHidden());
+}
+
+// Assistive technology hears each fare window's fare and the sign's stop name as their values,
+// under the names test robots use.
+TEST(DisplayBoardWindow, fareWindowsAndTheSignTellWhatTheyShow)
+{
+    DisplayBoardWindow f;
+    IFareBoard& panel = f;
+    panel.setFareValue(3, 210);
+    panel.setFareValue(12, 1450);
+    panel.setStopName(QStringLiteral("市役所前"));
+    auto value
+        = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value); };
+    EXPECT_EQ(value(f.fareDigit(3)), QStringLiteral("210"));
+    // A fare wider than the window's three digits: what it shows, not what it was given.
+    EXPECT_EQ(value(f.fareDigit(12)), QStringLiteral("450"));
+    EXPECT_EQ(value(f.stopNameSign()), QStringLiteral("市役所前"));
+    for (int k : {3, 12}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f.fareDigit(k));
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Degit(%1)").arg(k));
+        EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
+    }
+    QAccessibleInterface* sign = QAccessible::queryAccessibleInterface(f.stopNameSign());
+    EXPECT_EQ(sign->text(QAccessible::Name), QStringLiteral("ChimeiCtl"));
+    // Screen readers read static text through its text.
+    ASSERT_NE(sign->textInterface(), nullptr);
+    EXPECT_EQ(
+        sign->textInterface()->text(0, sign->textInterface()->characterCount()), QStringLiteral("市役所前"));
+
+    f.clearDisplay();
+    EXPECT_EQ(value(f.fareDigit(3)), QString());
+    EXPECT_EQ(value(f.stopNameSign()), QString());
 }

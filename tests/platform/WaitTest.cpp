@@ -162,6 +162,27 @@ TEST_F(WaitInputTest, NestedWaitsLeaveNoFilterBehind)
     EXPECT_EQ(m_clicks, 1);
 }
 
+// What runs inside a wait without being input (a timer here, an accessibility action in the
+// program) sees the wait running, through nested waits and inside processEvents; afterwards it
+// is not.
+TEST_F(WaitInputTest, ReportsRunningOnlyWhileASleepOrAnEventsPassRuns)
+{
+    EventLoopWait wait;
+    EXPECT_FALSE(wait.isRunning());
+    std::vector<bool> seen;
+    QTimer::singleShot(10, &m_button, [&] {
+        seen.push_back(wait.isRunning());
+        wait.sleep(20);
+        seen.push_back(wait.isRunning()); // the outer sleep still runs
+    });
+    wait.sleep(80);
+    EXPECT_FALSE(wait.isRunning());
+    QTimer::singleShot(0, &m_button, [&] { seen.push_back(wait.isRunning()); });
+    wait.processEvents();
+    EXPECT_FALSE(wait.isRunning());
+    EXPECT_EQ(seen, (std::vector<bool> {true, true, true}));
+}
+
 TEST(UserInputDiscarder, TellsInputFromDrawingAndTiming)
 {
     EXPECT_TRUE(UserInputDiscarder::isUserInput(QEvent(QEvent::MouseButtonPress)));

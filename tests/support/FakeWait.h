@@ -1,6 +1,7 @@
 #pragma once
 // Blocking waits that return at once. Every sleep is recorded; with a call log the waits join
 // the log, with a manual time a sleep moves that time on (time passes only when the fake sleeps).
+// isRunning reports what the test sets.
 
 #include "CallLog.h"
 #include "Wait.h"
@@ -34,6 +35,7 @@ public:
         if (m_log) m_log->add(QStringLiteral("sleep %1").arg(ms));
         if (m_time) m_time->now += qMax(ms, 0);
     }
+    bool isRunning() const override { return running; }
     qint64 total() const
     {
         qint64 t = 0;
@@ -42,6 +44,8 @@ public:
         return t;
     }
     std::vector<int> sleeps;
+    // What isRunning reports: a test sets it to play a wait that is running.
+    bool running = false;
 
 private:
     CallLog* m_log = nullptr;

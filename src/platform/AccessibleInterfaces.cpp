@@ -1,0 +1,119 @@
+#include "AccessibleInterfaces.h"
+
+#include "AccessibleValue.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QScrollBar>
+#include <QVariant>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kReversedLeft = "fbReversedLeftValue";
+
+// Static text whose value is the widget's shown value; the value is its text as well, which is
+// what screen readers read of static text.
+class ShownValueAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ShownValueAccessible(QWidget* w)
+        : QAccessibleWidget(w, QAccessible::StaticText)
+    {
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return shown();
+        return QAccessibleWidget::text(t);
+    }
+
+    // Read-only text: no selection, no cursor, no geometry per character.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, std::max(0, endOffset - startOffset));
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    QString shown() const { return accessiblevalue::of(widget()); }
+};
+
+// A slider whose value, range and steps are those it shows.
+class ReversedBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ReversedBarAccessible(QScrollBar* bar)
+        : QAccessibleWidget(bar, QAccessible::Slider)
+    {
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return QString::number(shown(bar()->value()));
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return shown(bar()->value()); }
+    // The bar holds the value to its range.
+    void setCurrentValue(const QVariant& value) override { bar()->setValue(left() - value.toInt()); }
+    QVariant maximumValue() const override { return shown(bar()->minimum()); }
+    QVariant minimumValue() const override { return shown(bar()->maximum()); }
+    QVariant minimumStepSize() const override { return bar()->singleStep(); }
+
+private:
+    QScrollBar* bar() const { return static_cast<QScrollBar*>(widget()); }
+    int left() const { return bar()->property(kReversedLeft).toInt(); }
+    int shown(int position) const { return left() - position; }
+};
+
+QAccessibleInterface* programInterface(const QString& className, QObject* object)
+{
+    Q_UNUSED(className);
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) return nullptr;
+    if (auto* bar = qobject_cast<QScrollBar*>(w); bar && bar->property(kReversedLeft).isValid())
+        return new ReversedBarAccessible(bar);
+    if (accessiblevalue::has(w)) return new ShownValueAccessible(w);
+    return nullptr;
+}
+
+} // namespace
+
+namespace accessiblevalue {
+
+void installInterfaces()
+{
+    static bool installed = false; // the factory list is the application's, installed once
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(programInterface);
+}
+
+void markReversed(QScrollBar* bar, int leftValue)
+{
+    bar->setProperty(kReversedLeft, leftValue);
+    forgetInterface(bar);
+}
+
+} // namespace accessiblevalue
