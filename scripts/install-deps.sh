@@ -18,6 +18,8 @@ PKGS=(
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libzint-dev libzip-dev
+  # recording the board to video (H.264/AAC, VP9/Opus); ffmpeg's ffprobe checks the files in tests
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   # fonts: seven-segment faces, Japanese faces, a fallback
   fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # running under a virtual display, screenshots, a sound server for tests
