@@ -23,6 +23,8 @@
 #include "PluginCache.h"
 #include "ProgramInfo.h"
 #include "QtSpeechEngine.h"
+#include "RecordingAudioTap.h"
+#include "RecordingControls.h"
 #include "RouteEntry.h"
 #include "RouteState.h"
 #include "SettingsStorage.h"
@@ -132,6 +134,8 @@ struct FareboardApp::Parts {
     IWait& wait;
     std::unique_ptr<AudioSinkOutput> systemAudio;
     IAudioOutput& audio;
+    // Every sound goes out through the tap, which lets a recording hear the program's own mix.
+    RecordingAudioTap audioTap;
     FileSoundDecoder decoder;
     std::unique_ptr<IDecodeQueue> ownDecodeQueue;
     IDecodeQueue& decodeQueue;
@@ -140,6 +144,8 @@ struct FareboardApp::Parts {
     ISpeechEngine& speech;
     BacklightState backlight;
     DisplayBoardWindow board;
+    // "録画…" in the board's menu, the recording mark, the recording itself.
+    RecordingControls recording;
     // Parsed ticket plug-ins, shared by the options page and the console's preview.
     ticket::PluginCache ticketPlugins;
     RefuseClose refuseClose;
@@ -157,9 +163,11 @@ struct FareboardApp::Parts {
         : config(withSettingsPath(std::move(c)))
         , wait(configuredOr(config.wait, systemWait))
         , audio(configuredOr(config.audioOutput, systemAudio))
+        , audioTap(audio)
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
-        , sound(audio, decoder, wait, programinfo::baseName(), decodeQueue)
+        , sound(audioTap, decoder, wait, programinfo::baseName(), decodeQueue)
         , speech(configuredSpeech(config, systemSpeechEngine))
+        , recording(board, audioTap)
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
         , announcer(store, sound, speech, console)
@@ -241,6 +249,10 @@ struct FareboardApp::Parts {
             &board, &DisplayBoardWindow::digitDialogOpened, &console, [this] { console.setEnabled(false); });
         QObject::connect(
             &board, &DisplayBoardWindow::digitDialogClosed, &console, [this] { console.setEnabled(true); });
+        // The board's right-click menu: the recording's entries.
+        board.setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(&board, &QWidget::customContextMenuRequested, &board,
+            [this](const QPoint& at) { recording.showMenu(board.mapToGlobal(at)); });
     }
 
     // Display clear switched off: the clock runs again where it is shown, the announcement frame
@@ -291,6 +303,8 @@ struct FareboardApp::Parts {
         const auto answer = QMessageBox::question(&console, QStringLiteral("ミモザの終了確認"),
             QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
+        // A recording running is ended first, so its file is complete and plays.
+        recording.stopRecording();
         board.setStopName(QString());
         board.releaseRegion();
         console.releaseKeypadShapes();
@@ -387,6 +401,10 @@ const RouteState& FareboardApp::route() const
 FareOperation& FareboardApp::fareOperation()
 {
     return d->fare;
+}
+RecordingControls& FareboardApp::recording()
+{
+    return d->recording;
 }
 Announcer& FareboardApp::announcer()
 {

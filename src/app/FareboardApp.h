@@ -19,6 +19,7 @@ class ISpeechEngine;
 class IWait;
 class OptionStore;
 class OptionsDialog;
+class RecordingControls;
 struct RouteState;
 
 struct AppConfig {
@@ -63,6 +64,8 @@ public:
     const RouteState& route() const;
     FareOperation& fareOperation();
     Announcer& announcer();
+    // The board's recording: its menu entries, start and stop.
+    RecordingControls& recording();
 
     // Registers the digit, panel and Japanese face substitutes; before any window exists.
     static void registerFonts();

@@ -106,6 +106,19 @@ inline qint64 firstLoud(const std::vector<float>& samples, float threshold)
     return -1;
 }
 
+// The mean difference of two pictures of one size in brightness, 0..255. The files' pictures
+// keep brightness for every pixel but colour only for every 2 x 2 (4:2:0), which washes the
+// colour of small dots: brightness is what they are compared by.
+inline double lumaDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull()) return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (double(a.width()) * a.height());
+}
+
 // The mean difference of two pictures of one size, per channel, 0..255.
 inline double meanDifference(const QImage& a, const QImage& b)
 {
@@ -119,6 +132,17 @@ inline double meanDifference(const QImage& a, const QImage& b)
                 + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
+}
+
+// The smallest rectangle holding every pixel in which two pictures of one size differ.
+inline QRect differingRect(const QImage& a, const QImage& b)
+{
+    QRect r;
+    if (a.size() != b.size()) return r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+    return r;
 }
 
 } // namespace mediaprobe

@@ -1,0 +1,65 @@
+#pragma once
+// Recording as the operator sees it: "録画…" in the board's menu opens the dialog and starts a
+// recording of the board with the program's own sound; while it runs the board shows the
+// recording mark and the menu shows the time recorded and the file's size, and "録画停止" ends
+// it. A failure to start, or a recording that had to end early (a full disk), is said in a
+// message box; the file then holds what was written and plays.
+
+#include "RecordingFormat.h"
+#include "RecordingSession.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QMenu;
+class QWidget;
+class RecordingAudioTap;
+class RecordingMark;
+
+class RecordingControls final : public QObject {
+    Q_OBJECT
+public:
+    // Message box with the warning icon: title, text.
+    using MessageBox = std::function<void(const QString& title, const QString& text)>;
+    // Runs the dialog from the settings shown; returns the chosen settings, or false.
+    using SettingsDialog = std::function<bool(recording::RecordingSettings& settings)>;
+
+    RecordingControls(QWidget& board, RecordingAudioTap& tap, QObject* parent = nullptr);
+    ~RecordingControls() override;
+
+    // The recording's entries in a menu: "録画…", or while recording the time and size (not
+    // selectable, kept up to date while the menu is open) and "録画停止".
+    void addActions(QMenu& menu);
+    // The board's own small menu with these entries, at a global position.
+    void showMenu(const QPoint& globalPos);
+
+    // Starts a recording; false and *error (Japanese) when it cannot start.
+    bool startRecording(const recording::RecordingSettings& settings, QString* error);
+    // Ends the recording (nothing when none runs).
+    RecordingSummary stopRecording();
+    bool isRecording() const { return m_session.isRecording(); }
+    RecordingSession& session() { return m_session; }
+    RecordingMark* mark() const { return m_mark; }
+    // "録画中 00:12 ・ 3.4 MB".
+    QString statusText() const;
+
+    // --- replacements for tests --------------------------------------------------------------
+    void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
+    void setSettingsDialog(SettingsDialog dialog) { m_dialog = std::move(dialog); }
+
+signals:
+    // A recording ended (stopped, quit, or a failed write), with its figures.
+    void recordingStopped(const RecordingSummary& summary);
+
+private:
+    void askAndStart();
+    void whenStopped(const RecordingSummary& summary);
+
+    QWidget& m_board;
+    RecordingMark* m_mark = nullptr;
+    RecordingSession m_session;
+    recording::RecordingSettings m_last;
+    MessageBox m_messageBox;
+    SettingsDialog m_dialog;
+};

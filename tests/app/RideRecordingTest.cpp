@@ -1,0 +1,154 @@
+// A ride of the demo's route 1 recorded by the whole program, with no sound server: the file
+// checked with ffprobe (streams, length, pictures), pictures decoded from it against the
+// program's own drawing of the same stops, and each stop's chime heard with its picture.
+#include "BoardPicture.h"
+#include "DemoSettings.h"
+#include "DisplayBoardWindow.h"
+#include "FareOperation.h"
+#include "FareboardApp.h"
+#include "MediaProbe.h"
+#include "RecordingControls.h"
+#include "RecordingMark.h"
+#include "RouteState.h"
+#include "SettingsCodec.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A sound output that plays nothing: the recording must hear the program's sound anyway.
+class SilentOutput final : public IAudioOutput {
+public:
+    void open(const QString&, Pcm) override { }
+    void play(const QString& alias) override
+    {
+        if (onPlay) onPlay(alias);
+    }
+    void stop(const QString&) override { }
+    void close(const QString&) override { }
+    qint64 remainingMs(const QString&) const override { return 0; }
+    std::function<void(const QString&)> onPlay;
+};
+
+struct Stop {
+    qint64 chimeMs = -1; // the stepping chime's start, on the recording's time line
+    qint64 stepMs = 0;
+    QImage drawn; // the program's own drawing just after the step
+    QImage drawnLast; // and just before the next
+};
+
+TEST(RideRecording, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
+{
+    if (!mediaprobe::toolsPresent()) GTEST_SKIP() << "ffprobe/ffmpeg missing (scripts/install-deps.sh)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = dir.filePath(QStringLiteral("fareboard.in4"));
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settingsfile::write(
+            demosettings::demoSettings(QStringLiteral(FB_SAMPLES_DIR), QDate::currentDate())));
+    }
+    FareboardApp::registerFonts();
+    SilentOutput output;
+    AppConfig config;
+    config.settingsPath = settings;
+    config.audioOutput = &output;
+    config.speech = false;
+    config.endProgram = [] {};
+    FareboardApp app(config);
+    app.start();
+    app.fareOperation().routeSetting(QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_GT(app.route().rowCount, 4) << "route 1 of the demo is set";
+    QTest::qWait(1000); // the route setting's sound has ended
+
+    RecordingControls& recording = app.recording();
+    const QString path = dir.filePath(QStringLiteral("ride.mp4"));
+    QString error;
+    ASSERT_TRUE(recording.startRecording(
+        {recording::Container::Mp4, recording::PictureSize::Board, 30, path}, &error))
+        << error.toStdString();
+    RecordingSession& session = recording.session();
+    const QSize size = session.pictureSize();
+    EXPECT_TRUE(recording.mark()->isVisible());
+
+    std::vector<Stop> stops(4);
+    QTest::qWait(400);
+    stops[0].drawn = boardpicture::render(app.displayWindow(), size, recording.mark());
+    for (std::size_t k = 1; k < stops.size(); ++k) {
+        // Far enough apart that each chime (1.65 s) has ended before the next.
+        QTest::qWait(1900);
+        // The chime is decoded on the worker thread and starts when it comes back.
+        output.onPlay = [&, k](const QString&) {
+            if (stops[k].chimeMs < 0) stops[k].chimeMs = session.elapsedMs();
+        };
+        stops[k].stepMs = session.elapsedMs();
+        stops[k - 1].drawnLast = boardpicture::render(app.displayWindow(), size, recording.mark());
+        ASSERT_TRUE(app.fareOperation().step(1));
+        stops[k].drawn = boardpicture::render(app.displayWindow(), size, recording.mark());
+    }
+    QTest::qWait(600);
+    output.onPlay = nullptr;
+    const qint64 rideMs = session.elapsedMs();
+    const qint64 taken = session.picturesTaken();
+    const RecordingSummary summary = recording.stopRecording();
+    EXPECT_FALSE(recording.mark()->isVisible());
+    ASSERT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+
+    const mediaprobe::Streams s = mediaprobe::probe(path);
+    EXPECT_EQ(s.videoCodec, QStringLiteral("h264"));
+    EXPECT_EQ(s.audioCodec, QStringLiteral("aac"));
+    EXPECT_EQ(QSize(s.width, s.height), size);
+    EXPECT_EQ(s.pictures, taken - summary.picturesDropped);
+    EXPECT_EQ(summary.picturesDropped, 0);
+    EXPECT_NEAR(s.duration, rideMs / 1000.0, 0.1);
+    std::printf("[ FIGURE ] ride %.3f s, file %.3f s, %lld pictures, %lld repeated, %lld dropped\n",
+        rideMs / 1000.0, s.duration, static_cast<long long>(s.pictures),
+        static_cast<long long>(session.picturesRepeated()), static_cast<long long>(summary.picturesDropped));
+
+    // Each stop as the program draws it (the recording mark on the board is not in the
+    // pictures): close overall, and where two stops differ (the sign, the fares) the picture
+    // after a step shows the new stop, the one before it the old.
+    const std::vector<float> sound = mediaprobe::soundMono(path);
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+        const int index = k == 0 ? 3 : int(stops[k].stepMs * 30 / 1000) + 2;
+        const QImage decoded = mediaprobe::picture(path, index, size);
+        ASSERT_FALSE(decoded.isNull()) << index;
+        EXPECT_LT(mediaprobe::lumaDifference(decoded, stops[k].drawn), 3.0)
+            << "stop " << k << " picture " << index;
+        if (k > 0) {
+            const QRect changed = mediaprobe::differingRect(stops[k - 1].drawnLast, stops[k].drawn);
+            ASSERT_FALSE(changed.isEmpty()) << "stops " << k - 1 << " and " << k << " look alike";
+            const QImage before = mediaprobe::picture(path, index - 3, size);
+            const auto in = [&](const QImage& image) { return image.copy(changed); };
+            if (qEnvironmentVariableIsSet("FB_RIDE_PICTURES")) {
+                decoded.save(QStringLiteral("/tmp/ride-decoded-%1.png").arg(k));
+                stops[k].drawn.save(QStringLiteral("/tmp/ride-drawn-%1.png").arg(k));
+            }
+            const double newStop = mediaprobe::lumaDifference(in(decoded), in(stops[k].drawn));
+            const double oldStop = mediaprobe::lumaDifference(in(decoded), in(stops[k - 1].drawnLast));
+            EXPECT_LT(newStop * 3, oldStop) << "stop " << k << " picture " << index;
+            EXPECT_LT(mediaprobe::lumaDifference(in(before), in(stops[k - 1].drawnLast)) * 3,
+                mediaprobe::lumaDifference(in(before), in(stops[k].drawn)))
+                << "the picture before stop " << k;
+            // The chime: silence before it, its start within one picture of its moment.
+            ASSERT_GE(stops[k].chimeMs, 0) << k;
+            const qint64 from = (stops[k].chimeMs - 300) * 48;
+            const std::vector<float> rest(sound.begin() + from, sound.end());
+            const qint64 heard = mediaprobe::firstLoud(rest, 0.05F);
+            ASSERT_GE(heard, 0) << k;
+            const double offsetMs = double(from + heard) / 48.0 - double(stops[k].chimeMs);
+            std::printf("[ FIGURE ] stop %zu chime against its moment: %+.2f ms\n", k, offsetMs);
+            EXPECT_LT(std::abs(offsetMs), 1000.0 / 30) << k;
+        }
+    }
+}
+
+} // namespace
