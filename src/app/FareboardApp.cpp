@@ -303,6 +303,12 @@ struct FareboardApp::Parts {
         const auto answer = QMessageBox::question(&console, QStringLiteral("ミモザの終了確認"),
             QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
+        shutDown();
+    }
+
+    // The close order after the question (or without it, when a scripted run ends).
+    void shutDown()
+    {
         // A recording running is ended first, so its file is complete and plays.
         recording.stopRecording();
         board.setStopName(QString());
@@ -401,6 +407,10 @@ const RouteState& FareboardApp::route() const
 FareOperation& FareboardApp::fareOperation()
 {
     return d->fare;
+}
+void FareboardApp::quit()
+{
+    d->shutDown();
 }
 RecordingControls& FareboardApp::recording()
 {

@@ -56,6 +56,10 @@ public:
     // file.
     void start();
 
+    // The console's close without its question: everything put away in the same order, the
+    // settings written, the program ended (a scripted run that has finished).
+    void quit();
+
     DisplayBoardWindow& displayWindow();
     OptionStore& store();
     ConsoleWindow& console();

@@ -6,6 +6,7 @@
 #include "FareboardApp.h"
 #include "SettingsStorage.h"
 #include "SingleInstance.h"
+#include "StartRequestRun.h"
 #include "Translations.h"
 #include "Version.h"
 
@@ -32,6 +33,7 @@ void bringToFront(QWidget& window)
 
 int main(int argc, char** argv)
 {
+    StartRequest request;
     {
         // The command line first, without a display: --help and --version answer here.
         const QCoreApplication core(argc, argv);
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
         write(stdout, outcome.out);
         write(stderr, outcome.error);
         if (!outcome.run) return outcome.exitCode;
+        request = outcome.request;
     }
     QString advice;
     if (!displaycheck::displayAvailable(&advice)) {
@@ -80,5 +83,10 @@ int main(int argc, char** argv)
         bringToFront(fareboard.console());
     });
     fareboard.start();
+    QString why;
+    if (!startrequest::run(fareboard, request, &why)) {
+        write(stderr, QStringLiteral("fareboard: %1\n").arg(why));
+        return 1;
+    }
     return app.exec();
 }

@@ -110,6 +110,10 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
     if (mp4) {
         av_opt_set(d->video->priv_data, "preset", "veryfast", 0);
         av_opt_set(d->video->priv_data, "crf", "20", 0);
+        // No pictures out of order: with them the first picture's time is two pictures late,
+        // which a fragmented MP4 has no edit list to take back, and the pictures would lag
+        // the sound.
+        d->video->max_b_frames = 0;
     } else {
         av_opt_set(d->video->priv_data, "deadline", "realtime", 0);
         av_opt_set(d->video->priv_data, "cpu-used", "8", 0);

@@ -11,6 +11,7 @@
 #include "RecordingMark.h"
 #include "RouteState.h"
 #include "SettingsCodec.h"
+#include "StartRequestRun.h"
 
 #include <QDate>
 #include <QDir>
@@ -44,33 +45,90 @@ struct Stop {
     QImage drawnLast; // and just before the next
 };
 
-TEST(RideRecording, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
-{
-    if (!mediaprobe::toolsPresent()) GTEST_SKIP() << "ffprobe/ffmpeg missing (scripts/install-deps.sh)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString settings = dir.filePath(QStringLiteral("fareboard.in4"));
+// The whole program on the demo's settings, with a silent sound output and no speech.
+class DemoProgram : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        QFile file(settings);
+        if (!mediaprobe::toolsPresent()) GTEST_SKIP() << "ffprobe/ffmpeg missing (scripts/install-deps.sh)";
+        ASSERT_TRUE(dir.isValid());
+        QFile file(settingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(settingsfile::write(
             demosettings::demoSettings(QStringLiteral(FB_SAMPLES_DIR), QDate::currentDate())));
+        file.close();
+        FareboardApp::registerFonts();
+        AppConfig config;
+        config.settingsPath = settingsPath();
+        config.audioOutput = &output;
+        config.speech = false;
+        config.endProgram = [this] { ended = true; };
+        program = std::make_unique<FareboardApp>(config);
+        program->start();
     }
-    FareboardApp::registerFonts();
+    QString settingsPath() const { return dir.filePath(QStringLiteral("fareboard.in4")); }
+
+    QTemporaryDir dir;
     SilentOutput output;
-    AppConfig config;
-    config.settingsPath = settings;
-    config.audioOutput = &output;
-    config.speech = false;
-    config.endProgram = [] {};
-    FareboardApp app(config);
-    app.start();
+    bool ended = false;
+    std::unique_ptr<FareboardApp> program;
+};
+
+TEST_F(DemoProgram, TheCommandLinesRecordingEndsAfterItsSecondsAndEndsTheProgram)
+{
+    StartRequest request;
+    request.routeNumber = QStringLiteral("1");
+    request.sectionNumber = QStringLiteral("1");
+    request.recordPath = dir.filePath(QStringLiteral("scripted.webm"));
+    request.recordSize = QStringLiteral("720p");
+    request.recordFps = 60;
+    request.recordSeconds = 2;
+    request.quitAtEnd = true;
+    RecordingSummary summary;
+    QObject::connect(&program->recording(), &RecordingControls::recordingStopped,
+        [&](const RecordingSummary& s) { summary = s; });
+    QFile::remove(settingsPath());
+    QString error;
+    ASSERT_TRUE(startrequest::run(*program, request, &error)) << error.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ended; }, 15000));
+    EXPECT_GT(program->route().rowCount, 4) << "route 1 was set";
+    EXPECT_TRUE(QFile::exists(settingsPath())) << "the end saves as a confirmed close does";
+    EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+    const mediaprobe::Streams s = mediaprobe::probe(request.recordPath);
+    EXPECT_EQ(s.videoCodec, QStringLiteral("vp9"));
+    EXPECT_EQ(s.audioCodec, QStringLiteral("opus"));
+    EXPECT_EQ(QSize(s.width, s.height), QSize(1280, 720));
+    EXPECT_EQ(s.pictures, summary.picturesWritten);
+    // The seconds run on a timer of the event loop, which the route setting's lamp test keeps
+    // running: the file is as long as asked.
+    EXPECT_NEAR(s.duration, 2.0, 0.1);
+}
+
+TEST_F(DemoProgram, ARecordingThatCannotStartSaysWhyAndNothingElseIsDone)
+{
+    StartRequest request;
+    request.routeNumber = QStringLiteral("1");
+    request.sectionNumber = QStringLiteral("1");
+    request.recordPath = dir.filePath(QStringLiteral("missing/ride.mp4"));
+    QString error;
+    EXPECT_FALSE(startrequest::run(*program, request, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("見つかりません"))) << error.toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(program->route().rowCount, 0);
+    EXPECT_FALSE(program->recording().isRecording());
+}
+
+TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
+{
+    FareboardApp& app = *program;
     app.fareOperation().routeSetting(QStringLiteral("1"), QStringLiteral("1"));
     ASSERT_GT(app.route().rowCount, 4) << "route 1 of the demo is set";
     QTest::qWait(1000); // the route setting's sound has ended
 
     RecordingControls& recording = app.recording();
-    const QString path = dir.filePath(QStringLiteral("ride.mp4"));
+    const QString path = qEnvironmentVariableIsSet("FB_RIDE_PICTURES")
+        ? QStringLiteral("/tmp/ride.mp4")
+        : dir.filePath(QStringLiteral("ride.mp4"));
     QString error;
     ASSERT_TRUE(recording.startRecording(
         {recording::Container::Mp4, recording::PictureSize::Board, 30, path}, &error))
@@ -109,6 +167,10 @@ TEST(RideRecording, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
     EXPECT_EQ(s.pictures, taken - summary.picturesDropped);
     EXPECT_EQ(summary.picturesDropped, 0);
     EXPECT_NEAR(s.duration, rideMs / 1000.0, 0.1);
+    // Both tracks start at 0: a picture's time in the file is its number / 30, which the
+    // checks of the chimes below rely on.
+    EXPECT_NEAR(s.videoStart, 0.0, 0.001);
+    EXPECT_NEAR(s.audioStart, 0.0, 0.001);
     std::printf("[ FIGURE ] ride %.3f s, file %.3f s, %lld pictures, %lld repeated, %lld dropped\n",
         rideMs / 1000.0, s.duration, static_cast<long long>(s.pictures),
         static_cast<long long>(session.picturesRepeated()), static_cast<long long>(summary.picturesDropped));

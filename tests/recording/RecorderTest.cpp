@@ -112,6 +112,13 @@ TEST_P(RecorderFile, AShortRideGivesItsStreamsLengthPicturesAndTheChimeWithItsPi
     EXPECT_EQ(s.audioChannels, 2);
     EXPECT_EQ(s.pictures, pictures);
     EXPECT_NEAR(s.duration, double(pictures) / 30, 0.1);
+    // Both tracks start at 0, so the picture numbers below are the pictures' times. (WebM:
+    // Opus's 6.5 ms of encoder delay shows as a start of -7 ms, and the muxer moves the pictures
+    // to +7 ms with it; well under a picture.)
+    EXPECT_NEAR(s.videoStart, 0.0, mp4 ? 0.001 : 0.008);
+    EXPECT_NEAR(s.audioStart, 0.0, mp4 ? 0.001 : 0.008);
+    std::printf("[ FIGURE ] %s first picture at %.3f s, sound at %.3f s\n", mp4 ? "mp4" : "webm",
+        s.videoStart, s.audioStart);
 
     // A picture of each stop as decoded against the one drawn.
     for (const auto& [index, stop] : {std::pair {7, 0}, {22, 1}, {37, 2}}) {

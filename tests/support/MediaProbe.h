@@ -25,6 +25,8 @@ struct Streams {
     int audioRate = 0;
     int audioChannels = 0;
     double duration = -1; // the file's, seconds
+    double videoStart = -1; // the first picture's time, seconds
+    double audioStart = -1;
     qint64 pictures = -1; // decoded and counted
     QString formatName;
 };
@@ -60,10 +62,12 @@ inline Streams probe(const QString& path)
             s.width = stream.value(QStringLiteral("width")).toInt();
             s.height = stream.value(QStringLiteral("height")).toInt();
             s.pictures = stream.value(QStringLiteral("nb_read_frames")).toString().toLongLong();
+            s.videoStart = stream.value(QStringLiteral("start_time")).toString().toDouble();
         } else if (type == QLatin1String("audio")) {
             s.audioCodec = codec;
             s.audioRate = stream.value(QStringLiteral("sample_rate")).toString().toInt();
             s.audioChannels = stream.value(QStringLiteral("channels")).toInt();
+            s.audioStart = stream.value(QStringLiteral("start_time")).toString().toDouble();
         }
     }
     const QJsonObject format = root.value(QStringLiteral("format")).toObject();

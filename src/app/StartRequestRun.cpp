@@ -1,0 +1,45 @@
+#include "StartRequestRun.h"
+
+#include "ConsoleWindow.h"
+#include "FareOperation.h"
+#include "FareboardApp.h"
+#include "RecordingControls.h"
+#include "RecordingFormat.h"
+
+#include <QTimer>
+
+namespace startrequest {
+
+bool run(FareboardApp& app, const StartRequest& request, QString* error)
+{
+    if (!request.recordPath.isEmpty()) {
+        recording::RecordingSettings settings;
+        recording::containerForPath(request.recordPath, &settings.container);
+        settings.size = request.recordSize == QLatin1String("1080p") ? recording::PictureSize::Hd1080
+            : request.recordSize == QLatin1String("720p")            ? recording::PictureSize::Hd720
+                                                                     : recording::PictureSize::Board;
+        settings.fps = request.recordFps;
+        settings.path = request.recordPath;
+        RecordingControls& controls = app.recording();
+        if (!controls.startRecording(settings, error)) return false;
+        if (request.quitAtEnd)
+            QObject::connect(
+                &controls, &RecordingControls::recordingStopped, &controls, [&app] { app.quit(); },
+                Qt::QueuedConnection);
+        if (request.recordSeconds > 0)
+            QTimer::singleShot(request.recordSeconds * 1000, Qt::PreciseTimer, &controls,
+                [&controls] { controls.stopRecording(); });
+    }
+    if (!request.routeNumber.isEmpty()) {
+        const QString routeText = request.routeNumber;
+        const QString sectionText = request.sectionNumber;
+        QTimer::singleShot(0, &app.console(), [&app, routeText, sectionText] {
+            // As if keyed in: the console's displays show it, then the route is set.
+            app.console().showKeypadEntry(routeText, sectionText);
+            app.fareOperation().routeSetting(routeText, sectionText);
+        });
+    }
+    return true;
+}
+
+} // namespace startrequest
