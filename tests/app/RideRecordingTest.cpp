@@ -104,6 +104,23 @@ TEST_F(DemoProgram, TheCommandLinesRecordingEndsAfterItsSecondsAndEndsTheProgram
     EXPECT_NEAR(s.duration, 2.0, 0.1);
 }
 
+TEST_F(DemoProgram, EndingTheProgramWhileRecordingLeavesAPlayableFile)
+{
+    const QString path = dir.filePath(QStringLiteral("quit.mp4"));
+    QString error;
+    ASSERT_TRUE(program->recording().startRecording(
+        {recording::Container::Mp4, recording::PictureSize::Hd720, 30, path}, &error))
+        << error.toStdString();
+    QTest::qWait(700);
+    program->quit();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(program->recording().isRecording());
+    const mediaprobe::Streams s = mediaprobe::probe(path);
+    EXPECT_EQ(s.videoCodec, QStringLiteral("h264"));
+    EXPECT_GE(s.pictures, 20);
+    EXPECT_NEAR(s.duration, double(s.pictures) / 30, 0.05);
+}
+
 TEST_F(DemoProgram, ARecordingThatCannotStartSaysWhyAndNothingElseIsDone)
 {
     StartRequest request;

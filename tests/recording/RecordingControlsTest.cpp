@@ -1,0 +1,175 @@
+// Recording as the operator sees it: the menu entries before and during a recording, the
+// dialog, the mark on the board that stays out of the pictures, and a start that fails.
+#include "RecordingControls.h"
+#include "BoardPicture.h"
+#include "MediaProbe.h"
+#include "RecordingAudioTap.h"
+#include "RecordingDialog.h"
+#include "RecordingMark.h"
+#include "SoundFakes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using recording::Container;
+using recording::PictureSize;
+
+struct Board : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        board.resize(497, 260);
+        board.setAutoFillBackground(true);
+        QPalette p = board.palette();
+        p.setColor(QPalette::Window, QColor(20, 40, 160));
+        board.setPalette(p);
+        board.show();
+        controls.setMessageBox([this](const QString& title, const QString& text) {
+            messages << title + QLatin1Char('|') + text;
+        });
+    }
+    QStringList entries(QMenu& menu)
+    {
+        QStringList names;
+        for (QAction* a : menu.actions())
+            names << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return names;
+    }
+    QAction* entry(QMenu& menu, const char* name)
+    {
+        for (QAction* a : menu.actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    QWidget board;
+    ManualTime time;
+    FakeAudioOutput output {time};
+    RecordingAudioTap tap {output};
+    RecordingControls controls {board, tap};
+    QStringList messages;
+};
+
+TEST_F(Board, TheMenuOffersRecordingThenTheTimeAndSizeAndStop)
+{
+    if (!mediaprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg missing";
+    recording::RecordingSettings asked {
+        Container::WebM, PictureSize::Board, 30, dir.filePath(QStringLiteral("menu.webm"))};
+    int dialogs = 0;
+    controls.setSettingsDialog([&](recording::RecordingSettings& s) {
+        ++dialogs;
+        s = asked;
+        return true;
+    });
+    QMenu idle;
+    controls.addActions(idle);
+    EXPECT_EQ(entries(idle), QStringList({QStringLiteral("recordAction")}));
+    EXPECT_EQ(entry(idle, "recordAction")->text(), QStringLiteral("録画..."));
+    entry(idle, "recordAction")->trigger();
+    QTest::qWait(0); // the dialog runs after the menu has closed
+    ASSERT_TRUE(controls.isRecording());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(controls.mark()->isVisible());
+
+    QTest::qWait(1100);
+    QMenu busy;
+    controls.addActions(busy);
+    EXPECT_EQ(entries(busy),
+        QStringList({QStringLiteral("recordingStatus (off)"), QStringLiteral("stopRecordingAction")}));
+    const QString status = entry(busy, "recordingStatus")->text();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^録画中 00:01 ・ [0-9]+\\.[0-9] MB$")).match(status).hasMatch())
+        << status.toStdString();
+    RecordingSummary stopped;
+    QObject::connect(
+        &controls, &RecordingControls::recordingStopped, [&](const RecordingSummary& s) { stopped = s; });
+    entry(busy, "stopRecordingAction")->trigger();
+    EXPECT_FALSE(controls.isRecording());
+    EXPECT_FALSE(controls.mark()->isVisible());
+    EXPECT_EQ(stopped.path, asked.path);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mediaprobe::probe(asked.path).videoCodec, QStringLiteral("vp9"));
+}
+
+TEST_F(Board, ACancelledDialogStartsNothingAndAFailedStartSaysWhy)
+{
+    controls.setSettingsDialog([](recording::RecordingSettings&) { return false; });
+    QMenu first;
+    controls.addActions(first);
+    entry(first, "recordAction")->trigger();
+    QTest::qWait(0);
+    EXPECT_FALSE(controls.isRecording());
+    EXPECT_TRUE(messages.isEmpty());
+
+    controls.setSettingsDialog([this](recording::RecordingSettings& s) {
+        s = {Container::Mp4, PictureSize::Hd720, 30, dir.filePath(QStringLiteral("gone/ride.mp4"))};
+        return true;
+    });
+    QMenu second;
+    controls.addActions(second);
+    entry(second, "recordAction")->trigger();
+    QTest::qWait(0);
+    EXPECT_FALSE(controls.isRecording());
+    EXPECT_FALSE(controls.mark()->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("録画|録画を始められません")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("見つかりません"))) << messages[0].toStdString();
+}
+
+TEST_F(Board, TheMarkShowsOnTheBoardButNotInThePicture)
+{
+    RecordingMark* mark = controls.mark();
+    mark->place();
+    mark->show();
+    QTest::qWait(0);
+    const QPoint centre = mark->geometry().center();
+    const QImage onScreen = board.grab().toImage();
+    EXPECT_EQ(QColor(onScreen.pixel(centre)).red(), 220) << "the board shows the red mark";
+    const QImage picture = boardpicture::render(board, {498, 260}, mark);
+    EXPECT_EQ(QColor(picture.pixel(centre)), QColor(20, 40, 160)) << "the picture has the board under it";
+    EXPECT_TRUE(mark->isVisible());
+    // A resized board keeps the mark in its corner.
+    board.resize(994, 520);
+    EXPECT_EQ(mark->geometry().right(), 994 - 6 - 1);
+}
+
+TEST(RecordingDialogTest, TheChoicesGiveTheSettingsAndTheEndingFollowsTheFormat)
+{
+    RecordingDialog dialog(
+        {497, 260}, {Container::Mp4, PictureSize::Board, 30, QStringLiteral("/tmp/v/ride.mp4")});
+    EXPECT_EQ(dialog.sizeBox()->itemText(0), QStringLiteral("表示器の大きさ (498 × 260)"));
+    dialog.formatBox()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/v/ride.webm"));
+    dialog.sizeBox()->setCurrentIndex(2);
+    dialog.fpsBox()->setCurrentIndex(1);
+    const recording::RecordingSettings s = dialog.settings();
+    EXPECT_EQ(s.container, Container::WebM);
+    EXPECT_EQ(s.size, PictureSize::Hd1080);
+    EXPECT_EQ(s.fps, 60);
+    EXPECT_EQ(s.path, QStringLiteral("/tmp/v/ride.webm"));
+
+    // A name chosen without the ending gets it; a cancelled choice keeps the name.
+    QStringList picked {QStringLiteral("/tmp/w/show"), QString()};
+    dialog.setSaveFilePicker([&](QWidget*, const QString&, const QString& filter) {
+        EXPECT_TRUE(filter.contains(QStringLiteral("*.webm")));
+        return picked.takeFirst();
+    });
+    QPushButton* browse = dialog.findChild<QPushButton*>(QStringLiteral("recordingBrowse"));
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/w/show.webm"));
+    browse->click();
+    EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/w/show.webm"));
+}
+
+} // namespace
