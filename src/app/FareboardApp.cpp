@@ -3,6 +3,7 @@
 #include "Announcer.h"
 #include "AudioDecoder.h"
 #include "AudioSinkOutput.h"
+#include "AutoRide.h"
 #include "BackgroundDecodeQueue.h"
 #include "BacklightState.h"
 #include "BoardArtwork.h"
@@ -13,6 +14,7 @@
 #include "Cp932.h"
 #include "DigitFonts.h"
 #include "DisplayBoardWindow.h"
+#include "ExhibitSettings.h"
 #include "FareOperation.h"
 #include "FareTable.h"
 #include "Fonts.h"
@@ -22,9 +24,11 @@
 #include "OptionsDialog.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
+#include "QtRideTimer.h"
 #include "QtSpeechEngine.h"
 #include "RecordingAudioTap.h"
 #include "RecordingControls.h"
+#include "RideActions.h"
 #include "RouteEntry.h"
 #include "RouteState.h"
 #include "SettingsStorage.h"
@@ -36,15 +40,19 @@
 #include "VoiceDialog.h"
 #include "Wait.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +86,51 @@ public:
     QStringList voiceNames() const override { return {}; }
     SpeechSettings settings() const override { return {}; }
     void setSettings(const SpeechSettings&) override { }
+};
+
+// Where the route stands for the automatic ride, read from the parts the console's buttons use.
+class RideState final : public IRidePort {
+public:
+    RideState(const RouteState& route, const Announcer& announcer, const IAudioOutput& audio,
+        const SoundChannels& sound, const ISpeechEngine& speech, const QWidget& console, const QWidget& board)
+        : m_route(route)
+        , m_announcer(announcer)
+        , m_audio(audio)
+        , m_sound(sound)
+        , m_speech(speech)
+        , m_console(console)
+        , m_board(board)
+    {
+    }
+    bool routeSet() const override { return m_route.rowCount > 0; }
+    bool faresAtLastStop() const override { return m_route.rowIndex + 1 >= m_route.rowCount; }
+    bool announcementsOn() const override
+    {
+        // Exactly when the operator could press 送り in the announcement frame.
+        const auto* next = m_console.findChild<QAbstractButton*>(QStringLiteral("cmdTapeNext"));
+        return m_announcer.speechReady() && m_announcer.lineCount() > 0 && next && next->isEnabled();
+    }
+    bool announcementsLeft() const override { return m_announcer.position() < m_announcer.lineCount(); }
+    bool soundBusy() const override
+    {
+        // Stepping sounds on S2, the sound before an announcement on S3, then the speech.
+        return m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S2"))) > 0
+            || m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S3"))) > 0
+            || m_speech.status() == ISpeechEngine::kStatusSpeaking;
+    }
+    bool operatorBusy() const override
+    {
+        return !m_console.isEnabled() || !m_board.isEnabled() || QApplication::activeModalWidget();
+    }
+
+private:
+    const RouteState& m_route;
+    const Announcer& m_announcer;
+    const IAudioOutput& m_audio;
+    const SoundChannels& m_sound;
+    const ISpeechEngine& m_speech;
+    const QWidget& m_console;
+    const QWidget& m_board;
 };
 
 // The service the configuration names, else one of the program's own, kept in own.
@@ -144,8 +197,6 @@ struct FareboardApp::Parts {
     ISpeechEngine& speech;
     BacklightState backlight;
     DisplayBoardWindow board;
-    // "録画…" in the board's menu, the recording mark, the recording itself.
-    RecordingControls recording;
     // Parsed ticket plug-ins, shared by the options page and the console's preview.
     ticket::PluginCache ticketPlugins;
     RefuseClose refuseClose;
@@ -157,6 +208,16 @@ struct FareboardApp::Parts {
     // Applies the display options to the board: at start-up, after the settings file is read
     // and at the options dialog's OK.
     OptionsApplier applier;
+    // The automatic ride, its menu entries on the board, and the file beside the settings file
+    // that keeps the board's size, full screen and the ride's dwell.
+    RideState rideState;
+    std::unique_ptr<QtRideTimer> systemRideTimer;
+    IRideTimer& rideTimer;
+    AutoRide ride;
+    RideActions rideActions;
+    // "録画…" in the board's menu (after the ride's entries), the recording mark, the recording.
+    RecordingControls recording;
+    QString exhibitPath;
     std::unique_ptr<OptionsDialog> options;
 
     explicit Parts(AppConfig c)
@@ -167,13 +228,18 @@ struct FareboardApp::Parts {
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
         , sound(audioTap, decoder, wait, programinfo::baseName(), decodeQueue)
         , speech(configuredSpeech(config, systemSpeechEngine))
-        , recording(board, audioTap)
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
         , announcer(store, sound, speech, console)
         , entry(store, sound)
         , fare(table, route, store, board, console, console, sound, announcer, console, wait, clock)
         , applier(store, board, backlight)
+        , rideState(route, announcer, audio, sound, speech, console, board)
+        , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
+        , ride(rideState, rideTimer)
+        , rideActions(ride, board)
+        , recording(board, audioTap, [this](QSize size) { return boardPicture(size); })
+        , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
@@ -213,17 +279,14 @@ struct FareboardApp::Parts {
         QObject::connect(c, &ConsoleWindow::entryListPicked, c,
             [this](bool routeList) { entry.playListSound(routeList); });
         QObject::connect(
-            c, &ConsoleWindow::stepRequested, c, [this](int direction) { fare.step(direction); });
+            c, &ConsoleWindow::stepRequested, c, [this](int direction) { stepFares(direction); });
         QObject::connect(c, &ConsoleWindow::displayClearToggled, c, [this](bool cleared) {
             if (cleared)
                 board.clearDisplay();
             else
                 restoreDisplay();
         });
-        QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] {
-            announcer.announceNext();
-            stepWithAnnouncement(1);
-        });
+        QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] { announceForward(); });
         QObject::connect(c, &ConsoleWindow::announceBackRequested, c, [this] {
             announcer.announceBack();
             stepWithAnnouncement(0);
@@ -242,17 +305,38 @@ struct FareboardApp::Parts {
         QObject::connect(c, &ConsoleWindow::closeRequested, c, [this] { closeProgram(); });
     }
 
+    // The console's データ送り / データ戻し and 案内送り, also asked for by the automatic ride.
+    void stepFares(int direction) { fare.step(direction); }
+    void announceForward()
+    {
+        announcer.announceNext();
+        stepWithAnnouncement(1);
+    }
+
     void connectBoard()
     {
+        // The automatic ride takes the same paths as the console's buttons.
+        QObject::connect(
+            &ride, &AutoRide::stepRequested, &board, [this](int direction) { stepFares(direction); });
+        QObject::connect(&ride, &AutoRide::announceNextRequested, &board, [this] { announceForward(); });
+        QObject::connect(&board, &DisplayBoardWindow::viewChanged, &board, [this] { saveExhibitSettings(); });
+        QObject::connect(&rideActions, &RideActions::dwellChosen, &board, [this] { saveExhibitSettings(); });
         // The console is not usable while a fare digit's settings dialog is open.
         QObject::connect(
             &board, &DisplayBoardWindow::digitDialogOpened, &console, [this] { console.setEnabled(false); });
         QObject::connect(
             &board, &DisplayBoardWindow::digitDialogClosed, &console, [this] { console.setEnabled(true); });
-        // The board's right-click menu: the recording's entries.
-        board.setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(&board, &QWidget::customContextMenuRequested, &board,
-            [this](const QPoint& at) { recording.showMenu(board.mapToGlobal(at)); });
+    }
+
+    // The board as it shows now, drawn at the picture's size (sharp at any size) and centred on
+    // black; the recording mark, a child widget, is not part of it.
+    QImage boardPicture(QSize size) const
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        board.renderBoard(painter, QRect(QPoint(), size));
+        return picture;
     }
 
     // Display clear switched off: the clock runs again where it is shown, the announcement frame
@@ -268,6 +352,29 @@ struct FareboardApp::Parts {
     void stepWithAnnouncement(int direction)
     {
         if (announcer.stepFlag(announcer.position()) == 1) fare.step(direction);
+    }
+
+    void saveExhibitSettings()
+    {
+        ExhibitSettings settings;
+        settings.scale = board.boardScale();
+        settings.fullScreen = board.isBoardFullScreen();
+        settings.dwellMs = ride.dwellMs();
+        exhibit::write(exhibitPath, settings);
+    }
+
+    // The board's size and full screen as the operator left them; a size that no longer fits
+    // the screen gives the largest whole scale that does.
+    void restoreExhibitSettings()
+    {
+        const ExhibitSettings settings = exhibit::read(exhibitPath);
+        ride.setDwellMs(settings.dwellMs);
+        rideActions.showDwell(ride.dwellMs());
+        qreal scale = settings.scale;
+        while (scale > 1 && !board.scaleFits(scale))
+            scale = std::ceil(scale) - 1;
+        if (scale != board.boardScale()) board.setBoardScale(scale);
+        if (settings.fullScreen) board.setBoardFullScreen(true);
     }
 
     void openOptions()
@@ -309,6 +416,7 @@ struct FareboardApp::Parts {
     // The close order after the question (or without it, when a scripted run ends).
     void shutDown()
     {
+        ride.stop();
         // A recording running is ended first, so its file is complete and plays.
         recording.stopRecording();
         board.setStopName(QString());
@@ -375,6 +483,7 @@ void FareboardApp::start()
     board.repaint();
 
     loadSettingsFile(d->storageLinks());
+    d->restoreExhibitSettings();
 
     // A console left under the display window (a settings file cut short restores both at
     // (0, 0), and the display window is shown last) could not be reached: it goes beside it.
@@ -419,6 +528,10 @@ RecordingControls& FareboardApp::recording()
 Announcer& FareboardApp::announcer()
 {
     return d->announcer;
+}
+AutoRide& FareboardApp::autoRide()
+{
+    return d->ride;
 }
 OptionStore& FareboardApp::store()
 {

@@ -9,12 +9,14 @@
 #include <memory>
 
 class Announcer;
+class AutoRide;
 class BacklightState;
 class ConsoleWindow;
 class DisplayBoardWindow;
 class FareOperation;
 class IAudioOutput;
 class IDecodeQueue;
+class IRideTimer;
 class ISpeechEngine;
 class IWait;
 class OptionStore;
@@ -41,6 +43,9 @@ struct AppConfig {
     // the event-loop wait, at once on the calling thread with a configured wait (a test's wait
     // runs no event loop to hand the decodes back).
     IDecodeQueue* decodeQueue = nullptr;
+    // The automatic ride's timer (not owned); nullptr: one on the event loop. A test's timer
+    // calls autoRide().timeout() itself.
+    IRideTimer* rideTimer = nullptr;
 };
 
 class FareboardApp {
@@ -70,6 +75,9 @@ public:
     Announcer& announcer();
     // The board's recording: its menu entries, start and stop.
     RecordingControls& recording();
+    // The automatic ride (start, pause, stop, dwellMs; finished() when it ends at the last
+    // stop), as the board's menu and keys drive it.
+    AutoRide& autoRide();
 
     // Registers the digit, panel and Japanese face substitutes; before any window exists.
     static void registerFonts();

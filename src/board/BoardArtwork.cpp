@@ -88,13 +88,15 @@ void drawWindow(QPainter& p, const QRect& r, const Palette& pal)
 
 } // namespace
 
-QImage builtInBoardPicture(PanelLight light)
+QImage builtInBoardPicture(PanelLight light, qreal scale)
 {
     const Palette pal = paletteFor(light);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const qreal s = scale > 0 ? scale : 1.0;
+    QImage image(qMax(1, qRound(kWidth * s)), qMax(1, qRound(kHeight * s)), QImage::Format_RGB32);
     image.fill(pal.cream);
 
     QPainter p(&image);
+    p.scale(qreal(image.width()) / kWidth, qreal(image.height()) / kHeight);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 

@@ -9,8 +9,9 @@
 enum class PanelLight { Off, On1, On2 };
 
 // The panel as it looks with the backlight off (the built-in picture), or brighter, lit from
-// behind (ON1, ON2) for demo pictures.
-QImage builtInBoardPicture(PanelLight light = PanelLight::Off);
+// behind (ON1, ON2) for demo pictures. scale draws it for a board scale times its design size
+// (rounded to whole pixels), every line and letter drawn at that size.
+QImage builtInBoardPicture(PanelLight light = PanelLight::Off, qreal scale = 1.0);
 
 // The program's window icon: the built-in panel, scaled to fit a square of size px and centred on
 // a transparent ground.

@@ -1,5 +1,6 @@
 #include "DigitPainter.h"
 
+#include "DigitProperties.h"
 #include "DigitText.h"
 
 #include <QFontMetricsF>
@@ -41,33 +42,92 @@ QFont panelFont(const QString& family)
     return font;
 }
 
-void paintPanel(QImage& surface, const PanelPaint& paint)
+PanelPaint panelPaintOf(const Properties& properties)
 {
-    surface.fill(paint.back);
-    if (paint.digitCount <= 0) return;
-    const QSizeF client = logicalSize(surface);
-    const QFont font = panelFont(paint.family);
-    const QFontMetricsF fm(font, &surface);
-    const QString unlitText = eights(paint.digitCount);
-    const QString litGlyphs = toGlyphs(paint.litText);
-    // The picture's frame encloses the cells drawn at (0, 0).
-    const qreal frameW = std::max(fm.horizontalAdvance(unlitText), fm.horizontalAdvance(litGlyphs));
-    const qreal frameH = kCellHeight;
-    const qreal targetW = client.width() - 1;
-    const qreal targetH = std::round(client.height() * kOverhang);
-    if (frameW <= 0 || targetW <= 0 || targetH <= 0) return;
+    PanelPaint paint;
+    paint.family = fontFamilyForStyle(properties.digitStyle);
+    paint.digitCount = properties.digitCount;
+    const QString s
+        = prepareText(properties.value, properties.zeroMode, properties.fillZero, properties.shift);
+    paint.litText = fitPanel(s, properties.digitCount);
+    paint.unlit = colorFromBgr(properties.unlitColour);
+    paint.lit = colorFromBgr(properties.litColour);
+    paint.back = colorFromBgr(properties.backColour);
+    return paint;
+}
 
+namespace {
+
+// Where the panel's layers go: the font, the scale of the cells' box onto the surface and the
+// baseline; empty when there is nothing to draw.
+struct PanelLayout {
+    QFont font;
+    qreal sx = 0;
+    qreal sy = 0;
+    qreal ascent = 0;
+    QSizeF client;
+    bool empty = true;
+};
+
+PanelLayout panelLayout(const QImage& surface, const PanelPaint& paint)
+{
+    PanelLayout l;
+    if (paint.digitCount <= 0) return l;
+    l.client = logicalSize(surface);
+    l.font = panelFont(paint.family);
+    const QFontMetricsF fm(l.font, &surface);
+    // The picture's frame encloses the cells drawn at (0, 0).
+    const qreal frameW = std::max(
+        fm.horizontalAdvance(eights(paint.digitCount)), fm.horizontalAdvance(toGlyphs(paint.litText)));
+    const qreal frameH = kCellHeight;
+    const qreal targetW = l.client.width() - 1;
+    const qreal targetH = std::round(l.client.height() * kOverhang);
+    if (frameW <= 0 || targetW <= 0 || targetH <= 0) return l;
+    l.sx = targetW / frameW;
+    l.sy = targetH / frameH;
+    l.ascent = fm.ascent();
+    l.empty = false;
+    return l;
+}
+
+void drawLayer(QImage& surface, const PanelLayout& l, const QColor& colour, const QString& text)
+{
     QPainter p(&surface);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setClipRect(QRectF(QPointF(0, 0), client));
-    p.scale(targetW / frameW, targetH / frameH);
-    p.setFont(font);
-    const QPointF origin(0, fm.ascent());
-    p.setPen(paint.unlit);
-    p.drawText(origin, unlitText);
-    p.setPen(paint.lit);
-    p.drawText(origin, litGlyphs);
+    p.setClipRect(QRectF(QPointF(0, 0), l.client));
+    p.scale(l.sx, l.sy);
+    p.setFont(l.font);
+    p.setPen(colour);
+    p.drawText(QPointF(0, l.ascent), text);
+}
+
+} // namespace
+
+PanelLayerKey panelUnlitKey(const QImage& surface, const PanelPaint& paint)
+{
+    const PanelLayout l = panelLayout(surface, paint);
+    return {surface.size(), surface.devicePixelRatio(), paint.family, paint.digitCount, paint.unlit.rgba(),
+        paint.back.rgba(), l.sx, l.sy};
+}
+
+void paintPanelUnlit(QImage& surface, const PanelPaint& paint)
+{
+    surface.fill(paint.back);
+    const PanelLayout l = panelLayout(surface, paint);
+    if (!l.empty) drawLayer(surface, l, paint.unlit, eights(paint.digitCount));
+}
+
+void paintPanelLit(QImage& surface, const PanelPaint& paint)
+{
+    const PanelLayout l = panelLayout(surface, paint);
+    if (!l.empty) drawLayer(surface, l, paint.lit, toGlyphs(paint.litText));
+}
+
+void paintPanel(QImage& surface, const PanelPaint& paint)
+{
+    paintPanelUnlit(surface, paint);
+    paintPanelLit(surface, paint);
 }
 
 QFont previewFont(const PreviewPaint& paint)

@@ -21,11 +21,33 @@ struct PanelPaint {
     QColor unlit; // unlitColour
     QColor lit; // litColour
     QColor back; // backColour
+    bool operator==(const PanelPaint&) const = default;
 };
+struct Properties;
+// What a panel digit with these properties paints: its face, positions, fitted text and colours.
+PanelPaint panelPaintOf(const Properties& properties);
+
 // Clears surface to back, then draws digitCount "8"s and the lit text in a 24 px cell and scales the
 // box of the cells to (width - 1) x round(height * 1.15) from the top-left corner; what falls
 // outside the surface is clipped. width/height are the surface's logical size.
 void paintPanel(QImage& surface, const PanelPaint& paint);
+// paintPanel in its two steps, for a control that keeps the unlit layer between values: the
+// surface cleared with the unlit 8s drawn, then the lit text over it. The unlit layer depends
+// only on what the key holds.
+void paintPanelUnlit(QImage& surface, const PanelPaint& paint);
+void paintPanelLit(QImage& surface, const PanelPaint& paint);
+struct PanelLayerKey {
+    QSize size;
+    qreal devicePixelRatio = 1;
+    QString family;
+    int digitCount = 0;
+    QRgb unlit = 0;
+    QRgb back = 0;
+    qreal scaleX = 0;
+    qreal scaleY = 0;
+    bool operator==(const PanelLayerKey&) const = default;
+};
+PanelLayerKey panelUnlitKey(const QImage& surface, const PanelPaint& paint);
 
 struct PreviewPaint {
     QString family;

@@ -13,15 +13,16 @@ FareDigit::FareDigit(QWidget* parent)
 void FareDigit::drawDigits()
 {
     resetSurface();
-    digits::PanelPaint paint;
-    paint.family = digits::fontFamilyForStyle(m_p.digitStyle);
-    paint.digitCount = m_p.digitCount;
-    const QString s = digits::prepareText(m_p.value, m_p.zeroMode, m_p.fillZero, m_p.shift);
-    paint.litText = digits::fitPanel(s, m_p.digitCount);
-    paint.unlit = colorFromBgr(m_p.unlitColour);
-    paint.lit = colorFromBgr(m_p.litColour);
-    paint.back = colorFromBgr(m_p.backColour);
-    digits::paintPanel(m_surface, paint);
+    const digits::PanelPaint paint = digits::panelPaintOf(m_p);
+    const digits::PanelLayerKey key = digits::panelUnlitKey(m_surface, paint);
+    if (m_unlitLayer.isNull() || !(key == m_unlitKey)) {
+        digits::paintPanelUnlit(m_surface, paint);
+        m_unlitLayer = m_surface;
+        m_unlitKey = key;
+    } else {
+        m_surface = m_unlitLayer;
+    }
+    digits::paintPanelLit(m_surface, paint);
     update();
 }
 

@@ -3,6 +3,7 @@
 // DisplayBoardWindow.clockDigit(0..1). Its two layers are drawn at a 24 px cell in bold and stretched over
 // the whole control, so any size shows the digits filling it; it redraws on every resize.
 
+#include "DigitPainter.h"
 #include "SegmentDigit.h"
 
 class FareDigit : public SegmentDigit {
@@ -13,4 +14,10 @@ public:
 protected:
     void drawDigits() override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The unlit 8s as last drawn, kept while size, face and colours stay: a new value then
+    // draws only its lit text.
+    QImage m_unlitLayer;
+    digits::PanelLayerKey m_unlitKey;
 };

@@ -140,7 +140,10 @@ void SegmentDigit::writeProperties(PropertyBag& bag) const
 void SegmentDigit::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), colorFromBgr(m_p.backColour));
+    // The surface covers the control once drawn at its size; only a part it leaves is filled.
+    const QSizeF drawn = QSizeF(m_surface.size()) / m_surface.devicePixelRatio();
+    if (drawn.width() < width() || drawn.height() < height())
+        p.fillRect(rect(), colorFromBgr(m_p.backColour));
     p.drawImage(QPointF(0, 0), m_surface);
 }
 

@@ -5,16 +5,19 @@
 #include "RecordingMark.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
-RecordingControls::RecordingControls(QWidget& board, RecordingAudioTap& tap, QObject* parent)
+RecordingControls::RecordingControls(
+    QWidget& board, RecordingAudioTap& tap, RecordingSession::PictureRenderer renderer, QObject* parent)
     : QObject(parent)
     , m_board(board)
     , m_mark(new RecordingMark(&board))
-    , m_session(tap, [this](QSize picture) { return boardpicture::render(m_board, picture, m_mark); })
+    , m_session(
+          tap, renderer ? std::move(renderer) : RecordingSession::PictureRenderer([this](QSize picture) {
+              return boardpicture::render(m_board, picture, m_mark);
+          }))
 {
     m_messageBox
         = [this](const QString& title, const QString& text) { QMessageBox::warning(&m_board, title, text); };
@@ -25,6 +28,37 @@ RecordingControls::RecordingControls(QWidget& board, RecordingAudioTap& tap, QOb
         return true;
     };
     connect(&m_session, &RecordingSession::stopped, this, &RecordingControls::whenStopped);
+
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_record = new QAction(QStringLiteral("録画..."), this);
+    m_record->setObjectName(QStringLiteral("recordAction"));
+    m_status = new QAction(this);
+    m_status->setObjectName(QStringLiteral("recordingStatus"));
+    m_status->setEnabled(false);
+    m_stop = new QAction(QStringLiteral("録画停止"), this);
+    m_stop->setObjectName(QStringLiteral("stopRecordingAction"));
+    board.addActions({separator, m_record, m_status, m_stop});
+    // The dialog opens once the menu has closed.
+    connect(m_record, &QAction::triggered, this, &RecordingControls::askAndStart, Qt::QueuedConnection);
+    connect(m_stop, &QAction::triggered, this, [this] { stopRecording(); });
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(500);
+    connect(m_statusTimer, &QTimer::timeout, this, [this] { m_status->setText(statusText()); });
+    showState();
+}
+
+void RecordingControls::showState()
+{
+    const bool on = isRecording();
+    m_record->setVisible(!on);
+    m_status->setVisible(on);
+    m_stop->setVisible(on);
+    m_status->setText(statusText());
+    if (on)
+        m_statusTimer->start();
+    else
+        m_statusTimer->stop();
 }
 
 RecordingControls::~RecordingControls()
@@ -43,39 +77,13 @@ QString RecordingControls::statusText() const
         .arg(megabytes, 0, 'f', 1);
 }
 
-void RecordingControls::addActions(QMenu& menu)
-{
-    if (!isRecording()) {
-        QAction* record = menu.addAction(QStringLiteral("録画..."));
-        record->setObjectName(QStringLiteral("recordAction"));
-        connect(record, &QAction::triggered, this, &RecordingControls::askAndStart, Qt::QueuedConnection);
-        return;
-    }
-    QAction* status = menu.addAction(statusText());
-    status->setObjectName(QStringLiteral("recordingStatus"));
-    status->setEnabled(false);
-    auto* refresh = new QTimer(&menu);
-    connect(refresh, &QTimer::timeout, status, [this, status] { status->setText(statusText()); });
-    refresh->start(500);
-    QAction* stop = menu.addAction(QStringLiteral("録画停止"));
-    stop->setObjectName(QStringLiteral("stopRecordingAction"));
-    connect(stop, &QAction::triggered, this, [this] { stopRecording(); });
-}
-
-void RecordingControls::showMenu(const QPoint& globalPos)
-{
-    QMenu menu(&m_board);
-    menu.setObjectName(QStringLiteral("boardMenu"));
-    addActions(menu);
-    menu.exec(globalPos);
-}
-
 bool RecordingControls::startRecording(const recording::RecordingSettings& settings, QString* error)
 {
     if (!m_session.start(settings, m_board.size(), error)) return false;
     m_last = settings;
     m_mark->place();
     m_mark->show();
+    showState();
     return true;
 }
 
@@ -97,6 +105,7 @@ void RecordingControls::askAndStart()
 void RecordingControls::whenStopped(const RecordingSummary& summary)
 {
     m_mark->hide();
+    showState();
     if (!summary.error.isEmpty())
         m_messageBox(QStringLiteral("録画"),
             QStringLiteral("録画を終えました: %1\nここまでの動画は %2 にあります。")

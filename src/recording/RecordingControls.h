@@ -2,8 +2,9 @@
 // Recording as the operator sees it: "録画…" in the board's menu opens the dialog and starts a
 // recording of the board with the program's own sound; while it runs the board shows the
 // recording mark and the menu shows the time recorded and the file's size, and "録画停止" ends
-// it. A failure to start, or a recording that had to end early (a full disk), is said in a
-// message box; the file then holds what was written and plays.
+// it. The entries are actions added to the board window (QWidget::addAction), which lists them
+// in its right-click menu. A failure to start, or a recording that had to end early (a full disk), is said in
+// a message box; the file then holds what was written and plays.
 
 #include "RecordingFormat.h"
 #include "RecordingSession.h"
@@ -12,7 +13,8 @@
 #include <QPointer>
 #include <functional>
 
-class QMenu;
+class QAction;
+class QTimer;
 class QWidget;
 class RecordingAudioTap;
 class RecordingMark;
@@ -25,14 +27,16 @@ public:
     // Runs the dialog from the settings shown; returns the chosen settings, or false.
     using SettingsDialog = std::function<bool(recording::RecordingSettings& settings)>;
 
-    RecordingControls(QWidget& board, RecordingAudioTap& tap, QObject* parent = nullptr);
+    // renderer draws the board into a picture (default: boardpicture::render of the widget).
+    RecordingControls(QWidget& board, RecordingAudioTap& tap, RecordingSession::PictureRenderer renderer = {},
+        QObject* parent = nullptr);
     ~RecordingControls() override;
 
-    // The recording's entries in a menu: "録画…", or while recording the time and size (not
-    // selectable, kept up to date while the menu is open) and "録画停止".
-    void addActions(QMenu& menu);
-    // The board's own small menu with these entries, at a global position.
-    void showMenu(const QPoint& globalPos);
+    // The entries on the board: "録画…" while not recording; while recording the time and size
+    // (not selectable, kept up to date) and "録画停止".
+    QAction* recordAction() const { return m_record; }
+    QAction* statusAction() const { return m_status; }
+    QAction* stopAction() const { return m_stop; }
 
     // Starts a recording; false and *error (Japanese) when it cannot start.
     bool startRecording(const recording::RecordingSettings& settings, QString* error);
@@ -55,6 +59,7 @@ signals:
 private:
     void askAndStart();
     void whenStopped(const RecordingSummary& summary);
+    void showState();
 
     QWidget& m_board;
     RecordingMark* m_mark = nullptr;
@@ -62,4 +67,8 @@ private:
     recording::RecordingSettings m_last;
     MessageBox m_messageBox;
     SettingsDialog m_dialog;
+    QAction* m_record = nullptr;
+    QAction* m_status = nullptr;
+    QAction* m_stop = nullptr;
+    QTimer* m_statusTimer = nullptr;
 };

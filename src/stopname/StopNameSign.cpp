@@ -340,6 +340,7 @@ void StopNameSign::transferScratch(qint32 x, qint32 y, qint32 colour)
             if ((src[i] & 0x00FFFFFF) != 0) continue;
             const int px = x + kDotGrid * i;
             const int py = y + kDotGrid * j;
+            m_dots.push_back({px, py, dot});
             for (int yy = std::max(py, 0); yy <= std::min(py + 1, h - 1); ++yy) {
                 auto* row = reinterpret_cast<QRgb*>(m_strip.scanLine(yy));
                 for (int xx = std::max(px, 0); xx <= std::min(px + 1, w - 1); ++xx)
@@ -352,6 +353,7 @@ void StopNameSign::transferScratch(qint32 x, qint32 y, qint32 colour)
 void StopNameSign::eraseStrip()
 {
     m_strip.fill(rgbFromBgr(m_backColour));
+    m_dots.clear();
 }
 
 void StopNameSign::setStripWidth(qint32 width)
@@ -359,6 +361,7 @@ void StopNameSign::setStripWidth(qint32 width)
     if (width == m_strip.width()) return;
     m_strip = QImage(std::max<qint32>(width, 1), stopname::kStripHeight, QImage::Format_RGB32);
     m_strip.fill(rgbFromBgr(m_backColour));
+    m_dots.clear();
 }
 
 void StopNameSign::setStripLeft(qint32 left)
@@ -382,16 +385,40 @@ QSize StopNameSign::sizeHint() const
     return {stopname::kFrameWidth, stopname::kControlHeight};
 }
 
+void StopNameSign::setScale(qreal scale)
+{
+    m_scale = scale > 0 ? scale : 1.0;
+    setFixedSize(qRound(stopname::kFrameWidth * m_scale), qRound(stopname::kControlHeight * m_scale));
+    update();
+}
+
+void StopNameSign::paintSign(QPainter& painter, const QRectF& target, qreal scale) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(target, QColor(rgbFromBgr(m_backColour)));
+    const auto at = [scale](qint32 v) { return qRound(v * scale); };
+    const QPoint origin = target.topLeft().toPoint();
+    // The strip lies at (stripLeft, -1) in the frame and is cut off at its own ends.
+    const QRect strip(
+        origin.x() + at(m_stripLeft), origin.y() + at(-1), at(m_strip.width()), at(stopname::kStripHeight));
+    painter.setClipRect(strip.intersected(target.toAlignedRect()));
+    const int side = std::max(1, qRound(2 * scale));
+    for (const Dot& d : m_dots) {
+        const qint32 x = m_stripLeft + d.x;
+        if (x < -2 || x > stopname::kFrameWidth) continue;
+        painter.fillRect(QRect(origin.x() + at(x), origin.y() + at(d.y - 1), side, side), QColor(d.rgb));
+    }
+    painter.restore();
+}
+
 void StopNameSign::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(rgbFromBgr(m_backColour)));
-    // The sign is drawn at 96 dpi and enlarged to the screen's density pixel by pixel: by a whole
-    // factor every dot stays an exact square; at a fractional one (125 %, 150 %) the dots differ
-    // by a screen pixel at most, and the sign still fills its whole window.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.setClipRect(QRectF(0, 0, stopname::kFrameWidth, stopname::kStripHeight));
-    p.drawImage(QPoint(m_stripLeft, -1), m_strip);
+    // Painted in the screen's own pixels: the dots are squares of whole pixels at any density.
+    const qreal dpr = devicePixelRatioF();
+    p.scale(1 / dpr, 1 / dpr);
+    paintSign(p, QRectF(QPointF(0, 0), QSizeF(size()) * dpr), m_scale * dpr);
 }
 
 // --- scrolling ----------------------------------------------------------------------------------

@@ -23,8 +23,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class PropertyBag;
+class QPainter;
 
 class StopNameSign : public QWidget {
     Q_OBJECT
@@ -95,6 +97,18 @@ public:
     // the strip (what the timer calls).
     void scrollTick();
 
+    // --- size ---
+    // The sign at scale times its design size (390 x 39 px at 1), as the board is enlarged: the
+    // control takes the rounded size and paints every dot at that size (see paintSign).
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
+    // Paints the sign as it stands into target, the control's rectangle at scale: backColour, then
+    // every dot of the strip as a square of round(2 * scale) pixels with its corner at the strip
+    // position times scale, rounded. The dots stay evenly spaced (within a pixel) at any scale
+    // and are exact squares on the 3-pixel grid times scale at whole scales; nothing is
+    // resampled, so a large sign is as sharp as a small one.
+    void paintSign(QPainter& painter, const QRectF& target, qreal scale) const;
+
     QSize sizeHint() const override;
 
 signals:
@@ -128,8 +142,18 @@ private:
     qint16 m_prefixFontMode;
     bool m_prefixBold;
 
+    // One dot of the strip: its top-left corner in strip pixels and its colour. Kept in the
+    // order drawn, so a later dot covers an earlier one as it does in the strip image.
+    struct Dot {
+        qint32 x;
+        qint32 y;
+        QRgb rgb;
+    };
+
     QImage m_strip;
+    std::vector<Dot> m_dots;
     qint32 m_stripLeft = 0;
+    qreal m_scale = 1.0;
     QImage m_scratch;
     QFont m_scratchFont;
 

@@ -6,9 +6,12 @@
 #include "FareboardApp.h"
 #include "Announcer.h"
 #include "AudioOutput.h"
+#include "AutoRide.h"
 #include "BacklightState.h"
 #include "ConsoleWindow.h"
 #include "DisplayBoardWindow.h"
+#include "ExhibitSettings.h"
+#include "FakeRideTimer.h"
 #include "FareDigit.h"
 #include "FareFile.h"
 #include "OptionStore.h"
@@ -104,6 +107,7 @@ protected:
     RecordingSpeech speech {events};
     ManualTime time;
     FakeWait wait {time};
+    FakeRideTimer rideTimer;
     bool ended = false;
     std::unique_ptr<FareboardApp> app;
 
@@ -142,6 +146,7 @@ protected:
         config.audioOutput = &audio;
         config.speechEngine = &speech;
         config.wait = &wait;
+        config.rideTimer = &rideTimer;
         app = std::make_unique<FareboardApp>(config);
         app->start();
         app->store().folders.fares = dir.path();
@@ -457,3 +462,90 @@ TEST_F(Program, AConsoleRestoredUnderTheDisplayWindowIsMovedBesideIt)
 }
 
 } // namespace
+
+TEST_F(Program, TheAutomaticRideTakesTheButtonsPathsToTheLastStop)
+{
+    startProgram();
+    AutoRide& ride = app->autoRide();
+    EXPECT_FALSE(ride.start()); // no route set yet
+    setRoute12();
+    int finished = 0;
+    QObject::connect(&ride, &AutoRide::finished, [&] { ++finished; });
+    ride.setDwellMs(1000);
+    events.list.clear();
+    ASSERT_TRUE(ride.start());
+    rideTimer.advanceTo(100000, ride);
+
+    // The four announcements, spoken as the 送り button speaks them; the one flagged 1 moved the
+    // fares, the rest of the route was stepped as データ送り steps it.
+    QStringList spoken;
+    for (const QString& e : events.list)
+        if (e.startsWith(QStringLiteral("speak "))) spoken << e;
+    EXPECT_EQ(spoken,
+        (QStringList {QStringLiteral("speak one"), QStringLiteral("speak two"), QStringLiteral("speak three"),
+            QStringLiteral("speak four")}));
+    EXPECT_EQ(app->announcer().position(), 4);
+    EXPECT_EQ(app->route().rowIndex, 4);
+    EXPECT_EQ(board().fareDigit(3)->value().toInt(), fixtureFare(5, 3));
+    EXPECT_EQ(ride.state(), AutoRide::State::Stopped);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(Program, TheAutomaticRideWaitsWhileADialogIsOpenAndStopsAtTheClose)
+{
+    startProgram();
+    setRoute12();
+    AutoRide& ride = app->autoRide();
+    ride.setDwellMs(1000);
+    ASSERT_TRUE(ride.start());
+    console().setEnabled(false); // as while the options dialog is open
+    rideTimer.advanceTo(20000, ride);
+    EXPECT_EQ(app->announcer().position(), 0);
+    console().setEnabled(true);
+    rideTimer.advanceTo(20000 + AutoRide::kPollMs, ride);
+    EXPECT_EQ(app->announcer().position(), 1);
+
+    QString title, text;
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    EXPECT_TRUE(console().close());
+    EXPECT_EQ(ride.state(), AutoRide::State::Stopped);
+}
+
+TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBytes)
+{
+    // A run that changes nothing of the view, for the settings file's bytes.
+    startProgram();
+    QString title, text;
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    ASSERT_TRUE(console().close());
+    app.reset();
+    QFile plain(settingsPath());
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray plainBytes = plain.readAll();
+    plain.close();
+    ASSERT_TRUE(QFile::remove(settingsPath()));
+
+    const QString view = path("program.view");
+    ASSERT_EQ(exhibit::settingsPathBeside(settingsPath()), view);
+    ASSERT_TRUE(exhibit::write(view, {1.5, false, 7000}));
+    startProgram();
+    EXPECT_EQ(board().boardScale(), 1.5);
+    EXPECT_EQ(board().size(), DisplayBoardWindow::scaledSize(1.5));
+    EXPECT_EQ(app->autoRide().dwellMs(), 7000);
+    // The operator's choices are kept as they are made.
+    board().viewAction(4)->trigger();
+    EXPECT_EQ(exhibit::read(view), (ExhibitSettings {1.5, true, 7000}));
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    ASSERT_TRUE(console().close());
+    app.reset();
+    QFile changed(settingsPath());
+    ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(changed.readAll(), plainBytes);
+
+    // Full screen comes back too, and a size too large for the screen gives one that fits.
+    ASSERT_TRUE(exhibit::write(view, {16.0, true, 5000}));
+    startProgram();
+    EXPECT_TRUE(board().isBoardFullScreen());
+    EXPECT_TRUE(board().scaleFits(board().boardScale()));
+    EXPECT_GE(board().boardScale(), 1.0);
+}

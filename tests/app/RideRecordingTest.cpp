@@ -1,7 +1,6 @@
 // A ride of the demo's route 1 recorded by the whole program, with no sound server: the file
 // checked with ffprobe (streams, length, pictures), pictures decoded from it against the
 // program's own drawing of the same stops, and each stop's chime heard with its picture.
-#include "BoardPicture.h"
 #include "DemoSettings.h"
 #include "DisplayBoardWindow.h"
 #include "FareOperation.h"
@@ -16,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -37,6 +37,16 @@ public:
     qint64 remainingMs(const QString&) const override { return 0; }
     std::function<void(const QString&)> onPlay;
 };
+
+// The board as the program draws it for a picture of the given size.
+QImage boardDrawn(const DisplayBoardWindow& board, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    board.renderBoard(painter, QRect(QPoint(), size));
+    return picture;
+}
 
 struct Stop {
     qint64 chimeMs = -1; // the stepping chime's start, on the recording's time line
@@ -156,7 +166,7 @@ TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
 
     std::vector<Stop> stops(4);
     QTest::qWait(400);
-    stops[0].drawn = boardpicture::render(app.displayWindow(), size, recording.mark());
+    stops[0].drawn = boardDrawn(app.displayWindow(), size);
     for (std::size_t k = 1; k < stops.size(); ++k) {
         // Far enough apart that each chime (1.65 s) has ended before the next.
         QTest::qWait(1900);
@@ -165,9 +175,9 @@ TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
             if (stops[k].chimeMs < 0) stops[k].chimeMs = session.elapsedMs();
         };
         stops[k].stepMs = session.elapsedMs();
-        stops[k - 1].drawnLast = boardpicture::render(app.displayWindow(), size, recording.mark());
+        stops[k - 1].drawnLast = boardDrawn(app.displayWindow(), size);
         ASSERT_TRUE(app.fareOperation().step(1));
-        stops[k].drawn = boardpicture::render(app.displayWindow(), size, recording.mark());
+        stops[k].drawn = boardDrawn(app.displayWindow(), size);
     }
     QTest::qWait(600);
     output.onPlay = nullptr;
@@ -181,7 +191,9 @@ TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
     EXPECT_EQ(s.videoCodec, QStringLiteral("h264"));
     EXPECT_EQ(s.audioCodec, QStringLiteral("aac"));
     EXPECT_EQ(QSize(s.width, s.height), size);
-    EXPECT_EQ(s.pictures, taken - summary.picturesDropped);
+    // The stop takes the last picture whose moment has come.
+    EXPECT_GE(summary.picturesWritten, taken);
+    EXPECT_EQ(s.pictures, summary.picturesWritten);
     EXPECT_EQ(summary.picturesDropped, 0);
     EXPECT_NEAR(s.duration, rideMs / 1000.0, 0.1);
     // Both tracks start at 0: a picture's time in the file is its number / 30, which the

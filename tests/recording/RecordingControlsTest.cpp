@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,18 +36,14 @@ struct Board : ::testing::Test {
             messages << title + QLatin1Char('|') + text;
         });
     }
-    QStringList entries(QMenu& menu)
+    // The recording's entries the board's menu shows now.
+    QStringList entries()
     {
         QStringList names;
-        for (QAction* a : menu.actions())
-            names << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        for (QAction* a : board.actions())
+            if (a->isVisible() && !a->isSeparator())
+                names << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
         return names;
-    }
-    QAction* entry(QMenu& menu, const char* name)
-    {
-        for (QAction* a : menu.actions())
-            if (a->objectName() == QLatin1String(name)) return a;
-        return nullptr;
     }
 
     QTemporaryDir dir;
@@ -71,30 +66,28 @@ TEST_F(Board, TheMenuOffersRecordingThenTheTimeAndSizeAndStop)
         s = asked;
         return true;
     });
-    QMenu idle;
-    controls.addActions(idle);
-    EXPECT_EQ(entries(idle), QStringList({QStringLiteral("recordAction")}));
-    EXPECT_EQ(entry(idle, "recordAction")->text(), QStringLiteral("録画..."));
-    entry(idle, "recordAction")->trigger();
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("recordAction")}));
+    EXPECT_EQ(controls.recordAction()->text(), QStringLiteral("録画..."));
+    controls.recordAction()->trigger();
     QTest::qWait(0); // the dialog runs after the menu has closed
     ASSERT_TRUE(controls.isRecording());
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(controls.mark()->isVisible());
 
-    QTest::qWait(1100);
-    QMenu busy;
-    controls.addActions(busy);
-    EXPECT_EQ(entries(busy),
+    EXPECT_EQ(entries(),
         QStringList({QStringLiteral("recordingStatus (off)"), QStringLiteral("stopRecordingAction")}));
-    const QString status = entry(busy, "recordingStatus")->text();
+    EXPECT_TRUE(controls.statusAction()->text().startsWith(QStringLiteral("録画中 00:00 ・ ")));
+    // The entry follows the time by itself.
+    const QRegularExpression second(QStringLiteral("^録画中 00:01 ・ [0-9]+\\.[0-9] MB$"));
     EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^録画中 00:01 ・ [0-9]+\\.[0-9] MB$")).match(status).hasMatch())
-        << status.toStdString();
+        QTest::qWaitFor([&] { return second.match(controls.statusAction()->text()).hasMatch(); }, 5000))
+        << controls.statusAction()->text().toStdString();
     RecordingSummary stopped;
     QObject::connect(
         &controls, &RecordingControls::recordingStopped, [&](const RecordingSummary& s) { stopped = s; });
-    entry(busy, "stopRecordingAction")->trigger();
+    controls.stopAction()->trigger();
     EXPECT_FALSE(controls.isRecording());
+    EXPECT_EQ(entries(), QStringList({QStringLiteral("recordAction")}));
     EXPECT_FALSE(controls.mark()->isVisible());
     EXPECT_EQ(stopped.path, asked.path);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
@@ -104,9 +97,7 @@ TEST_F(Board, TheMenuOffersRecordingThenTheTimeAndSizeAndStop)
 TEST_F(Board, ACancelledDialogStartsNothingAndAFailedStartSaysWhy)
 {
     controls.setSettingsDialog([](recording::RecordingSettings&) { return false; });
-    QMenu first;
-    controls.addActions(first);
-    entry(first, "recordAction")->trigger();
+    controls.recordAction()->trigger();
     QTest::qWait(0);
     EXPECT_FALSE(controls.isRecording());
     EXPECT_TRUE(messages.isEmpty());
@@ -115,9 +106,7 @@ TEST_F(Board, ACancelledDialogStartsNothingAndAFailedStartSaysWhy)
         s = {Container::Mp4, PictureSize::Hd720, 30, dir.filePath(QStringLiteral("gone/ride.mp4"))};
         return true;
     });
-    QMenu second;
-    controls.addActions(second);
-    entry(second, "recordAction")->trigger();
+    controls.recordAction()->trigger();
     QTest::qWait(0);
     EXPECT_FALSE(controls.isRecording());
     EXPECT_FALSE(controls.mark()->isVisible());
