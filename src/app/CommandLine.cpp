@@ -29,10 +29,14 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString&
     const QCommandLineOption recordSeconds(QStringLiteral("record-seconds"),
         QStringLiteral("この秒数で録画を終える / end the recording after this many seconds"),
         QStringLiteral("SECONDS"));
+    const QCommandLineOption autoRide(QStringLiteral("auto"),
+        QStringLiteral("系統の設定後に自動運行を始める (録画は終点で終わる; --route が要る)\n"
+                       "Start the automatic ride once the route is set (a recording ends with it)"));
     const QCommandLineOption quitAtEnd(QStringLiteral("quit-at-end"),
-        QStringLiteral("録画が終わったらプログラムを終える (設定は通常の終了と同じく保存)\n"
-                       "End the program when the recording ends (saving as at a normal close)"));
-    parser.addOptions({route, record, recordSize, recordFps, recordSeconds, quitAtEnd});
+        QStringLiteral(
+            "録画 (--auto なら自動運行) が終わったらプログラムを終える (設定は通常の終了と同じく保存)\n"
+            "End the program when the recording (with --auto: the ride) ends, saving as at a normal close"));
+    parser.addOptions({route, autoRide, record, recordSize, recordFps, recordSeconds, quitAtEnd});
 
     const QString name
         = arguments.isEmpty() ? QStringLiteral("fareboard") : QFileInfo(arguments.first()).fileName();
@@ -95,9 +99,12 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString&
                               .arg(parser.value(recordSeconds)));
     }
     request.quitAtEnd = parser.isSet(quitAtEnd);
+    request.autoRide = parser.isSet(autoRide);
+    if (request.autoRide && request.routeNumber.isEmpty())
+        return refuse(QStringLiteral("--auto には --route が要ります / --auto needs --route"));
     const bool recording = !request.recordPath.isEmpty();
     for (const QCommandLineOption* needsRecord : {&recordSize, &recordFps, &recordSeconds, &quitAtEnd})
-        if (!recording && parser.isSet(*needsRecord))
+        if (!recording && parser.isSet(*needsRecord) && !(needsRecord == &quitAtEnd && request.autoRide))
             return refuse(QStringLiteral("--%1 には --record が要ります / --%1 needs --record")
                               .arg(needsRecord->names().first()));
     return outcome;

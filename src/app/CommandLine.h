@@ -19,7 +19,10 @@ struct StartRequest {
     int recordFps = 30;
     // --record-seconds N: the recording ends after N seconds (0: when stopped).
     int recordSeconds = 0;
-    // --quit-at-end: the program ends, saving as at a confirmed close, when the recording ends.
+    // --auto: the automatic ride starts once the route is set; a recording ends with it.
+    bool autoRide = false;
+    // --quit-at-end: the program ends, saving as at a confirmed close, when the recording ends
+    // (with --auto: when the ride ends).
     bool quitAtEnd = false;
 };
 

@@ -321,6 +321,10 @@ struct FareboardApp::Parts {
         QObject::connect(&ride, &AutoRide::announceNextRequested, &board, [this] { announceForward(); });
         QObject::connect(&board, &DisplayBoardWindow::viewChanged, &board, [this] { saveExhibitSettings(); });
         QObject::connect(&rideActions, &RideActions::dwellChosen, &board, [this] { saveExhibitSettings(); });
+        // One click records a whole route: the recording can start the ride and end with it.
+        recording.setRide([this] { return ride.start() ? QString() : RideActions::refusalText(); },
+            [this] { ride.stop(); });
+        QObject::connect(&ride, &AutoRide::finished, &board, [this] { recording.rideEnded(); });
         // The console is not usable while a fare digit's settings dialog is open.
         QObject::connect(
             &board, &DisplayBoardWindow::digitDialogOpened, &console, [this] { console.setEnabled(false); });

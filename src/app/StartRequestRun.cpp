@@ -1,5 +1,6 @@
 #include "StartRequestRun.h"
 
+#include "AutoRide.h"
 #include "ConsoleWindow.h"
 #include "FareOperation.h"
 #include "FareboardApp.h"
@@ -22,6 +23,9 @@ bool run(FareboardApp& app, const StartRequest& request, QString* error)
         settings.path = request.recordPath;
         RecordingControls& controls = app.recording();
         if (!controls.startRecording(settings, error)) return false;
+        if (request.autoRide)
+            QObject::connect(
+                &app.autoRide(), &AutoRide::finished, &controls, [&controls] { controls.stopRecording(); });
         if (request.quitAtEnd)
             QObject::connect(
                 &controls, &RecordingControls::recordingStopped, &controls, [&app] { app.quit(); },
@@ -30,13 +34,26 @@ bool run(FareboardApp& app, const StartRequest& request, QString* error)
             QTimer::singleShot(request.recordSeconds * 1000, Qt::PreciseTimer, &controls,
                 [&controls] { controls.stopRecording(); });
     }
+    if (request.autoRide && request.quitAtEnd && request.recordPath.isEmpty())
+        QObject::connect(
+            &app.autoRide(), &AutoRide::finished, &app.console(), [&app] { app.quit(); },
+            Qt::QueuedConnection);
     if (!request.routeNumber.isEmpty()) {
         const QString routeText = request.routeNumber;
         const QString sectionText = request.sectionNumber;
-        QTimer::singleShot(0, &app.console(), [&app, routeText, sectionText] {
+        const bool ride = request.autoRide;
+        const bool quitAtEnd = request.quitAtEnd;
+        QTimer::singleShot(0, &app.console(), [&app, routeText, sectionText, ride, quitAtEnd] {
             // As if keyed in: the console's displays show it, then the route is set.
             app.console().showKeypadEntry(routeText, sectionText);
             app.fareOperation().routeSetting(routeText, sectionText);
+            // A route that could not be set (the console said why) has no ride: what was to end
+            // with the ride ends now.
+            if (!ride || app.autoRide().start()) return;
+            if (app.recording().isRecording())
+                app.recording().stopRecording();
+            else if (quitAtEnd)
+                app.quit();
         });
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // What the command line asked for, carried out once the program is up: the recording started,
-// its end after the seconds asked, the program ended with it, the route set.
+// its end after the seconds asked or with the automatic ride, the program ended with it, the
+// route set and the ride started.
 
 #include "CommandLine.h"
 

@@ -23,6 +23,7 @@ RecordingControls::RecordingControls(
         = [this](const QString& title, const QString& text) { QMessageBox::warning(&m_board, title, text); };
     m_dialog = [this](recording::RecordingSettings& settings) {
         RecordingDialog dialog(m_board.size(), settings, &m_board);
+        dialog.setRideOffered(rideOffered());
         if (dialog.exec() != QDialog::Accepted) return false;
         settings = dialog.settings();
         return true;
@@ -80,6 +81,7 @@ QString RecordingControls::statusText() const
 bool RecordingControls::startRecording(const recording::RecordingSettings& settings, QString* error)
 {
     if (!m_session.start(settings, m_board.size(), error)) return false;
+    m_withRide = false;
     m_last = settings;
     m_mark->place();
     m_mark->show();
@@ -92,14 +94,39 @@ RecordingSummary RecordingControls::stopRecording()
     return m_session.stop();
 }
 
+void RecordingControls::setRide(std::function<QString()> start, std::function<void()> stop)
+{
+    m_rideStart = std::move(start);
+    m_rideStop = std::move(stop);
+}
+
+void RecordingControls::rideEnded()
+{
+    if (m_withRide && isRecording()) stopRecording();
+}
+
 void RecordingControls::askAndStart()
 {
     if (isRecording()) return;
     recording::RecordingSettings settings = m_last;
     settings.path.clear();
     if (!m_dialog(settings)) return;
+    const bool withRide = settings.withRide && m_rideStart;
+    if (withRide) {
+        // The ride first: a ride that cannot start (no route, at the last stop) records nothing.
+        const QString why = m_rideStart();
+        if (!why.isEmpty()) {
+            m_messageBox(QStringLiteral("録画"), why);
+            return;
+        }
+    }
     QString error;
-    if (!startRecording(settings, &error)) m_messageBox(QStringLiteral("録画"), error);
+    if (!startRecording(settings, &error)) {
+        if (withRide && m_rideStop) m_rideStop();
+        m_messageBox(QStringLiteral("録画"), error);
+        return;
+    }
+    m_withRide = withRide;
 }
 
 void RecordingControls::whenStopped(const RecordingSummary& summary)

@@ -52,6 +52,13 @@ public:
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
     void setSettingsDialog(SettingsDialog dialog) { m_dialog = std::move(dialog); }
 
+    // The automatic ride, for a recording of a whole route in one go: start returns why the ride
+    // cannot start (empty: it runs), stop ends it. Without them the dialog does not offer it.
+    void setRide(std::function<QString()> start, std::function<void()> stop);
+    bool rideOffered() const { return bool(m_rideStart); }
+    // The ride has shown its last stop: a recording that went with it ends.
+    void rideEnded();
+
 signals:
     // A recording ended (stopped, quit, or a failed write), with its figures.
     void recordingStopped(const RecordingSummary& summary);
@@ -71,4 +78,7 @@ private:
     QAction* m_status = nullptr;
     QAction* m_stop = nullptr;
     QTimer* m_statusTimer = nullptr;
+    std::function<QString()> m_rideStart;
+    std::function<void()> m_rideStop;
+    bool m_withRide = false;
 };

@@ -1,5 +1,6 @@
 #include "RecordingDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -62,6 +63,12 @@ RecordingDialog::RecordingDialog(
     fileRow->addWidget(browseButton);
     form->addRow(QStringLiteral("ファイル:"), fileRow);
 
+    m_ride = new QCheckBox(QStringLiteral("自動運行で終点まで録画する"), this);
+    m_ride->setObjectName(QStringLiteral("recordingWithRide"));
+    m_ride->setChecked(settings.withRide);
+    m_ride->setVisible(false);
+    form->addRow(m_ride);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("録画開始"));
     form->addRow(buttons);
@@ -92,7 +99,13 @@ recording::RecordingSettings RecordingDialog::settings() const
     s.size = PictureSize(m_size->currentData().toInt());
     s.fps = m_fps->currentData().toInt();
     s.path = m_file->text().trimmed();
+    s.withRide = !m_ride->isHidden() && m_ride->isChecked();
     return s;
+}
+
+void RecordingDialog::setRideOffered(bool offered)
+{
+    m_ride->setVisible(offered);
 }
 
 void RecordingDialog::followFormat()

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -20,6 +21,9 @@ public:
     RecordingDialog(QSize boardSize, const recording::RecordingSettings& settings, QWidget* parent = nullptr);
 
     recording::RecordingSettings settings() const;
+    // Offers "自動運行で終点まで録画" (when the program has the automatic ride).
+    void setRideOffered(bool offered);
+    QCheckBox* rideBox() const { return m_ride; }
     // Replaces the file picker "参照…" opens (default: Qt's save dialog).
     void setSaveFilePicker(SaveFilePicker picker) { m_picker = std::move(picker); }
 
@@ -41,5 +45,6 @@ private:
     QComboBox* m_size = nullptr;
     QComboBox* m_fps = nullptr;
     QLineEdit* m_file = nullptr;
+    QCheckBox* m_ride = nullptr;
     SaveFilePicker m_picker;
 };

@@ -19,6 +19,9 @@ struct RecordingSettings {
     PictureSize size = PictureSize::Board;
     int fps = 30;
     QString path;
+    // The recording goes with the automatic ride: the ride starts with it and the recording ends
+    // when the ride has shown the last stop (acted on by RecordingControls).
+    bool withRide = false;
 };
 
 inline constexpr int kAudioSampleRate = 48000;

@@ -107,6 +107,14 @@ TEST(CommandLine, TheExhibitOptionsAreCarriedToTheStart)
     EXPECT_EQ(plain.recordSeconds, 0);
     EXPECT_FALSE(plain.quitAtEnd);
 
+    // The automatic ride to its end, with or without a recording.
+    const StartRequest ride
+        = parse({QStringLiteral("--route=1"), QStringLiteral("--auto"), QStringLiteral("--quit-at-end")})
+              .request;
+    EXPECT_TRUE(ride.autoRide);
+    EXPECT_TRUE(ride.quitAtEnd);
+    EXPECT_FALSE(plain.autoRide);
+
     const QString help = parse({QStringLiteral("--help")}).out;
     for (const char* option :
         {"--route", "--record <FILE>", "--record-size", "--record-fps", "--record-seconds", "--quit-at-end"})
@@ -132,6 +140,7 @@ TEST(CommandLine, AWrongExhibitOptionIsRefusedNamingIt)
         {{rec, QStringLiteral("--record-seconds=x")}, "x"},
         {{QStringLiteral("--quit-at-end")}, "--record"},
         {{QStringLiteral("--record-fps=60")}, "--record"},
+        {{QStringLiteral("--auto")}, "--route"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

@@ -1,6 +1,7 @@
 // A ride of the demo's route 1 recorded by the whole program, with no sound server: the file
 // checked with ffprobe (streams, length, pictures), pictures decoded from it against the
 // program's own drawing of the same stops, and each stop's chime heard with its picture.
+#include "AutoRide.h"
 #include "DemoSettings.h"
 #include "DisplayBoardWindow.h"
 #include "FareOperation.h"
@@ -112,6 +113,49 @@ TEST_F(DemoProgram, TheCommandLinesRecordingEndsAfterItsSecondsAndEndsTheProgram
     // The seconds run on a timer of the event loop, which the route setting's lamp test keeps
     // running: the file is as long as asked.
     EXPECT_NEAR(s.duration, 2.0, 0.1);
+}
+
+TEST_F(DemoProgram, TheAutomaticRideOfRouteOneRecordedFromTheCommandLineToItsLastStop)
+{
+    StartRequest request;
+    request.routeNumber = QStringLiteral("1");
+    request.sectionNumber = QStringLiteral("1");
+    request.autoRide = true;
+    request.recordPath = dir.filePath(QStringLiteral("auto.mp4"));
+    request.quitAtEnd = true;
+    program->autoRide().setDwellMs(600);
+    RecordingSession& session = program->recording().session();
+    // The program's own drawing right after each step the ride asks for.
+    struct Shot {
+        qint64 atMs;
+        QImage drawn;
+    };
+    std::vector<Shot> shots;
+    QObject::connect(&program->autoRide(), &AutoRide::stepRequested, [&](int) {
+        shots.push_back({session.elapsedMs(), boardDrawn(program->displayWindow(), session.pictureSize())});
+    });
+    RecordingSummary summary;
+    QObject::connect(&program->recording(), &RecordingControls::recordingStopped,
+        [&](const RecordingSummary& s) { summary = s; });
+    QString error;
+    ASSERT_TRUE(startrequest::run(*program, request, &error)) << error.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended; }, 60000));
+    EXPECT_EQ(program->route().rowIndex + 1, program->route().rowCount) << "the ride ended at the last stop";
+    ASSERT_EQ(shots.size(), std::size_t(program->route().rowCount - 1));
+    ASSERT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+
+    const mediaprobe::Streams s = mediaprobe::probe(request.recordPath);
+    EXPECT_EQ(s.videoCodec, QStringLiteral("h264"));
+    EXPECT_EQ(s.audioCodec, QStringLiteral("aac"));
+    EXPECT_EQ(s.pictures, summary.picturesWritten);
+    EXPECT_NEAR(s.duration, double(summary.picturesWritten) / 30, 0.1);
+    // Each stop's first pictures show it as the program drew it (brightness: the files keep the
+    // colour of every 2 x 2 pixels only).
+    for (std::size_t k = 0; k < shots.size(); k += 4) {
+        const int index = int(shots[k].atMs * 30 / 1000) + 2;
+        const QImage decoded = mediaprobe::picture(request.recordPath, index, session.pictureSize());
+        EXPECT_LT(mediaprobe::lumaDifference(decoded, shots[k].drawn), 3.0) << "step " << k + 1;
+    }
 }
 
 TEST_F(DemoProgram, EndingTheProgramWhileRecordingLeavesAPlayableFile)

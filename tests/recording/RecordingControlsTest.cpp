@@ -9,6 +9,7 @@
 #include "SoundFakes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +116,62 @@ TEST_F(Board, ACancelledDialogStartsNothingAndAFailedStartSaysWhy)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("見つかりません"))) << messages[0].toStdString();
 }
 
+TEST_F(Board, ARecordingWithTheRideStartsItAndEndsWhenItEnds)
+{
+    if (!mediaprobe::toolsPresent()) GTEST_SKIP() << "ffmpeg missing";
+    QStringList ride;
+    QString refusal;
+    controls.setRide(
+        [&] {
+            ride << QStringLiteral("start");
+            return refusal;
+        },
+        [&] { ride << QStringLiteral("stop"); });
+    QString path = dir.filePath(QStringLiteral("whole.mp4"));
+    controls.setSettingsDialog([&](recording::RecordingSettings& s) {
+        s = {Container::Mp4, PictureSize::Board, 30, path, true};
+        return true;
+    });
+    controls.recordAction()->trigger();
+    QTest::qWait(0);
+    EXPECT_EQ(ride, QStringList({QStringLiteral("start")}));
+    ASSERT_TRUE(controls.isRecording());
+    controls.rideEnded();
+    EXPECT_FALSE(controls.isRecording()) << "the recording ends with the ride";
+
+    // A ride that cannot start records nothing and says why; a recording that cannot start
+    // stops the ride it started.
+    refusal = QStringLiteral("系統が設定されていません");
+    controls.recordAction()->trigger();
+    QTest::qWait(0);
+    EXPECT_FALSE(controls.isRecording());
+    refusal.clear();
+    path = dir.filePath(QStringLiteral("gone/whole.mp4"));
+    controls.recordAction()->trigger();
+    QTest::qWait(0);
+    EXPECT_FALSE(controls.isRecording());
+    EXPECT_EQ(ride,
+        QStringList({QStringLiteral("start"), QStringLiteral("start"), QStringLiteral("start"),
+            QStringLiteral("stop")}));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("録画|系統が設定されていません"));
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("録画|録画を始められません")));
+
+    // Without the ride's choice a recording does not end with a ride.
+    path = dir.filePath(QStringLiteral("alone.mp4"));
+    controls.setSettingsDialog([&](recording::RecordingSettings& s) {
+        s = {Container::Mp4, PictureSize::Board, 30, path, false};
+        return true;
+    });
+    controls.recordAction()->trigger();
+    QTest::qWait(0);
+    ASSERT_TRUE(controls.isRecording());
+    controls.rideEnded();
+    EXPECT_TRUE(controls.isRecording());
+    controls.stopRecording();
+    EXPECT_EQ(ride.size(), 4) << "and does not start one";
+}
+
 TEST_F(Board, TheMarkShowsOnTheBoardButNotInThePicture)
 {
     RecordingMark* mark = controls.mark();
@@ -146,6 +203,13 @@ TEST(RecordingDialogTest, TheChoicesGiveTheSettingsAndTheEndingFollowsTheFormat)
     EXPECT_EQ(s.size, PictureSize::Hd1080);
     EXPECT_EQ(s.fps, 60);
     EXPECT_EQ(s.path, QStringLiteral("/tmp/v/ride.webm"));
+
+    // The ride's choice only where the program offers it.
+    dialog.rideBox()->setChecked(true);
+    EXPECT_TRUE(dialog.rideBox()->isHidden());
+    EXPECT_FALSE(dialog.settings().withRide);
+    dialog.setRideOffered(true);
+    EXPECT_TRUE(dialog.settings().withRide);
 
     // A name chosen without the ending gets it; a cancelled choice keeps the name.
     QStringList picked {QStringLiteral("/tmp/w/show"), QString()};
