@@ -34,6 +34,8 @@ def change(i):
 offsets = []
 for chime in chimes:
     step = max(s for s in steps if s <= chime)
+    if step * fps // 1000 + 5 >= len(pictures):
+        continue  # a step at the very end: no picture after it to look at
     first = next(i for i in range((chime - 300) * 48, len(sound)) if abs(sound[i]) > 0.05)
     heard = first / 48.0
     near = range(max(1, step * fps // 1000 - 2), min(len(pictures), step * fps // 1000 + 5))
