@@ -96,7 +96,7 @@ RecordingSummary RecordingSession::stop()
     if (m_tap.listener() == &m_mixer) m_tap.setListener(nullptr);
     // The sound to the end of the last picture, so both tracks are as long.
     pushSoundUntil(m_next * recording::kAudioSampleRate / m_settings.fps);
-    const RecordingSummary summary = m_recorder.stop();
+    RecordingSummary summary = m_recorder.stop();
     m_last = QImage();
     emit stopped(summary);
     return summary;
