@@ -211,6 +211,12 @@ TEST(RecordingDialogTest, TheChoicesGiveTheSettingsAndTheEndingFollowsTheFormat)
     dialog.setRideOffered(true);
     EXPECT_TRUE(dialog.settings().withRide);
 
+    if (qEnvironmentVariableIsSet("FAREBOARD_SCREENSHOTS")) {
+        dialog.show();
+        dialog.grab().save(
+            qEnvironmentVariable("FAREBOARD_SCREENSHOTS") + QStringLiteral("/recording-dialog.png"));
+    }
+
     // A name chosen without the ending gets it; a cancelled choice keeps the name.
     QStringList picked {QStringLiteral("/tmp/w/show"), QString()};
     dialog.setSaveFilePicker([&](QWidget*, const QString&, const QString& filter) {
