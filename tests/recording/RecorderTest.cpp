@@ -83,59 +83,65 @@ protected:
 TEST_P(RecorderFile, AShortRideGivesItsStreamsLengthPicturesAndTheChimeWithItsPicture)
 {
     const Container container = GetParam();
-    const QString path = dir.filePath(QStringLiteral("ride") + recording::fileEnding(container));
-    Ride ride;
-    ride.session.setTimerRunning(false);
-    // The test's time runs faster than any encoder: a queue for the whole ride.
-    ride.session.setQueuePictures(100);
-    QString error;
-    ASSERT_TRUE(ride.session.start({container, PictureSize::Board, 30, path}, {320, 180}, &error))
-        << error.toStdString();
-    // Half a picture's time per step, stops at 0.5 s and 1.0 s, the end at 1.5 s.
-    const RecordingSummary summary = ride.run(16'667, 500'000, 1'500'000);
-    EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
-    EXPECT_EQ(summary.picturesDropped, 0);
-    EXPECT_EQ(summary.path, QFileInfo(path).absoluteFilePath());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-        QStringList({QStringLiteral("ride") + recording::fileEnding(container)}))
-        << "the temporary file is renamed, nothing else is left";
-
-    // Pictures 0..45 for the moments 0 .. 1.5 s.
-    const qint64 pictures = 1'500'000 * 30 / 1'000'000 + 1;
-    EXPECT_EQ(summary.picturesWritten, pictures);
-    const mediaprobe::Streams s = mediaprobe::probe(path);
     const bool mp4 = container == Container::Mp4;
-    EXPECT_EQ(s.videoCodec, mp4 ? QStringLiteral("h264") : QStringLiteral("vp9"));
-    EXPECT_EQ(s.audioCodec, mp4 ? QStringLiteral("aac") : QStringLiteral("opus"));
-    EXPECT_EQ(QSize(s.width, s.height), QSize(320, 180));
-    EXPECT_EQ(s.audioRate, 48000);
-    EXPECT_EQ(s.audioChannels, 2);
-    EXPECT_EQ(s.pictures, pictures);
-    EXPECT_NEAR(s.duration, double(pictures) / 30, 0.1);
-    // Both tracks start at 0, so the picture numbers below are the pictures' times. (WebM:
-    // Opus's 6.5 ms of encoder delay shows as a start of -7 ms, and the muxer moves the pictures
-    // to +7 ms with it; well under a picture.)
-    EXPECT_NEAR(s.videoStart, 0.0, mp4 ? 0.001 : 0.008);
-    EXPECT_NEAR(s.audioStart, 0.0, mp4 ? 0.001 : 0.008);
-    std::printf("[ FIGURE ] %s first picture at %.3f s, sound at %.3f s\n", mp4 ? "mp4" : "webm",
-        s.videoStart, s.audioStart);
+    for (const int fps : {30, 60}) {
+        SCOPED_TRACE(fps);
+        const QString name = QStringLiteral("ride%1").arg(fps) + recording::fileEnding(container);
+        const QString path = dir.filePath(name);
+        Ride ride;
+        ride.session.setTimerRunning(false);
+        // The test's time runs faster than any encoder: a queue for the whole ride.
+        ride.session.setQueuePictures(200);
+        QString error;
+        ASSERT_TRUE(ride.session.start({container, PictureSize::Board, fps, path}, {320, 180}, &error))
+            << error.toStdString();
+        // Half a picture's time per step, stops at 0.5 s and 1.0 s, the end at 1.5 s.
+        const RecordingSummary summary = ride.run(1'000'000 / fps / 2, 500'000, 1'500'000);
+        EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+        EXPECT_EQ(summary.picturesDropped, 0);
+        EXPECT_EQ(summary.path, QFileInfo(path).absoluteFilePath());
+        EXPECT_TRUE(
+            QDir(dir.path()).entryList({QStringLiteral(".*part")}, QDir::Files | QDir::Hidden).isEmpty())
+            << "the temporary file is renamed";
 
-    // A picture of each stop as decoded against the one drawn.
-    for (const auto& [index, stop] : {std::pair {7, 0}, {22, 1}, {37, 2}}) {
-        const QImage decoded = mediaprobe::picture(path, index, {320, 180});
-        ASSERT_FALSE(decoded.isNull()) << index;
-        EXPECT_LT(mediaprobe::meanDifference(decoded, stopPicture(stop, {320, 180})), 6.0)
-            << "picture " << index;
-        EXPECT_GT(mediaprobe::meanDifference(decoded, stopPicture(stop + 1, {320, 180})), 20.0)
-            << "picture " << index;
+        // Pictures 0 .. 1.5 * fps for the moments 0 .. 1.5 s.
+        const qint64 pictures = 1'500'000LL * fps / 1'000'000 + 1;
+        EXPECT_EQ(summary.picturesWritten, pictures);
+        const mediaprobe::Streams s = mediaprobe::probe(path);
+        EXPECT_EQ(s.videoCodec, mp4 ? QStringLiteral("h264") : QStringLiteral("vp9"));
+        EXPECT_EQ(s.audioCodec, mp4 ? QStringLiteral("aac") : QStringLiteral("opus"));
+        EXPECT_EQ(QSize(s.width, s.height), QSize(320, 180));
+        EXPECT_EQ(s.audioRate, 48000);
+        EXPECT_EQ(s.audioChannels, 2);
+        EXPECT_EQ(s.pictures, pictures);
+        EXPECT_NEAR(s.duration, double(pictures) / fps, 0.1);
+        // Both tracks start at 0, so the picture numbers below are the pictures' times. (WebM:
+        // Opus's 6.5 ms of encoder delay shows as a start of -7 ms, and the muxer moves the
+        // pictures to +7 ms with it; under half a picture at 60 a second.)
+        EXPECT_NEAR(s.videoStart, 0.0, mp4 ? 0.001 : 0.008);
+        EXPECT_NEAR(s.audioStart, 0.0, mp4 ? 0.001 : 0.008);
+        std::printf("[ FIGURE ] %s/%d first picture at %.3f s, sound at %.3f s\n", mp4 ? "mp4" : "webm", fps,
+            s.videoStart, s.audioStart);
+
+        // A picture of each stop (at 0.25, 0.75 and 1.25 s) as decoded against the one drawn.
+        for (int stop = 0; stop < 3; ++stop) {
+            const int index = (stop * 2 + 1) * fps / 4;
+            const QImage decoded = mediaprobe::picture(path, index, {320, 180});
+            ASSERT_FALSE(decoded.isNull()) << index;
+            EXPECT_LT(mediaprobe::meanDifference(decoded, stopPicture(stop, {320, 180})), 6.0)
+                << "picture " << index;
+            EXPECT_GT(mediaprobe::meanDifference(decoded, stopPicture(stop + 1, {320, 180})), 20.0)
+                << "picture " << index;
+        }
+        // The first chime starts with the first picture of stop 1 (0.5 s): within one picture.
+        const std::vector<float> sound = mediaprobe::soundMono(path);
+        const qint64 heard = mediaprobe::firstLoud(sound, 0.1F);
+        ASSERT_GE(heard, 0);
+        const double offsetMs = (double(heard) / 48000 - 0.5) * 1000;
+        std::printf(
+            "[ FIGURE ] %s/%d chime against its picture: %+.2f ms\n", mp4 ? "mp4" : "webm", fps, offsetMs);
+        EXPECT_LT(std::abs(offsetMs), 1000.0 / fps);
     }
-    // The first chime starts with the first picture of stop 1 (0.5 s): within one picture.
-    const std::vector<float> sound = mediaprobe::soundMono(path);
-    const qint64 heard = mediaprobe::firstLoud(sound, 0.1F);
-    ASSERT_GE(heard, 0);
-    const double offsetMs = (double(heard) / 48000 - 15.0 / 30) * 1000;
-    std::printf("[ FIGURE ] %s chime against its picture: %+.2f ms\n", mp4 ? "mp4" : "webm", offsetMs);
-    EXPECT_LT(std::abs(offsetMs), 1000.0 / 30);
 }
 
 TEST_P(RecorderFile, AFullQueueDropsPicturesCountsThemAndTheFileStillPlays)
