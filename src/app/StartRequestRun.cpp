@@ -8,6 +8,7 @@
 #include "RecordingFormat.h"
 
 #include <QTimer>
+#include <cstdio>
 
 namespace startrequest {
 
@@ -23,6 +24,22 @@ bool run(FareboardApp& app, const StartRequest& request, QString* error)
         settings.path = request.recordPath;
         RecordingControls& controls = app.recording();
         if (!controls.startRecording(settings, error)) return false;
+        // A scripted run says how the recording went on its standard streams; one that ends by
+        // itself has nobody to answer a message box.
+        QObject::connect(
+            &controls, &RecordingControls::recordingStopped, &controls, [](const RecordingSummary& s) {
+                const QString line = QStringLiteral("fareboard: 録画 %1: %2 コマ (落としたコマ %3), %4 MB\n")
+                                         .arg(s.path)
+                                         .arg(s.picturesWritten)
+                                         .arg(s.picturesDropped)
+                                         .arg(double(s.bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+                std::fputs(line.toLocal8Bit().constData(), stdout);
+                std::fflush(stdout);
+            });
+        if (request.quitAtEnd)
+            controls.setMessageBox([](const QString&, const QString& text) {
+                std::fputs(QStringLiteral("fareboard: %1\n").arg(text).toLocal8Bit().constData(), stderr);
+            });
         if (request.autoRide)
             QObject::connect(
                 &app.autoRide(), &AutoRide::finished, &controls, [&controls] { controls.stopRecording(); });

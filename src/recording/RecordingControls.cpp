@@ -72,10 +72,13 @@ QString RecordingControls::statusText() const
 {
     const qint64 seconds = m_session.elapsedMs() / 1000;
     const double megabytes = double(m_session.bytesWritten()) / (1024.0 * 1024.0);
-    return QStringLiteral("録画中 %1:%2 ・ %3 MB")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-        .arg(megabytes, 0, 'f', 1);
+    QString text = QStringLiteral("録画中 %1:%2 ・ %3 MB")
+                       .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                       .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                       .arg(megabytes, 0, 'f', 1);
+    if (m_session.picturesDropped() > 0)
+        text += QStringLiteral(" ・ 落としたコマ %1").arg(m_session.picturesDropped());
+    return text;
 }
 
 bool RecordingControls::startRecording(const recording::RecordingSettings& settings, QString* error)
@@ -137,5 +140,11 @@ void RecordingControls::whenStopped(const RecordingSummary& summary)
         m_messageBox(QStringLiteral("録画"),
             QStringLiteral("録画を終えました: %1\nここまでの動画は %2 にあります。")
                 .arg(summary.error, summary.path));
+    else if (summary.picturesDropped > 0)
+        m_messageBox(QStringLiteral("録画"),
+            QStringLiteral("録画を終えました: %1\n符号化が追いつかず %2 コマを落としました (%3 コマを記録)。")
+                .arg(summary.path)
+                .arg(summary.picturesDropped)
+                .arg(summary.picturesWritten));
     emit recordingStopped(summary);
 }

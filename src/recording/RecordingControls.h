@@ -45,7 +45,7 @@ public:
     bool isRecording() const { return m_session.isRecording(); }
     RecordingSession& session() { return m_session; }
     RecordingMark* mark() const { return m_mark; }
-    // "録画中 00:12 ・ 3.4 MB".
+    // "録画中 00:12 ・ 3.4 MB", with " ・ 落としたコマ 3" once pictures were dropped.
     QString statusText() const;
 
     // --- replacements for tests --------------------------------------------------------------

@@ -172,6 +172,29 @@ TEST_F(Board, ARecordingWithTheRideStartsItAndEndsWhenItEnds)
     EXPECT_EQ(ride.size(), 4) << "and does not start one";
 }
 
+TEST_F(Board, ARecordingThatEndedEarlyOrDroppedPicturesSaysSoAtItsEnd)
+{
+    struct Case {
+        RecordingSummary summary;
+        const char* says; // nullptr: nothing said
+    };
+    const QString path = QStringLiteral("/v/ride.mp4");
+    const Case cases[] = {
+        {{1800, 0, 0, 1 << 20, path, {}}, nullptr},
+        {{1797, 3, 0, 1 << 20, path, {}},
+            "録画|録画を終えました: /v/ride.mp4\n符号化が追いつかず 3 コマを落としました (1797 "
+            "コマを記録)。"},
+        {{900, 0, 0, 1 << 20, path, QStringLiteral("動画ファイルに書き込めません: ディスクがいっぱいです")},
+            "録画|録画を終えました: 動画ファイルに書き込めません: ディスクがいっぱいです\nここまでの動画は "
+            "/v/ride.mp4 にあります。"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        emit controls.session().stopped(c.summary);
+        EXPECT_EQ(messages, c.says ? QStringList({QString::fromUtf8(c.says)}) : QStringList());
+    }
+}
+
 TEST_F(Board, TheMarkShowsOnTheBoardButNotInThePicture)
 {
     RecordingMark* mark = controls.mark();
