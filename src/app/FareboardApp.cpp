@@ -120,7 +120,10 @@ public:
     }
     bool operatorBusy() const override
     {
-        return !m_console.isEnabled() || !m_board.isEnabled() || QApplication::activeModalWidget();
+        // A dialog open, or the display cleared (表示消去 disables the console's stepping).
+        const auto* cleared = m_console.findChild<QAbstractButton*>(QStringLiteral("Check1"));
+        return !m_console.isEnabled() || !m_board.isEnabled() || QApplication::activeModalWidget()
+            || (cleared && cleared->isChecked());
     }
 
 private:

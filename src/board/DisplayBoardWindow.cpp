@@ -339,7 +339,12 @@ void DisplayBoardWindow::saveBoardPosition(BoardPosition& info)
 
 void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
 {
-    move(twipsToPx(info.left), twipsToPx(info.top));
+    const QPoint at(twipsToPx(info.left), twipsToPx(info.top));
+    // Full screen, the place is where the window goes back to.
+    if (m_fullScreen)
+        m_normalGeometry.moveTopLeft(at);
+    else
+        move(at);
 }
 
 void DisplayBoardWindow::setFareValue(int slot, const QVariant& value)
@@ -578,11 +583,16 @@ const QImage& DisplayBoardWindow::digitPicture(const FareDigit& digit, const QSi
     if (own.size() == size && own.devicePixelRatio() == 1.0) return own;
     const digits::PanelPaint paint = digits::panelPaintOf(digit.properties());
     DigitFrame& frame = m_digitFrames[&digit];
-    if (frame.image.size() != size || !(frame.paint == paint)) {
-        frame.image = QImage(size, QImage::Format_RGB32);
-        digits::paintPanel(frame.image, paint);
-        frame.paint = paint;
+    if (frame.image.size() == size && frame.paint == paint) return frame.image;
+    // As the window's digit does: the unlit 8s kept while size, face and colours stay.
+    if (frame.unlit.size() != size || !(digits::panelUnlitKey(frame.unlit, paint) == frame.unlitKey)) {
+        frame.unlit = QImage(size, QImage::Format_RGB32);
+        digits::paintPanelUnlit(frame.unlit, paint);
+        frame.unlitKey = digits::panelUnlitKey(frame.unlit, paint);
     }
+    frame.image = frame.unlit;
+    digits::paintPanelLit(frame.image, paint);
+    frame.paint = paint;
     return frame.image;
 }
 

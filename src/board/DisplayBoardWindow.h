@@ -214,6 +214,8 @@ private:
     struct DigitFrame {
         digits::PanelPaint paint;
         QImage image;
+        QImage unlit;
+        digits::PanelLayerKey unlitKey;
     };
     mutable std::map<const FareDigit*, DigitFrame> m_digitFrames;
     mutable QImage m_static;

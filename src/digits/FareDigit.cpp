@@ -12,15 +12,18 @@ FareDigit::FareDigit(QWidget* parent)
 
 void FareDigit::drawDigits()
 {
-    resetSurface();
     const digits::PanelPaint paint = digits::panelPaintOf(m_p);
-    const digits::PanelLayerKey key = digits::panelUnlitKey(m_surface, paint);
-    if (m_unlitLayer.isNull() || !(key == m_unlitKey)) {
+    // The unlit layer of this size, face and colours is there already: only the lit text is new.
+    const qreal dpr = devicePixelRatioF();
+    if (!m_unlitLayer.isNull() && m_unlitLayer.size() == (QSizeF(size()) * dpr).toSize()
+        && m_unlitLayer.devicePixelRatio() == dpr
+        && digits::panelUnlitKey(m_unlitLayer, paint) == m_unlitKey) {
+        m_surface = m_unlitLayer;
+    } else {
+        resetSurface();
         digits::paintPanelUnlit(m_surface, paint);
         m_unlitLayer = m_surface;
-        m_unlitKey = key;
-    } else {
-        m_surface = m_unlitLayer;
+        m_unlitKey = digits::panelUnlitKey(m_surface, paint);
     }
     digits::paintPanelLit(m_surface, paint);
     update();

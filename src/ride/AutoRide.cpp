@@ -18,8 +18,10 @@ bool AutoRide::start()
         return true;
     }
     if (!m_port.routeSet()) return false;
-    const bool announcing = m_port.announcementsOn() && m_port.announcementsLeft();
-    if (!announcing && m_port.faresAtLastStop()) return false;
+    // The ride keeps the way it started: announcements that come on later (a speech engine
+    // still starting) would not match the stops already stepped.
+    m_announcing = m_port.announcementsOn();
+    if (!(m_announcing && m_port.announcementsLeft()) && m_port.faresAtLastStop()) return false;
     setState(State::Running);
     schedule(Phase::Dwell, m_dwellMs);
     return true;
@@ -93,7 +95,7 @@ void AutoRide::act()
         stop();
         return;
     }
-    const bool announcing = m_port.announcementsOn();
+    const bool announcing = m_announcing && m_port.announcementsOn();
     m_acting = true;
     if (announcing && m_port.announcementsLeft()) {
         emit announceNextRequested();

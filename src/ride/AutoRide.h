@@ -8,6 +8,9 @@
 // start(), so the first stop is seen; after the last stop has been shown for its dwell the ride
 // ends by itself and says so with finished().
 //
+// Whether it announces is decided at start(): announcements that come on later do not change a
+// running ride, and announcements that go off make it step the fares.
+//
 // The ride acts only through its signals, which the composition root connects to the receivers
 // of the console's buttons; it reads the route through IRidePort and keeps time through
 // IRideTimer, so a test drives it with fake time.
@@ -78,4 +81,5 @@ private:
     qint64 m_soundSince = 0;
     int m_quietPolls = 0;
     bool m_acting = false;
+    bool m_announcing = false; // announcements were on at the start
 };

@@ -18,8 +18,8 @@ public:
     virtual bool announcementsLeft() const = 0;
     // A chime or the speech is still heard.
     virtual bool soundBusy() const = 0;
-    // The operator has a dialog open (options, a digit's settings, the version box): nothing
-    // steps meanwhile.
+    // The operator has a dialog open (options, a digit's settings, the version box) or has
+    // cleared the display: nothing steps meanwhile.
     virtual bool operatorBusy() const = 0;
 };
 

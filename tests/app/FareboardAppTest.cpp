@@ -491,7 +491,7 @@ TEST_F(Program, TheAutomaticRideTakesTheButtonsPathsToTheLastStop)
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(Program, TheAutomaticRideWaitsWhileADialogIsOpenAndStopsAtTheClose)
+TEST_F(Program, TheAutomaticRideWaitsWhileADialogIsOpenOrTheDisplayIsClearedAndStopsAtTheClose)
 {
     startProgram();
     setRoute12();
@@ -504,6 +504,13 @@ TEST_F(Program, TheAutomaticRideWaitsWhileADialogIsOpenAndStopsAtTheClose)
     console().setEnabled(true);
     rideTimer.advanceTo(20000 + AutoRide::kPollMs, ride);
     EXPECT_EQ(app->announcer().position(), 1);
+    // 表示消去 holds it too, as it holds the console's stepping.
+    click(QStringLiteral("Check1"));
+    rideTimer.advanceTo(60000, ride);
+    EXPECT_EQ(app->announcer().position(), 1);
+    click(QStringLiteral("Check1"));
+    rideTimer.advanceTo(70000, ride);
+    EXPECT_GE(app->announcer().position(), 2);
 
     QString title, text;
     answerNextBox(QMessageBox::Yes, &title, &text);

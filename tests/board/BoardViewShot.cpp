@@ -1,17 +1,37 @@
 // Shows the display window mid-route (fares, labels, a long stop name) at a scale or full screen
 // on the real display, for a screenshot of the screen (under Xvfb with ImageMagick's import):
 //
-//     board_view_shot SCALE|full HOLD_MS [render.png]
+//     board_view_shot SCALE|full HOLD_MS [render.png|-] [menu]
 //
-// With a third argument it also writes renderBoard's picture at the window's board size, to
-// set beside the screenshot.
+// With a third argument other than "-" it also writes renderBoard's picture at the window's board
+// size, to set beside the screenshot; "menu" opens the right-click menu (with the automatic
+// ride's entries) in the middle of the board.
+#include "AutoRide.h"
 #include "BoardSetup.h"
 #include "DisplayBoardWindow.h"
+#include "QtRideTimer.h"
+#include "RideActions.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+
+namespace {
+
+// A route that is set and never ends, for the menu's entries.
+class EndlessRoute final : public IRidePort {
+public:
+    bool routeSet() const override { return true; }
+    bool faresAtLastStop() const override { return false; }
+    bool announcementsOn() const override { return false; }
+    bool announcementsLeft() const override { return false; }
+    bool soundBusy() const override { return false; }
+    bool operatorBusy() const override { return false; }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,13 +56,27 @@ int main(int argc, char** argv)
         form.setBoardScale(how.toDouble());
     app.processEvents();
 
-    if (argc > 3) {
+    EndlessRoute route;
+    AutoRide* ridePointer = nullptr;
+    QtRideTimer timer([&ridePointer] { ridePointer->timeout(); });
+    AutoRide ride(route, timer);
+    ridePointer = &ride;
+    RideActions rideActions(ride, form);
+
+    if (argc > 3 && QString::fromLocal8Bit(argv[3]) != QLatin1String("-")) {
         QImage picture(form.boardRect().size(), QImage::Format_RGB32);
         picture.fill(Qt::black);
         QPainter p(&picture);
         form.renderBoard(p, picture.rect());
         p.end();
         if (!picture.save(QString::fromLocal8Bit(argv[3]))) return 1;
+    }
+    if (argc > 4 && QString::fromLocal8Bit(argv[4]) == QLatin1String("menu")) {
+        QTimer::singleShot(100, &form, [&form] {
+            const QPoint at = form.boardRect().center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.mapToGlobal(at));
+            QApplication::sendEvent(&form, &event);
+        });
     }
     QTimer::singleShot(holdMs, &app, &QApplication::quit);
     return app.exec();

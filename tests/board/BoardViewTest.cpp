@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -144,6 +145,49 @@ TEST(BoardView, RenderBoardGivesWhatTheWindowShows)
     }
 }
 
+// The pictures renderBoard keeps between frames follow every change: a board at 1 drawn at twice
+// its size after changes shows what a board at 2 with the same state shows.
+TEST(BoardView, RenderBoardAtAnotherSizeFollowsEveryChange)
+{
+    DisplayBoardWindow small;
+    showRide(small);
+    QImage frame(994, 520, QImage::Format_RGB32);
+    const auto render = [&] {
+        frame.fill(Qt::black);
+        QPainter p(&frame);
+        small.renderBoard(p, frame.rect());
+    };
+    render();
+    const std::function<void(DisplayBoardWindow&)> changes[] = {
+        [](DisplayBoardWindow& f) { f.setFareValue(4, 990); },
+        [](DisplayBoardWindow& f) { f.fareDigit(5)->setUnlitColour(0x00404040); },
+        [](DisplayBoardWindow& f) { f.fareDigit(6)->setBackColour(0x00300000); },
+        [](DisplayBoardWindow& f) { f.setLabelColour(0x000000FF); },
+        [](DisplayBoardWindow& f) { f.numberTicketLabels(5, 1); },
+        [](DisplayBoardWindow& f) { f.setStopName(QStringLiteral("大学病院")); },
+        [](DisplayBoardWindow& f) { f.setLabelsVisible(false); },
+    };
+    DisplayBoardWindow large;
+    showRide(large);
+    large.setBoardScale(2);
+    for (const auto& change : changes) {
+        change(small);
+        change(large);
+        render();
+    }
+    large.show();
+    QApplication::processEvents();
+    QImage shown = large.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), frame.size());
+    const int e = 2 * DisplayBoardWindow::kCornerEllipse;
+    for (const QPoint c : {QPoint(0, 0), QPoint(994 - e, 0), QPoint(0, 520 - e), QPoint(994 - e, 520 - e)}) {
+        QPainter pa(&shown), pb(&frame);
+        pa.fillRect(QRect(c, QSize(e, e)), Qt::black);
+        pb.fillRect(QRect(c, QSize(e, e)), Qt::black);
+    }
+    EXPECT_EQ(differing(shown, frame), 0);
+}
+
 TEST(BoardView, RenderBoardFitsTheTargetCentredWithItsShapeKept)
 {
     DisplayBoardWindow f;
@@ -193,6 +237,36 @@ TEST(BoardView, TheBuiltInArtworkIsDrawnAtTheBoardsSizeNotEnlarged)
     }
 }
 
+TEST(BoardView, TheDemosLitPanelsReadFromTheirFilesAreDrawnAtTheSizeAndOtherPicturesEnlarged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("on1.bmp"));
+    // As the demo writes its lit panels.
+    ASSERT_TRUE(
+        builtInBoardPicture(PanelLight::On1).convertToFormat(QImage::Format_RGB888).save(file, "BMP"));
+    QImage other = builtInBoardPicture(PanelLight::On1);
+    other.setPixel(0, 0, qRgb(1, 2, 3)); // a picture of one's own, one pixel off the lit panel
+
+    constexpr int k = 3;
+    const QRect note(QPoint(27, 233) * k, QSize(445, 15) * k);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own picture" : "lit panel");
+        DisplayBoardWindow f;
+        f.setPicture(own ? other : QImage(file));
+        QImage image(497 * k, 260 * k, QImage::Format_RGB32);
+        QPainter p(&image);
+        f.renderBoard(p, image.rect());
+        p.end();
+        const QImage sharp = builtInBoardPicture(PanelLight::On1, k).copy(note);
+        const QImage enlarged
+            = other.scaled(497 * k, 260 * k, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_RGB32)
+                  .copy(note);
+        EXPECT_EQ(differing(image.copy(note), own ? enlarged : sharp), 0);
+    }
+}
+
 TEST(BoardView, FullScreenCentresTheBoardOnBlackAndLeavingPutsItBack)
 {
     DisplayBoardWindow f;
@@ -222,10 +296,14 @@ TEST(BoardView, FullScreenCentresTheBoardOnBlackAndLeavingPutsItBack)
     EXPECT_EQ(saved.left, 30 * 15);
     EXPECT_EQ(saved.top, 40 * 15);
 
+    // A place restored meanwhile is where it goes back to.
+    f.restoreBoardPosition({50 * 15, 60 * 15});
+    EXPECT_EQ(f.geometry(), screenArea());
+
     f.setBoardFullScreen(false);
     QApplication::processEvents();
     EXPECT_FALSE(f.isBoardFullScreen());
-    EXPECT_EQ(f.geometry(), QRect(30, 40, 497, 260));
+    EXPECT_EQ(f.geometry(), QRect(50, 60, 497, 260));
     EXPECT_EQ(f.shownScale(), 1.0);
     EXPECT_EQ(f.mask().boundingRect(), f.rect());
 }

@@ -130,6 +130,30 @@ TEST_F(RideFixture, AnnouncementsUsedUpLeaveTheRestOfTheRouteToTheFares)
     EXPECT_EQ(finishedCount, 1);
 }
 
+TEST_F(RideFixture, TheRideKeepsTheWayItStarted)
+{
+    ride.setDwellMs(1000);
+    route.lineCount = 4;
+    // Announcements that come on after the start (the speech engine came up late) are not used.
+    ASSERT_TRUE(ride.start());
+    timer.advanceTo(1000, ride);
+    route.announcements = true;
+    timer.advanceTo(100000, ride);
+    EXPECT_TRUE(route.announced.empty());
+    EXPECT_EQ(route.steps.size(), 4U);
+
+    // Announcements that go off during the ride leave the rest to the fares.
+    route.rowIndex = 0;
+    route.steps.clear();
+    ASSERT_TRUE(ride.start());
+    timer.advanceTo(timer.now + 1000, ride);
+    EXPECT_EQ(route.announced.size(), 1U);
+    route.announcements = false;
+    timer.advanceTo(timer.now + 100000, ride);
+    EXPECT_EQ(route.announced.size(), 1U);
+    EXPECT_EQ(route.rowIndex, 4);
+}
+
 TEST_F(RideFixture, ASoundThatNeverEndsHoldsTheRideUpOnlySoLong)
 {
     route.announcements = true;
