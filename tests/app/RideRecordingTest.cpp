@@ -13,12 +13,16 @@
 #include "SettingsCodec.h"
 #include "StartRequestRun.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,6 +160,47 @@ TEST_F(DemoProgram, TheAutomaticRideOfRouteOneRecordedFromTheCommandLineToItsLas
         const QImage decoded = mediaprobe::picture(request.recordPath, index, session.pictureSize());
         EXPECT_LT(mediaprobe::lumaDifference(decoded, shots[k].drawn), 3.0) << "step " << k + 1;
     }
+}
+
+// The texts of the board's right-click menu as it opens (saved as a picture when
+// FAREBOARD_SCREENSHOTS names a folder).
+QStringList boardMenu(DisplayBoardWindow& board, const QString& shot)
+{
+    QStringList texts;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->isVisible()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (qEnvironmentVariableIsSet("FAREBOARD_SCREENSHOTS"))
+            menu->grab().save(qEnvironmentVariable("FAREBOARD_SCREENSHOTS") + QLatin1Char('/') + shot);
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 40), board.mapToGlobal(QPoint(40, 40)));
+    QApplication::sendEvent(&board, &event);
+    return texts;
+}
+
+TEST_F(DemoProgram, TheBoardsMenuOffersRecordingAfterTheRideAndWhileRecordingItsTimeAndStop)
+{
+    DisplayBoardWindow& board = program->displayWindow();
+    const QStringList idle = boardMenu(board, QStringLiteral("board-menu.png"));
+    ASSERT_FALSE(idle.isEmpty());
+    EXPECT_EQ(idle.last(), QStringLiteral("録画..."));
+    EXPECT_EQ(idle[idle.size() - 2], QStringLiteral("-"));
+    EXPECT_GT(idle.indexOf(QStringLiteral("録画...")), idle.indexOf(QStringLiteral("全画面表示")));
+
+    QString error;
+    ASSERT_TRUE(program->recording().startRecording(
+        {recording::Container::Mp4, recording::PictureSize::Board, 30, dir.filePath(QStringLiteral("m.mp4"))},
+        &error));
+    const QStringList busy = boardMenu(board, QStringLiteral("board-menu-recording.png"));
+    ASSERT_GE(busy.size(), 2);
+    EXPECT_TRUE(busy[busy.size() - 2].startsWith(QStringLiteral("録画中 00:00")))
+        << busy.join(u'|').toStdString();
+    EXPECT_EQ(busy.last(), QStringLiteral("録画停止"));
+    EXPECT_FALSE(busy.contains(QStringLiteral("録画...")));
+    program->recording().stopRecording();
 }
 
 TEST_F(DemoProgram, EndingTheProgramWhileRecordingLeavesAPlayableFile)
