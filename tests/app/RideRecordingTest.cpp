@@ -252,6 +252,10 @@ TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
     RecordingSession& session = recording.session();
     const QSize size = session.pictureSize();
     EXPECT_TRUE(recording.mark()->isVisible());
+    const QPoint markCentre = recording.mark()->geometry().center();
+    const QColor markOnScreen = app.displayWindow().grab().toImage().pixelColor(markCentre);
+    EXPECT_GT(markOnScreen.red(), 150) << "the mark is red on the board";
+    EXPECT_LT(markOnScreen.green(), 80);
 
     std::vector<Stop> stops(4);
     QTest::qWait(400);
@@ -303,6 +307,10 @@ TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
         ASSERT_FALSE(decoded.isNull()) << index;
         EXPECT_LT(mediaprobe::lumaDifference(decoded, stops[k].drawn), 3.0)
             << "stop " << k << " picture " << index;
+        // Where the red mark is on the board (the picture is the board's own size), the picture
+        // shows the board.
+        const QColor underMark = decoded.pixelColor(markCentre);
+        EXPECT_FALSE(underMark.red() > 150 && underMark.green() < 80) << "picture " << index;
         if (k > 0) {
             const QRect changed = mediaprobe::differingRect(stops[k - 1].drawnLast, stops[k].drawn);
             ASSERT_FALSE(changed.isEmpty()) << "stops " << k - 1 << " and " << k << " look alike";
