@@ -20,6 +20,8 @@ PKGS=(
   libzint-dev libzip-dev
   # readings of kanji announcements for kana-only voices: MeCab and the NAIST Japanese dictionary
   libmecab-dev mecab-naist-jdic
+  # recording the board to video (H.264/AAC, VP9/Opus); ffmpeg's ffprobe checks the files in tests
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   # fonts: seven-segment faces, Japanese faces, a fallback
   fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # running under a virtual display, screenshots, a sound server for tests

@@ -32,6 +32,8 @@
 #include "QtRideTimer.h"
 #include "QtSpeechEngine.h"
 #include "ReadingStage.h"
+#include "RecordingAudioTap.h"
+#include "RecordingControls.h"
 #include "RideActions.h"
 #include "RouteEditorWindow.h"
 #include "RouteEntry.h"
@@ -55,6 +57,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
@@ -197,6 +200,8 @@ struct FareboardApp::Parts {
     IWait& wait;
     std::unique_ptr<AudioSinkOutput> systemAudio;
     IAudioOutput& audio;
+    // Every sound goes out through the tap, which lets a recording hear the program's own mix.
+    RecordingAudioTap audioTap;
     FileSoundDecoder decoder;
     std::unique_ptr<IDecodeQueue> ownDecodeQueue;
     IDecodeQueue& decodeQueue;
@@ -223,6 +228,8 @@ struct FareboardApp::Parts {
     IRideTimer& rideTimer;
     AutoRide ride;
     RideActions rideActions;
+    // "録画…" in the board's menu (after the ride's entries), the recording mark, the recording.
+    RecordingControls recording;
     QString exhibitPath;
     std::unique_ptr<OptionsDialog> options;
     // The route editor, made on first use; it points at the store alone.
@@ -241,8 +248,9 @@ struct FareboardApp::Parts {
         , config(withSettingsPath(std::move(c)))
         , wait(configuredOr(config.wait, systemWait))
         , audio(configuredOr(config.audioOutput, systemAudio))
+        , audioTap(audio)
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
-        , sound(audio, decoder, wait, programinfo::baseName(), decodeQueue)
+        , sound(audioTap, decoder, wait, programinfo::baseName(), decodeQueue)
         , speech(configuredSpeech(config, systemSpeechEngine))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
@@ -254,6 +262,7 @@ struct FareboardApp::Parts {
         , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
         , ride(rideState, rideTimer)
         , rideActions(ride, board)
+        , recording(board, audioTap, [this](QSize size) { return boardPicture(size); })
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
@@ -264,6 +273,10 @@ struct FareboardApp::Parts {
         });
         connectConsole();
         connectBoard();
+        // The routes' own entries, after the view, the ride and the recording.
+        auto* routesGroup = new QAction(&board);
+        routesGroup->setSeparator(true);
+        board.addAction(routesGroup);
         addRouteEditorEntry(board, [this] { openRouteEditor(-1, false); });
         auto* importAction = new QAction(QStringLiteral("GTFS-JP から取り込む…"), &board);
         importAction->setObjectName(QStringLiteral("gtfsImportAction"));
@@ -368,11 +381,26 @@ struct FareboardApp::Parts {
         QObject::connect(&ride, &AutoRide::announceNextRequested, &board, [this] { announceForward(); });
         QObject::connect(&board, &DisplayBoardWindow::viewChanged, &board, [this] { saveExhibitSettings(); });
         QObject::connect(&rideActions, &RideActions::dwellChosen, &board, [this] { saveExhibitSettings(); });
+        // One click records a whole route: the recording can start the ride and end with it.
+        recording.setRide([this] { return ride.start() ? QString() : RideActions::refusalText(); },
+            [this] { ride.stop(); });
+        QObject::connect(&ride, &AutoRide::finished, &board, [this] { recording.rideEnded(); });
         // The console is not usable while a fare digit's settings dialog is open.
         QObject::connect(
             &board, &DisplayBoardWindow::digitDialogOpened, &console, [this] { console.setEnabled(false); });
         QObject::connect(
             &board, &DisplayBoardWindow::digitDialogClosed, &console, [this] { console.setEnabled(true); });
+    }
+
+    // The board as it shows now, drawn at the picture's size (sharp at any size) and centred on
+    // black; the recording mark, a child widget, is not part of it.
+    QImage boardPicture(QSize size) const
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        board.renderBoard(painter, QRect(QPoint(), size));
+        return picture;
     }
 
     // Display clear switched off: the clock runs again where it is shown, the announcement frame
@@ -527,7 +555,16 @@ struct FareboardApp::Parts {
         const auto answer = QMessageBox::question(&console, QStringLiteral("ミモザの終了確認"),
             QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
+        shutDown();
+    }
+
+    // The close order after the question (or without it, when a scripted run ends).
+    void shutDown()
+    {
         ride.stop();
+        // A recording running is ended first, so its file is complete and plays; the bound on
+        // the rest of the close starts after it.
+        recording.stopRecording();
         startCloseDeadline();
         board.setStopName(QString());
         board.releaseRegion();
@@ -633,6 +670,14 @@ const RouteState& FareboardApp::route() const
 FareOperation& FareboardApp::fareOperation()
 {
     return d->fare;
+}
+void FareboardApp::quit()
+{
+    d->shutDown();
+}
+RecordingControls& FareboardApp::recording()
+{
+    return d->recording;
 }
 Announcer& FareboardApp::announcer()
 {

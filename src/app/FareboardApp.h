@@ -22,6 +22,7 @@ class ISpeechEngine;
 class IWait;
 class OptionStore;
 class OptionsDialog;
+class RecordingControls;
 class RouteEditorWindow;
 struct RouteState;
 
@@ -77,6 +78,10 @@ public:
     void openRouteEditor(int routeNumber = -1, bool modal = false);
     RouteEditorWindow& routeEditor();
 
+    // The console's close without its question: everything put away in the same order, the
+    // settings written, the program ended (a scripted run that has finished).
+    void quit();
+
     DisplayBoardWindow& displayWindow();
     OptionStore& store();
     ConsoleWindow& console();
@@ -85,6 +90,8 @@ public:
     const RouteState& route() const;
     FareOperation& fareOperation();
     Announcer& announcer();
+    // The board's recording: its menu entries, start and stop.
+    RecordingControls& recording();
     // The automatic ride (start, pause, stop, dwellMs; finished() when it ends at the last
     // stop), as the board's menu and keys drive it.
     AutoRide& autoRide();

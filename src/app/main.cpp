@@ -7,6 +7,7 @@
 #include "FareboardApp.h"
 #include "SettingsStorage.h"
 #include "SingleInstance.h"
+#include "StartRequestRun.h"
 #include "Translations.h"
 #include "Version.h"
 
@@ -34,6 +35,7 @@ void bringToFront(QWidget& window)
 int main(int argc, char** argv)
 {
     int editRoute = -1;
+    StartRequest request;
     {
         // The command line first, without a display: --help and --version answer here.
         const QCoreApplication core(argc, argv);
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
         write(stderr, outcome.error);
         if (!outcome.run) return outcome.exitCode;
         editRoute = outcome.editRoute;
+        request = outcome.request;
     }
     QString advice;
     if (!displaycheck::displayAvailable(&advice)) {
@@ -84,9 +87,15 @@ int main(int argc, char** argv)
         bringToFront(fareboard.displayWindow());
         bringToFront(fareboard.console());
     });
-    if (editRoute >= 0)
+    if (editRoute >= 0) {
         fareboard.startEditorOnly(editRoute);
-    else
+    } else {
         fareboard.start();
+        QString why;
+        if (!startrequest::run(fareboard, request, &why)) {
+            write(stderr, QStringLiteral("fareboard: %1\n").arg(why));
+            return 1;
+        }
+    }
     return app.exec();
 }

@@ -93,3 +93,78 @@ TEST(CommandLine, EditNamesTheRouteTheEditorOpens)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLine, TheExhibitOptionsAreCarriedToTheStart)
+{
+    const CommandLineOutcome outcome = parse({QStringLiteral("--route"), QStringLiteral("3-1"),
+        QStringLiteral("--record"), QStringLiteral("ride.mp4"), QStringLiteral("--record-size"),
+        QStringLiteral("1080p"), QStringLiteral("--record-fps"), QStringLiteral("60"),
+        QStringLiteral("--record-seconds"), QStringLiteral("90"), QStringLiteral("--quit-at-end")});
+    ASSERT_TRUE(outcome.run) << outcome.error.toStdString();
+    const StartRequest& r = outcome.request;
+    EXPECT_EQ(r.routeNumber, QStringLiteral("3"));
+    EXPECT_EQ(r.sectionNumber, QStringLiteral("1"));
+    EXPECT_EQ(r.recordPath, QStringLiteral("ride.mp4"));
+    EXPECT_EQ(r.recordSize, QStringLiteral("1080p"));
+    EXPECT_EQ(r.recordFps, 60);
+    EXPECT_EQ(r.recordSeconds, 90);
+    EXPECT_TRUE(r.quitAtEnd);
+
+    // Alone, a route keeps its leading zeros and starts from section 1; nothing is recorded.
+    const StartRequest plain = parse({QStringLiteral("--route=012")}).request;
+    EXPECT_EQ(plain.routeNumber, QStringLiteral("012"));
+    EXPECT_EQ(plain.sectionNumber, QStringLiteral("1"));
+    EXPECT_TRUE(plain.recordPath.isEmpty());
+    EXPECT_EQ(plain.recordSize, QStringLiteral("board"));
+    EXPECT_EQ(plain.recordFps, 30);
+    EXPECT_EQ(plain.recordSeconds, 0);
+    EXPECT_FALSE(plain.quitAtEnd);
+
+    // The automatic ride to its end, with or without a recording.
+    const StartRequest ride
+        = parse({QStringLiteral("--route=1"), QStringLiteral("--auto"), QStringLiteral("--quit-at-end")})
+              .request;
+    EXPECT_TRUE(ride.autoRide);
+    EXPECT_TRUE(ride.quitAtEnd);
+    EXPECT_FALSE(plain.autoRide);
+
+    const QString help = parse({QStringLiteral("--help")}).out;
+    for (const char* option :
+        {"--route", "--record <FILE>", "--record-size", "--record-fps", "--record-seconds", "--quit-at-end"})
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+}
+
+TEST(CommandLine, AWrongExhibitOptionIsRefusedNamingIt)
+{
+    struct Case {
+        QStringList arguments;
+        const char* named;
+    };
+    const QString rec = QStringLiteral("--record=a.webm");
+    const Case cases[] = {
+        {{QStringLiteral("--route=3-")}, "3-"},
+        {{QStringLiteral("--route=a-1")}, "a-1"},
+        {{QStringLiteral("--route=123456")}, "123456"}, // more digits than the keypad takes
+        {{QStringLiteral("--route=1-1000")}, "1-1000"},
+        {{QStringLiteral("--record=ride.avi")}, "ride.avi"},
+        {{rec, QStringLiteral("--record-size=4k")}, "4k"},
+        {{rec, QStringLiteral("--record-fps=25")}, "25"},
+        {{rec, QStringLiteral("--record-seconds=0")}, "record-seconds"},
+        {{rec, QStringLiteral("--record-seconds=x")}, "x"},
+        {{QStringLiteral("--quit-at-end")}, "--record"},
+        {{QStringLiteral("--record-fps=60")}, "--record"},
+        {{QStringLiteral("--auto")}, "--route"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const CommandLineOutcome outcome = parse(c.arguments);
+        EXPECT_FALSE(outcome.run);
+        EXPECT_EQ(outcome.exitCode, kUsageExitCode);
+        EXPECT_TRUE(outcome.error.contains(QLatin1String(c.named))) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.error.count(QLatin1Char('\n')), 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The small dialog of "録画…": the format (MP4 or WebM), the picture size (the board's own,
+// 720p, 1080p), the frame rate (30 or 60) and the file. The file's ending follows the format.
+
+#include "RecordingFormat.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+class RecordingDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // Asks for a file to save to: the owner, the name to start from, the filter.
+    using SaveFilePicker = std::function<QString(QWidget*, const QString& start, const QString& filter)>;
+
+    // boardSize: shown beside the board-size choice. settings: what the dialog starts from.
+    RecordingDialog(QSize boardSize, const recording::RecordingSettings& settings, QWidget* parent = nullptr);
+
+    recording::RecordingSettings settings() const;
+    // Offers "自動運行で終点まで録画" (when the program has the automatic ride).
+    void setRideOffered(bool offered);
+    QCheckBox* rideBox() const { return m_ride; }
+    // Replaces the file picker "参照…" opens (default: Qt's save dialog).
+    void setSaveFilePicker(SaveFilePicker picker) { m_picker = std::move(picker); }
+
+    QComboBox* formatBox() const { return m_format; }
+    QComboBox* sizeBox() const { return m_size; }
+    QComboBox* fpsBox() const { return m_fps; }
+    QLineEdit* fileEdit() const { return m_file; }
+
+    // A file name in the user's video folder (or home) named for the moment.
+    static QString suggestedPath(recording::Container container);
+
+    void accept() override;
+
+private:
+    void browse();
+    void followFormat();
+
+    QComboBox* m_format = nullptr;
+    QComboBox* m_size = nullptr;
+    QComboBox* m_fps = nullptr;
+    QLineEdit* m_file = nullptr;
+    QCheckBox* m_ride = nullptr;
+    SaveFilePicker m_picker;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// One video file written with FFmpeg's libraries: H.264 + AAC in MP4, or VP9 + Opus in WebM.
+// Pictures come as QImage (RGB32, the picture's size), sound as interleaved 48 kHz stereo
+// floats. An MP4 is written in fragments of about a second, so a file cut short (a full disk, a
+// program killed) still plays up to its last fragment; WebM plays up to its last cluster.
+// Not thread-safe: one thread writes (bytesWritten() may be read from any).
+
+#include "RecordingFormat.h"
+
+#include <QImage>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class VideoFileWriter {
+public:
+    VideoFileWriter();
+    ~VideoFileWriter();
+    VideoFileWriter(const VideoFileWriter&) = delete;
+    VideoFileWriter& operator=(const VideoFileWriter&) = delete;
+
+    // Creates the file at path (the container as given, whatever its ending) for pictures of
+    // size at fps. On failure returns false and error() says why, in Japanese; nothing is left.
+    bool open(const QString& path, recording::Container container, QSize size, int fps);
+    // Picture number index (its time is index / fps). Pictures must come in increasing order;
+    // a missing number leaves the previous picture on screen that long.
+    bool writePicture(const QImage& picture, qint64 index);
+    // frames stereo frames of sound, following the previous ones.
+    bool writeSound(const float* interleaved, int frames);
+    // Flushes the encoders and ends the file. Safe to call once after a failed write: what was
+    // written stays playable.
+    bool finish();
+
+    QString error() const { return m_error; }
+    qint64 bytesWritten() const { return m_bytes.load(); }
+    qint64 picturesWritten() const { return m_pictures; }
+
+private:
+    struct Codecs;
+    bool fail(const QString& what, int code);
+    bool drain(bool video);
+    bool encodeSoundFrames(bool flush);
+
+    std::unique_ptr<Codecs> d;
+    QString m_error;
+    std::atomic<qint64> m_bytes {0};
+    qint64 m_pictures = 0;
+    bool m_failed = false;
+    bool m_finished = false;
+};

@@ -1,0 +1,222 @@
+// Recording pictures and sound into a file, checked from outside with ffprobe and ffmpeg: the
+// streams, the length, the pictures counted, decoded pictures against the ones drawn, and a
+// chime heard where its picture is.
+#include "MediaProbe.h"
+#include "RecordingAudioTap.h"
+#include "RecordingSession.h"
+#include "SoundFakes.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using recording::Container;
+using recording::PictureSize;
+
+// A picture that says which stop is shown: a colour of its own and as many bars as the stop's number.
+QImage stopPicture(int stop, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((stop * 110) % 360, 200, 160));
+    QPainter painter(&image);
+    for (int i = 0; i <= stop; ++i)
+        painter.fillRect(QRect(20 + i * 40, size.height() / 4, 24, size.height() / 2), Qt::white);
+    return image;
+}
+
+Pcm chime(double seconds)
+{
+    Pcm pcm;
+    pcm.sampleRate = 44100;
+    pcm.channels = 1;
+    for (int i = 0; i < int(seconds * pcm.sampleRate); ++i)
+        pcm.samples.push_back(float(0.5 * std::sin(2 * M_PI * 1000.0 * i / pcm.sampleRate)));
+    return pcm;
+}
+
+struct Ride {
+    ManualTime time;
+    FakeAudioOutput output {time};
+    qint64 nowUs = 0;
+    RecordingAudioTap tap {output, [this] { return nowUs; }};
+    int stop = 0;
+    RecordingSession session {tap, [this](QSize size) { return stopPicture(stop, size); }};
+
+    // Steps of the user-interface thread of stepUs, with a stop change and its chime at every
+    // changeUs, to endUs.
+    RecordingSummary run(qint64 stepUs, qint64 changeUs, qint64 endUs)
+    {
+        qint64 nextChange = changeUs;
+        for (nowUs = 0; nowUs <= endUs; nowUs += stepUs) {
+            if (nowUs >= nextChange) {
+                nextChange += changeUs;
+                ++stop;
+                tap.open(QStringLiteral("fbS2"), chime(0.2));
+                tap.play(QStringLiteral("fbS2"));
+            }
+            session.tick();
+        }
+        nowUs = endUs;
+        return session.stop();
+    }
+};
+
+class RecorderFile : public ::testing::TestWithParam<Container> {
+protected:
+    void SetUp() override
+    {
+        if (!mediaprobe::toolsPresent()) GTEST_SKIP() << "ffprobe/ffmpeg missing (scripts/install-deps.sh)";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(RecorderFile, AShortRideGivesItsStreamsLengthPicturesAndTheChimeWithItsPicture)
+{
+    const Container container = GetParam();
+    const bool mp4 = container == Container::Mp4;
+    for (const int fps : {30, 60}) {
+        SCOPED_TRACE(fps);
+        const QString name = QStringLiteral("ride%1").arg(fps) + recording::fileEnding(container);
+        const QString path = dir.filePath(name);
+        Ride ride;
+        ride.session.setTimerRunning(false);
+        // The test's time runs faster than any encoder: a queue for the whole ride.
+        ride.session.setQueuePictures(200);
+        QString error;
+        ASSERT_TRUE(ride.session.start({container, PictureSize::Board, fps, path}, {320, 180}, &error))
+            << error.toStdString();
+        // Half a picture's time per step, stops at 0.5 s and 1.0 s, the end at 1.5 s.
+        const RecordingSummary summary = ride.run(1'000'000 / fps / 2, 500'000, 1'500'000);
+        EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+        EXPECT_EQ(summary.picturesDropped, 0);
+        EXPECT_EQ(summary.path, QFileInfo(path).absoluteFilePath());
+        EXPECT_TRUE(
+            QDir(dir.path()).entryList({QStringLiteral(".*part")}, QDir::Files | QDir::Hidden).isEmpty())
+            << "the temporary file is renamed";
+
+        // Pictures 0 .. 1.5 * fps for the moments 0 .. 1.5 s.
+        const qint64 pictures = 1'500'000LL * fps / 1'000'000 + 1;
+        EXPECT_EQ(summary.picturesWritten, pictures);
+        const mediaprobe::Streams s = mediaprobe::probe(path);
+        EXPECT_EQ(s.videoCodec, mp4 ? QStringLiteral("h264") : QStringLiteral("vp9"));
+        EXPECT_EQ(s.audioCodec, mp4 ? QStringLiteral("aac") : QStringLiteral("opus"));
+        EXPECT_EQ(QSize(s.width, s.height), QSize(320, 180));
+        EXPECT_EQ(s.audioRate, 48000);
+        EXPECT_EQ(s.audioChannels, 2);
+        EXPECT_EQ(s.pictures, pictures);
+        EXPECT_NEAR(s.duration, double(pictures) / fps, 0.1);
+        // Both tracks start at 0, so the picture numbers below are the pictures' times. (WebM:
+        // Opus's 6.5 ms of encoder delay shows as a start of -7 ms, and the muxer moves the
+        // pictures to +7 ms with it; under half a picture at 60 a second.)
+        EXPECT_NEAR(s.videoStart, 0.0, mp4 ? 0.001 : 0.008);
+        EXPECT_NEAR(s.audioStart, 0.0, mp4 ? 0.001 : 0.008);
+        std::printf("[ FIGURE ] %s/%d first picture at %.3f s, sound at %.3f s\n", mp4 ? "mp4" : "webm", fps,
+            s.videoStart, s.audioStart);
+
+        // A picture of each stop (at 0.25, 0.75 and 1.25 s) as decoded against the one drawn.
+        for (int stop = 0; stop < 3; ++stop) {
+            const int index = (stop * 2 + 1) * fps / 4;
+            const QImage decoded = mediaprobe::picture(path, index, {320, 180});
+            ASSERT_FALSE(decoded.isNull()) << index;
+            EXPECT_LT(mediaprobe::meanDifference(decoded, stopPicture(stop, {320, 180})), 6.0)
+                << "picture " << index;
+            EXPECT_GT(mediaprobe::meanDifference(decoded, stopPicture(stop + 1, {320, 180})), 20.0)
+                << "picture " << index;
+        }
+        // The first chime starts with the first picture of stop 1 (0.5 s): within one picture.
+        const std::vector<float> sound = mediaprobe::soundMono(path);
+        const qint64 heard = mediaprobe::firstLoud(sound, 0.1F);
+        ASSERT_GE(heard, 0);
+        const double offsetMs = (double(heard) / 48000 - 0.5) * 1000;
+        std::printf(
+            "[ FIGURE ] %s/%d chime against its picture: %+.2f ms\n", mp4 ? "mp4" : "webm", fps, offsetMs);
+        EXPECT_LT(std::abs(offsetMs), 1000.0 / fps);
+    }
+}
+
+TEST_P(RecorderFile, AFullQueueDropsPicturesCountsThemAndTheFileStillPlays)
+{
+    const Container container = GetParam();
+    const QString path = dir.filePath(QStringLiteral("busy") + recording::fileEnding(container));
+    Recorder recorder(2);
+    QString error;
+    ASSERT_TRUE(recorder.start(path, container, {1280, 720}, 60, &error)) << error.toStdString();
+    int accepted = 0;
+    constexpr int kPushed = 120;
+    for (int i = 0; i < kPushed; ++i)
+        accepted += recorder.pushPicture(stopPicture(i % 5, {1280, 720}), i) ? 1 : 0;
+    const RecordingSummary summary = recorder.stop();
+    EXPECT_GT(summary.picturesDropped, 0) << "pushed faster than any encoder: some find the queue full";
+    EXPECT_EQ(summary.picturesDropped + summary.picturesWritten, kPushed);
+    EXPECT_EQ(summary.picturesWritten, accepted);
+    EXPECT_EQ(mediaprobe::probe(path).pictures, accepted);
+}
+
+TEST_P(RecorderFile, AFileThatCannotGrowEndsTheRecordingWithAReasonAndStaysPlayable)
+{
+    // A limit on the file size stands for a full disk: the write fails the same way half way.
+    const Container container = GetParam();
+    const QString path = dir.filePath(QStringLiteral("full") + recording::fileEnding(container));
+    Recorder recorder;
+    QString error;
+    ASSERT_TRUE(recorder.start(path, container, {640, 360}, 30, &error)) << error.toStdString();
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    for (int i = 0; i < 600 && !recorder.failed(); ++i) {
+        QImage noise(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < 360; ++y) {
+            auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+            for (int x = 0; x < 640; ++x)
+                line[x] = quint32((x * 2654435761U) ^ (y * 40503U) ^ (i * 97U));
+        }
+        while (!recorder.pushPicture(noise, i) && !recorder.failed()) { }
+    }
+    const RecordingSummary summary = recorder.stop();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(summary.error.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path)) << "what was written keeps the chosen name";
+    const mediaprobe::Streams s = mediaprobe::probe(path);
+    EXPECT_GT(s.pictures, 0) << "the file plays up to where the disk ran out";
+    EXPECT_LT(s.pictures, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, RecorderFile, ::testing::Values(Container::Mp4, Container::WebM),
+    [](const auto& info) { return info.param == Container::Mp4 ? "Mp4" : "WebM"; });
+
+TEST(RecorderStart, AFailureToStartSaysWhyAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("no-such-folder/ride.mp4")), "見つかりません"},
+        {dir.path(), "フォルダ"},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        QString error;
+        EXPECT_FALSE(recorder.start(c.path, Container::Mp4, {320, 180}, 30, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_FALSE(recorder.isRunning());
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+} // namespace
