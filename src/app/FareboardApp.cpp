@@ -22,11 +22,11 @@
 #include "OptionsDialog.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
-#include "QtSpeechEngine.h"
 #include "RouteEntry.h"
 #include "RouteState.h"
 #include "SettingsStorage.h"
 #include "SoundChannels.h"
+#include "SpeechEngineChoice.h"
 #include "StopNameSign.h"
 #include "Version.h"
 #include "VersionBox.h"
@@ -99,12 +99,15 @@ IDecodeQueue& configuredDecodeQueue(const AppConfig& config, std::unique_ptr<IDe
     return *own;
 }
 
-// The configured speech engine, else the system's when speech is on, else one that never comes up.
-ISpeechEngine& configuredSpeech(const AppConfig& config, std::unique_ptr<ISpeechEngine>& own)
+// The configured speech engine, else the chosen one (the built-in voice through audio or a system
+// engine, with the voice settings file beside the settings file) when speech is on, else one
+// that never comes up.
+ISpeechEngine& configuredSpeech(
+    const AppConfig& config, IAudioOutput& audio, std::unique_ptr<ISpeechEngine>& own)
 {
     if (config.speechEngine) return *config.speechEngine;
     if (config.speech)
-        own = std::make_unique<QtSpeechEngine>();
+        own = std::make_unique<SpeechEngineChoice>(audio, voicesettings::pathBeside(config.settingsPath));
     else
         own = std::make_unique<NoSpeech>();
     return *own;
@@ -159,7 +162,7 @@ struct FareboardApp::Parts {
         , audio(configuredOr(config.audioOutput, systemAudio))
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
         , sound(audio, decoder, wait, programinfo::baseName(), decodeQueue)
-        , speech(configuredSpeech(config, systemSpeechEngine))
+        , speech(configuredSpeech(config, audio, systemSpeechEngine))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
         , announcer(store, sound, speech, console)

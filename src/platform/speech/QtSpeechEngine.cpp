@@ -163,6 +163,22 @@ QtSpeechEngine::QtSpeechEngine(int createTimeoutMs, QString settingsFile, QObjec
     store->endGroup();
 }
 
+QtSpeechEngine::QtSpeechEngine(const SpeechSettings& settings, int createTimeoutMs, QObject* parent)
+    : QObject(parent)
+    , m_timeoutMs(createTimeoutMs)
+    , m_keepsSettings(false)
+    , m_settings(settings)
+{
+}
+
+bool QtSpeechEngine::engineReadsKanji(const QString& engine, bool speechdHasKanjiReader)
+{
+    if (engine == QStringLiteral("speechd")) return speechdHasKanjiReader;
+    for (const auto name : {u"sapi", u"winrt", u"darwin", u"macos", u"android"})
+        if (engine == QString::fromUtf16(name)) return true;
+    return false;
+}
+
 QtSpeechEngine::~QtSpeechEngine()
 {
     release();
@@ -263,6 +279,7 @@ void QtSpeechEngine::setSettings(const SpeechSettings& settings)
 
 void QtSpeechEngine::saveSettings() const
 {
+    if (!m_keepsSettings) return;
     const auto store = openStore(m_settingsFile);
     store->setValue(QStringLiteral("engine"), m_settings.engine);
     store->beginGroup(m_settings.engine.isEmpty() ? QStringLiteral("none") : m_settings.engine);
