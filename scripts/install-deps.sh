@@ -20,6 +20,8 @@ PKGS=(
   # the built-in voice (Japanese, no speech service needed)
   libespeak-ng-dev
   libzint-dev libzip-dev
+  # readings of kanji announcements for kana-only voices: MeCab and the NAIST Japanese dictionary
+  libmecab-dev mecab-naist-jdic
   # fonts: seven-segment faces, Japanese faces, a fallback
   fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # running under a virtual display, screenshots, a sound server for tests

@@ -49,6 +49,7 @@ struct NullTicket : ITicketPort {
 struct NullSound : ISoundPlayer {
     void play(const QString&, const QString&, qint16, qint16) override { }
     void closeAll() override { }
+    void stop(const QString&) override { }
 };
 struct NullAnnouncements : IAnnouncementLoader {
     void loadAnnouncements(const QString&, const QString&) override { }

@@ -525,6 +525,11 @@ void ConsoleWindow::setAnnouncementButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
+void ConsoleWindow::setFrameToolTip(const QString& text)
+{
+    m_announcementFrame->setToolTip(text);
+}
+
 // --- handlers ------------------------------------------------------------------------------
 
 void ConsoleWindow::sendFrameToBack(int index)

@@ -87,6 +87,7 @@ public:
     void setAnnouncementFrameCaption(const QString& caption) override;
     void setAnnouncementFrameEnabled(bool enabled) override;
     void setAnnouncementButtonsEnabled(bool enabled) override;
+    void setFrameToolTip(const QString& text) override;
 
     // Entry frame index (ListFrame or KeypadFrame) sent to the back, the other brought to the
     // front.

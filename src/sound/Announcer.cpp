@@ -2,6 +2,7 @@
 
 #include "OptionStore.h"
 #include "OsInfo.h"
+#include "RecordedVoice.h"
 #include "SpeechEngine.h"
 
 namespace {
@@ -9,12 +10,13 @@ const auto kVista = u"Windows Vista";
 }
 
 Announcer::Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
-    IAnnouncementFrame& frame, std::function<QString()> osInfo)
+    IAnnouncementFrame& frame, std::function<QString()> osInfo, ReadingStage reading)
     : m_options(options)
     , m_sound(sound)
     , m_engine(engine)
     , m_frame(frame)
     , m_osInfo(osInfo ? std::move(osInfo) : std::function<QString()>(&osName))
+    , m_reading(std::move(reading))
 {
 }
 
@@ -55,9 +57,11 @@ void Announcer::engineCreated(bool ok)
 void Announcer::loadAnnouncements(const QString& folder, const QString& routeName)
 {
     if (isVista()) return;
-    AnnouncementLoad load
-        = readAnnouncementFile(announcementFilePath(folder, routeName + QStringLiteral("tp.csv")));
+    const QString path = announcementFilePath(folder, routeName + QStringLiteral("tp.csv"));
+    AnnouncementLoad load = readAnnouncementFile(path);
     if (load.outcome != AnnouncementLoad::Outcome::NotOpened) {
+        m_filePath = path;
+        m_reading.setDictionaryFolder(folder);
         m_count = load.count;
         m_rows = std::move(load.rows);
         m_pos = load.pos;
@@ -112,13 +116,42 @@ void Announcer::speakRow(qint32 row)
 {
     if (!m_ttsReady || m_released) return;
     m_engine.stop();
-    m_engine.speak(speechText(row));
+    stopRecordedVoice();
+    const QString recorded = recordedvoice::pathFor(m_filePath, row);
+    if (!recorded.isEmpty()) {
+        m_sound.play(recorded, QString::fromUtf16(kRecordedVoiceChannel), 0, 0);
+        m_recordedPlaying = true;
+        return;
+    }
+    m_engine.speak(spokenText(row));
     if (m_engine.status() == ISpeechEngine::kStatusError) m_engine.stop();
+}
+
+QString Announcer::spokenText(qint32 row)
+{
+    const QString text = speechText(row);
+    if (m_engine.readsKanji() || ReadingStage::isAllKana(text)) return text;
+    ReadingStage::Result r = m_reading.read(text);
+    // Said once: the frame keeps it, and each announcement still says what could be read.
+    if (!r.complete && !m_unreadableReported) {
+        m_unreadableReported = true;
+        m_frame.setFrameToolTip(r.problems.join(u'\n'));
+    }
+    return r.kana;
+}
+
+void Announcer::stopRecordedVoice()
+{
+    if (!m_recordedPlaying) return;
+    m_recordedPlaying = false;
+    m_sound.stop(QString::fromUtf16(kRecordedVoiceChannel));
 }
 
 void Announcer::stopAnnouncement()
 {
-    if (m_ttsReady && !m_released) m_engine.stop();
+    if (!m_ttsReady || m_released) return;
+    m_engine.stop();
+    stopRecordedVoice();
 }
 
 void Announcer::adjustVoice(QWidget* owner)

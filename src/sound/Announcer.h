@@ -1,8 +1,11 @@
 #pragma once
 // Announcements: the route's announcement file, the position in it, the pre-announcement
-// sounds and the speech engine behind the console frame grpQ_Tape.
+// sounds and the speech engine behind the console frame grpQ_Tape. For an engine that reads
+// kana only, each text goes through the reading stage first; a recorded voice beside the
+// announcement file (12tp/3.wav for line 3 of 12tp.csv) plays instead of the text.
 
 #include "AnnouncementFile.h"
+#include "ReadingStage.h"
 #include "SoundPorts.h"
 
 #include <QList>
@@ -19,13 +22,18 @@ public:
     static constexpr auto kCaptionReady = u"音合使用可";
     static constexpr auto kCaptionNotReady = u"音合使用不可";
     static constexpr auto kVoiceDialogTitle = u"音声の調節";
+    // The channel of the recorded voices.
+    static constexpr auto kRecordedVoiceChannel = u"S4";
 
     // Shows the engine's voice settings, owned by owner, with the given title. Supplied by the
     // console, because this library has no windows.
     using VoiceDialog = std::function<void(QWidget* owner, ISpeechEngine& engine, const QString& title)>;
 
+    // reading: the stage texts go through for an engine that cannot read kanji; its reading
+    // dictionary is taken from each announcement folder loaded.
     Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
-        IAnnouncementFrame& frame, std::function<QString()> osInfo = {});
+        IAnnouncementFrame& frame, std::function<QString()> osInfo = {},
+        ReadingStage reading = ReadingStage());
 
     ~Announcer() override;
     Announcer(const Announcer&) = delete;
@@ -55,10 +63,14 @@ public:
     qint16 stepFlag(qint32 row) const;
     qint16 chimeFlag(qint32 row) const;
     QString speechText(qint32 row) const;
+    // What the engine is given for the row: the text, or its spoken kana for an engine that
+    // cannot read kanji.
+    QString spokenText(qint32 row);
     bool speechReady() const { return m_ttsReady; }
 
 private:
     void engineCreated(bool ok);
+    void stopRecordedVoice();
     QString flagSound(qint16 flag) const;
     bool isVista() const;
 
@@ -68,6 +80,10 @@ private:
     IAnnouncementFrame& m_frame;
     std::function<QString()> m_osInfo;
     VoiceDialog m_voiceDialog;
+    ReadingStage m_reading;
+    QString m_filePath; // the announcement file last loaded
+    bool m_recordedPlaying = false;
+    bool m_unreadableReported = false;
 
     QList<AnnouncementRow> m_rows;
     qint32 m_count = 0;

@@ -69,6 +69,13 @@ void SoundChannels::play(const QString& file, const QString& alias, qint16 sync,
     if (wait > 0) m_wait.sleep(wait);
 }
 
+void SoundChannels::stop(const QString& alias)
+{
+    const QString channel = aliasOf(alias);
+    ++m_requests[channel];
+    m_output.close(channel);
+}
+
 void SoundChannels::playDecoded(const QString& channel, std::optional<Pcm> pcm)
 {
     if (!pcm) return; // a damaged file opens nothing and plays nothing, silently

@@ -38,6 +38,8 @@ public:
     void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) override;
     // Closes "S1" to "S4" in this order.
     void closeAll() override;
+    // Closes the channel; a sound still being decoded for it will not play.
+    void stop(const QString& alias) override;
 
     QString aliasOf(const QString& channel) const { return m_baseName + channel; }
 

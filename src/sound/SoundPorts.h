@@ -11,6 +11,8 @@ public:
     // before returning, then sleeps wait ms.
     virtual void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) = 0;
     virtual void closeAll() = 0;
+    // Ends the sound of one channel ("S1".."S4") at once; harmless when it is silent.
+    virtual void stop(const QString& alias) = 0;
 };
 
 // Loading a route's announcement file (Announcer.loadAnnouncements), as route setting calls it.
@@ -31,4 +33,6 @@ public:
     virtual void setAnnouncementFrameEnabled(bool enabled) = 0;
     // cmdTapeNext, cmdTapeBack, cmdTapeStop and cmdTapeSet together.
     virtual void setAnnouncementButtonsEnabled(bool enabled) = 0;
+    // The frame's tool tip: why the announcements cannot be said as written.
+    virtual void setFrameToolTip(const QString& text) = 0;
 };

@@ -210,6 +210,13 @@ TEST_F(ConsoleWindowTest, DisplayClearDisablesEntryAndSteppingAroundTheBoardGoin
     }
 }
 
+TEST_F(ConsoleWindowTest, TheAnnouncementFrameShowsWhyAsItsToolTip)
+{
+    ctl->setFrameToolTip(QStringLiteral("読みを付けられません"));
+    EXPECT_EQ(
+        find<QGroupBox>(QStringLiteral("grpQ_Tape"))->toolTip(), QStringLiteral("読みを付けられません"));
+}
+
 TEST_F(ConsoleWindowTest, DrawerWidensAndNarrowsWithCaptionAndToolTip)
 {
     auto* drawer = button(QStringLiteral("Check4"));

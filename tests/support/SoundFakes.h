@@ -88,6 +88,12 @@ public:
         calls << QStringLiteral("close all");
         if (m_log) m_log->add(QStringLiteral("close all"));
     }
+    void stop(const QString& alias) override
+    {
+        calls << QStringLiteral("stop ") + alias;
+        if (events) *events << QStringLiteral("stop ") + alias;
+        if (m_log) m_log->add(QStringLiteral("stop ") + alias);
+    }
     QStringList calls;
     QStringList* events = nullptr; // shared order of sounds and speech
 
@@ -114,6 +120,7 @@ public:
     }
     void stop() override { log << QStringLiteral("stop"); }
     qint32 status() const override { return statusValue; }
+    bool readsKanji() const override { return kanji; }
     void release() override { log << QStringLiteral("release"); }
     QStringList engineNames() const override { return {QStringLiteral("fake"), QStringLiteral("other")}; }
     QStringList voiceNames() const override { return {QStringLiteral("ja-1"), QStringLiteral("ja-2")}; }
@@ -125,6 +132,9 @@ public:
     }
 
     bool autoReady = true;
+    // Reads whatever it is given (the tests' texts are not kana); false sends texts through the
+    // reading stage, as for espeak-ng.
+    bool kanji = true;
     int creates = 0;
     qint32 statusValue = kStatusReady;
     std::function<void(bool)> pendingReady;
@@ -138,6 +148,8 @@ public:
     void setAnnouncementFrameCaption(const QString& c) override { caption = c; }
     void setAnnouncementFrameEnabled(bool e) override { frameEnabled = e; }
     void setAnnouncementButtonsEnabled(bool e) override { buttonsEnabled = e; }
+    void setFrameToolTip(const QString& t) override { toolTips << t; }
+    QStringList toolTips;
     QString caption = QStringLiteral("音合使用不可"); // as the console designs it
     bool frameEnabled = false;
     bool buttonsEnabled = false;

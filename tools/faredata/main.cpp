@@ -3,6 +3,7 @@
 //   faredata dump FILE.hy3                 the table as UTF-8 CSV on standard output
 //   faredata build FILE.csv -o FILE.hy3    a fare file from such a CSV
 //   faredata check FOLDER ROUTE SECTION    read a route's file as route setting does
+//   faredata reading TEXT | FILE.csv [--folder DIR]   the kana that speech will say
 //
 // Exit status: 0 done (check: Loaded), 1 check found another outcome, 2 bad input or usage.
 
@@ -10,6 +11,7 @@
 #include "FareFile.h"
 #include "FareOperation.h"
 #include "Gtfs.h"
+#include "ReadingCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,7 +40,8 @@ int usage()
     return fail(QStringLiteral(
         "usage: faredata dump FILE.hy3 | build FILE.csv -o FILE.hy3 | check FOLDER ROUTE SECTION"
         " | gtfs FEED routes | gtfs FEED import PATTERN --route NUMBER [--first-ticket 0|1]"
-        " [--tickets zones|once] [--ambiguous-fare low|high] [--strict] -o FOLDER"));
+        " [--tickets zones|once] [--ambiguous-fare low|high] [--strict] -o FOLDER"
+        " | reading TEXT|FILE.csv [--folder DIR]"));
 }
 
 QString located(const QString& file, const farecsv::InputError& e)
@@ -134,5 +137,6 @@ int main(int argc, char** argv)
     if (command == QStringLiteral("build")) return build(args);
     if (command == QStringLiteral("check")) return check(args);
     if (command == QStringLiteral("gtfs")) return gtfs::run(args, out, fail);
+    if (command == QStringLiteral("reading")) return readingcommand::run(args, out, fail);
     return usage();
 }

@@ -132,6 +132,12 @@ std::unique_ptr<QSettings> openStore(const QString& file)
 
 } // namespace
 
+bool QtSpeechEngine::readsKanji() const
+{
+    const QString& e = m_settings.engine;
+    return e == u"sapi" || e == u"winrt" || e == u"darwin";
+}
+
 QString QtSpeechEngine::defaultEngine()
 {
     const QStringList available = QTextToSpeech::availableEngines();

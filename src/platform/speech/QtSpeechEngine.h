@@ -34,6 +34,9 @@ public:
     void speak(const QString& text) override;
     void stop() override;
     qint32 status() const override { return m_status; }
+    // The Windows and macOS engines' Japanese voices read kanji; speech-dispatcher's only
+    // Japanese voice in Debian, espeak-ng, reads kana alone.
+    bool readsKanji() const override;
     void release() override;
 
     QStringList engineNames() const override;

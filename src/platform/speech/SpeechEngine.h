@@ -32,6 +32,9 @@ public:
     // Ends any speech at once; harmless when silent.
     virtual void stop() = 0;
     virtual qint32 status() const = 0;
+    // True when the engine says kanji text right itself; otherwise the announcements hand it
+    // spoken kana.
+    virtual bool readsKanji() const { return false; }
     // Frees the engine; later calls do nothing.
     virtual void release() = 0;
 

@@ -1,0 +1,30 @@
+// The reading stage's cost: MeCab's first load, and one announcement read once it is loaded.
+#include "ReadingStage.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_FirstLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const ReadingStage stage;
+        benchmark::DoNotOptimize(stage.available());
+    }
+}
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAnnouncement(benchmark::State& state)
+{
+    const ReadingStage stage;
+    stage.warmUp();
+    const QString text
+        = QStringLiteral("このバスは、12系統、中央図書館行きです。お降りの方はお知らせください。");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stage.read(text));
+}
+BENCHMARK(BM_ReadAnnouncement)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,285 @@
+#include "ReadingStage.h"
+
+#include "BusPhrases.h"
+#include "KanaText.h"
+#include "MecabReader.h"
+#include "NumberReading.h"
+#include "ReadingDictionary.h"
+
+#include <QList>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+const auto kCannotRead = u"読みを付けられません";
+
+// A piece of the text with its spoken kana. The kind is what the rules after the reading look
+// at: a name or a number before 行き makes it ユキ.
+enum class Kind { Noun, Verb, Auxiliary, Particle, Pause, Other, Unread };
+
+struct Piece {
+    QString surface;
+    QString kana;
+    Kind kind = Kind::Other;
+};
+
+Kind kindOf(const Morpheme& m)
+{
+    if (m.partOfSpeech == u"名詞" || m.partOfSpeech == u"接頭詞") return Kind::Noun;
+    if (m.partOfSpeech == u"動詞") return Kind::Verb;
+    if (m.partOfSpeech == u"助動詞") return Kind::Auxiliary;
+    if (m.partOfSpeech == u"助詞") return Kind::Particle;
+    if (m.partOfSpeech == u"記号") return Kind::Pause;
+    return Kind::Other;
+}
+
+// The pauses a speech engine hears: 、 and 。 (and ！？); other marks (「」・) say nothing.
+QString pauseKana(QStringView surface)
+{
+    QString out;
+    for (const QChar c : surface) {
+        switch (c.unicode()) {
+        case u'、':
+        case u',':
+        case u'，':
+            out += u'、';
+            break;
+        case u'。':
+        case u'.':
+        case u'．':
+            out += u'。';
+            break;
+        case u'?':
+        case u'？':
+            out += u'？';
+            break;
+        case u'!':
+        case u'！':
+            out += u'！';
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+// Full-width letters and digits as ASCII, half-width kana as full-width, and each run of spaces
+// between words as one pause.
+QString normalised(const QString& text)
+{
+    const QString n = text.normalized(QString::NormalizationForm_KC);
+    QString out;
+    out.reserve(n.size());
+    bool space = false;
+    for (const QChar c : n) {
+        if (c.isSpace()) {
+            space = true;
+            continue;
+        }
+        if (space && !out.isEmpty() && !kanatext::isPause(out.back().unicode())
+            && !kanatext::isPause(c.unicode()))
+            out += u'、';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+// What follows 行き as a verb (行きます, 行きたい, 行きて): then it is not a destination.
+bool continuesVerb(const Piece* next)
+{
+    if (!next) return false;
+    static constexpr std::array<std::u16string_view, 7> kVerbEndings
+        = {u"ます", u"まし", u"ませ", u"ましょ", u"た", u"たい", u"て"};
+    return std::find(kVerbEndings.begin(), kVerbEndings.end(),
+               std::u16string_view(reinterpret_cast<const char16_t*>(next->surface.utf16()),
+                   std::size_t(next->surface.size())))
+        != kVerbEndings.end();
+}
+
+// 「〜行き」 and 「〜行」 after a place are ユキ, not イキ or ギョー: "駅前行きです".
+void placeDestinations(QList<Piece>& pieces)
+{
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        if (p.surface != u"行き" && p.surface != u"行") continue;
+        if (pieces[i - 1].kind != Kind::Noun) continue;
+        if (continuesVerb(i + 1 < pieces.size() ? &pieces[i + 1] : nullptr)) continue;
+        p.kana = QStringLiteral("ユキ");
+        p.kind = Kind::Noun;
+    }
+}
+
+bool isHonorificPrefix(const Piece& p)
+{
+    return p.surface == u"お" || p.surface == u"ご" || p.surface == u"御";
+}
+
+// 方 after an honorific noun and の is a person, カタ: お越しの方, ご利用の方.
+void honouredPersons(QList<Piece>& pieces)
+{
+    for (qsizetype i = 3; i < pieces.size(); ++i) {
+        if (pieces[i].surface != u"方" || pieces[i - 1].surface != u"の") continue;
+        if (!isHonorificPrefix(pieces[i - 3]) && !pieces[i - 2].surface.startsWith(u'お')
+            && !pieces[i - 2].surface.startsWith(u'ご'))
+            continue;
+        pieces[i].kana = QStringLiteral("カタ");
+    }
+}
+
+} // namespace
+
+struct ReadingStage::Shared {
+    explicit Shared(QStringList dirs)
+        : mecab(std::move(dirs))
+        , phrases(busphrases::entries())
+    {
+    }
+    MecabReader mecab;
+    ReadingDictionary phrases;
+};
+
+ReadingStage::ReadingStage(const QString& dictionaryFolder)
+    : ReadingStage(dictionaryFolder, MecabReader::debianDictionaryDirs())
+{
+}
+
+ReadingStage::ReadingStage(const QString& dictionaryFolder, const QStringList& systemDictionaryDirs)
+    : m_shared(std::make_shared<Shared>(systemDictionaryDirs))
+{
+    setDictionaryFolder(dictionaryFolder);
+}
+
+void ReadingStage::setDictionaryFolder(const QString& dictionaryFolder)
+{
+    m_dictionary = std::make_shared<const ReadingDictionary>(
+        ReadingDictionary::readFolder(dictionaryFolder, dictionaryFileName()));
+}
+
+QString ReadingStage::dictionaryFileName()
+{
+    return QStringLiteral("reading.txt");
+}
+
+bool ReadingStage::isAllKana(const QString& text)
+{
+    return kanatext::isAllKana(text);
+}
+
+bool ReadingStage::available() const
+{
+    return m_shared->mecab.load();
+}
+
+void ReadingStage::warmUp() const
+{
+    m_shared->mecab.load();
+}
+
+QStringList ReadingStage::dictionaryProblems() const
+{
+    return m_dictionary->problems();
+}
+
+ReadingStage::Result ReadingStage::read(const QString& text) const
+{
+    if (isAllKana(text)) return {text, true, {}};
+    const QString n = normalised(text);
+    QList<Piece> pieces;
+    bool mecabMissing = false;
+    QString plain;
+    const auto flush = [&] {
+        if (plain.isEmpty()) return;
+        if (!m_shared->mecab.load()) {
+            // Without MeCab only the kana can still be said: the text in runs of kana (said)
+            // and of the rest (left out).
+            qsizetype i = 0;
+            while (i < plain.size()) {
+                const bool kana = kanatext::isAllKana(QStringView(plain).mid(i, 1));
+                qsizetype j = i;
+                while (j < plain.size() && kanatext::isAllKana(QStringView(plain).mid(j, 1)) == kana)
+                    ++j;
+                const QString run = plain.mid(i, j - i);
+                if (kana)
+                    pieces << Piece {run, kanatext::toKatakana(run), Kind::Other};
+                else
+                    pieces << Piece {run, {}, Kind::Unread};
+                mecabMissing = mecabMissing || !kana;
+                i = j;
+            }
+            plain.clear();
+            return;
+        }
+        for (const Morpheme& m : m_shared->mecab.parse(plain)) {
+            Piece p {m.surface, m.pronunciation, kindOf(m)};
+            if (kanatext::isReading(m.surface) && p.kana.isEmpty()) {
+                p.kana = kanatext::toKatakana(m.surface);
+            } else if (kanatext::isAllKana(m.surface) && !kanatext::isReading(m.surface)) {
+                p.kind = Kind::Pause;
+                p.kana = pauseKana(m.surface);
+            } else if (p.kana.isEmpty()) {
+                // MeCab gives a word it does not know a class (often 記号) but no reading.
+                p.kind = Kind::Unread;
+            }
+            pieces << p;
+        }
+        plain.clear();
+    };
+
+    qsizetype pos = 0;
+    while (pos < n.size()) {
+        QString own;
+        QString phrase;
+        const qsizetype ownLength = m_dictionary->longestMatch(n, pos, &own);
+        const qsizetype phraseLength = m_shared->phrases.longestMatch(n, pos, &phrase);
+        const auto number = numberreading::matchAt(n, pos);
+        const qsizetype numberLength = number ? number->length : 0;
+        const qsizetype longest = std::max({ownLength, phraseLength, numberLength});
+        if (longest > 0) {
+            flush();
+            // On a tie the operator's dictionary wins, then the program's phrases.
+            if (ownLength == longest)
+                pieces << Piece {n.mid(pos, longest), own, Kind::Noun};
+            else if (phraseLength == longest)
+                pieces << Piece {n.mid(pos, longest), phrase, Kind::Other};
+            else
+                pieces << Piece {n.mid(pos, longest), number->kana, Kind::Noun};
+            pos += longest;
+            continue;
+        }
+        if (kanatext::isAsciiLetter(n[pos].unicode())) {
+            flush();
+            Piece letters {{}, {}, Kind::Noun};
+            while (pos < n.size() && kanatext::isAsciiLetter(n[pos].unicode())) {
+                letters.surface += n[pos];
+                letters.kana += kanatext::letterName(n[pos].unicode());
+                ++pos;
+            }
+            pieces << letters;
+            continue;
+        }
+        plain += n[pos++];
+    }
+    flush();
+    placeDestinations(pieces);
+    honouredPersons(pieces);
+
+    Result r;
+    r.kana.reserve(n.size() * 2);
+    QStringList unread;
+    for (const Piece& p : pieces) {
+        if (p.kind == Kind::Unread) {
+            r.complete = false;
+            if (!mecabMissing) unread << p.surface;
+            continue;
+        }
+        r.kana += p.kana;
+    }
+    if (mecabMissing) r.problems << QString::fromUtf16(kCannotRead);
+    if (!unread.isEmpty())
+        r.problems << QStringLiteral("%1：%2").arg(QString::fromUtf16(kCannotRead), unread.join(u'、'));
+    return r;
+}

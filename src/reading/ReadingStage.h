@@ -1,0 +1,52 @@
+#pragma once
+// Turns an announcement's text into the kana a speech engine that reads kana only should say:
+// the operator's reading dictionary first (longest match), then the program's own rules
+// (numbers with their counters, the fixed phrases of bus announcements, 「〜行き」 after a
+// place, ASCII letters spelt out), then MeCab's pronunciation for the rest (particle は as ワ,
+// へ as エ, long vowels as ー).
+//
+// MeCab and its system dictionary are loaded once, lazily, at the first text that needs them
+// (or at available()/warmUp()); copies of a stage share that load. read() may be called from
+// any thread.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class ReadingDictionary;
+
+class ReadingStage {
+public:
+    // folder: the announcement folder, where the reading dictionary file lives (may be empty)
+    explicit ReadingStage(const QString& dictionaryFolder = {});
+    // The same, with MeCab's system dictionary looked for in these folders, in order, instead
+    // of the Debian ones (an empty list: MeCab's own configuration alone).
+    ReadingStage(const QString& dictionaryFolder, const QStringList& systemDictionaryDirs);
+
+    bool available() const; // MeCab and its dictionary could be loaded
+
+    struct Result {
+        QString kana;
+        bool complete = true;
+        QStringList problems;
+    };
+    Result read(const QString& text) const; // all-kana text passes through unchanged
+
+    // Reads the reading dictionary of another announcement folder; MeCab stays loaded.
+    void setDictionaryFolder(const QString& dictionaryFolder);
+    // The bad lines of the reading dictionary, each with its line number.
+    QStringList dictionaryProblems() const;
+    // Loads MeCab now, on the calling thread (a worker's, so that the first text is quick).
+    void warmUp() const;
+
+    // The name of the reading dictionary in the announcement folder.
+    static QString dictionaryFileName();
+    // True when text has nothing that a kana-only engine cannot say: kana, the prolonged sound
+    // mark, punctuation and spaces.
+    static bool isAllKana(const QString& text);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<const ReadingDictionary> m_dictionary;
+};

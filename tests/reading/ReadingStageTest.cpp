@@ -1,0 +1,168 @@
+#include "ReadingStage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* text;
+    const char* kana;
+};
+
+void expectReadings(const ReadingStage& stage, std::initializer_list<Case> cases)
+{
+    for (const Case& c : cases) {
+        const ReadingStage::Result r = stage.read(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.kana.toStdString(), c.kana) << c.text;
+        EXPECT_TRUE(r.complete) << c.text;
+    }
+}
+
+TEST(ReadingStage, LoadsMeCabWithTheDebianDictionary)
+{
+    EXPECT_TRUE(ReadingStage().available());
+}
+
+TEST(ReadingStage, KanaTextPassesThroughUnchanged)
+{
+    const ReadingStage stage;
+    for (const char* text :
+        {"つぎは、しやくしょまえです。", "ツギハ シヤクショマエ", "", "ー・「」！？", "ｼﾔｸｼｮﾏｴ"}) {
+        const auto r = stage.read(QString::fromUtf8(text));
+        EXPECT_EQ(r.kana, QString::fromUtf8(text));
+        EXPECT_TRUE(r.complete);
+        EXPECT_TRUE(r.problems.isEmpty());
+    }
+}
+
+TEST(ReadingStage, SaysThePronunciationNotTheReading)
+{
+    // Particles は and へ as ワ and エ, long vowels as ー, the comma's pause kept.
+    expectReadings(ReadingStage(),
+        {
+            {"次は、市役所前です。", "ツギワ、シヤクショマエデス。"},
+            {"駅へ", "エキエ"},
+            {"東京", "トーキョー"},
+        });
+}
+
+TEST(ReadingStage, NumbersWithTheirCounters)
+{
+    expectReadings(ReadingStage(),
+        {
+            {"3番のりば", "サンバンノリバ"},
+            {"一丁目", "イッチョーメ"},
+            {"八丁目", "ハッチョーメ"},
+            {"十丁目", "ジュッチョーメ"},
+            {"第2ターミナル", "ダイニターミナル"},
+            {"12系統", "ジューニケイトー"},
+            {"1系統", "イッケイトー"},
+            {"6系統", "ロッケイトー"},
+            {"10系統", "ジュッケイトー"},
+            {"２番線", "ニバンセン"},
+            {"5分", "ゴフン"},
+            {"6分", "ロップン"},
+            {"3分", "サンプン"},
+            {"20分", "ニジュップン"},
+            {"4時", "ヨジ"},
+            {"9時", "クジ"},
+            {"300円", "サンビャクエン"},
+            {"1,000円", "センエン"},
+            {"3階", "サンガイ"},
+            {"1人", "ヒトリ"},
+            {"11人", "ジューイチニン"},
+            {"0", "ゼロ"},
+            {"1234", "センニヒャクサンジューヨン"},
+            {"12000", "イチマンニセン"},
+            {"2.5km", "ニテンゴキロ"},
+            {"第十二", "ダイジューニ"},
+        });
+}
+
+TEST(ReadingStage, KanjiNumeralsInNamesAreLeftToTheDictionary)
+{
+    // Only an ordinal or a counter makes kanji numerals a number; 十分 is "enough".
+    expectReadings(ReadingStage(),
+        {
+            {"九州", "キューシュー"},
+            {"十分ご注意ください", "ジューブンゴチューイクダサイ"},
+        });
+}
+
+TEST(ReadingStage, DestinationsAfterAPlaceAreYuki)
+{
+    expectReadings(ReadingStage(),
+        {
+            {"東京駅行きです", "トーキョーエキユキデス"},
+            {"駅前行", "エキマエユキ"},
+            {"3番のりば行き", "サンバンノリバユキ"},
+            // The verb stays イキ.
+            {"駅へ行きます", "エキエイキマス"},
+        });
+}
+
+TEST(ReadingStage, FixedPhrasesAndLetters)
+{
+    expectReadings(ReadingStage(),
+        {
+            {"お降りの方はお知らせください。", "オオリノカタワオシラセクダサイ。"},
+            {"JR線", "ジェーアールセン"},
+            {"ＩＣカード", "アイシーカード"},
+            {"JR　バス", "ジェーアール、バス"},
+        });
+}
+
+TEST(ReadingStage, TheDictionaryComesFirstAndItsLongestEntryWins)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile f(QDir(dir.path()).filePath(ReadingStage::dictionaryFileName()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# stops\n八幡,やわた\n八幡神社前,ハチマンジンジャマエ\nお降りの方,オリルカタ\n");
+    f.close();
+    const ReadingStage stage(dir.path());
+    EXPECT_TRUE(stage.dictionaryProblems().isEmpty());
+    expectReadings(stage,
+        {
+            {"次は八幡神社前です", "ツギワハチマンジンジャマエデス"},
+            {"八幡駅", "ヤワタエキ"},
+            // The operator's entry beats the program's phrase of the same text.
+            {"お降りの方", "オリルカタ"},
+            // A stop from the dictionary is a place before 行き.
+            {"八幡行き", "ヤワタユキ"},
+        });
+    // Another folder's dictionary replaces it.
+    ReadingStage other = stage;
+    other.setDictionaryFolder({});
+    EXPECT_EQ(other.read(QStringLiteral("お降りの方")).kana, QStringLiteral("オオリノカタ"));
+}
+
+TEST(ReadingStage, WithoutMeCabKanaIsStillSaidAndKanjiIsReported)
+{
+    QTemporaryDir empty;
+    const ReadingStage stage({}, {empty.path()});
+    EXPECT_FALSE(stage.available());
+    const auto kana = stage.read(QStringLiteral("つぎは、しやくしょまえです。"));
+    EXPECT_TRUE(kana.complete);
+    EXPECT_EQ(kana.kana, QStringLiteral("つぎは、しやくしょまえです。"));
+
+    const auto kanji = stage.read(QStringLiteral("次は3番のりば"));
+    EXPECT_FALSE(kanji.complete);
+    EXPECT_EQ(kanji.problems, QStringList {QStringLiteral("読みを付けられません")});
+    // The kana and what the program's own rules can read are still said; the kanji are not.
+    EXPECT_EQ(kanji.kana, QStringLiteral("ハサンバンノリバ"));
+}
+
+TEST(ReadingStage, AWordNoDictionaryKnowsIsReportedByName)
+{
+    const auto r = ReadingStage().read(QStringLiteral("次は𠮷です"));
+    EXPECT_FALSE(r.complete);
+    ASSERT_EQ(r.problems.size(), 1);
+    EXPECT_TRUE(r.problems[0].contains(QStringLiteral("𠮷"))) << r.problems[0].toStdString();
+    EXPECT_TRUE(r.kana.startsWith(QStringLiteral("ツギワ"))) << r.kana.toStdString();
+}
+
+} // namespace
