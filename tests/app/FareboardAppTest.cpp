@@ -9,6 +9,7 @@
 #include "BacklightState.h"
 #include "ConsoleWindow.h"
 #include "DisplayBoardWindow.h"
+#include "EspeakEngine.h"
 #include "FareDigit.h"
 #include "FareFile.h"
 #include "OptionStore.h"
@@ -16,12 +17,15 @@
 #include "PluginCache.h"
 #include "ProgramInfo.h"
 #include "RouteState.h"
+#include "RunEvents.h"
 #include "SoundFakes.h"
 #include "SpeechEngine.h"
 #include "StopNameSign.h"
+#include "VoiceSettingsFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -31,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -106,6 +111,9 @@ protected:
     FakeWait wait {time};
     bool ended = false;
     std::unique_ptr<FareboardApp> app;
+    // What startProgram hands the program; nullptr speechEngine: the program's own choice.
+    IAudioOutput* audioOutput = &audio;
+    ISpeechEngine* speechEngine = &speech;
 
     static void SetUpTestSuite() { FareboardApp::registerFonts(); }
 
@@ -139,8 +147,8 @@ protected:
             events.add(QStringLiteral("end"));
             ended = true;
         };
-        config.audioOutput = &audio;
-        config.speechEngine = &speech;
+        config.audioOutput = audioOutput;
+        config.speechEngine = speechEngine;
         config.wait = &wait;
         app = std::make_unique<FareboardApp>(config);
         app->start();
@@ -454,6 +462,56 @@ TEST_F(Program, AConsoleRestoredUnderTheDisplayWindowIsMovedBesideIt)
     const QRect topEdge(shown.topLeft(), QSize(shown.width(), 1));
     EXPECT_FALSE(board.intersects(topEdge)) << shown.x() << ", " << shown.y();
     EXPECT_TRUE(console().screen()->availableGeometry().contains(shown)) << shown.x() << ", " << shown.y();
+}
+
+TEST_F(Program, TheBuiltInVoiceSpeaksThroughTheProgramsOutputAndItsSettingsLiveBesideTheSettingsFile)
+{
+    const QString voiceFile = voicesettings::pathBeside(settingsPath());
+    const QString builtIn = QString::fromUtf16(EspeakEngine::kName);
+    const QString voiceChannel = QString::fromUtf16(EspeakEngine::kAlias);
+    // Chosen before, whatever this system's default would be.
+    VoiceSettings chosen;
+    chosen.engine = builtIn;
+    chosen.byEngine[builtIn] = SpeechSettings {builtIn, QStringLiteral("ja"), 0.25, 0.0, 0.8};
+    ASSERT_TRUE(voicesettings::write(voiceFile, chosen));
+
+    FakeAudioOutput output(time);
+    audioOutput = &output;
+    speechEngine = nullptr;
+    const auto openVoiceDialog = [this](const std::function<void(QDialog&)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+            dialog->accept();
+        });
+        click(QStringLiteral("cmdTapeSet"));
+    };
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        startProgram();
+        ASSERT_TRUE(runEventsUntil([&] { return app->announcer().speechReady(); }, 5000));
+        setRoute12();
+        click(QStringLiteral("cmdTapeNext"));
+        EXPECT_TRUE(runEventsUntil([&] { return output.isPlaying(voiceChannel); }, 5000))
+            << "the voice plays on its own channel of the program's sound output";
+        click(QStringLiteral("cmdTapeStop"));
+        EXPECT_FALSE(output.isPlaying(voiceChannel));
+        openVoiceDialog([&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("engine"))->currentText(), builtIn);
+            auto* rate = d.findChild<QSlider*>(QStringLiteral("速さ"));
+            EXPECT_EQ(rate->value(), run == 1 ? 25 : 60);
+            rate->setValue(60);
+        });
+        EXPECT_DOUBLE_EQ(voicesettings::read(voiceFile).byEngine.at(builtIn).rate, 0.6);
+        QString title, text;
+        answerNextBox(QMessageBox::Yes, &title, &text);
+        EXPECT_TRUE(console().close());
+        app.reset();
+    }
+    EXPECT_TRUE(QFile::exists(settingsPath()));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.json")}),
+        QStringList {QFileInfo(voiceFile).fileName()});
 }
 
 } // namespace

@@ -61,6 +61,7 @@ TEST_F(EspeakEngineTest, ComesUpWithTheJapaneseVoiceAndSpeaksOnItsOwnChannelUnti
     EXPECT_TRUE(engine.voiceNames().contains(QStringLiteral("ja")));
     EXPECT_EQ(engine.settings().voice, QStringLiteral("ja"));
     EXPECT_EQ(engine.engineNames(), QStringList {QString::fromUtf16(EspeakEngine::kName)});
+    EXPECT_FALSE(engine.readsKanji()) << "the reading stage goes before it";
 
     engine.speak(kSentence);
     EXPECT_EQ(engine.status(), ISpeechEngine::kStatusSpeaking);

@@ -2,8 +2,9 @@
 // keeps beside the settings file, and how speech-dispatcher's kanji readers are recognised.
 #include "SpeechEngineChoice.h"
 #include "EspeakEngine.h"
+#include "QtSpeechEngine.h"
 #include "RunEvents.h"
-#include "SoundFakes.h"
+#include "SpeechChoiceFakes.h"
 #include "SpeechDispatcherModules.h"
 #include "VoiceSettingsFile.h"
 
@@ -26,39 +27,13 @@ QString writeText(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-// System engines that are fakes: each one made is listed in made (owned by the choice, gone
-// once the choice moves to another engine).
-struct FakeSystem {
-    std::vector<FakeSpeech*> made;
-    bool comesUp = true;
-    bool speechdReadsKanji = false;
-
-    SpeechEngineChoice::SystemEngines engines(const QString& platform = QStringLiteral("speechd"))
-    {
-        SpeechEngineChoice::SystemEngines system;
-        system.names = {QStringLiteral("flite"), QStringLiteral("speechd")};
-        system.platformEngine = platform;
-        system.readsKanji = [this](const QString& name) {
-            return name == QStringLiteral("speechd") ? speechdReadsKanji : name == QStringLiteral("sapi");
-        };
-        system.make = [this](const SpeechSettings& settings) -> std::unique_ptr<ISpeechEngine> {
-            auto engine = std::make_unique<FakeSpeech>();
-            engine->current = settings;
-            engine->autoReady = false;
-            made.push_back(engine.get());
-            return engine;
-        };
-        return system;
-    }
-};
-
 class SpeechEngineChoiceTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString voiceFile = voicesettings::pathBeside(dir.filePath(QStringLiteral("fareboard.in4")));
     ManualTime clock;
     FakeAudioOutput audio {clock};
-    FakeSystem system;
+    FakeSystemEngines system;
 };
 
 TEST_F(SpeechEngineChoiceTest, TheVoiceFileIsNamedAfterTheSettingsFileBesideIt)
@@ -225,6 +200,10 @@ TEST_F(SpeechEngineChoiceTest, SpeechGoesToTheEngineInUse)
     ASSERT_EQ(system.made.size(), 1U);
     FakeSpeech& flite = *system.made.front();
     flite.finishCreate(true);
+    flite.kanji = false;
+    EXPECT_FALSE(choice.readsKanji());
+    flite.kanji = true;
+    EXPECT_TRUE(choice.readsKanji());
     choice.speak(QStringLiteral("つぎは"));
     choice.stop();
     flite.statusValue = ISpeechEngine::kStatusSpeaking;
@@ -234,6 +213,27 @@ TEST_F(SpeechEngineChoiceTest, SpeechGoesToTheEngineInUse)
     choice.release();
     EXPECT_EQ(flite.log,
         (QStringList {QStringLiteral("speak つぎは"), QStringLiteral("stop"), QStringLiteral("release")}));
+}
+
+TEST(SpeechDispatcherModulesTest, OnlyTheWindowsAndAppleEnginesAndASpeechDispatcherWithAKanjiReaderReadKanji)
+{
+    const struct {
+        const char16_t* engine;
+        bool speechdHasKanjiReader;
+        bool reads;
+    } cases[] = {
+        {u"speechd", false, false},
+        {u"speechd", true, true},
+        {u"sapi", false, true},
+        {u"winrt", false, true},
+        {u"darwin", false, true},
+        {u"flite", true, false},
+        {u"", false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            QtSpeechEngine::engineReadsKanji(QString::fromUtf16(c.engine), c.speechdHasKanjiReader), c.reads)
+            << QString::fromUtf16(c.engine).toStdString() << " " << c.speechdHasKanjiReader;
 }
 
 TEST(SpeechDispatcherModulesTest, AKanjiReaderIsRecognisedInAnActiveAddModuleLineOrAModuleProgram)

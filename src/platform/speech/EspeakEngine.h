@@ -42,6 +42,8 @@ public:
     void speak(const QString& text) override;
     void stop() override;
     qint32 status() const override;
+    // espeak-ng's Japanese voice reads kana; kanji it names one by one in English.
+    bool readsKanji() const override { return false; }
     void release() override;
 
     QStringList engineNames() const override;

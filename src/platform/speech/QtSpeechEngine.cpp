@@ -1,5 +1,7 @@
 #include "QtSpeechEngine.h"
 
+#include "SpeechDispatcherModules.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSettings>
@@ -135,7 +137,11 @@ std::unique_ptr<QSettings> openStore(const QString& file)
 bool QtSpeechEngine::readsKanji() const
 {
     const QString& e = m_settings.engine;
-    return e == u"sapi" || e == u"winrt" || e == u"darwin";
+    if (e != m_kanjiEngine) {
+        m_kanjiEngine = e;
+        m_readsKanji = engineReadsKanji(e, e == u"speechd" && speechdmodules::hasKanjiReader());
+    }
+    return m_readsKanji;
 }
 
 QString QtSpeechEngine::defaultEngine()

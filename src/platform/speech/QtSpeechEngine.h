@@ -35,7 +35,8 @@ public:
     void stop() override;
     qint32 status() const override { return m_status; }
     // The Windows and macOS engines' Japanese voices read kanji; speech-dispatcher's only
-    // Japanese voice in Debian, espeak-ng, reads kana alone.
+    // Japanese voice in Debian, espeak-ng, reads kana alone, unless a kanji reader was added to
+    // it (engineReadsKanji).
     bool readsKanji() const override;
     void release() override;
 
@@ -58,6 +59,9 @@ private:
     int m_timeoutMs;
     QString m_settingsFile;
     bool m_keepsSettings = true;
+    // readsKanji() for the engine named m_kanjiEngine, found once per engine.
+    mutable QString m_kanjiEngine;
+    mutable bool m_readsKanji = false;
     SpeechSettings m_settings;
     QStringList m_voices;
     qint32 m_status = kStatusReady;

@@ -107,6 +107,11 @@ qint32 SpeechEngineChoice::status() const
     return m_engine->status();
 }
 
+bool SpeechEngineChoice::readsKanji() const
+{
+    return m_engine->readsKanji();
+}
+
 void SpeechEngineChoice::release()
 {
     if (m_released) return;

@@ -35,6 +35,8 @@ public:
     void speak(const QString& text) override;
     void stop() override;
     qint32 status() const override;
+    // Whether the engine in use reads kanji (the built-in voice does not).
+    bool readsKanji() const override;
     void release() override;
 
     // The built-in voice first, then the system's engines.
