@@ -1,14 +1,16 @@
-// The built-in voice on the real sound path: a trip along the demo's route 3, announcement by
-// announcement, recorded from the default sink's monitor (a PulseAudio null sink in CI) and
-// checked for speech where each announcement should be, as long as its reading. Skipped when no
-// sound server can be reached. The recording is written to FAREBOARD_ARTIFACTS (or the working
-// folder) as voice-trip.wav for listening.
+// The built-in voice on the real sound path: a trip along the demo's route 3 with its
+// announcement file written in kanji, announcement by announcement, recorded from the default
+// sink's monitor (a PulseAudio null sink in CI) and checked for speech where each announcement
+// should be, as long as the demo's own kana said by the same voice (kanji named one by one in
+// English, or words left out, are not). Skipped when no sound server can be reached. The recording is written
+// to FAREBOARD_ARTIFACTS (or the working folder) as voice-trip.wav for listening.
 #include "Announcer.h"
 #include "AudioSinkOutput.h"
 #include "Cp932.h"
 #include "EspeakEngine.h"
 #include "OptionStore.h"
 #include "PcmMeasures.h"
+#include "ReadingStage.h"
 #include "RunEvents.h"
 #include "SoundFakes.h"
 #include "SoundFixtures.h"
@@ -104,6 +106,32 @@ QStringList routeThreeAnnouncements()
     return texts;
 }
 
+// Route 3's announcements as a user writes them, in kanji: the demo's kana file's lines with the
+// stop names of its fare table (samples/routes/3.csv).
+const QStringList kRouteThreeInKanji = {
+    QStringLiteral("このバスは、空港連絡線です。"),
+    QStringLiteral("次は、市役所前です。"),
+    QStringLiteral("次は、中央通りです。"),
+    QStringLiteral("次は、県庁前です。"),
+    QStringLiteral("次は、県民文化会館・県立美術館前です。"),
+    QStringLiteral("次は、港町です。"),
+    QStringLiteral("次は、港町二丁目です。"),
+    QStringLiteral("次は、フェリーターミナル入口です。"),
+    QStringLiteral("次は、海浜公園です。"),
+    QStringLiteral("次は、海浜公園南です。"),
+    QStringLiteral("次は、潮見橋です。"),
+    QStringLiteral("次は、潮見です。"),
+    QStringLiteral("次は、臨海工業地帯東口です。"),
+    QStringLiteral("次は、新港です。"),
+    QStringLiteral("次は、物流センター前です。"),
+    QStringLiteral("次は、空港通りです。"),
+    QStringLiteral("次は、空港通り北です。"),
+    QStringLiteral("次は、空港南です。"),
+    QStringLiteral("次は、空港貨物地区です。"),
+    QStringLiteral("次は、国際空港第一ターミナルです。"),
+    QStringLiteral("次は、終点、国際空港第二ターミナルビル前です。"),
+};
+
 QByteArray announcementFile(const QStringList& texts)
 {
     QString csv;
@@ -146,9 +174,12 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
 {
     AudioSinkOutput out;
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
-    const QStringList texts = routeThreeAnnouncements();
-    ASSERT_EQ(texts.size(), 21);
-    const std::vector<qint64> expectedMs = spokenLengthsMs(texts);
+    if (!ReadingStage().available())
+        GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
+    const QStringList texts = kRouteThreeInKanji;
+    const QStringList handKana = routeThreeAnnouncements();
+    ASSERT_EQ(handKana.size(), texts.size());
+    const std::vector<qint64> expectedMs = spokenLengthsMs(handKana);
 
     QTemporaryDir dir;
     fixtures::writeFile(dir.path(), QStringLiteral("3tp.csv"), announcementFile(texts));
@@ -175,12 +206,14 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     marks.push_back(monitor.position());
     monitor.stop();
     announcer.release();
+    EXPECT_TRUE(frame.toolTips.isEmpty())
+        << "every text could be read: " << frame.toolTips.join(u' ').toStdString();
     writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::currentPath()))
                   .filePath(QStringLiteral("voice-trip.wav")),
         monitor.samples);
 
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        SCOPED_TRACE(texts[i].toStdString());
+        SCOPED_TRACE((texts[i] + QStringLiteral(" → ") + ReadingStage().read(texts[i]).kana).toStdString());
         const std::size_t from = marks[std::size_t(i)];
         const std::size_t to = std::min(marks[std::size_t(i) + 1], monitor.samples.size());
         ASSERT_LT(from, to);
@@ -190,13 +223,14 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
         ASSERT_FALSE(stretches.empty()) << "nothing heard for announcement " << i + 1;
         const double onsetMs = stretches.front().startMs;
         const double spokenMs = stretches.back().endMs - onsetMs;
-        std::printf("announcement %2lld: heard %4.0f ms after the button, for %5.0f ms (as made: %lld ms)\n",
+        std::printf(
+            "announcement %2lld: heard %4.0f ms after the button, for %5.0f ms (the demo's kana: %lld ms)\n",
             static_cast<long long>(i + 1), onsetMs, spokenMs,
             static_cast<long long>(expectedMs[std::size_t(i)]));
         EXPECT_LT(onsetMs, 500.0);
-        // As long as its reading: a text spelt out letter by letter, or cut short, is not.
-        EXPECT_GT(spokenMs, 0.8 * double(expectedMs[std::size_t(i)]));
-        EXPECT_LT(spokenMs, 1.25 * double(expectedMs[std::size_t(i)]) + 150.0);
+        // As long as the hand-written kana: kanji named in English, or left out, are not.
+        EXPECT_GT(spokenMs, 0.75 * double(expectedMs[std::size_t(i)]));
+        EXPECT_LT(spokenMs, 1.3 * double(expectedMs[std::size_t(i)]) + 150.0);
     }
 }
 

@@ -54,6 +54,12 @@ public:
 
     // The pieces text is synthesised in, in order (see kWholeTextChars).
     static QStringList pieces(const QString& text);
+    // text as espeak-ng's Japanese voice says it right: it names some marks in English ("・" as
+    // "Japanese letter", "/" as "slash", "%" as "percent") and each kanji as "Chinese letter".
+    // Full-width letters and digits become ASCII, the separating marks pauses, the signs their
+    // Japanese names, the kana repeat marks the kana they repeat; a kanji left over (one no
+    // reading reached) is left out rather than named.
+    static QString speakableText(const QString& text);
 
     // Microseconds from the last speak() to its first sound handed to the output; -1 when the
     // last speak() has not sounded (yet).
