@@ -240,17 +240,44 @@ namespace {
 
 // Figures, not limits: how soon the voice is up, and how soon after "送り" its first sound is
 // handed to the output and taken by the sound server.
+// The real output, noting when the voice's sound is handed to it.
+class TimedOutput final : public IAudioOutput {
+public:
+    explicit TimedOutput(AudioSinkOutput& out)
+        : m_out(out)
+    {
+    }
+    void open(const QString& alias, Pcm pcm) override { m_out.open(alias, std::move(pcm)); }
+    void play(const QString& alias) override
+    {
+        m_out.play(alias);
+        if (alias == kAlias && playedAtNs < 0) playedAtNs = clock.nsecsElapsed();
+    }
+    void stop(const QString& alias) override { m_out.stop(alias); }
+    void close(const QString& alias) override { m_out.close(alias); }
+    qint64 remainingMs(const QString& alias) const override { return m_out.remainingMs(alias); }
+
+    QElapsedTimer clock;
+    qint64 playedAtNs = -1;
+
+private:
+    AudioSinkOutput& m_out;
+};
+
 TEST(RealSpeechBuiltInVoiceTest, FromTheNextButtonToTheFirstSampleLeavingTheProgram)
 {
     AudioSinkOutput out;
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
-    const QStringList texts = routeThreeAnnouncements();
+    if (!ReadingStage().available())
+        GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
+    const QStringList texts = kRouteThreeInKanji; // read into kana on the way, as a user's file is
     QTemporaryDir dir;
     fixtures::writeFile(dir.path(), QStringLiteral("3tp.csv"), announcementFile(texts));
     OptionStore options;
     FakeSoundPlayer chimes;
     FakeFrame frame;
-    EspeakEngine engine(out);
+    TimedOutput timed(out);
+    EspeakEngine engine(timed);
     Announcer announcer(options, chimes, engine, frame);
     announcer.startSpeech();
     ASSERT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
@@ -261,18 +288,22 @@ TEST(RealSpeechBuiltInVoiceTest, FromTheNextButtonToTheFirstSampleLeavingTheProg
     std::vector<double> handedMs;
     std::vector<double> takenMs;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        QElapsedTimer t;
-        t.start();
+        timed.playedAtNs = -1;
+        timed.clock.start();
         announcer.announceNext();
-        ASSERT_TRUE(runEventsUntil([&] { return engine.lastSoundDelayUs() >= 0; }, 3000));
+        ASSERT_TRUE(runEventsUntil([&] { return timed.playedAtNs >= 0; }, 3000));
         // The sink is made at the hand-over; it takes its first data from the event loop.
         const bool taken = runEventsUntil([&] { return out.processedUSecs(kAlias) > 0; }, 3000);
         EXPECT_TRUE(taken) << "the sound server never took the voice";
-        handedMs.push_back(double(engine.lastSoundDelayUs()) / 1000.0);
-        takenMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        handedMs.push_back(double(timed.playedAtNs) / 1e6);
+        takenMs.push_back(double(timed.clock.nsecsElapsed()) / 1e6);
         announcer.stopAnnouncement();
         runEventsFor(150);
     }
+    // The first reading loads MeCab's dictionary.
+    std::printf(
+        "first announcement: handed to the output after %.1f ms, taken by the sound server after %.1f ms\n",
+        handedMs.front(), takenMs.front());
     std::sort(handedMs.begin(), handedMs.end());
     std::sort(takenMs.begin(), takenMs.end());
     std::printf("送り to the first sound handed to the output: min %.1f median %.1f max %.1f ms\n",
