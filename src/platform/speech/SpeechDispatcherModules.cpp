@@ -9,7 +9,7 @@
 namespace {
 
 // A configuration file is a few kilobytes; read no more than this of one.
-constexpr qint64 kMaxConfigBytes = 1024 * 1024;
+constexpr qint64 kMaxConfigBytes = qint64(1024) * 1024;
 
 bool namesKanjiReader(const QString& text)
 {

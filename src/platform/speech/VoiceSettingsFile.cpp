@@ -16,7 +16,7 @@
 namespace {
 
 // The file is a few hundred bytes; anything far larger is not ours.
-constexpr qint64 kMaxFileBytes = 64 * 1024;
+constexpr qint64 kMaxFileBytes = qint64(64) * 1024;
 
 double number(const QJsonObject& object, QLatin1String key, double fallback, double low, double high)
 {
@@ -46,7 +46,7 @@ VoiceSettings read(const QString& path)
     const QJsonObject root = document.object();
     settings.engine = root.value(QLatin1String("engine")).toString();
     const QJsonArray engines = root.value(QLatin1String("engines")).toArray();
-    for (const QJsonValue& entry : engines) {
+    for (const auto& entry : engines) {
         const QJsonObject object = entry.toObject();
         SpeechSettings s;
         s.engine = object.value(QLatin1String("name")).toString();
