@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -119,8 +120,16 @@ TEST(VoiceDialogTest, ListsTheBuiltInVoiceAndTheSystemsAndWhatItKeepsSurvivesARe
                 EXPECT_EQ(
                     listed, (QStringList {builtIn, QStringLiteral("flite"), QStringLiteral("speechd")}));
                 EXPECT_EQ(engines->currentText(), builtIn);
-                EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("reading"))->text(),
-                    QStringLiteral("使います（漢字をかなに読んでから話します）"));
+                auto* reading = d.findChild<QLabel*>(QStringLiteral("reading"));
+                EXPECT_EQ(reading->text(), QStringLiteral("使います（漢字をかなに読んでから話します）"));
+                // Shown whole, inside the dialog, clear of the engine list above it.
+                QApplication::processEvents();
+                EXPECT_TRUE(reading->isVisible());
+                EXPECT_TRUE(d.rect().contains(QRect(reading->mapTo(&d, QPoint(0, 0)), reading->size())));
+                EXPECT_GE(reading->geometry().top(), engines->geometry().bottom());
+                EXPECT_GE(reading->height(), reading->heightForWidth(reading->width()));
+                if (const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS"); !out.isEmpty())
+                    d.grab().save(QDir(out).filePath(QStringLiteral("voice-dialog.png")));
                 d.findChild<QSlider*>(QStringLiteral("速さ"))->setValue(40);
                 d.findChild<QSlider*>(QStringLiteral("音量"))->setValue(65);
             },
