@@ -125,9 +125,8 @@ TEST_F(EspeakEngineTest, ALongTextPlaysItsFirstClauseFirstAndTheRestWhenThatHasB
 {
     EspeakEngine engine(audio);
     ASSERT_TRUE(bringUp(engine));
-    const QString text
-        = QStringLiteral("つぎは、しゅうてん、こくさいくうこう だいに たーみなるびるまえ です。"
-                         "おわすれものの ないよう ごちゅういください。");
+    const QString sentence = QStringLiteral("こくさいくうこう だいに たーみなるびるまえ です。");
+    const QString text = QStringLiteral("つぎは、") + sentence.repeated(5);
     ASSERT_GT(text.size(), EspeakEngine::kWholeTextChars);
     engine.speak(text);
     ASSERT_TRUE(runEventsUntil([&] { return audio.isPlaying(kAlias); }, 5000));
@@ -144,7 +143,7 @@ TEST_F(EspeakEngineTest, ALongTextPlaysItsFirstClauseFirstAndTheRestWhenThatHasB
 
 TEST_F(EspeakEngineTest, TextIsCutAfterItsFirstClauseOnlyWhenLong)
 {
-    const QString longClause = QString(50, u'あ');
+    const QString longClause = QString(EspeakEngine::kWholeTextChars, u'あ');
     const struct {
         QString text;
         QStringList pieces;
@@ -152,7 +151,7 @@ TEST_F(EspeakEngineTest, TextIsCutAfterItsFirstClauseOnlyWhenLong)
         {QString(), {}},
         {QStringLiteral("   "), {}},
         {kSentence, {kSentence}},
-        {QStringLiteral(" つぎは ") + QString(60, u'か'), {QStringLiteral("つぎは ") + QString(60, u'か')}},
+        {QStringLiteral(" つぎは ") + longClause, {QStringLiteral("つぎは ") + longClause}}, // one clause
         {QStringLiteral("つぎは、") + longClause, {QStringLiteral("つぎは、"), longClause}},
         {QStringLiteral("つぎは。、 ") + longClause, {QStringLiteral("つぎは。、"), longClause}},
         {longClause + QStringLiteral("。"), {longClause + QStringLiteral("。")}},

@@ -29,9 +29,10 @@ public:
     static constexpr auto kName = u"内蔵 (espeak-ng)";
     // The voice when none is chosen.
     static constexpr auto kDefaultVoice = "ja";
-    // Texts up to this many characters are synthesised whole; a longer one is split after its
-    // first clause, which is synthesised and played first while the rest is made.
-    static constexpr qsizetype kWholeTextChars = 48;
+    // Texts up to this many characters are synthesised whole (about 15 ms for 14 s of speech),
+    // so an announcement plays without a seam; a longer one is split after its first clause,
+    // which is synthesised and played first while the rest is made.
+    static constexpr qsizetype kWholeTextChars = 120;
 
     explicit EspeakEngine(IAudioOutput& audio, SpeechSettings settings = {}, QObject* parent = nullptr);
     ~EspeakEngine() override;
