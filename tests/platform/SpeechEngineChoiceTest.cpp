@@ -190,6 +190,14 @@ TEST_F(SpeechEngineChoiceTest, ASystemEngineThatDoesNotComeUpGivesWayToTheBuiltI
     choice.speak(QStringLiteral("つぎは、しおみ です。"));
     EXPECT_TRUE(runEventsUntil([&] { return audio.isPlaying(kAlias); }, 5000));
     EXPECT_EQ(voicesettings::read(voiceFile).engine, QStringLiteral("speechd")) << "the stored choice stays";
+
+    // Chosen in the dialog, the same.
+    choice.setSettings(SpeechSettings {QStringLiteral("flite"), {}, 0, 0, 0.8});
+    ASSERT_EQ(system.made.size(), 2U);
+    EXPECT_EQ(choice.engineInUse(), QStringLiteral("flite"));
+    system.made.back()->finishCreate(false);
+    EXPECT_TRUE(runEventsUntil([&] { return choice.engineInUse() == kBuiltIn; }, 1000));
+    EXPECT_EQ(voicesettings::read(voiceFile).engine, QStringLiteral("flite"));
 }
 
 TEST_F(SpeechEngineChoiceTest, SpeechGoesToTheEngineInUse)

@@ -4,6 +4,7 @@
 #include "QtSpeechEngine.h"
 #include "SpeechDispatcherModules.h"
 
+#include <QCoreApplication>
 #include <QTextToSpeech>
 
 namespace {
@@ -64,8 +65,9 @@ SpeechSettings SpeechEngineChoice::stored(const QString& name) const
     return settings;
 }
 
-std::unique_ptr<ISpeechEngine> SpeechEngineChoice::make(const QString& name) const
+std::unique_ptr<ISpeechEngine> SpeechEngineChoice::make(const QString& name)
 {
+    ++m_made;
     if (name == builtIn() || !m_system.make)
         return std::make_unique<EspeakEngine>(m_audio, stored(builtIn()));
     return m_system.make(stored(name));
@@ -77,18 +79,32 @@ void SpeechEngineChoice::create(std::function<void(bool ok)> ready)
         if (ready) ready(false);
         return;
     }
+    bringUp(std::move(ready));
+}
+
+void SpeechEngineChoice::bringUp(std::function<void(bool ok)> ready)
+{
     std::weak_ptr<bool> alive = m_alive;
-    m_engine->create([this, alive, ready = std::move(ready)](bool ok) mutable {
+    const quint64 made = m_made;
+    m_engine->create([this, alive, made, ready = std::move(ready)](bool ok) mutable {
         if (const auto a = alive.lock(); !a || !*a) return;
+        if (made != m_made) return; // that engine was replaced meanwhile
         if (ok || m_inUse == builtIn() || m_released) {
             if (ready) ready(ok);
             return;
         }
-        // The system's engine did not come up (no speech service, or one that hangs).
-        m_engine->release();
-        m_inUse = builtIn();
-        m_engine = make(m_inUse);
-        m_engine->create(std::move(ready));
+        // The system's engine did not come up (no speech service, or one that hangs). It is
+        // replaced from the event loop, not from inside its own call.
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, alive, made, ready = std::move(ready)]() mutable {
+                if (const auto a = alive.lock(); !a || !*a || made != m_made || m_released) return;
+                m_engine->release();
+                m_inUse = builtIn();
+                m_engine = make(m_inUse);
+                bringUp(std::move(ready));
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -148,7 +164,7 @@ void SpeechEngineChoice::setSettings(const SpeechSettings& settings)
         m_inUse = kept.engine;
         m_file.byEngine[m_inUse] = kept;
         m_engine = make(m_inUse);
-        if (!m_released) m_engine->create({});
+        if (!m_released) bringUp({});
     }
     m_file.engine = m_inUse;
     m_file.byEngine[m_inUse] = this->settings();

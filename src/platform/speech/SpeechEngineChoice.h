@@ -44,7 +44,7 @@ public:
     QStringList voiceNames() const override;
     SpeechSettings settings() const override;
     // Applies the settings to their engine (starting it in place of the one in use when it is
-    // another) and writes the voice settings file.
+    // another, with the same fall-back) and writes the voice settings file.
     void setSettings(const SpeechSettings& settings) override;
 
     // The engine chosen when the file names none (or one that is not there).
@@ -53,7 +53,10 @@ public:
     QString engineInUse() const { return m_inUse; }
 
 private:
-    std::unique_ptr<ISpeechEngine> make(const QString& name) const;
+    std::unique_ptr<ISpeechEngine> make(const QString& name);
+    // Starts the engine in use; one of the system's that does not come up gives way to the
+    // built-in voice.
+    void bringUp(std::function<void(bool ok)> ready);
     SpeechSettings stored(const QString& name) const;
     void save();
 
@@ -63,6 +66,7 @@ private:
     VoiceSettings m_file;
     QString m_inUse;
     std::unique_ptr<ISpeechEngine> m_engine;
+    quint64 m_made = 0; // engines made so far: tells a late ready call of a replaced one
     bool m_released = false;
     // The engine's ready call may come after this object is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
