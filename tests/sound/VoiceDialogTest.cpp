@@ -3,6 +3,7 @@
 // built-in voice beside the system's, kept in the voice settings file across a restart.
 #include "VoiceDialog.h"
 #include "EspeakEngine.h"
+#include "RunEvents.h"
 #include "SoundFakes.h"
 #include "SpeechChoiceFakes.h"
 #include "VoiceSettingsFile.h"
@@ -111,8 +112,15 @@ TEST(VoiceDialogTest, ListsTheBuiltInVoiceAndTheSystemsAndWhatItKeepsSurvivesARe
     FakeSystemEngines system;
     {
         SpeechEngineChoice choice(audio, voiceFile, system.engines());
+        bool up = false;
+        choice.create([&](bool ok) { up = ok; });
+        ASSERT_TRUE(runEventsUntil([&] { return up; }, 5000));
         whenShown(
             [&](QDialog& d) {
+                auto* voices = d.findChild<QComboBox*>(QStringLiteral("voice"));
+                EXPECT_EQ(voices->currentText(), QStringLiteral("ja"));
+                EXPECT_GE(voices->findText(QStringLiteral("ja+f2")), 0)
+                    << "espeak-ng's variants of the voice";
                 auto* engines = d.findChild<QComboBox*>(QStringLiteral("engine"));
                 QStringList listed;
                 for (int i = 0; i < engines->count(); ++i)
