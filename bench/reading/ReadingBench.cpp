@@ -14,6 +14,17 @@ void BM_FirstLoad(benchmark::State& state)
 }
 BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond);
 
+// A new stage's first announcement: MeCab's load and the first parse over the dictionary's pages.
+void BM_FirstRead(benchmark::State& state)
+{
+    const QString text = QStringLiteral("次は、市役所前です。");
+    for (auto _ : state) {
+        const ReadingStage stage;
+        benchmark::DoNotOptimize(stage.read(text));
+    }
+}
+BENCHMARK(BM_FirstRead)->Unit(benchmark::kMillisecond);
+
 void BM_ReadAnnouncement(benchmark::State& state)
 {
     const ReadingStage stage;

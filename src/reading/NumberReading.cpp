@@ -1,6 +1,7 @@
 #include "NumberReading.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 
 namespace numberreading {
@@ -224,9 +225,11 @@ Parsed parseKanji(QStringView text, qsizetype pos)
     }
     p.length = i - pos;
     if (p.length == 0) return p;
+    // Longer runs than any number said are kept from overflowing: they stop growing.
+    const auto push = [](qint64 v, int d) { return v <= kLargest / 10 ? v * 10 + d : v; };
     if (!units) {
         for (qsizetype k = pos; k < i; ++k)
-            p.value = p.value * 10 + kanjiDigit(text[k]);
+            p.value = push(p.value, kanjiDigit(text[k]));
         return p;
     }
     qint64 total = 0;
@@ -235,19 +238,20 @@ Parsed parseKanji(QStringView text, qsizetype pos)
     for (qsizetype k = pos; k < i; ++k) {
         const int d = kanjiDigit(text[k]);
         if (d >= 0) {
-            current = current * 10 + d;
+            current = push(current, d);
             continue;
         }
         const int unit = kanjiUnit(text[k]);
         if (unit == 10000) {
-            total += (section + current) * 10000;
+            total = std::min(kLargest, total + std::min(kLargest / 10000, section + current) * 10000);
             section = 0;
         } else {
-            section += (current == 0 ? 1 : current) * unit;
+            section
+                = std::min(kLargest, section + std::min(kLargest / unit, current == 0 ? 1 : current) * unit);
         }
         current = 0;
     }
-    p.value = total + section + current;
+    p.value = std::min(kLargest, total + std::min(kLargest, section + current));
     return p;
 }
 

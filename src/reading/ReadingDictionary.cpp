@@ -1,5 +1,6 @@
 #include "ReadingDictionary.h"
 
+#include "FileNames.h"
 #include "KanaText.h"
 #include "RegularFile.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 // A reading dictionary is a short list of names; anything far larger is not one.
-constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxFileBytes = qint64 {4} * 1024 * 1024;
 } // namespace
 
 ReadingDictionary::ReadingDictionary(const QList<std::pair<QString, QString>>& entries)
@@ -61,7 +62,9 @@ ReadingDictionary ReadingDictionary::parse(const QString& text, const QString& f
 ReadingDictionary ReadingDictionary::readFolder(const QString& folder, const QString& fileName)
 {
     if (folder.isEmpty()) return {};
-    QFile file(QDir(folder).filePath(fileName));
+    // Named in any case, as the announcement files are (READING.TXT from a case-blind disk).
+    const QString separated = folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
+    QFile file(pathIgnoringCase(separated, fileName));
     if (!file.exists()) return {};
     ReadingDictionary d;
     const regularfile::OpenResult opened = regularfile::openForReading(file);

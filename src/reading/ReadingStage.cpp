@@ -35,7 +35,7 @@ Kind kindOf(const Morpheme& m)
     return Kind::Other;
 }
 
-// The pauses a speech engine hears: 、 and 。 (and ！？); other marks (「」・) say nothing.
+// The pauses a speech engine hears: 、 and 。 (and ！？); other marks (「」) say nothing.
 QString pauseKana(QStringView surface)
 {
     QString out;
@@ -121,12 +121,13 @@ bool isHonorificPrefix(const Piece& p)
 // 方 after an honorific noun and の is a person, カタ: お越しの方, ご利用の方.
 void honouredPersons(QList<Piece>& pieces)
 {
-    for (qsizetype i = 3; i < pieces.size(); ++i) {
+    for (qsizetype i = 2; i < pieces.size(); ++i) {
         if (pieces[i].surface != u"方" || pieces[i - 1].surface != u"の") continue;
-        if (!isHonorificPrefix(pieces[i - 3]) && !pieces[i - 2].surface.startsWith(u'お')
-            && !pieces[i - 2].surface.startsWith(u'ご'))
-            continue;
-        pieces[i].kana = QStringLiteral("カタ");
+        // The honorific is a word of its own (お|越し) or the start of one (お越し).
+        const QString& noun = pieces[i - 2].surface;
+        const bool honoured = (i >= 3 && isHonorificPrefix(pieces[i - 3])) || noun.startsWith(u'お')
+            || noun.startsWith(u'ご') || noun.startsWith(u'御');
+        if (honoured) pieces[i].kana = QStringLiteral("カタ");
     }
 }
 
@@ -220,8 +221,9 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
             } else if (kanatext::isAllKana(m.surface) && !kanatext::isReading(m.surface)) {
                 p.kind = Kind::Pause;
                 p.kana = pauseKana(m.surface);
-            } else if (p.kana.isEmpty()) {
-                // MeCab gives a word it does not know a class (often 記号) but no reading.
+            } else if (p.kana.isEmpty() || !kanatext::isAllKana(p.kana)) {
+                // MeCab gives a word it does not know a class (often 記号) but no reading, and
+                // some symbols (〇) themselves as their pronunciation.
                 p.kind = Kind::Unread;
             }
             pieces << p;
@@ -278,6 +280,8 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
         }
         r.kana += p.kana;
     }
+    // espeak-ng says the middle dot as the words "Japanese letter"; it is a pause.
+    r.kana.replace(u'・', u'、');
     if (mecabMissing) r.problems << QString::fromUtf16(kCannotRead);
     if (!unread.isEmpty())
         r.problems << QStringLiteral("%1：%2").arg(QString::fromUtf16(kCannotRead), unread.join(u'、'));

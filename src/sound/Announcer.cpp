@@ -129,7 +129,7 @@ void Announcer::speakRow(qint32 row)
 
 QString Announcer::spokenText(qint32 row)
 {
-    const QString text = speechText(row);
+    QString text = speechText(row);
     if (m_engine.readsKanji() || ReadingStage::isAllKana(text)) return text;
     ReadingStage::Result r = m_reading.read(text);
     // Said once: the frame keeps it, and each announcement still says what could be read.

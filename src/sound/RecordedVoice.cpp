@@ -11,7 +11,7 @@ namespace {
 // parent/name as a folder, or the one folder of parent whose name differs only in case.
 QString folderIgnoringCase(const QString& parent, const QString& name)
 {
-    const QString exact = parent + name;
+    QString exact = parent + name;
     if (QFileInfo(exact).isDir()) return exact;
     QStringList names = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     names.sort();

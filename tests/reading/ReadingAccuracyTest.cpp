@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -191,6 +192,39 @@ TEST(ReadingAccuracy, WithADictionaryOfTheStopNamesReadWrong)
     const int right = countRight([&](const QString& text) { return stage.read(text).kana; }, true);
     figure("reading stage with the stop names' dictionary", right);
     EXPECT_GE(right, kRightWithDictionary);
+}
+
+// espeak-ng's phonemes of each line of texts; "(en)" marks where it fell back to English (for
+// a kanji, the words "Chinese letter").
+QString espeakPhonemes(const QStringList& texts)
+{
+    QTemporaryDir dir;
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("texts.txt")));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(texts.join(u'\n').toUtf8());
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("espeak-ng"),
+        {QStringLiteral("-v"), QStringLiteral("ja"), QStringLiteral("-q"), QStringLiteral("-x"),
+            QStringLiteral("-f"), f.fileName()});
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(ReadingAccuracy, EspeakNgSaysEveryReadingInJapanese)
+{
+    const ReadingStage stage;
+    QStringList texts;
+    QStringList readings;
+    for (const Sentence& s : kSentences) {
+        texts << QString::fromUtf8(s.text);
+        readings << stage.read(texts.last()).kana;
+    }
+    const QString heard = espeakPhonemes(readings);
+    ASSERT_FALSE(heard.isEmpty()) << "espeak-ng (scripts/install-deps.sh) did not run";
+    EXPECT_FALSE(heard.contains(QStringLiteral("(en)"))) << heard.toStdString();
+    // The texts as written are what the stage is for.
+    EXPECT_TRUE(espeakPhonemes(texts).contains(QStringLiteral("(en)")));
 }
 
 } // namespace

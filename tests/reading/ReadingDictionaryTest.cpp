@@ -58,6 +58,17 @@ TEST(ReadingDictionary, TheLongestEntryWins)
     EXPECT_EQ(lookUp(d, QStringLiteral("町")), QString());
 }
 
+TEST(ReadingDictionary, TheFileIsFoundWhateverTheCaseOfItsName)
+{
+    QTemporaryDir dir;
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("READING.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("放出,ハナテン\n");
+    f.close();
+    for (const QString& folder : {dir.path(), dir.path() + u'/'})
+        EXPECT_EQ(ReadingDictionary::readFolder(folder, QStringLiteral("reading.txt")).size(), 1);
+}
+
 TEST(ReadingDictionary, AFolderWithoutTheFileIsAnEmptyDictionary)
 {
     QTemporaryDir dir;

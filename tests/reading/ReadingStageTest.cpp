@@ -38,6 +38,13 @@ TEST(ReadingStage, KanaTextPassesThroughUnchanged)
     }
 }
 
+TEST(ReadingStage, DigitsLettersAndKanjiMarksAreNotKana)
+{
+    // Each needs reading: a number, a letter's name, the marks that stand for kanji (々 〆 〇).
+    for (const char* text : {"3", "Ａ", "b", "駅", "々", "〆", "〇", "つぎは3ばん"})
+        EXPECT_FALSE(ReadingStage::isAllKana(QString::fromUtf8(text))) << text;
+}
+
 TEST(ReadingStage, SaysThePronunciationNotTheReading)
 {
     // Particles は and へ as ワ and エ, long vowels as ー, the comma's pause kept.
@@ -46,6 +53,8 @@ TEST(ReadingStage, SaysThePronunciationNotTheReading)
             {"次は、市役所前です。", "ツギワ、シヤクショマエデス。"},
             {"駅へ", "エキエ"},
             {"東京", "トーキョー"},
+            // espeak-ng would say ・ as "Japanese letter".
+            {"県民会館・美術館", "ケンミンカイカン、ビジュツカン"},
         });
 }
 
@@ -82,6 +91,19 @@ TEST(ReadingStage, NumbersWithTheirCounters)
         });
 }
 
+TEST(ReadingStage, NumbersLongerThanAnySaidStopGrowing)
+{
+    const ReadingStage stage;
+    for (const char* text : {"12345678901234567890123番", "九九九九九九九九九九九九九九九九九九九九九九番",
+             "九千万九千万九千万九千万九千万九千万九千万九千万九千万九千万番",
+             "千千千千千千千千千千千千千千千千千千千千番"}) {
+        const auto r = stage.read(QString::fromUtf8(text));
+        EXPECT_TRUE(r.complete) << text;
+        EXPECT_TRUE(r.kana.endsWith(QStringLiteral("バン"))) << text;
+        EXPECT_LE(r.kana.size(), 120) << text; // no more than the largest number said
+    }
+}
+
 TEST(ReadingStage, KanjiNumeralsInNamesAreLeftToTheDictionary)
 {
     // Only an ordinal or a counter makes kanji numerals a number; 十分 is "enough".
@@ -110,6 +132,10 @@ TEST(ReadingStage, FixedPhrasesAndLetters)
         {
             {"お降りの方はお知らせください。", "オオリノカタワオシラセクダサイ。"},
             {"JR線", "ジェーアールセン"},
+            // 方 after an honorific and の is a person; elsewhere a direction.
+            {"お越しの方", "オコシノカタ"},
+            {"ご利用の方は", "ゴリヨーノカタワ"},
+            {"駅の方へ", "エキノホーエ"},
             {"ＩＣカード", "アイシーカード"},
             {"JR　バス", "ジェーアール、バス"},
         });
@@ -163,6 +189,14 @@ TEST(ReadingStage, AWordNoDictionaryKnowsIsReportedByName)
     ASSERT_EQ(r.problems.size(), 1);
     EXPECT_TRUE(r.problems[0].contains(QStringLiteral("𠮷"))) << r.problems[0].toStdString();
     EXPECT_TRUE(r.kana.startsWith(QStringLiteral("ツギワ"))) << r.kana.toStdString();
+}
+
+TEST(ReadingStage, ASymbolMeCabGivesAsItsOwnPronunciationIsNotPassedOn)
+{
+    // MeCab's pronunciation of 〇 is 〇, which espeak-ng would spell out in English.
+    const auto r = ReadingStage().read(QStringLiteral("駅〇"));
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.kana, QStringLiteral("エキ"));
 }
 
 } // namespace

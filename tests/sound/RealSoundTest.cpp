@@ -153,6 +153,16 @@ TEST(SpeechSettingsTest, SettingsLiveInTheEnginesOwnStore)
     again.release();
 }
 
+TEST(SpeechSettingsTest, SpeechDispatcherIsGivenKanaNotKanji)
+{
+    // Debian's speech-dispatcher speaks Japanese through espeak-ng, which reads kana only.
+    if (QtSpeechEngine::defaultEngine() != u"speechd")
+        GTEST_SKIP() << "speech-dispatcher's plug-in is not installed";
+    QTemporaryDir dir;
+    const QtSpeechEngine engine(1000, dir.filePath(QStringLiteral("speech.ini")));
+    EXPECT_FALSE(engine.readsKanji());
+}
+
 TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
 {
     if (AudioSinkOutput(nullptr, true).hasDevice() == false)

@@ -258,4 +258,19 @@ TEST_F(SoundChannelsTest, NothingPendingPlaysAfterCloseAllOrOnceThePlayerIsGone)
     EXPECT_TRUE(out.channels.empty());
 }
 
+TEST_F(SoundChannelsTest, StopClosesItsChannelAloneAndDropsWhatIsStillDecodedForIt)
+{
+    ManualDecodeQueue queue;
+    SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
+    queued.play(wave, QStringLiteral("S3"), 0, 0);
+    queue.finishNext();
+    queued.play(wave, QStringLiteral("S4"), 0, 0);
+    out.log.clear();
+    queued.stop(QStringLiteral("S4"));
+    queue.finishNext(); // the S4 sound comes back after its stop
+    EXPECT_EQ(out.log, QStringList {QStringLiteral("close fareboardS4")});
+    EXPECT_EQ(out.channels.count(QStringLiteral("fareboardS3")), 1u);
+    EXPECT_EQ(out.channels.count(QStringLiteral("fareboardS4")), 0u);
+}
+
 } // namespace

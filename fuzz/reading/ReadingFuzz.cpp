@@ -1,0 +1,29 @@
+// The reading stage on arbitrary text: the reading dictionary's parser and the stage's reading
+// of the same bytes. No crash, no hang, every bad line reported, and what the engine is given
+// is always kana it can say.
+#include "ReadingDictionary.h"
+#include "ReadingStage.h"
+
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // One stage for the run, as the announcements keep one: MeCab loads once.
+    static const ReadingStage stage;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    const ReadingDictionary d = ReadingDictionary::parse(text, QStringLiteral("reading.txt"));
+    const qsizetype lines = text.count(u'\n') + 1;
+    if (d.size() + d.problems().size() > lines) std::abort();
+
+    const ReadingStage::Result r = stage.read(text);
+    if (!ReadingStage::isAllKana(r.kana)) {
+        fprintf(stderr, "KANA[%s]\n", r.kana.toUtf8().constData());
+        std::abort();
+    }
+    if (r.complete != r.problems.isEmpty()) std::abort();
+    return 0;
+}
