@@ -64,6 +64,7 @@ TEST(RealSpeechWholeProgramTest, RouteThreeInKanjiIsSpokenAtEveryNextButton)
     ASSERT_EQ(app->route().rowIndex, 0);
     ASSERT_EQ(app->announcer().lineCount(), texts.size());
 
+    warmUpSink();
     MonitorRecording monitor;
     if (!monitor.start()) GTEST_SKIP() << "parec (pulseaudio-utils) not available";
     runEventsFor(800); // the capture stream settles
@@ -75,7 +76,7 @@ TEST(RealSpeechWholeProgramTest, RouteThreeInKanjiIsSpokenAtEveryNextButton)
     }
     marks.push_back(monitor.position());
     monitor.stop();
-    writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::currentPath()))
+    writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::tempPath()))
                   .filePath(QStringLiteral("voice-trip-program.wav")),
         monitor.samples);
     EXPECT_EQ(app->announcer().position(), texts.size());

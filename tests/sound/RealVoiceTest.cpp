@@ -3,7 +3,7 @@
 // sink's monitor (a PulseAudio null sink in CI) and checked for speech where each announcement
 // should be, as long as the demo's own kana said by the same voice (kanji named one by one in
 // English, or words left out, are not). Skipped when no sound server can be reached. The recording is written
-// to FAREBOARD_ARTIFACTS (or the working folder) as voice-trip.wav for listening.
+// to FAREBOARD_ARTIFACTS (or the temporary folder) as voice-trip.wav for listening.
 #include "Announcer.h"
 #include "AudioSinkOutput.h"
 #include "Cp932.h"
@@ -50,6 +50,7 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     announcer.loadAnnouncements(dir.path() + QDir::separator(), QStringLiteral("3"));
     ASSERT_TRUE(frame.buttonsEnabled);
 
+    warmUpSink();
     MonitorRecording monitor;
     if (!monitor.start()) GTEST_SKIP() << "parec (pulseaudio-utils) not available";
     runEventsFor(800); // the capture stream settles
@@ -65,7 +66,7 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     announcer.release();
     EXPECT_TRUE(frame.toolTips.isEmpty())
         << "every text could be read: " << frame.toolTips.join(u' ').toStdString();
-    writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::currentPath()))
+    writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::tempPath()))
                   .filePath(QStringLiteral("voice-trip.wav")),
         monitor.samples);
 

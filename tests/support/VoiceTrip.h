@@ -3,6 +3,7 @@
 // parec, a recording written as a wave file for listening, route 3's announcements in kanji and
 // the check that each announcement was spoken where and as long as it should be.
 
+#include "AudioSinkOutput.h"
 #include "Cp932.h"
 #include "EspeakEngine.h"
 #include "PcmMeasures.h"
@@ -65,6 +66,22 @@ private:
     QProcess m_parec;
     QByteArray m_pending;
 };
+
+// A freshly started sound server plays the first stream it is given in a burst (about 400 ms of
+// it at once on the null sink); a second of silence through an output of its own takes that
+// before anything is recorded.
+inline void warmUpSink()
+{
+    AudioSinkOutput out;
+    Pcm silence;
+    silence.sampleRate = kRecordRate;
+    silence.channels = 1;
+    silence.samples.assign(std::size_t(kRecordRate), 0.0f);
+    out.open(QStringLiteral("warm-up"), std::move(silence));
+    out.play(QStringLiteral("warm-up"));
+    runEventsUntil([&] { return out.remainingMs(QStringLiteral("warm-up")) == 0; }, 3000);
+    runEventsFor(200);
+}
 
 inline void writeWave(const QString& path, const std::vector<float>& samples)
 {
@@ -176,6 +193,12 @@ inline void expectEachAnnouncementSpoken(const std::vector<float>& samples,
 {
     ASSERT_EQ(marks.size(), std::size_t(texts.size()) + 1);
     ASSERT_EQ(expectedMs.size(), std::size_t(texts.size()));
+    // The sink is shared by every program of the sound server: sound before the first
+    // announcement is someone else's, and would be taken for the voice.
+    const std::vector<float> before(
+        samples.begin(), samples.begin() + std::ptrdiff_t(std::min(marks[0], samples.size())));
+    ASSERT_TRUE(pcmmeasures::soundingStretches(before, kRecordRate, 0.01, 0.0).empty())
+        << "something else sounds on the default sink: the recording cannot be judged";
     for (qsizetype i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].toStdString());
         const std::size_t from = marks[std::size_t(i)];
