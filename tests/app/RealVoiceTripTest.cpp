@@ -1,9 +1,9 @@
 // The whole program on the real sound path, as a user runs it on a stock Debian: its own sound
 // output, the engine it chooses (the built-in voice, with its voice file beside the settings
 // file) and the reading stage. Route 3 of the demo is set on the keypad with its announcement
-// file written in kanji, and "送り" is pressed for every announcement while the default sink's
-// monitor is recorded: speech must be heard after each press, as long as the demo's own kana
-// said by the same voice. Skipped without a sound server, parec or MeCab.
+// file written in kanji (samples/tape-kanji, with its reading dictionary), and "送り" is pressed for every
+// announcement while the default sink's monitor is recorded: speech must be heard after each press, as long
+// as the demo's own kana said by the same voice. Skipped without a sound server, parec or MeCab.
 #include "Announcer.h"
 #include "AudioSinkOutput.h"
 #include "ConsoleWindow.h"
@@ -11,7 +11,6 @@
 #include "OptionStore.h"
 #include "ReadingStage.h"
 #include "RouteState.h"
-#include "SoundFixtures.h"
 #include "VoiceTrip.h"
 
 #include <QApplication>
@@ -32,13 +31,13 @@ TEST(RealSpeechWholeProgramTest, RouteThreeInKanjiIsSpokenAtEveryNextButton)
         GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
-    const QStringList texts = kRouteThreeInKanji;
+    const QStringList texts
+        = announcementTexts(QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/tape-kanji/3tp.csv"));
     const std::vector<qint64> expectedMs
         = spokenLengthsMs(announcementTexts(QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/tape/3tp.csv")));
 
     FareboardApp::registerFonts();
     QTemporaryDir dir;
-    fixtures::writeFile(dir.path(), QStringLiteral("3tp.csv"), announcementFile(texts));
     AppConfig config;
     config.settingsPath = QDir(dir.path()).filePath(QStringLiteral("fareboard.in4"));
     bool ended = false;
@@ -46,7 +45,7 @@ TEST(RealSpeechWholeProgramTest, RouteThreeInKanjiIsSpokenAtEveryNextButton)
     auto app = std::make_unique<FareboardApp>(config);
     app->start();
     app->store().folders.fares = QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/fares");
-    app->store().folders.announcements = dir.path();
+    app->store().folders.announcements = QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/tape-kanji");
     ASSERT_TRUE(runEventsUntil([&] { return app->announcer().speechReady(); }, 5000));
 
     ConsoleWindow& console = app->console();

@@ -1,9 +1,9 @@
 // The built-in voice on the real sound path: a trip along the demo's route 3 with its
-// announcement file written in kanji, announcement by announcement, recorded from the default
-// sink's monitor (a PulseAudio null sink in CI) and checked for speech where each announcement
-// should be, as long as the demo's own kana said by the same voice (kanji named one by one in
-// English, or words left out, are not). Skipped when no sound server can be reached. The recording is written
-// to FAREBOARD_ARTIFACTS (or the temporary folder) as voice-trip.wav for listening.
+// announcement file written in kanji (samples/tape-kanji, with its reading dictionary), announcement by
+// announcement, recorded from the default sink's monitor (a PulseAudio null sink in CI) and checked for
+// speech where each announcement should be, as long as the demo's own kana said by the same voice (kanji
+// named one by one in English, or words left out, are not). Skipped when no sound server can be reached. The
+// recording is written to FAREBOARD_ARTIFACTS (or the temporary folder) as voice-trip.wav for listening.
 #include "Announcer.h"
 #include "AudioSinkOutput.h"
 #include "Cp932.h"
@@ -11,13 +11,11 @@
 #include "OptionStore.h"
 #include "ReadingStage.h"
 #include "SoundFakes.h"
-#include "SoundFixtures.h"
 #include "VoiceTrip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,13 +31,11 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
-    const QStringList texts = kRouteThreeInKanji;
+    const QStringList texts = announcementTexts(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/3tp.csv"));
     const QStringList handKana = announcementTexts(QStringLiteral(FB_SAMPLE_TAPE_DIR "/3tp.csv"));
     ASSERT_EQ(handKana.size(), texts.size());
     const std::vector<qint64> expectedMs = spokenLengthsMs(handKana);
 
-    QTemporaryDir dir;
-    fixtures::writeFile(dir.path(), QStringLiteral("3tp.csv"), announcementFile(texts));
     OptionStore options;
     FakeSoundPlayer chimes; // the chimes are not what is listened for here
     FakeFrame frame;
@@ -47,7 +43,7 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     Announcer announcer(options, chimes, engine, frame);
     announcer.startSpeech();
     ASSERT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
-    announcer.loadAnnouncements(dir.path() + QDir::separator(), QStringLiteral("3"));
+    announcer.loadAnnouncements(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/"), QStringLiteral("3"));
     ASSERT_TRUE(frame.buttonsEnabled);
 
     warmUpSink();
@@ -72,7 +68,8 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
 
     QStringList readings;
     for (const QString& text : texts)
-        readings << text + QStringLiteral(" → ") + ReadingStage().read(text).kana;
+        readings << text + QStringLiteral(" → ")
+                + ReadingStage(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR)).read(text).kana;
     expectEachAnnouncementSpoken(monitor.samples, marks, readings, expectedMs);
 }
 
@@ -112,9 +109,8 @@ TEST(RealSpeechBuiltInVoiceTest, FromTheNextButtonToTheFirstSampleLeavingTheProg
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
-    const QStringList texts = kRouteThreeInKanji; // read into kana on the way, as a user's file is
-    QTemporaryDir dir;
-    fixtures::writeFile(dir.path(), QStringLiteral("3tp.csv"), announcementFile(texts));
+    // Read into kana on the way, as a user's file is.
+    const QStringList texts = announcementTexts(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/3tp.csv"));
     OptionStore options;
     FakeSoundPlayer chimes;
     FakeFrame frame;
@@ -124,7 +120,7 @@ TEST(RealSpeechBuiltInVoiceTest, FromTheNextButtonToTheFirstSampleLeavingTheProg
     announcer.startSpeech();
     ASSERT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
     std::printf("engine ready %lld ms after it was started\n", static_cast<long long>(engine.startMs()));
-    announcer.loadAnnouncements(dir.path() + QDir::separator(), QStringLiteral("3"));
+    announcer.loadAnnouncements(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/"), QStringLiteral("3"));
     runEventsFor(500);
 
     std::vector<double> handedMs;

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in voice heard on the real sound path: the default sink's monitor recorded with
-// parec, a recording written as a wave file for listening, route 3's announcements in kanji and
-// the check that each announcement was spoken where and as long as it should be.
+// parec, a recording written as a wave file for listening, the texts of an announcement file
+// and the check that each announcement was spoken where and as long as it should be.
 
 #include "AudioSinkOutput.h"
 #include "Cp932.h"
@@ -118,40 +118,6 @@ inline QStringList announcementTexts(const QString& path)
     for (const QString& line : lines)
         texts << line.section(u'"', 1, 1);
     return texts;
-}
-
-// Route 3's announcements as a user writes them, in kanji: the demo's kana file's lines with the
-// stop names of its fare table (samples/routes/3.csv).
-inline const QStringList kRouteThreeInKanji = {
-    QStringLiteral("このバスは、空港連絡線です。"),
-    QStringLiteral("次は、市役所前です。"),
-    QStringLiteral("次は、中央通りです。"),
-    QStringLiteral("次は、県庁前です。"),
-    QStringLiteral("次は、県民文化会館・県立美術館前です。"),
-    QStringLiteral("次は、港町です。"),
-    QStringLiteral("次は、港町二丁目です。"),
-    QStringLiteral("次は、フェリーターミナル入口です。"),
-    QStringLiteral("次は、海浜公園です。"),
-    QStringLiteral("次は、海浜公園南です。"),
-    QStringLiteral("次は、潮見橋です。"),
-    QStringLiteral("次は、潮見です。"),
-    QStringLiteral("次は、臨海工業地帯東口です。"),
-    QStringLiteral("次は、新港です。"),
-    QStringLiteral("次は、物流センター前です。"),
-    QStringLiteral("次は、空港通りです。"),
-    QStringLiteral("次は、空港通り北です。"),
-    QStringLiteral("次は、空港南です。"),
-    QStringLiteral("次は、空港貨物地区です。"),
-    QStringLiteral("次は、国際空港第一ターミナルです。"),
-    QStringLiteral("次は、終点、国際空港第二ターミナルビル前です。"),
-};
-
-inline QByteArray announcementFile(const QStringList& texts)
-{
-    QString csv;
-    for (const QString& text : texts)
-        csv += QStringLiteral("\"%1\",0,1\r\n").arg(text);
-    return cp932::encode(csv).value();
 }
 
 // The length of each text as the built-in voice says it, made apart from any sound device.
