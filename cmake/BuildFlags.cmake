@@ -21,11 +21,13 @@ if(FAREBOARD_FUZZ)
   target_link_options(fb_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
-# fb_add_gtest(name [QT] SOURCES ... LIBS ...): one test executable registered with CTest.
+# fb_add_gtest(name [QT] [LOCK resource] SOURCES ... LIBS ...): one test executable registered
+# with CTest.
 # QT: the test needs a QApplication (offscreen platform unless a display is chosen).
+# LOCK: its tests never run beside another test holding the same resource (RESOURCE_LOCK).
 # Discovery runs before each test (PRE_TEST), so the build never starts a test binary.
 function(fb_add_gtest name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE fb_build_flags fb_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_QT)
@@ -33,6 +35,9 @@ function(fb_add_gtest name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()

@@ -17,6 +17,8 @@ PKGS=(
   qt6-multimedia-dev
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
+  # the built-in voice (Japanese, no speech service needed)
+  libespeak-ng-dev
   libzint-dev libzip-dev
   # readings of kanji announcements for kana-only voices: MeCab and the NAIST Japanese dictionary
   libmecab-dev mecab-naist-jdic

@@ -41,6 +41,7 @@
 #include "RouteState.h"
 #include "SettingsStorage.h"
 #include "SoundChannels.h"
+#include "SpeechEngineChoice.h"
 #include "StopNameSign.h"
 #include "Version.h"
 #include "VersionBox.h"
@@ -166,12 +167,15 @@ IDecodeQueue& configuredDecodeQueue(const AppConfig& config, std::unique_ptr<IDe
     return *own;
 }
 
-// The configured speech engine, else the system's when speech is on, else one that never comes up.
-ISpeechEngine& configuredSpeech(const AppConfig& config, std::unique_ptr<ISpeechEngine>& own)
+// The configured speech engine, else the chosen one (the built-in voice through audio or a system
+// engine, with the voice settings file beside the settings file) when speech is on, else one
+// that never comes up.
+ISpeechEngine& configuredSpeech(
+    const AppConfig& config, IAudioOutput& audio, std::unique_ptr<ISpeechEngine>& own)
 {
     if (config.speechEngine) return *config.speechEngine;
     if (config.speech)
-        own = std::make_unique<QtSpeechEngine>();
+        own = std::make_unique<SpeechEngineChoice>(audio, voicesettings::pathBeside(config.settingsPath));
     else
         own = std::make_unique<NoSpeech>();
     return *own;
@@ -251,7 +255,7 @@ struct FareboardApp::Parts {
         , audioTap(audio)
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
         , sound(audioTap, decoder, wait, programinfo::baseName(), decodeQueue)
-        , speech(configuredSpeech(config, systemSpeechEngine))
+        , speech(configuredSpeech(config, audioTap, systemSpeechEngine))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
         , announcer(store, sound, speech, console)

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -61,9 +62,24 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
         return s;
     };
 
+    // Whether the announcements are read into kana before this engine speaks them: known for
+    // the engine in use; another one tells once it runs.
+    auto* reading = new QLabel;
+    reading->setObjectName(QStringLiteral("reading"));
+    reading->setWordWrap(true);
+    auto showReading = [&engine, &before, reading](const QString& name) {
+        reading->setText(name != before.engine ? QStringLiteral("OK で切り替えた後に分かります")
+                : engine.readsKanji() ? QStringLiteral("使いません（漢字はエンジンが読みます）")
+                                      : QStringLiteral("使います（漢字をかなに読んでから話します）"));
+        reading->setAccessibleName(QStringLiteral("読み付け: ") + reading->text());
+    };
+    showReading(before.engine);
+
     // The voices belong to the engine in use; another engine's voices are known once it runs.
-    QObject::connect(engines, &QComboBox::currentTextChanged, &dialog,
-        [&](const QString& name) { voices->setEnabled(name == before.engine); });
+    QObject::connect(engines, &QComboBox::currentTextChanged, &dialog, [&, showReading](const QString& name) {
+        voices->setEnabled(name == before.engine);
+        showReading(name);
+    });
 
     auto* test = new QPushButton(QStringLiteral("テスト"));
     test->setAccessibleName(test->text());
@@ -76,6 +92,7 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("エンジン"), engines);
+    form->addRow(QStringLiteral("読み付け"), reading);
     form->addRow(QStringLiteral("声"), voices);
     form->addRow(QStringLiteral("速さ"), rate);
     form->addRow(QStringLiteral("高さ"), pitch);

@@ -12,6 +12,7 @@
 #include "ConsoleWindow.h"
 #include "DataFoldersPage.h"
 #include "DisplayBoardWindow.h"
+#include "EspeakEngine.h"
 #include "ExhibitSettings.h"
 #include "FakeRideTimer.h"
 #include "FareDigit.h"
@@ -26,14 +27,17 @@
 #include "RouteEditorWindow.h"
 #include "RouteListButton.h"
 #include "RouteState.h"
+#include "RunEvents.h"
 #include "SoundFakes.h"
 #include "SpeechAdvice.h"
 #include "SpeechEngine.h"
 #include "StopNameSign.h"
+#include "VoiceSettingsFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,6 +50,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -130,6 +135,9 @@ protected:
     FakeRideTimer rideTimer;
     bool ended = false;
     std::unique_ptr<FareboardApp> app;
+    // What startProgram hands the program; nullptr speechEngine: the program's own choice.
+    IAudioOutput* audioOutput = &audio;
+    ISpeechEngine* speechEngine = &speech;
 
     static void SetUpTestSuite() { FareboardApp::registerFonts(); }
 
@@ -155,7 +163,7 @@ protected:
     QString path(const char* name) const { return QDir(dir.path()).filePath(QLatin1String(name)); }
     QString settingsPath() const { return path("program.in4"); }
 
-    void startProgram() { startProgramWith(&audio, &speech, {}); }
+    void startProgram() { startProgramWith(audioOutput, speechEngine, {}); }
     // With other platform services, and the end of the process at a close's deadline.
     void startProgramWith(
         IAudioOutput* audioOutput, ISpeechEngine* speechEngine, std::function<void()> endAtOnce)
@@ -640,6 +648,56 @@ TEST_F(Program, AConsoleRestoredUnderTheDisplayWindowIsMovedBesideIt)
     const QRect topEdge(shown.topLeft(), QSize(shown.width(), 1));
     EXPECT_FALSE(board.intersects(topEdge)) << shown.x() << ", " << shown.y();
     EXPECT_TRUE(console().screen()->availableGeometry().contains(shown)) << shown.x() << ", " << shown.y();
+}
+
+TEST_F(Program, TheBuiltInVoiceSpeaksThroughTheProgramsOutputAndItsSettingsLiveBesideTheSettingsFile)
+{
+    const QString voiceFile = voicesettings::pathBeside(settingsPath());
+    const QString builtIn = QString::fromUtf16(EspeakEngine::kName);
+    const QString voiceChannel = QString::fromUtf16(EspeakEngine::kAlias);
+    // Chosen before, whatever this system's default would be.
+    VoiceSettings chosen;
+    chosen.engine = builtIn;
+    chosen.byEngine[builtIn] = SpeechSettings {builtIn, QStringLiteral("ja"), 0.25, 0.0, 0.8};
+    ASSERT_TRUE(voicesettings::write(voiceFile, chosen));
+
+    FakeAudioOutput output(time);
+    audioOutput = &output;
+    speechEngine = nullptr;
+    const auto openVoiceDialog = [this](const std::function<void(QDialog&)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+            dialog->accept();
+        });
+        click(QStringLiteral("cmdTapeSet"));
+    };
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        startProgram();
+        ASSERT_TRUE(runEventsUntil([&] { return app->announcer().speechReady(); }, 5000));
+        setRoute12();
+        click(QStringLiteral("cmdTapeNext"));
+        EXPECT_TRUE(runEventsUntil([&] { return output.isPlaying(voiceChannel); }, 5000))
+            << "the voice plays on its own channel of the program's sound output";
+        click(QStringLiteral("cmdTapeStop"));
+        EXPECT_FALSE(output.isPlaying(voiceChannel));
+        openVoiceDialog([&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("engine"))->currentText(), builtIn);
+            auto* rate = d.findChild<QSlider*>(QStringLiteral("速さ"));
+            EXPECT_EQ(rate->value(), run == 1 ? 25 : 60);
+            rate->setValue(60);
+        });
+        EXPECT_DOUBLE_EQ(voicesettings::read(voiceFile).byEngine.at(builtIn).rate, 0.6);
+        QString title, text;
+        answerNextBox(QMessageBox::Yes, &title, &text);
+        EXPECT_TRUE(console().close());
+        app.reset();
+    }
+    EXPECT_TRUE(QFile::exists(settingsPath()));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.json")}),
+        QStringList {QFileInfo(voiceFile).fileName()});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Starts fareboard exactly as main() does, waits until both windows have been painted on the
 // screen and prints the time from process start; then leaves without the close question.
+#include "Announcer.h"
 #include "ConsoleWindow.h"
 #include "DisplayBoardWindow.h"
 #include "DisplayCheck.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv)
     const bool closeAfter = args.contains(QStringLiteral("--close"));
     // --settle: wait 5 s before that close (the speech engine is up by then).
     const int closeDelayMs = args.contains(QStringLiteral("--settle")) ? 5000 : 200;
+    // --announce DIR: once speech is up, route 3's first announcement from DIR/3tp.csv is
+    // spoken (a kanji text loads the reading stage), so the figures include it.
+    const qsizetype announceAt = args.indexOf(QStringLiteral("--announce"));
+    const QString announceDir
+        = announceAt > 0 && announceAt + 1 < args.size() ? args[announceAt + 1] : QString();
     QElapsedTimer closing;
     config.endProgram = [&] {
         std::printf("orderly close took %lld ms\n", static_cast<long long>(closing.elapsed()));
@@ -61,8 +67,17 @@ int main(int argc, char** argv)
     fareboard.console().installEventFilter(&consoleSpy);
     fareboard.start();
     qint64 paintedAt = -1;
+    qint64 speechAt = -1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (speechAt < 0 && fareboard.announcer().speechReady()) {
+            speechAt = sinceStart.elapsed();
+            std::printf("speech ready after %lld ms\n", static_cast<long long>(speechAt));
+            if (!announceDir.isEmpty()) {
+                fareboard.announcer().loadAnnouncements(announceDir + QDir::separator(), QStringLiteral("3"));
+                fareboard.announcer().announceNext();
+            }
+        }
         if (form1Spy.painted && consoleSpy.painted && paintedAt < 0) {
             paintedAt = sinceStart.elapsed();
             if (!closeAfter) {

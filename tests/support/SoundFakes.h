@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <utility>
+#include <vector>
 
 class FakeAudioOutput final : public IAudioOutput {
 public:
@@ -23,6 +25,7 @@ public:
     {
         log << QStringLiteral("open %1 %2ms").arg(alias).arg(pcm.durationMs());
         channels[alias] = Channel {pcm.durationMs(), -1};
+        opened.emplace_back(alias, std::move(pcm));
     }
     void play(const QString& alias) override
     {
@@ -58,6 +61,7 @@ public:
     };
     std::map<QString, Channel> channels;
     QStringList log;
+    std::vector<std::pair<QString, Pcm>> opened; // every sound opened, in order
     bool neverEnds = false;
 
 private:

@@ -1,5 +1,7 @@
 #include "QtSpeechEngine.h"
 
+#include "SpeechDispatcherModules.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSettings>
@@ -141,7 +143,11 @@ std::unique_ptr<QSettings> openStore(const QString& file)
 bool QtSpeechEngine::readsKanji() const
 {
     const QString& e = m_settings.engine;
-    return e == u"sapi" || e == u"winrt" || e == u"darwin";
+    if (e != m_kanjiEngine) {
+        m_kanjiEngine = e;
+        m_readsKanji = engineReadsKanji(e, e == u"speechd" && speechdmodules::hasKanjiReader());
+    }
+    return m_readsKanji;
 }
 
 QString QtSpeechEngine::defaultEngine()
@@ -173,6 +179,22 @@ QtSpeechEngine::QtSpeechEngine(int createTimeoutMs, QString settingsFile, QObjec
     m_settings.pitch = store->value(QStringLiteral("pitch"), 0.0).toDouble();
     m_settings.volume = store->value(QStringLiteral("volume"), 0.8).toDouble();
     store->endGroup();
+}
+
+QtSpeechEngine::QtSpeechEngine(const SpeechSettings& settings, int createTimeoutMs, QObject* parent)
+    : QObject(parent)
+    , m_timeoutMs(createTimeoutMs)
+    , m_keepsSettings(false)
+    , m_settings(settings)
+{
+}
+
+bool QtSpeechEngine::engineReadsKanji(const QString& engine, bool speechdHasKanjiReader)
+{
+    if (engine == QStringLiteral("speechd")) return speechdHasKanjiReader;
+    for (const auto name : {u"sapi", u"winrt", u"darwin", u"macos", u"android"})
+        if (engine == QString::fromUtf16(name)) return true;
+    return false;
 }
 
 QtSpeechEngine::~QtSpeechEngine()
@@ -278,6 +300,7 @@ void QtSpeechEngine::setSettings(const SpeechSettings& settings)
 
 void QtSpeechEngine::saveSettings() const
 {
+    if (!m_keepsSettings) return;
     const auto store = openStore(m_settingsFile);
     store->setValue(QStringLiteral("engine"), m_settings.engine);
     store->beginGroup(m_settings.engine.isEmpty() ? QStringLiteral("none") : m_settings.engine);

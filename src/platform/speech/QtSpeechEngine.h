@@ -24,6 +24,10 @@ public:
     // createTimeoutMs bounds the wait for the engine; settingsFile empty = the user's store.
     explicit QtSpeechEngine(
         int createTimeoutMs = 15000, QString settingsFile = {}, QObject* parent = nullptr);
+    // Settings kept by the owner (the voice settings file): starts from settings, whose engine
+    // names the Qt engine, and stores nothing itself.
+    explicit QtSpeechEngine(
+        const SpeechSettings& settings, int createTimeoutMs = 15000, QObject* parent = nullptr);
     ~QtSpeechEngine() override;
 
     void create(std::function<void(bool ok)> ready) override;
@@ -32,7 +36,8 @@ public:
     qint32 status() const override { return m_status; }
     SpeechFailure failure() const override { return m_failure; }
     // The Windows and macOS engines' Japanese voices read kanji; speech-dispatcher's only
-    // Japanese voice in Debian, espeak-ng, reads kana alone.
+    // Japanese voice in Debian, espeak-ng, reads kana alone, unless a kanji reader was added to
+    // it (engineReadsKanji).
     bool readsKanji() const override;
     void release() override;
 
@@ -43,6 +48,9 @@ public:
 
     // The engine chosen when none is stored: the platform's own, named, never a random one.
     static QString defaultEngine();
+    // Whether the Qt engine of that name reads Japanese kanji: the Windows and Apple engines
+    // do; speech-dispatcher does when it has a kanji reader (its espeak-ng voice reads kana).
+    static bool engineReadsKanji(const QString& engine, bool speechdHasKanjiReader);
 
 private:
     void startWorker();
@@ -51,6 +59,10 @@ private:
 
     int m_timeoutMs;
     QString m_settingsFile;
+    bool m_keepsSettings = true;
+    // readsKanji() for the engine named m_kanjiEngine, found once per engine.
+    mutable QString m_kanjiEngine;
+    mutable bool m_readsKanji = false;
     SpeechSettings m_settings;
     QStringList m_voices;
     qint32 m_status = kStatusReady;

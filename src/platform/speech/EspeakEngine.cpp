@@ -1,0 +1,431 @@
+#include "EspeakEngine.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// espeak-ng's rate in words a minute for the dialog's -1 .. 1: half to twice the normal rate.
+int espeakRate(double rate)
+{
+    const double wpm = espeakRATE_NORMAL * std::pow(2.0, std::clamp(rate, -1.0, 1.0));
+    return std::clamp(int(std::lround(wpm)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
+}
+
+// espeak-ng's base pitch 0 .. 100 (50 normal) for the dialog's -1 .. 1.
+int espeakPitch(double pitch)
+{
+    return int(std::lround(50.0 + 40.0 * std::clamp(pitch, -1.0, 1.0)));
+}
+
+bool isClauseEnd(QChar c)
+{
+    switch (c.unicode()) {
+    case u'、':
+    case u'。':
+    case u'，':
+    case u'．':
+    case u'！':
+    case u'？':
+    case u',':
+    case u'.':
+    case u'!':
+    case u'?':
+    case u'\n':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The Japanese names of the signs espeak-ng's Japanese voice would name in English.
+QString signName(QChar c)
+{
+    switch (c.unicode()) {
+    case u'%':
+        return QStringLiteral("パーセント");
+    case u'&':
+        return QStringLiteral("アンド");
+    case u'+':
+        return QStringLiteral("プラス");
+    case u'=':
+        return QStringLiteral("イコール");
+    case u'#':
+        return QStringLiteral("シャープ");
+    case u'@':
+        return QStringLiteral("アット");
+    default:
+        return {};
+    }
+}
+
+// The kana with the voicing mark (か → が), or the kana itself where it has no voiced form.
+QChar voiced(QChar kana)
+{
+    const QString composed = (QString(kana) + QChar(0x3099)).normalized(QString::NormalizationForm_C);
+    return composed.size() == 1 ? composed[0] : kana;
+}
+
+bool isKana(QChar c)
+{
+    return (c.unicode() >= 0x3041 && c.unicode() <= 0x3096)
+        || (c.unicode() >= 0x30A1 && c.unicode() <= 0x30FA);
+}
+
+// What one synthesis collects, handed to espeak-ng's callback as its user data.
+struct Collect {
+    std::vector<short> samples;
+    quint64 generation = 0;
+    const std::atomic<quint64>* wanted = nullptr;
+};
+
+int collectSamples(short* wav, int count, espeak_EVENT* events)
+{
+    auto* collect = events ? static_cast<Collect*>(events->user_data) : nullptr;
+    if (!collect) return 0;
+    if (collect->wanted->load() != collect->generation) return 1; // stopped or replaced: abort
+    if (wav && count > 0) collect->samples.insert(collect->samples.end(), wav, wav + count);
+    return 0;
+}
+
+} // namespace
+
+// Owns libespeak-ng on the voice's thread; everything it does runs there.
+class EspeakWorker : public QObject {
+public:
+    EspeakWorker(QPointer<EspeakEngine> engine, std::shared_ptr<std::atomic<quint64>> wanted)
+        : m_engine(std::move(engine))
+        , m_wanted(std::move(wanted))
+    {
+    }
+
+    void init(const QString& voice)
+    {
+        m_sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 60, nullptr, espeakINITIALIZE_DONT_EXIT);
+        m_initialised = m_sampleRate > 0;
+        bool ok = m_initialised;
+        if (ok) {
+            espeak_SetSynthCallback(&collectSamples);
+            ok = selectVoice(voice) || selectVoice(QString::fromLatin1(EspeakEngine::kDefaultVoice));
+        }
+        QStringList voices;
+        if (ok) {
+            voices = voiceNames();
+            // Touch the voice's dictionary and tables once, so the first announcement is quick.
+            Collect warmUp;
+            warmUp.generation = m_wanted->load();
+            warmUp.wanted = m_wanted.get();
+            static const char kWarmUp[] = "あ";
+            espeak_Synth(kWarmUp, sizeof kWarmUp, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &warmUp);
+        }
+        reply([ok, voices](EspeakEngine& e) { e.workerUp(ok, voices); });
+    }
+
+    void synthesise(quint64 generation, const QStringList& pieces, const SpeechSettings& settings)
+    {
+        if (!m_initialised || m_wanted->load() != generation) return;
+        const QString voice
+            = settings.voice.isEmpty() ? QString::fromLatin1(EspeakEngine::kDefaultVoice) : settings.voice;
+        if (voice != m_voice) selectVoice(voice);
+        espeak_SetParameter(espeakRATE, espeakRate(settings.rate), 0);
+        espeak_SetParameter(espeakPITCH, espeakPitch(settings.pitch), 0);
+        const auto gain = float(std::clamp(settings.volume, 0.0, 1.0) / 32768.0);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            Collect collect;
+            collect.generation = generation;
+            collect.wanted = m_wanted.get();
+            const QByteArray utf8 = pieces[i].toUtf8();
+            espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                espeakCHARS_UTF8, nullptr, &collect);
+            if (m_wanted->load() != generation) return;
+            Pcm pcm;
+            pcm.sampleRate = m_sampleRate;
+            pcm.channels = 1;
+            pcm.samples.resize(collect.samples.size());
+            std::transform(collect.samples.begin(), collect.samples.end(), pcm.samples.begin(),
+                [gain](short s) { return float(s) * gain; });
+            const bool last = i + 1 == pieces.size();
+            reply([generation, pcm = std::move(pcm), last](
+                      EspeakEngine& e) { e.pieceMade(generation, pcm, last); });
+        }
+    }
+
+    // libespeak-ng is left initialised: espeak_Terminate waits for good on the library's own
+    // threads when it synthesised in synchronous mode (1.51), and it initialises again cleanly.
+    void shutdown()
+    {
+        m_initialised = false;
+        QThread::currentThread()->quit();
+    }
+
+private:
+    // Runs act on the engine's thread, if the engine is still there then.
+    template <class Act> void reply(Act act)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [engine = m_engine, act = std::move(act)]() mutable {
+                if (engine) act(*engine);
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool selectVoice(const QString& voice)
+    {
+        if (espeak_SetVoiceByName(voice.toUtf8().constData()) != EE_OK) return false;
+        m_voice = voice;
+        return true;
+    }
+
+    // "ja", then "ja" with each of espeak-ng's voice variants ("ja+f3").
+    static QStringList voiceNames()
+    {
+        QStringList names {QString::fromLatin1(EspeakEngine::kDefaultVoice)};
+        espeak_VOICE spec {};
+        spec.languages = "variant";
+        const espeak_VOICE** variants = espeak_ListVoices(&spec);
+        for (; variants && *variants; ++variants) {
+            const QString id = QString::fromUtf8((*variants)->identifier);
+            const qsizetype slash = id.lastIndexOf(u'/');
+            names << QString::fromLatin1(EspeakEngine::kDefaultVoice) + u'+' + id.mid(slash + 1);
+        }
+        return names;
+    }
+
+    QPointer<EspeakEngine> m_engine;
+    std::shared_ptr<std::atomic<quint64>> m_wanted;
+    int m_sampleRate = 0;
+    bool m_initialised = false;
+    QString m_voice;
+};
+
+EspeakEngine::EspeakEngine(IAudioOutput& audio, SpeechSettings settings, QObject* parent)
+    : QObject(parent)
+    , m_audio(audio)
+    , m_alias(QString::fromUtf16(kAlias))
+    , m_settings(std::move(settings))
+    , m_generation(std::make_shared<std::atomic<quint64>>(0))
+{
+    m_settings.engine = QString::fromUtf16(kName);
+    m_feedTimer.setInterval(5);
+    connect(&m_feedTimer, &QTimer::timeout, this, &EspeakEngine::feed);
+}
+
+EspeakEngine::~EspeakEngine()
+{
+    release();
+}
+
+QStringList EspeakEngine::engineNames() const
+{
+    return {QString::fromUtf16(kName)};
+}
+
+QString EspeakEngine::speakableText(const QString& text)
+{
+    const QString n = text.normalized(QString::NormalizationForm_KC);
+    QString out;
+    out.reserve(n.size());
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const QChar c = n[i];
+        const QChar before = out.isEmpty() ? QChar() : out.back();
+        switch (c.unicode()) {
+        case u'・':
+        case u'/':
+        case u'\\':
+            out += u'、';
+            continue;
+        case u'.':
+            // A decimal point stays; any other full stop is a pause, not an abbreviation.
+            out += before.isDigit() && i + 1 < n.size() && n[i + 1].isDigit() ? u'.' : u'。';
+            continue;
+        case u'~':
+            out += u'〜';
+            continue;
+        case u'*':
+            continue;
+        case u'ゝ':
+        case u'ヽ':
+            if (isKana(before)) out += before;
+            continue;
+        case u'ゞ':
+        case u'ヾ':
+            if (isKana(before)) out += voiced(before);
+            continue;
+        case u'ヶ':
+            out += u'ケ';
+            continue;
+        case u'ヵ':
+            out += u'カ';
+            continue;
+        default:
+            break;
+        }
+        if (const QString name = signName(c); !name.isEmpty()) {
+            out += name;
+        } else if (c.script() == QChar::Script_Han || (c.unicode() >= 0x3005 && c.unicode() <= 0x3007)
+            || (c.unicode() >= 0x3021 && c.unicode() <= 0x303C)) {
+            if (!before.isSpace()) out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out.trimmed();
+}
+
+QStringList EspeakEngine::pieces(const QString& text)
+{
+    const QString whole = text.trimmed();
+    if (whole.isEmpty()) return {};
+    if (whole.size() <= kWholeTextChars) return {whole};
+    qsizetype end = 0;
+    while (end < whole.size() && !isClauseEnd(whole[end]))
+        ++end;
+    while (end < whole.size() && isClauseEnd(whole[end]))
+        ++end;
+    const QString rest = whole.mid(end).trimmed();
+    if (rest.isEmpty()) return {whole};
+    return {whole.left(end).trimmed(), rest};
+}
+
+void EspeakEngine::create(std::function<void(bool ok)> ready)
+{
+    if (m_released || m_thread) {
+        if (ready) ready(false);
+        return;
+    }
+    m_ready = std::move(ready);
+    m_sinceCreate.start();
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("voice"));
+    auto* worker = new EspeakWorker(this, m_generation);
+    worker->moveToThread(m_thread);
+    m_worker = worker;
+    connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);
+    const QString voice = m_settings.voice;
+    connect(m_thread, &QThread::started, worker, [worker, voice] { worker->init(voice); });
+    m_thread->start();
+}
+
+void EspeakEngine::workerUp(bool ok, const QStringList& voices)
+{
+    if (m_released) return;
+    m_up = ok;
+    m_voices = voices;
+    m_startMs = m_sinceCreate.elapsed();
+    if (ok && m_settings.voice.isEmpty()) m_settings.voice = QString::fromLatin1(kDefaultVoice);
+    if (auto ready = std::exchange(m_ready, nullptr)) ready(ok);
+}
+
+void EspeakEngine::speak(const QString& text)
+{
+    if (!m_up || m_released || !m_worker) return;
+    silence();
+    const QStringList parts = pieces(speakableText(text));
+    if (parts.isEmpty()) return;
+    const quint64 generation = ++*m_generation;
+    m_speaking = true;
+    m_lastSoundDelayUs = -1;
+    m_sinceSpeak.start();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [w = m_worker, generation, parts, settings = m_settings] {
+            if (w) w->synthesise(generation, parts, settings);
+        },
+        Qt::QueuedConnection);
+}
+
+void EspeakEngine::pieceMade(quint64 generation, const Pcm& pcm, bool last)
+{
+    if (generation != m_generation->load() || m_released || !m_speaking) return;
+    m_queue.push_back(pcm);
+    m_lastMade = last;
+    feed();
+}
+
+// Starts the next piece once the one playing has been heard; ends the speech after the last.
+void EspeakEngine::feed()
+{
+    if (!m_speaking) return;
+    if (m_playing && m_audio.remainingMs(m_alias) > 0) {
+        if (!m_feedTimer.isActive()) m_feedTimer.start();
+        return;
+    }
+    m_playing = false;
+    if (m_queue.empty()) {
+        if (m_lastMade) {
+            silence();
+            return;
+        }
+        m_feedTimer.stop(); // the next piece, when it comes, feeds again
+        return;
+    }
+    m_audio.open(m_alias, std::move(m_queue.front()));
+    m_queue.pop_front();
+    m_audio.play(m_alias);
+    m_playing = true;
+    if (m_lastSoundDelayUs < 0) m_lastSoundDelayUs = m_sinceSpeak.nsecsElapsed() / 1000;
+    m_feedTimer.start();
+}
+
+// Ends the current speech at once: abandons its synthesis, its pieces and its sound.
+void EspeakEngine::silence()
+{
+    ++*m_generation;
+    m_queue.clear();
+    m_feedTimer.stop();
+    if (m_playing || m_speaking) m_audio.close(m_alias);
+    m_playing = false;
+    m_speaking = false;
+    m_lastMade = false;
+}
+
+void EspeakEngine::stop()
+{
+    silence();
+}
+
+qint32 EspeakEngine::status() const
+{
+    return m_speaking ? kStatusSpeaking : kStatusReady;
+}
+
+void EspeakEngine::setSettings(const SpeechSettings& settings)
+{
+    m_settings = settings;
+    m_settings.engine = QString::fromUtf16(kName);
+    m_settings.rate = std::clamp(m_settings.rate, -1.0, 1.0);
+    m_settings.pitch = std::clamp(m_settings.pitch, -1.0, 1.0);
+    m_settings.volume = std::clamp(m_settings.volume, 0.0, 1.0);
+}
+
+void EspeakEngine::release()
+{
+    if (m_released) return;
+    silence();
+    m_released = true;
+    m_up = false;
+    m_ready = nullptr;
+    if (!m_thread) return;
+    if (m_worker)
+        QMetaObject::invokeMethod(
+            m_worker,
+            [w = m_worker] {
+                if (w) w->shutdown();
+            },
+            Qt::QueuedConnection);
+    else
+        m_thread->quit();
+    // A synthesis in progress sees the new number at its next buffer and stops, so the thread
+    // ends within milliseconds; should it not, it is left to the end of the process rather than
+    // holding the close.
+    if (m_thread->wait(2000)) delete m_thread;
+    m_thread = nullptr;
+    m_worker = nullptr;
+}

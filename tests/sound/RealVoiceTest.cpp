@@ -1,0 +1,154 @@
+// The built-in voice on the real sound path: a trip along the demo's route 3 with its
+// announcement file written in kanji (samples/tape-kanji, with its reading dictionary), announcement by
+// announcement, recorded from the default sink's monitor (a PulseAudio null sink in CI) and checked for
+// speech where each announcement should be, as long as the demo's own kana said by the same voice (kanji
+// named one by one in English, or words left out, are not). Skipped when no sound server can be reached. The
+// recording is written to FAREBOARD_ARTIFACTS (or the temporary folder) as voice-trip.wav for listening.
+#include "Announcer.h"
+#include "AudioSinkOutput.h"
+#include "Cp932.h"
+#include "EspeakEngine.h"
+#include "OptionStore.h"
+#include "ReadingStage.h"
+#include "SoundFakes.h"
+#include "VoiceTrip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace voicetrip;
+const QString kAlias = QString::fromUtf16(EspeakEngine::kAlias);
+
+TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementShouldBe)
+{
+    AudioSinkOutput out;
+    if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
+    if (!ReadingStage().available())
+        GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
+    const QStringList texts = announcementTexts(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/3tp.csv"));
+    const QStringList handKana = announcementTexts(QStringLiteral(FB_SAMPLE_TAPE_DIR "/3tp.csv"));
+    ASSERT_EQ(handKana.size(), texts.size());
+    const std::vector<qint64> expectedMs = spokenLengthsMs(handKana);
+
+    OptionStore options;
+    FakeSoundPlayer chimes; // the chimes are not what is listened for here
+    FakeFrame frame;
+    EspeakEngine engine(out);
+    Announcer announcer(options, chimes, engine, frame);
+    announcer.startSpeech();
+    ASSERT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
+    announcer.loadAnnouncements(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/"), QStringLiteral("3"));
+    ASSERT_TRUE(frame.buttonsEnabled);
+
+    warmUpSink();
+    MonitorRecording monitor;
+    if (!monitor.start()) GTEST_SKIP() << "parec (pulseaudio-utils) not available";
+    runEventsFor(800); // the capture stream settles
+    std::vector<std::size_t> marks;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        marks.push_back(monitor.position());
+        announcer.announceNext();
+        EXPECT_TRUE(runEventsUntil([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 15000));
+        runEventsFor(400); // the device plays out; a pause between stops
+    }
+    marks.push_back(monitor.position());
+    monitor.stop();
+    announcer.release();
+    EXPECT_TRUE(frame.toolTips.isEmpty())
+        << "every text could be read: " << frame.toolTips.join(u' ').toStdString();
+    writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::tempPath()))
+                  .filePath(QStringLiteral("voice-trip.wav")),
+        monitor.samples);
+
+    QStringList readings;
+    for (const QString& text : texts)
+        readings << text + QStringLiteral(" → ")
+                + ReadingStage(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR)).read(text).kana;
+    expectEachAnnouncementSpoken(monitor.samples, marks, readings, expectedMs);
+}
+
+} // namespace
+
+namespace {
+
+// The real output, noting when the voice's sound is handed to it.
+class TimedOutput final : public IAudioOutput {
+public:
+    explicit TimedOutput(AudioSinkOutput& out)
+        : m_out(out)
+    {
+    }
+    void open(const QString& alias, Pcm pcm) override { m_out.open(alias, std::move(pcm)); }
+    void play(const QString& alias) override
+    {
+        m_out.play(alias);
+        if (alias == kAlias && playedAtNs < 0) playedAtNs = clock.nsecsElapsed();
+    }
+    void stop(const QString& alias) override { m_out.stop(alias); }
+    void close(const QString& alias) override { m_out.close(alias); }
+    qint64 remainingMs(const QString& alias) const override { return m_out.remainingMs(alias); }
+
+    QElapsedTimer clock;
+    qint64 playedAtNs = -1;
+
+private:
+    AudioSinkOutput& m_out;
+};
+
+// Figures, not limits: how soon the voice is up, and how soon after "送り" its first sound is
+// handed to the output and taken by the sound server.
+TEST(RealSpeechBuiltInVoiceTest, FromTheNextButtonToTheFirstSampleLeavingTheProgram)
+{
+    AudioSinkOutput out;
+    if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
+    if (!ReadingStage().available())
+        GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
+    // Read into kana on the way, as a user's file is.
+    const QStringList texts = announcementTexts(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/3tp.csv"));
+    OptionStore options;
+    FakeSoundPlayer chimes;
+    FakeFrame frame;
+    TimedOutput timed(out);
+    EspeakEngine engine(timed);
+    Announcer announcer(options, chimes, engine, frame);
+    announcer.startSpeech();
+    ASSERT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
+    std::printf("engine ready %lld ms after it was started\n", static_cast<long long>(engine.startMs()));
+    announcer.loadAnnouncements(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/"), QStringLiteral("3"));
+    runEventsFor(500);
+
+    std::vector<double> handedMs;
+    std::vector<double> takenMs;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        timed.playedAtNs = -1;
+        timed.clock.start();
+        announcer.announceNext();
+        ASSERT_TRUE(runEventsUntil([&] { return timed.playedAtNs >= 0; }, 3000));
+        // The sink is made at the hand-over; it takes its first data from the event loop.
+        const bool taken = runEventsUntil([&] { return out.processedUSecs(kAlias) > 0; }, 3000);
+        EXPECT_TRUE(taken) << "the sound server never took the voice";
+        handedMs.push_back(double(timed.playedAtNs) / 1e6);
+        takenMs.push_back(double(timed.clock.nsecsElapsed()) / 1e6);
+        announcer.stopAnnouncement();
+        runEventsFor(150);
+    }
+    // The first reading loads MeCab's dictionary.
+    std::printf(
+        "first announcement: handed to the output after %.1f ms, taken by the sound server after %.1f ms\n",
+        handedMs.front(), takenMs.front());
+    std::sort(handedMs.begin(), handedMs.end());
+    std::sort(takenMs.begin(), takenMs.end());
+    std::printf("送り to the first sound handed to the output: min %.1f median %.1f max %.1f ms\n",
+        handedMs.front(), handedMs[handedMs.size() / 2], handedMs.back());
+    std::printf("送り to the sound server taking it: min %.1f median %.1f max %.1f ms (%zu announcements)\n",
+        takenMs.front(), takenMs[takenMs.size() / 2], takenMs.back(), takenMs.size());
+    announcer.release();
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#pragma once
+// The built-in voice heard on the real sound path: the default sink's monitor recorded with
+// parec, a recording written as a wave file for listening, the texts of an announcement file
+// and the check that each announcement was spoken where and as long as it should be.
+
+#include "AudioSinkOutput.h"
+#include "Cp932.h"
+#include "EspeakEngine.h"
+#include "PcmMeasures.h"
+#include "RunEvents.h"
+#include "SoundFakes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace voicetrip {
+
+constexpr int kRecordRate = 22050;
+
+// parec on the default sink's monitor, mono float samples at kRecordRate, read as they come.
+class MonitorRecording {
+public:
+    bool start()
+    {
+        m_parec.start(QStringLiteral("parec"),
+            {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(kRecordRate),
+                QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=5")});
+        if (!m_parec.waitForStarted(3000)) return false;
+        QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, [this] { take(); });
+        return true;
+    }
+    // Samples recorded so far (what has arrived).
+    std::size_t position()
+    {
+        take();
+        return samples.size();
+    }
+    void stop()
+    {
+        take();
+        m_parec.kill();
+        m_parec.waitForFinished(2000);
+    }
+    std::vector<float> samples;
+
+private:
+    void take()
+    {
+        m_pending += m_parec.readAllStandardOutput();
+        const qsizetype whole = m_pending.size() / qsizetype(sizeof(float));
+        const std::size_t at = samples.size();
+        samples.resize(at + std::size_t(whole));
+        std::memcpy(samples.data() + at, m_pending.constData(), std::size_t(whole) * sizeof(float));
+        m_pending.remove(0, whole * qsizetype(sizeof(float)));
+    }
+    QProcess m_parec;
+    QByteArray m_pending;
+};
+
+// A freshly started sound server plays the first stream it is given in a burst (about 400 ms of
+// it at once on the null sink); a second of silence through an output of its own takes that
+// before anything is recorded.
+inline void warmUpSink()
+{
+    AudioSinkOutput out;
+    Pcm silence;
+    silence.sampleRate = kRecordRate;
+    silence.channels = 1;
+    silence.samples.assign(std::size_t(kRecordRate), 0.0f);
+    out.open(QStringLiteral("warm-up"), std::move(silence));
+    out.play(QStringLiteral("warm-up"));
+    runEventsUntil([&] { return out.remainingMs(QStringLiteral("warm-up")) == 0; }, 3000);
+    runEventsFor(200);
+}
+
+inline void writeWave(const QString& path, const std::vector<float>& samples)
+{
+    std::vector<qint16> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = qint16(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    const auto dataBytes = quint32(pcm.size() * 2);
+    QByteArray out("RIFF");
+    auto u32 = [&](quint32 v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(36 + dataBytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRecordRate);
+    u32(kRecordRate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(dataBytes);
+    out.append(reinterpret_cast<const char*>(pcm.data()), qsizetype(dataBytes));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(out);
+}
+
+// The texts of an announcement file (CP932), e.g. the demo's samples/tape/3tp.csv.
+inline QStringList announcementTexts(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = cp932::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList texts;
+    for (const QString& line : lines)
+        texts << line.section(u'"', 1, 1);
+    return texts;
+}
+
+// The length of each text as the built-in voice says it, made apart from any sound device.
+inline std::vector<qint64> spokenLengthsMs(const QStringList& texts)
+{
+    ManualTime clock;
+    FakeAudioOutput audio(clock);
+    EspeakEngine engine(audio);
+    bool up = false;
+    engine.create([&](bool ok) { up = ok; });
+    EXPECT_TRUE(runEventsUntil([&] { return up; }, 5000));
+    std::vector<qint64> lengths;
+    for (const QString& text : texts) {
+        std::size_t seen = audio.opened.size();
+        engine.speak(text);
+        qint64 length = 0;
+        // Each piece as it comes, heard to its end at once on the manual clock.
+        while (
+            runEventsUntil(
+                [&] { return audio.opened.size() > seen || engine.status() == ISpeechEngine::kStatusReady; },
+                3000)
+            && audio.opened.size() > seen) {
+            const qint64 ms = audio.opened[seen++].second.durationMs();
+            length += ms;
+            clock.now += ms;
+        }
+        lengths.push_back(length);
+    }
+    engine.release();
+    return lengths;
+}
+
+// Checks the recording between each pair of marks (the samples recorded when each announcement
+// was asked for, and a last one at the end): speech starts soon after its mark and is as long
+// as expectedMs says (the same announcement said from hand-written kana), within a margin that
+// kanji named in English, or words left out, fall outside. Prints what was heard.
+inline void expectEachAnnouncementSpoken(const std::vector<float>& samples,
+    const std::vector<std::size_t>& marks, const QStringList& texts, const std::vector<qint64>& expectedMs)
+{
+    ASSERT_EQ(marks.size(), std::size_t(texts.size()) + 1);
+    ASSERT_EQ(expectedMs.size(), std::size_t(texts.size()));
+    // The sink is shared by every program of the sound server: sound before the first
+    // announcement is someone else's, and would be taken for the voice.
+    const std::vector<float> before(
+        samples.begin(), samples.begin() + std::ptrdiff_t(std::min(marks[0], samples.size())));
+    ASSERT_TRUE(pcmmeasures::soundingStretches(before, kRecordRate, 0.01, 0.0).empty())
+        << "something else sounds on the default sink: the recording cannot be judged";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        const std::size_t from = marks[std::size_t(i)];
+        const std::size_t to = std::min(marks[std::size_t(i) + 1], samples.size());
+        ASSERT_LT(from, to);
+        const std::vector<float> window(
+            samples.begin() + std::ptrdiff_t(from), samples.begin() + std::ptrdiff_t(to));
+        const auto stretches = pcmmeasures::soundingStretches(window, kRecordRate, 0.01, 400.0);
+        ASSERT_FALSE(stretches.empty()) << "nothing heard for announcement " << i + 1;
+        const double onsetMs = stretches.front().startMs;
+        const double spokenMs = stretches.back().endMs - onsetMs;
+        const double expected = double(expectedMs[std::size_t(i)]);
+        std::printf("announcement %2lld: heard %4.0f ms after the button, for %5.0f ms (the hand-written "
+                    "kana: %.0f ms)\n",
+            static_cast<long long>(i + 1), onsetMs, spokenMs, expected);
+        EXPECT_LT(onsetMs, 500.0);
+        EXPECT_GT(spokenMs, 0.75 * expected);
+        EXPECT_LT(spokenMs, 1.3 * expected + 150.0);
+    }
+}
+
+} // namespace voicetrip
