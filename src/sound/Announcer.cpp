@@ -6,6 +6,10 @@
 #include "SpeechAdvice.h"
 #include "SpeechEngine.h"
 
+#include <QThreadPool>
+
+#include <algorithm>
+
 namespace {
 const auto kVista = u"Windows Vista";
 }
@@ -81,11 +85,22 @@ void Announcer::loadAnnouncements(const QString& folder, const QString& routeNam
     }
     m_lastLoad = LastLoad::Ok;
     m_anyLoadOk = true;
+    warmUpReading();
     if (m_ttsReady) {
         m_frame.setAnnouncementFrameEnabled(true);
         m_frame.setAnnouncementButtonsEnabled(true);
     }
     m_pos = 0;
+}
+
+// Announcements the engine will be given as kana load MeCab on a worker now, so the first of
+// them does not wait for it on this thread.
+void Announcer::warmUpReading()
+{
+    if (m_engine.readsKanji()) return;
+    const bool anyKanji = std::any_of(m_rows.cbegin(), m_rows.cend(),
+        [](const AnnouncementRow& row) { return !ReadingStage::isAllKana(row.speechText); });
+    if (anyKanji) QThreadPool::globalInstance()->start([stage = m_reading] { stage.warmUp(); });
 }
 
 QString Announcer::flagSound(qint16 flag) const

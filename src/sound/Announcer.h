@@ -71,6 +71,7 @@ public:
 private:
     void engineCreated(bool ok);
     void stopRecordedVoice();
+    void warmUpReading();
     QString flagSound(qint16 flag) const;
     bool isVista() const;
 
