@@ -45,6 +45,8 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     ASSERT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
     announcer.loadAnnouncements(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/"), QStringLiteral("3"));
     ASSERT_TRUE(frame.buttonsEnabled);
+    // What the start-up said in the tool tip (the engine starting, then up) is not the reading's.
+    frame.toolTips.clear();
 
     warmUpSink();
     MonitorRecording monitor;
