@@ -1,9 +1,11 @@
 // A ride of the demo's route 1 recorded by the whole program, with no sound server: the file
 // checked with ffprobe (streams, length, pictures), pictures decoded from it against the
 // program's own drawing of the same stops, and each stop's chime heard with its picture.
+#include "Announcer.h"
 #include "AutoRide.h"
 #include "DemoSettings.h"
 #include "DisplayBoardWindow.h"
+#include "EspeakEngine.h"
 #include "FareOperation.h"
 #include "FareboardApp.h"
 #include "MediaProbe.h"
@@ -12,11 +14,13 @@
 #include "RouteState.h"
 #include "SettingsCodec.h"
 #include "StartRequestRun.h"
+#include "VoiceSettingsFile.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
@@ -25,22 +29,42 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
-// A sound output that plays nothing: the recording must hear the program's sound anyway.
+// A sound output that plays nothing: the recording must hear the program's sound anyway. With
+// keepsTime it says a sound is playing for as long as it lasts, as a device does (the voice
+// waits for that before it lets its channel go).
 class SilentOutput final : public IAudioOutput {
 public:
-    void open(const QString&, Pcm) override { }
+    void open(const QString& alias, Pcm pcm) override { m_lengthMs[alias] = pcm.durationMs(); }
     void play(const QString& alias) override
     {
+        m_started[alias].start();
         if (onPlay) onPlay(alias);
     }
-    void stop(const QString&) override { }
-    void close(const QString&) override { }
-    qint64 remainingMs(const QString&) const override { return 0; }
+    void stop(const QString& alias) override { m_started.erase(alias); }
+    void close(const QString& alias) override
+    {
+        m_started.erase(alias);
+        m_lengthMs.erase(alias);
+    }
+    qint64 remainingMs(const QString& alias) const override
+    {
+        const auto started = m_started.find(alias);
+        const auto length = m_lengthMs.find(alias);
+        if (!keepsTime || started == m_started.end() || length == m_lengthMs.end()) return 0;
+        return std::max<qint64>(0, length->second - started->second.elapsed());
+    }
     std::function<void(const QString&)> onPlay;
+    bool keepsTime = false;
+
+private:
+    std::map<QString, qint64> m_lengthMs;
+    std::map<QString, QElapsedTimer> m_started;
 };
 
 // The board as the program draws it for a picture of the given size.
@@ -76,11 +100,21 @@ protected:
         AppConfig config;
         config.settingsPath = settingsPath();
         config.audioOutput = &output;
-        config.speech = false;
+        config.speech = withVoice();
+        output.keepsTime = withVoice();
+        if (config.speech) {
+            // The built-in voice chosen, whatever this system's default would be.
+            const QString builtIn = QString::fromUtf16(EspeakEngine::kName);
+            VoiceSettings chosen;
+            chosen.engine = builtIn;
+            chosen.byEngine[builtIn] = SpeechSettings {builtIn, QStringLiteral("ja"), 0.0, 0.0, 0.8};
+            ASSERT_TRUE(voicesettings::write(voicesettings::pathBeside(settingsPath()), chosen));
+        }
         config.endProgram = [this] { ended = true; };
         program = std::make_unique<FareboardApp>(config);
         program->start();
     }
+    virtual bool withVoice() const { return false; }
     QString settingsPath() const { return dir.filePath(QStringLiteral("fareboard.in4")); }
 
     QTemporaryDir dir;
@@ -341,3 +375,49 @@ TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
 }
 
 } // namespace
+
+// The demo with the built-in voice: what it says is in the recording, from the program's own mix,
+// though the sound output plays nothing.
+class DemoProgramWithVoice : public DemoProgram {
+protected:
+    bool withVoice() const override { return true; }
+};
+
+TEST_F(DemoProgramWithVoice, TheBuiltInVoiceIsInTheRecording)
+{
+    FareboardApp& app = *program;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.announcer().speechReady(); }, 5000));
+    app.fareOperation().routeSetting(QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_GT(app.announcer().lineCount(), 0) << "route 1's announcements are loaded";
+    QTest::qWait(1500); // the route setting's sound has ended
+
+    RecordingControls& recording = app.recording();
+    const QString path = dir.filePath(QStringLiteral("voice.mp4"));
+    QString error;
+    ASSERT_TRUE(recording.startRecording(
+        {recording::Container::Mp4, recording::PictureSize::Board, 30, path}, &error))
+        << error.toStdString();
+    RecordingSession& session = recording.session();
+    qint64 voiceMs = -1;
+    const QString voiceChannel = QString::fromUtf16(EspeakEngine::kAlias);
+    output.onPlay = [&](const QString& alias) {
+        if (alias == voiceChannel && voiceMs < 0) voiceMs = session.elapsedMs();
+    };
+    QTest::qWait(700);
+    app.announcer().speakRow(1); // the text alone, without a sound before it
+    QTest::qWait(3000);
+    output.onPlay = nullptr;
+    const RecordingSummary summary = recording.stopRecording();
+    ASSERT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+    ASSERT_GE(voiceMs, 700) << "the voice played on its own channel";
+
+    const std::vector<float> sound = mediaprobe::soundMono(path);
+    const qint64 first = mediaprobe::firstLoud(sound, 0.02f);
+    ASSERT_GE(first, 0) << "the recording holds sound";
+    // Nothing else sounds in the ride: the first loud sample is the voice's start.
+    EXPECT_NEAR(double(first) * 1000.0 / 48000.0, double(voiceMs), 100.0);
+    // And it goes on as speech does, not as a click.
+    const qint64 half = first + 48000 / 2;
+    ASSERT_LT(half, qint64(sound.size()));
+    EXPECT_GE(mediaprobe::firstLoud(std::vector<float>(sound.begin() + half, sound.end()), 0.02f), 0);
+}
