@@ -1,5 +1,7 @@
 #include "EspeakEngine.h"
 
+#include "WorkerThread.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -10,6 +12,10 @@
 #include <vector>
 
 namespace {
+
+// How long a release waits for the synthesis thread; a synthesis ends at its next buffer, so
+// this is reached only by a thread that hangs.
+constexpr unsigned long kReleaseWaitMs = 2000;
 
 // espeak-ng's rate in words a minute for the dialog's -1 .. 1: half to twice the normal rate.
 int espeakRate(double rate)
@@ -187,9 +193,9 @@ private:
     static QStringList voiceNames()
     {
         QStringList names {QString::fromLatin1(EspeakEngine::kDefaultVoice)};
-        espeak_VOICE spec {};
-        spec.languages = "variant";
-        const espeak_VOICE** variants = espeak_ListVoices(&spec);
+        espeak_VOICE wanted {};
+        wanted.languages = "variant";
+        const espeak_VOICE** variants = espeak_ListVoices(&wanted);
         for (; variants && *variants; ++variants) {
             const QString id = QString::fromUtf8((*variants)->identifier);
             const qsizetype slash = id.lastIndexOf(u'/');
@@ -412,20 +418,7 @@ void EspeakEngine::release()
     m_released = true;
     m_up = false;
     m_ready = nullptr;
-    if (!m_thread) return;
-    if (m_worker)
-        QMetaObject::invokeMethod(
-            m_worker,
-            [w = m_worker] {
-                if (w) w->shutdown();
-            },
-            Qt::QueuedConnection);
-    else
-        m_thread->quit();
     // A synthesis in progress sees the new number at its next buffer and stops, so the thread
-    // ends within milliseconds; should it not, it is left to the end of the process rather than
-    // holding the close.
-    if (m_thread->wait(2000)) delete m_thread;
-    m_thread = nullptr;
-    m_worker = nullptr;
+    // ends within milliseconds.
+    speechthread::end(m_thread, m_worker, kReleaseWaitMs);
 }

@@ -1,6 +1,7 @@
 #include "QtSpeechEngine.h"
 
 #include "SpeechDispatcherModules.h"
+#include "WorkerThread.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -319,25 +320,9 @@ void QtSpeechEngine::release()
     m_up = false;
     ++m_generation;
     m_ready = nullptr;
-    if (!m_thread) return;
-    if (m_worker)
-        QMetaObject::invokeMethod(
-            m_worker,
-            [w = m_worker] {
-                if (w) w->shutdown();
-            },
-            Qt::QueuedConnection);
-    else
-        m_thread->quit();
     // An engine stuck in its start-up or its shutdown (a speech server that does not answer)
-    // cannot be waited for: after a short while its thread is left to finish on its own, or to
-    // end with the process, rather than holding up the close.
-    if (m_thread->wait(kReleaseWaitMs))
-        delete m_thread;
-    else
-        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    m_thread = nullptr;
-    m_worker = nullptr;
+    // cannot be waited for: after a short while its thread is left to finish on its own.
+    speechthread::end(m_thread, m_worker, kReleaseWaitMs);
 }
 
 #include "QtSpeechEngine.moc"
