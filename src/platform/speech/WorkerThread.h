@@ -11,8 +11,7 @@ namespace speechthread {
 // and waits at most waitMs. A thread that has not ended by then is left to finish on its own,
 // or to end with the process, and deletes itself once it has finished; the close is never held
 // longer. Leaves thread and worker null.
-template <class Worker>
-void end(QThread*& thread, QPointer<Worker>& worker, unsigned long waitMs)
+template <class Worker> void end(QThread*& thread, QPointer<Worker>& worker, unsigned long waitMs)
 {
     if (!thread) return;
     if (worker)
