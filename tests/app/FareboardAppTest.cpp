@@ -870,7 +870,7 @@ TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBy
 
     const QString view = path("program.view");
     ASSERT_EQ(exhibit::settingsPathBeside(settingsPath()), view);
-    ASSERT_TRUE(exhibit::write(view, {1.5, false, 7000}));
+    ASSERT_EQ(exhibit::write(view, {1.5, false, 7000}), QString());
     startProgram();
     EXPECT_EQ(board().boardScale(), 1.5);
     EXPECT_EQ(board().size(), DisplayBoardWindow::scaledSize(1.5));
@@ -886,7 +886,7 @@ TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBy
     EXPECT_EQ(changed.readAll(), plainBytes);
 
     // Full screen comes back too, and a size too large for the screen gives one that fits.
-    ASSERT_TRUE(exhibit::write(view, {16.0, true, 5000}));
+    ASSERT_EQ(exhibit::write(view, {16.0, true, 5000}), QString());
     startProgram();
     EXPECT_TRUE(board().isBoardFullScreen());
     EXPECT_TRUE(board().scaleFits(board().boardScale()));
