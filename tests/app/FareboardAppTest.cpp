@@ -22,7 +22,9 @@
 #include "OptionStore.h"
 #include "OptionsDialog.h"
 #include "PluginCache.h"
+#include "Fifo.h"
 #include "ProgramInfo.h"
+#include "RegularFile.h"
 #include "RouteDocument.h"
 #include "RouteEditorWindow.h"
 #include "RouteListButton.h"
@@ -852,6 +854,36 @@ TEST_F(Program, TheAutomaticRideWaitsWhileADialogIsOpenOrTheDisplayIsClearedAndS
     answerNextBox(QMessageBox::Yes, &title, &text);
     EXPECT_TRUE(console().close());
     EXPECT_EQ(ride.state(), AutoRide::State::Stopped);
+}
+
+// A named pipe under the view file's name: read as the defaults at the start, and the first
+// change of the view that cannot be saved is said (once while the fault lasts), never waited on.
+TEST_F(Program, AViewFileThatCannotBeSavedIsSaidOnce)
+{
+    const QString view = path("program.view");
+    ASSERT_EQ(exhibit::settingsPathBeside(settingsPath()), view);
+    ASSERT_TRUE(fifo::make(view));
+    startProgram();
+    EXPECT_EQ(board().boardScale(), 1.0);
+    QString title, text;
+    answerNextBox(QMessageBox::Ok, &title, &text);
+    board().viewAction(4)->trigger();
+    EXPECT_EQ(title, QStringLiteral("ミモザ"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("表示の設定 %1 を保存できません: %2").arg(view, regularfile::notAFileText())))
+        << text.toStdString();
+    bool saidAgain = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            saidAgain = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    board().viewAction(4)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(saidAgain);
+    EXPECT_FALSE(regularfile::isRegularFile(view));
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    ASSERT_TRUE(console().close());
 }
 
 TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBytes)
