@@ -434,7 +434,8 @@ struct FareboardApp::Parts {
         if (!why.isEmpty() && !exhibitWriteFailed) {
             qWarning("%s", qUtf8Printable(QStringLiteral("%1: %2").arg(exhibitPath, why)));
             console.showMessage(
-                QStringLiteral("表示の設定 %1 を保存できません: %2\n元のファイルはそのままです。").arg(exhibitPath, why));
+                QStringLiteral("表示の設定 %1 を保存できません: %2\n元のファイルはそのままです。")
+                    .arg(exhibitPath, why));
         }
         exhibitWriteFailed = !why.isEmpty();
     }

@@ -28,7 +28,7 @@ QString resolved(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
+        QString target = info.canonicalFilePath();
         if (!target.isEmpty()) return target;
     }
     return path;
@@ -73,7 +73,8 @@ QString writeTemporary(const QString& target, const QByteArray& bytes, QString* 
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         *temp = freshName(target);
-        fd = ::open(QFile::encodeName(*temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = ::open(
+            QFile::encodeName(*temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) {
             const int why = errno;
             temp->clear();
@@ -126,7 +127,8 @@ QString writeTemporary(const QString& target, const QByteArray& bytes, QString* 
         else if (!::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()))))
             why = fileerrors::textOf(EIO);
         file.close();
-        if (why.isEmpty() && file.error() != QFileDevice::NoError) why = fileerrors::inJapanese(file.errorString());
+        if (why.isEmpty() && file.error() != QFileDevice::NoError)
+            why = fileerrors::inJapanese(file.errorString());
         if (!why.isEmpty()) {
             file.remove();
             temp->clear();

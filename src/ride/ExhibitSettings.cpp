@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QLocale>
 #include <cmath>
 
 namespace exhibit {
@@ -27,7 +28,7 @@ QString settingsPathBeside(const QString& settingsPath)
 QByteArray format(const ExhibitSettings& settings)
 {
     QByteArray out;
-    out += "scale=" + QByteArray::number(settings.scale, 'g', 6) + '\n';
+    out += "scale=" + QByteArray::number(settings.scale, 'g', QLocale::FloatingPointShortest) + '\n';
     out += "fullScreen=" + QByteArray(settings.fullScreen ? "1" : "0") + '\n';
     out += "dwellMs=" + QByteArray::number(settings.dwellMs) + '\n';
     return out;
@@ -78,7 +79,8 @@ ExhibitSettings parse(const QByteArray& bytes, int* badLine)
 ExhibitSettings read(const QString& path, QString* note)
 {
     const auto noted = [&](const QString& why) {
-        if (note) *note = QStringLiteral("表示の設定 %1 を読めません（%2）。既定の値を使います。").arg(path, why);
+        if (note)
+            *note = QStringLiteral("表示の設定 %1 を読めません（%2）。既定の値を使います。").arg(path, why);
     };
     if (note) note->clear();
     QFile file(path);

@@ -17,12 +17,12 @@
 #include "FakeRideTimer.h"
 #include "FareDigit.h"
 #include "FareFile.h"
+#include "Fifo.h"
 #include "GtfsImportWindow.h"
 #include "ImportFeedFixture.h"
 #include "OptionStore.h"
 #include "OptionsDialog.h"
 #include "PluginCache.h"
-#include "Fifo.h"
 #include "ProgramInfo.h"
 #include "RegularFile.h"
 #include "RouteDocument.h"
@@ -869,7 +869,8 @@ TEST_F(Program, AViewFileThatCannotBeSavedIsSaidOnce)
     answerNextBox(QMessageBox::Ok, &title, &text);
     board().viewAction(4)->trigger();
     EXPECT_EQ(title, QStringLiteral("ミモザ"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("表示の設定 %1 を保存できません: %2").arg(view, regularfile::notAFileText())))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("表示の設定 %1 を保存できません: %2").arg(view, regularfile::notAFileText())))
         << text.toStdString();
     bool saidAgain = false;
     QTimer::singleShot(0, [&] {

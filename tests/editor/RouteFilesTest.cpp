@@ -48,7 +48,8 @@ protected:
                 else if (!regularfile::isRegularFile(f.fileName())) // never opened: a pipe would wait
                     files[sub + u'/' + name] = "<not a file>";
                 else
-                    files[sub + u'/' + name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+                    files[sub + u'/' + name]
+                        = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
             }
         }
         return files;
@@ -209,7 +210,8 @@ TEST_F(RouteFilesTest, AFullDiskKeepsBothOldFilesAndSaysSo)
         SKIP_WITHOUT_MOUNT(small);
         ASSERT_TRUE(QDir(small.path()).mkpath(QStringLiteral("fares")));
         ASSERT_TRUE(QDir(small.path()).mkpath(QStringLiteral("voice")));
-        const routefiles::Folders onDisk {small.path(QStringLiteral("fares")), small.path(QStringLiteral("voice"))};
+        const routefiles::Folders onDisk {
+            small.path(QStringLiteral("fares")), small.path(QStringLiteral("voice"))};
         ASSERT_TRUE(routefiles::save(onDisk, 3, sample()).ok);
         const auto bytes = [&](const char* name) {
             QFile f(small.path(QString::fromLatin1(name)));
@@ -229,8 +231,10 @@ TEST_F(RouteFilesTest, AFullDiskKeepsBothOldFilesAndSaysSo)
         EXPECT_TRUE(saved.message.contains(QStringLiteral("元のファイルはそのままです。")));
         EXPECT_EQ(bytes("fares/3.hy3"), oldFares);
         EXPECT_EQ(bytes("voice/3tp.csv"), oldLines);
-        EXPECT_EQ(QDir(small.path(QStringLiteral("fares"))).entryList(QDir::Files), QStringList {QStringLiteral("3.hy3")});
-        EXPECT_EQ(QDir(small.path(QStringLiteral("voice"))).entryList(QDir::Files), QStringList {QStringLiteral("3tp.csv")});
+        EXPECT_EQ(QDir(small.path(QStringLiteral("fares"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("3.hy3")});
+        EXPECT_EQ(QDir(small.path(QStringLiteral("voice"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("3tp.csv")});
     }
 }
 

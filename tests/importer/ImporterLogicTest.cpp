@@ -282,8 +282,8 @@ TEST_F(RouteImportTest, ADiskThatFillsKeepsBothOldFiles)
         }
         ASSERT_TRUE(disk.fillLeavingPages(freePages));
         QString error;
-        EXPECT_FALSE(RouteImport::write(
-            *m_import, QStringLiteral("12"), disk.path(QStringLiteral("fares")), disk.path(QStringLiteral("tape")), error));
+        EXPECT_FALSE(RouteImport::write(*m_import, QStringLiteral("12"), disk.path(QStringLiteral("fares")),
+            disk.path(QStringLiteral("tape")), error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("書き込めませんでした: "))) << error.toStdString();
         EXPECT_TRUE(error.contains(fileerrors::textOf(ENOSPC))) << error.toStdString();
         for (const auto& [path, bytes] : {std::pair {fareFile, oldFares}, std::pair {tapeFile, oldTape}}) {
@@ -318,7 +318,8 @@ TEST_F(RouteImportTest, WhenTheSecondFileCannotBeReplacedTheFirstIsPutBack)
     const QByteArray before("previous fare file");
     const QString fareFile = fares() + QStringLiteral("/3.hy3");
     const QString tapeFile = tape() + QStringLiteral("/3tp.csv");
-    for (const auto& [path, bytes] : {std::pair {fareFile, before}, std::pair {tapeFile, QByteArray("old tape")}}) {
+    for (const auto& [path, bytes] :
+        {std::pair {fareFile, before}, std::pair {tapeFile, QByteArray("old tape")}}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(bytes), bytes.size());

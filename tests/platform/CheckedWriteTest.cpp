@@ -49,8 +49,8 @@ TEST(CheckedWrite, ReplacesTheOldFileKeepingItsPermissionsAndLeavesNothingBeside
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(checkedwrite::writeFile(path, "new bytes"), QString());
     EXPECT_EQ(bytesOf(path), QByteArray("new bytes"));
-    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-            | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(path),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(namesIn(dir.path()), QStringList {QStringLiteral("3.hy3")});
 }
 
@@ -135,7 +135,8 @@ TEST(CheckedWrite, AMissingFolderIsSaid)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_EQ(checkedwrite::writeFile(dir.filePath(QStringLiteral("no/3.hy3")), "x"), fileerrors::textOf(ENOENT));
+    EXPECT_EQ(
+        checkedwrite::writeFile(dir.filePath(QStringLiteral("no/3.hy3")), "x"), fileerrors::textOf(ENOENT));
 }
 
 // Two files that belong together on a disk that fills part-way: the new files alone need three
@@ -153,7 +154,8 @@ TEST(CheckedWrite, TwoFilesOnADiskThatFillsAreWrittenBothOrNeither)
         put(fares, oldFares);
         put(lines, oldLines);
         ASSERT_TRUE(disk.fillLeavingPages(freePages));
-        const checkedwrite::Failure failure = checkedwrite::writeTogether({{fares, newFares}, {lines, newLines}});
+        const checkedwrite::Failure failure
+            = checkedwrite::writeTogether({{fares, newFares}, {lines, newLines}});
         const bool room = freePages >= 12;
         EXPECT_EQ(failure.failed(), !room);
         EXPECT_EQ(bytesOf(fares), room ? newFares : oldFares);

@@ -25,7 +25,8 @@ TEST(ExhibitSettings, TheFileLiesBesideTheSettingsFile)
 TEST(ExhibitSettings, WhatIsWrittenReadsBack)
 {
     for (const ExhibitSettings s : {ExhibitSettings {}, ExhibitSettings {3.0, true, 12000},
-             ExhibitSettings {1.75, false, 500}, ExhibitSettings {7.726, true, 600000}}) {
+             ExhibitSettings {1.75, false, 500}, ExhibitSettings {7.726, true, 600000},
+             ExhibitSettings {1.0 / 3.0 + 1.0, false, 5000}, ExhibitSettings {15.999999999, false, 5000}}) {
         EXPECT_EQ(exhibit::parse(exhibit::format(s)), s) << exhibit::format(s).constData();
     }
     EXPECT_EQ(exhibit::format(ExhibitSettings {2.0, true, 5000}),

@@ -16,9 +16,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#define SKIP_WITHOUT_MOUNT(mount)                                                                \
-    do {                                                                                         \
-        if (!(mount).mounted()) GTEST_SKIP() << "needs root to mount: " << (mount).why.toStdString(); \
+#define SKIP_WITHOUT_MOUNT(mount)                                                                            \
+    do {                                                                                                     \
+        if (!(mount).mounted()) GTEST_SKIP() << "needs root to mount: " << (mount).why.toStdString();        \
     } while (false)
 
 class SmallDisk {
@@ -31,7 +31,9 @@ public:
         const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
         if (::geteuid() != 0) {
             why = QStringLiteral("not root");
-        } else if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+        } else if (::mount(
+                       "tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData())
+            != 0) {
             why = QString::fromLocal8Bit(std::strerror(errno));
         } else {
             m_mounted = true;
@@ -45,7 +47,10 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool mounted() const { return m_mounted; }
-    QString path(const QString& name = {}) const { return name.isEmpty() ? m_dir.path() : m_dir.filePath(name); }
+    QString path(const QString& name = {}) const
+    {
+        return name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
+    }
 
     qint64 freeBytes() const
     {
@@ -89,8 +94,8 @@ public:
         over.close();
         if (::geteuid() != 0) {
             why = QStringLiteral("not root");
-        } else if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(), nullptr,
-                       MS_BIND, nullptr)
+        } else if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(),
+                       nullptr, MS_BIND, nullptr)
             != 0) {
             why = QString::fromLocal8Bit(std::strerror(errno));
         } else {

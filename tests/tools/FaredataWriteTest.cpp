@@ -68,8 +68,8 @@ protected:
     QString feed() const { return m_in.filePath(QStringLiteral("feed")); }
     QStringList importTo(const QString& folder) const
     {
-        return {QStringLiteral("gtfs"), feed(), QStringLiteral("import"), m_pattern, QStringLiteral("--route"),
-            QStringLiteral("12"), QStringLiteral("-o"), folder};
+        return {QStringLiteral("gtfs"), feed(), QStringLiteral("import"), m_pattern,
+            QStringLiteral("--route"), QStringLiteral("12"), QStringLiteral("-o"), folder};
     }
 
     QTemporaryDir m_in;
@@ -85,7 +85,8 @@ TEST_F(FaredataWrite, AFullDiskKeepsTheOldFilesAndFails)
         qint64 freePages;
     } cases[] = {{false, 0}, {true, 0}, {true, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.import ? "import, " : "build, ") << c.freePages << " pages free");
+        SCOPED_TRACE(
+            testing::Message() << (c.import ? "import, " : "build, ") << c.freePages << " pages free");
         SmallDisk disk(64);
         SKIP_WITHOUT_MOUNT(disk);
         const QString hy3 = disk.path(QStringLiteral("12.hy3"));
@@ -94,14 +95,16 @@ TEST_F(FaredataWrite, AFullDiskKeepsTheOldFilesAndFails)
         ASSERT_TRUE(put(hy3, oldFares));
         ASSERT_TRUE(put(tp, oldTape));
         ASSERT_TRUE(disk.fillLeavingPages(c.freePages));
-        const ToolRun run = faredata(
-            c.import ? importTo(disk.path()) : QStringList {QStringLiteral("build"), csv(), QStringLiteral("-o"), hy3});
+        const ToolRun run
+            = faredata(c.import ? importTo(disk.path())
+                                : QStringList {QStringLiteral("build"), csv(), QStringLiteral("-o"), hy3});
         ASSERT_TRUE(run.ended);
         EXPECT_NE(run.status, 0);
         EXPECT_TRUE(run.err.contains(fileerrors::textOf(ENOSPC))) << run.err.toStdString();
         EXPECT_EQ(bytesOf(hy3), oldFares);
         EXPECT_EQ(bytesOf(tp), oldTape);
-        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), (QStringList {QStringLiteral("12.hy3"), QStringLiteral("12tp.csv")}));
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files),
+            (QStringList {QStringLiteral("12.hy3"), QStringLiteral("12tp.csv")}));
     }
 }
 
@@ -115,7 +118,8 @@ TEST_F(FaredataWrite, APipeOrAFolderUnderAnOutputNameIsRefused)
     const QString folder = out.filePath(QStringLiteral("9.hy3"));
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const QStringList& args : {QStringList {QStringLiteral("build"), csv(), QStringLiteral("-o"), pipe},
-             QStringList {QStringLiteral("build"), csv(), QStringLiteral("-o"), folder}, importTo(out.path())}) {
+             QStringList {QStringLiteral("build"), csv(), QStringLiteral("-o"), folder},
+             importTo(out.path())}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const ToolRun run = faredata(args);
         ASSERT_TRUE(run.ended) << "the tool waited on the pipe";

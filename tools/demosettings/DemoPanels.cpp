@@ -38,7 +38,8 @@ int main(int argc, char** argv)
             ? checkedwrite::writeFile(path, bytes)
             : QStringLiteral("BMP にできません");
         if (!why.isEmpty()) {
-            std::fprintf(stderr, "fareboard-demo-panels: cannot write %s: %s\n", qPrintable(path), qPrintable(why));
+            std::fprintf(
+                stderr, "fareboard-demo-panels: cannot write %s: %s\n", qPrintable(path), qPrintable(why));
             return 1;
         }
         std::printf("fareboard-demo-panels: wrote %s\n", qPrintable(path));
