@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ExhibitSettings s
         = exhibit::parse(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &badLine);
     if (badLine < 0) std::abort();
-    if (!std::isfinite(s.scale) || s.scale < ExhibitSettings::kMinScale || s.scale > ExhibitSettings::kMaxScale)
+    if (!std::isfinite(s.scale) || s.scale < ExhibitSettings::kMinScale
+        || s.scale > ExhibitSettings::kMaxScale)
         std::abort();
     if (s.dwellMs < ExhibitSettings::kMinDwellMs || s.dwellMs > ExhibitSettings::kMaxDwellMs) std::abort();
     int again = -1;
