@@ -235,6 +235,7 @@ struct FareboardApp::Parts {
     // "録画…" in the board's menu (after the ride's entries), the recording mark, the recording.
     RecordingControls recording;
     QString exhibitPath;
+    bool exhibitWriteFailed = false;
     std::unique_ptr<OptionsDialog> options;
     // The route editor, made on first use; it points at the store alone.
     std::unique_ptr<RouteEditorWindow> editor;
@@ -428,14 +429,24 @@ struct FareboardApp::Parts {
         settings.scale = board.boardScale();
         settings.fullScreen = board.isBoardFullScreen();
         settings.dwellMs = ride.dwellMs();
-        exhibit::write(exhibitPath, settings);
+        const QString why = exhibit::write(exhibitPath, settings);
+        // Said once, not at every later change while the fault lasts.
+        if (!why.isEmpty() && !exhibitWriteFailed) {
+            qWarning("%s", qUtf8Printable(QStringLiteral("%1: %2").arg(exhibitPath, why)));
+            console.showMessage(
+                QStringLiteral("表示の設定 %1 を保存できません: %2\n元のファイルはそのままです。")
+                    .arg(exhibitPath, why));
+        }
+        exhibitWriteFailed = !why.isEmpty();
     }
 
     // The board's size and full screen as the operator left them; a size that no longer fits
     // the screen gives the largest whole scale that does.
     void restoreExhibitSettings()
     {
-        const ExhibitSettings settings = exhibit::read(exhibitPath);
+        QString note;
+        const ExhibitSettings settings = exhibit::read(exhibitPath, &note);
+        if (!note.isEmpty()) qWarning("%s", qUtf8Printable(note));
         ride.setDwellMs(settings.dwellMs);
         rideActions.showDwell(ride.dwellMs());
         qreal scale = settings.scale;

@@ -1,6 +1,7 @@
 #include "RouteFiles.h"
 
 #include "AnnouncementWriter.h"
+#include "CheckedWrite.h"
 #include "Cp932.h"
 #include "FareCsv.h"
 #include "FareFile.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace routefiles {
 
@@ -160,24 +160,13 @@ Saved save(const Folders& folders, int routeNumber, const RouteData& data)
     const QString fares = farePath(folders, routeNumber);
     const QString lines = announcementPath(folders, routeNumber);
     const bool writeLines = !data.lines.isEmpty() || exists(lines);
-    // Both written to their temporary files first; only then are they renamed into place.
-    QSaveFile fareFile(fares);
-    QSaveFile lineFile(lines);
-    const auto failed = [&](const QSaveFile& file, const QString& path) {
+    // Both or neither (the checked write): a failure keeps both old files.
+    std::vector<checkedwrite::FileBytes> files {{fares, fareBytes}};
+    if (writeLines) files.push_back({lines, *lineBytes});
+    const checkedwrite::Failure failure = checkedwrite::writeTogether(files);
+    if (failure.failed()) {
         result.message = QStringLiteral("%1 を保存できません: %2\n元のファイルはそのままです。")
-                             .arg(shown(path), fileerrors::inJapanese(file.errorString()));
-        return result;
-    };
-    if (!fareFile.open(QIODevice::WriteOnly) || fareFile.write(fareBytes) != fareBytes.size())
-        return failed(fareFile, fares);
-    if (writeLines
-        && (!lineFile.open(QIODevice::WriteOnly) || lineFile.write(*lineBytes) != lineBytes->size()))
-        return failed(lineFile, lines);
-    if (!fareFile.commit()) return failed(fareFile, fares);
-    if (writeLines && !lineFile.commit()) {
-        result.message = QStringLiteral(
-            "運賃データは保存しましたが、%1 を保存できません: %2\n元の放送データはそのままです。")
-                             .arg(shown(lines), fileerrors::inJapanese(lineFile.errorString()));
+                             .arg(shown(failure.path), failure.why);
         return result;
     }
     result.ok = true;
@@ -214,10 +203,9 @@ std::optional<std::vector<FareRow>> importCsv(const QString& path, QString* mess
 bool exportCsv(const QString& path, const std::vector<FareRow>& stops, QString* message)
 {
     const QByteArray bytes = farecsv::toCsv(stops);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *message = QStringLiteral("%1 を書き出せません: %2")
-                       .arg(shown(path), fileerrors::inJapanese(file.errorString()));
+    const QString why = checkedwrite::writeFile(path, bytes);
+    if (!why.isEmpty()) {
+        *message = QStringLiteral("%1 を書き出せません: %2").arg(shown(path), why);
         return false;
     }
     return true;

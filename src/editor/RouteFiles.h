@@ -40,9 +40,10 @@ struct Saved {
     QString message;
 };
 
-// Writes both files, each to a temporary file renamed over the old one. Everything is checked
-// before anything is written: a name or text that cannot be written leaves both files as they
-// were. An empty announcement list writes no announcement file where there was none.
+// Writes both files or neither (checkedwrite::writeTogether): a full disk, a pipe or folder
+// under a name, or a replace that fails keeps both old files. Everything is checked before
+// anything is written: a name or text that cannot be written leaves both files as they were.
+// An empty announcement list writes no announcement file where there was none.
 Saved save(const Folders& folders, int routeNumber, const RouteData& data);
 
 // The faredata tool's CSV (UTF-8): the stops, or nullopt with *message.

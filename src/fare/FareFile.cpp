@@ -1,5 +1,6 @@
 #include "FareFile.h"
 
+#include "CheckedWrite.h"
 #include "Cp932.h"
 #include "FileErrors.h"
 #include "FileNames.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cerrno>
 #include <optional>
@@ -278,9 +278,9 @@ bool writeFareFile(const QString& path, const std::vector<FareRow>& records, QSt
         }
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = fileerrors::inJapanese(file.errorString());
+    const QString why = checkedwrite::writeFile(path, bytes);
+    if (!why.isEmpty()) {
+        if (error) *error = why;
         return false;
     }
     return true;

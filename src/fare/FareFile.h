@@ -65,6 +65,7 @@ QString unwritableNameText(int record, const QString& name);
 // in *badRecord (0-based) and the result is empty.
 QByteArray fareFileBytes(const std::vector<FareRow>& records, int* badRecord = nullptr);
 
-// Writes a fare file through a temporary file renamed over the target, so a failed write
-// leaves no file behind (and keeps an older one). false with *error on failure.
+// Writes a fare file through the checked write (checkedwrite::writeFile): a failed write keeps
+// the old file, and a pipe, device or folder under the name is refused. false with *error
+// (Japanese) on failure.
 bool writeFareFile(const QString& path, const std::vector<FareRow>& records, QString* error);

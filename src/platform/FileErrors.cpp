@@ -25,6 +25,7 @@ constexpr Known kKnown[] = {
     {EROFS, u"読み取り専用の場所です"},
     {ENAMETOOLONG, u"ファイル名が長すぎます"},
     {EIO, u"入出力エラーです"},
+    {EBUSY, u"ファイルが使用中です"},
 };
 
 // Qt's own English for some of them (QFile, QSaveFile), where it does not pass the system's on.

@@ -1,12 +1,13 @@
 #include "ExhibitSettings.h"
 
+#include "CheckedWrite.h"
 #include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QLocale>
 #include <cmath>
 
 namespace exhibit {
@@ -27,55 +28,82 @@ QString settingsPathBeside(const QString& settingsPath)
 QByteArray format(const ExhibitSettings& settings)
 {
     QByteArray out;
-    out += "scale=" + QByteArray::number(settings.scale, 'g', 6) + '\n';
+    out += "scale=" + QByteArray::number(settings.scale, 'g', QLocale::FloatingPointShortest) + '\n';
     out += "fullScreen=" + QByteArray(settings.fullScreen ? "1" : "0") + '\n';
     out += "dwellMs=" + QByteArray::number(settings.dwellMs) + '\n';
     return out;
 }
 
-ExhibitSettings parse(const QByteArray& bytes)
+namespace {
+
+// Takes one "key=value" line into settings; false when it is a known key with a value that is
+// not one, or no "key=value" at all. Unknown keys are another version's and pass.
+bool take(const QByteArray& line, ExhibitSettings& settings)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq <= 0) return false;
+    const QByteArray key = line.left(eq).trimmed();
+    const QByteArray value = line.mid(eq + 1).trimmed();
+    bool ok = false;
+    if (key == "scale") {
+        const double v = value.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || v < ExhibitSettings::kMinScale || v > ExhibitSettings::kMaxScale)
+            return false;
+        settings.scale = v;
+    } else if (key == "fullScreen") {
+        if (value != "0" && value != "1") return false;
+        settings.fullScreen = value == "1";
+    } else if (key == "dwellMs") {
+        const int v = value.toInt(&ok);
+        if (!ok || v < ExhibitSettings::kMinDwellMs || v > ExhibitSettings::kMaxDwellMs) return false;
+        settings.dwellMs = v;
+    }
+    return true;
+}
+
+} // namespace
+
+ExhibitSettings parse(const QByteArray& bytes, int* badLine)
 {
     ExhibitSettings settings;
+    if (badLine) *badLine = 0;
     const QList<QByteArray> lines = bytes.split('\n');
-    for (const QByteArray& raw : lines) {
-        const QByteArray line = raw.trimmed();
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0) continue;
-        const QByteArray key = line.left(eq).trimmed();
-        const QByteArray value = line.mid(eq + 1).trimmed();
-        bool ok = false;
-        if (key == "scale") {
-            const double v = value.toDouble(&ok);
-            if (ok && std::isfinite(v) && v >= ExhibitSettings::kMinScale && v <= ExhibitSettings::kMaxScale)
-                settings.scale = v;
-        } else if (key == "fullScreen") {
-            if (value == "0" || value == "1") settings.fullScreen = value == "1";
-        } else if (key == "dwellMs") {
-            const int v = value.toInt(&ok);
-            if (ok && v >= ExhibitSettings::kMinDwellMs && v <= ExhibitSettings::kMaxDwellMs)
-                settings.dwellMs = v;
-        }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || take(line, settings)) continue;
+        if (badLine && *badLine == 0) *badLine = int(i + 1);
     }
     return settings;
 }
 
-ExhibitSettings read(const QString& path)
+ExhibitSettings read(const QString& path, QString* note)
 {
+    const auto noted = [&](const QString& why) {
+        if (note)
+            *note = QStringLiteral("表示の設定 %1 を読めません（%2）。既定の値を使います。").arg(path, why);
+    };
+    if (note) note->clear();
     QFile file(path);
-    if (regularfile::openForReading(file).outcome != regularfile::Opened::Yes) return {};
-    return parse(file.read(kMaxFileBytes));
+    const regularfile::OpenResult opened = regularfile::openForReading(file);
+    if (opened.outcome != regularfile::Opened::Yes) {
+        // No file yet is the first start, not a fault.
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) noted(opened.errorText);
+        return {};
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        noted(QStringLiteral("%1 バイトを超えています").arg(kMaxFileBytes));
+        return {};
+    }
+    int badLine = 0;
+    const ExhibitSettings settings = parse(bytes, &badLine);
+    if (badLine > 0) noted(QStringLiteral("%1 行目").arg(badLine));
+    return settings;
 }
 
-bool write(const QString& path, const ExhibitSettings& settings)
+QString write(const QString& path, const ExhibitSettings& settings)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = format(settings);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return checkedwrite::writeFile(path, format(settings));
 }
 
 } // namespace exhibit

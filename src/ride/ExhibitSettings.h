@@ -32,11 +32,17 @@ namespace exhibit {
 QString settingsPathBeside(const QString& settingsPath);
 
 QByteArray format(const ExhibitSettings& settings);
-ExhibitSettings parse(const QByteArray& bytes);
+// The settings in bytes; a line that is not "key=value" or a known key's value that is not one
+// leaves that setting at its default, and the first such line's number (1-based) goes to
+// *badLine (0 when there is none).
+ExhibitSettings parse(const QByteArray& bytes, int* badLine = nullptr);
 
-// The file's settings; the defaults when it is missing or is not a regular file.
-ExhibitSettings read(const QString& path);
-// Written to a temporary file and renamed over the old one; false when that failed.
-bool write(const QString& path, const ExhibitSettings& settings);
+// The file's settings; the defaults when it is missing, is not a regular file, is larger than
+// such a file can be or cannot be read. A file that is there but damaged sets *note (Japanese,
+// for the log); a missing file is no fault and leaves it empty.
+ExhibitSettings read(const QString& path, QString* note = nullptr);
+// Written through the checked write (checkedwrite::writeFile); empty on success, else why not
+// in Japanese, the old file kept.
+QString write(const QString& path, const ExhibitSettings& settings);
 
 } // namespace exhibit

@@ -1,6 +1,7 @@
 #include "SettingsStorage.h"
 
 #include "BoardTargets.h"
+#include "CheckedWrite.h"
 #include "FareDigit.h"
 #include "FileErrors.h"
 #include "IOptionExchange.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
@@ -62,22 +62,10 @@ QByteArray settingsFileBytes(const SettingsStorageLinks& links)
 
 QString writeSettingsBytes(const QString& path, const QByteArray& bytes)
 {
-    // Written beside the old file and renamed over it: a failed write keeps the old settings.
-    // Something other than a file under the name (a pipe would be written straight into, and
-    // wait for a reader) is left alone and reported.
-    const QFileInfo existing(path);
-    const bool notAFile = existing.exists() && !regularfile::isRegularFile(path);
-    QSaveFile file(path);
-    QString failure;
-    if (notAFile)
-        failure = regularfile::notAFileText();
-    else if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        failure = fileerrors::inJapanese(file.errorString());
-    // commit() alone reports a file cut short by a full disk or a size limit as written; the
-    // flush above is what sees the short write.
-    if (failure.isEmpty() && !file.commit()) failure = fileerrors::inJapanese(file.errorString());
-    if (!failure.isEmpty()) file.cancelWriting();
-    return failure;
+    // The checked write: a failed write keeps the old settings, and something other than a file
+    // under the name (a pipe would be written straight into, and wait for a reader) is left
+    // alone and reported.
+    return checkedwrite::writeFile(path, bytes);
 }
 
 bool saveSettingsFile(const SettingsStorageLinks& links)

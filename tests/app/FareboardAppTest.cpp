@@ -17,12 +17,14 @@
 #include "FakeRideTimer.h"
 #include "FareDigit.h"
 #include "FareFile.h"
+#include "Fifo.h"
 #include "GtfsImportWindow.h"
 #include "ImportFeedFixture.h"
 #include "OptionStore.h"
 #include "OptionsDialog.h"
 #include "PluginCache.h"
 #include "ProgramInfo.h"
+#include "RegularFile.h"
 #include "RouteDocument.h"
 #include "RouteEditorWindow.h"
 #include "RouteListButton.h"
@@ -854,6 +856,37 @@ TEST_F(Program, TheAutomaticRideWaitsWhileADialogIsOpenOrTheDisplayIsClearedAndS
     EXPECT_EQ(ride.state(), AutoRide::State::Stopped);
 }
 
+// A named pipe under the view file's name: read as the defaults at the start, and the first
+// change of the view that cannot be saved is said (once while the fault lasts), never waited on.
+TEST_F(Program, AViewFileThatCannotBeSavedIsSaidOnce)
+{
+    const QString view = path("program.view");
+    ASSERT_EQ(exhibit::settingsPathBeside(settingsPath()), view);
+    ASSERT_TRUE(fifo::make(view));
+    startProgram();
+    EXPECT_EQ(board().boardScale(), 1.0);
+    QString title, text;
+    answerNextBox(QMessageBox::Ok, &title, &text);
+    board().viewAction(4)->trigger();
+    EXPECT_EQ(title, QStringLiteral("ミモザ"));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("表示の設定 %1 を保存できません: %2").arg(view, regularfile::notAFileText())))
+        << text.toStdString();
+    bool saidAgain = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            saidAgain = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    board().viewAction(4)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(saidAgain);
+    EXPECT_FALSE(regularfile::isRegularFile(view));
+    answerNextBox(QMessageBox::Yes, &title, &text);
+    ASSERT_TRUE(console().close());
+}
+
 TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBytes)
 {
     // A run that changes nothing of the view, for the settings file's bytes.
@@ -870,7 +903,7 @@ TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBy
 
     const QString view = path("program.view");
     ASSERT_EQ(exhibit::settingsPathBeside(settingsPath()), view);
-    ASSERT_TRUE(exhibit::write(view, {1.5, false, 7000}));
+    ASSERT_EQ(exhibit::write(view, {1.5, false, 7000}), QString());
     startProgram();
     EXPECT_EQ(board().boardScale(), 1.5);
     EXPECT_EQ(board().size(), DisplayBoardWindow::scaledSize(1.5));
@@ -886,7 +919,7 @@ TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBy
     EXPECT_EQ(changed.readAll(), plainBytes);
 
     // Full screen comes back too, and a size too large for the screen gives one that fits.
-    ASSERT_TRUE(exhibit::write(view, {16.0, true, 5000}));
+    ASSERT_EQ(exhibit::write(view, {16.0, true, 5000}), QString());
     startProgram();
     EXPECT_TRUE(board().isBoardFullScreen());
     EXPECT_TRUE(board().scaleFits(board().boardScale()));

@@ -4,11 +4,17 @@
 
 #include "Cp932.h"
 #include "FareFile.h"
+#include "Fifo.h"
+#include "FileErrors.h"
 #include "Hy3Builder.h"
+#include "RegularFile.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -37,7 +43,13 @@ protected:
             const QDir d(dir.filePath(sub));
             for (const QString& name : d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
                 QFile f(d.filePath(name));
-                files[sub + u'/' + name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<dir>");
+                if (QFileInfo(f.fileName()).isDir())
+                    files[sub + u'/' + name] = "<dir>";
+                else if (!regularfile::isRegularFile(f.fileName())) // never opened: a pipe would wait
+                    files[sub + u'/' + name] = "<not a file>";
+                else
+                    files[sub + u'/' + name]
+                        = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
             }
         }
         return files;
@@ -186,6 +198,66 @@ TEST_F(RouteFilesTest, AnUnwritableNameOrAFailedWriteKeepsThePreviousFiles)
     EXPECT_FALSE(saved.ok);
     EXPECT_TRUE(saved.message.contains(QStringLiteral("4tp.csv"))) << saved.message.toStdString();
     EXPECT_EQ(disk(), withFour);
+}
+
+// A disk that is full, or fills after the first of the two files: both old files are kept
+// (not replaced by empty ones) and the editor says why instead of 保存しました.
+TEST_F(RouteFilesTest, AFullDiskKeepsBothOldFilesAndSaysSo)
+{
+    for (const qint64 freePages : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << freePages << " pages free");
+        SmallDisk small(64);
+        SKIP_WITHOUT_MOUNT(small);
+        ASSERT_TRUE(QDir(small.path()).mkpath(QStringLiteral("fares")));
+        ASSERT_TRUE(QDir(small.path()).mkpath(QStringLiteral("voice")));
+        const routefiles::Folders onDisk {
+            small.path(QStringLiteral("fares")), small.path(QStringLiteral("voice"))};
+        ASSERT_TRUE(routefiles::save(onDisk, 3, sample()).ok);
+        const auto bytes = [&](const char* name) {
+            QFile f(small.path(QString::fromLatin1(name)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray oldFares = bytes("fares/3.hy3"), oldLines = bytes("voice/3tp.csv");
+        ASSERT_FALSE(oldFares.isEmpty());
+        ASSERT_FALSE(oldLines.isEmpty());
+
+        RouteData changed = sample();
+        changed.stops[0].stopName = QStringLiteral("新しい名前");
+        changed.lines[0].speechText = QStringLiteral("次は、新しい名前です。") + QString(1500, u'ア');
+        ASSERT_TRUE(small.fillLeavingPages(freePages));
+        const routefiles::Saved saved = routefiles::save(onDisk, 3, changed);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.message.contains(fileerrors::textOf(ENOSPC))) << saved.message.toStdString();
+        EXPECT_TRUE(saved.message.contains(QStringLiteral("元のファイルはそのままです。")));
+        EXPECT_EQ(bytes("fares/3.hy3"), oldFares);
+        EXPECT_EQ(bytes("voice/3tp.csv"), oldLines);
+        EXPECT_EQ(QDir(small.path(QStringLiteral("fares"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("3.hy3")});
+        EXPECT_EQ(QDir(small.path(QStringLiteral("voice"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("3tp.csv")});
+    }
+}
+
+// A named pipe under either name is refused without being opened (opening it for writing would
+// wait for a reader for good), and the other file is left as it was.
+TEST_F(RouteFilesTest, APipeUnderAFileNameIsRefusedWithoutWaiting)
+{
+    ASSERT_TRUE(routefiles::save(folders, 3, sample()).ok);
+    for (const QString& pipe : {fares(QStringLiteral("5.hy3")), voice(QStringLiteral("5tp.csv"))}) {
+        SCOPED_TRACE(pipe.toStdString());
+        QFile::remove(fares(QStringLiteral("5.hy3")));
+        QFile::remove(voice(QStringLiteral("5tp.csv")));
+        ASSERT_TRUE(QFile::copy(voice(QStringLiteral("3tp.csv")), voice(QStringLiteral("5tp.csv"))));
+        QFile::remove(pipe);
+        ASSERT_TRUE(fifo::make(pipe));
+        const auto before = disk();
+        routefiles::Saved saved;
+        EXPECT_TRUE(fifo::endsInTime(pipe, [&] { saved = routefiles::save(folders, 5, sample()); }));
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.message.contains(regularfile::notAFileText())) << saved.message.toStdString();
+        EXPECT_EQ(disk(), before);
+        QFile::remove(pipe);
+    }
 }
 
 TEST_F(RouteFilesTest, TheFaredataCsvGoesOutAndComesBack)

@@ -5,14 +5,19 @@
 #include "FareOperation.h"
 #include "FeedLoader.h"
 #include "FeedPatterns.h"
+#include "Fifo.h"
+#include "FileErrors.h"
 #include "ImportFeedFixture.h"
 #include "ImportNotices.h"
+#include "RegularFile.h"
 #include "RouteImport.h"
+#include "SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -252,6 +257,79 @@ TEST_F(RouteImportTest, AFailedSecondFileLeavesTheFirstAsItWas)
     EXPECT_FALSE(RouteImport::write(*m_import, QStringLiteral("3"), fares(), tape(), error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("書き込めませんでした: "))) << error.toStdString();
     QFile f(fares() + QStringLiteral("/3.hy3"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(fares()).entryList(QDir::Files), QStringList {QStringLiteral("3.hy3")});
+}
+
+// The disk fills while the two files are written (full from the start, or with room for the
+// fare file only): both old files stay byte for byte, and the window is told why.
+TEST_F(RouteImportTest, ADiskThatFillsKeepsBothOldFiles)
+{
+    for (const qint64 freePages : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << freePages << " pages free");
+        SmallDisk disk(64);
+        SKIP_WITHOUT_MOUNT(disk);
+        ASSERT_TRUE(QDir(disk.path()).mkdir(QStringLiteral("fares")));
+        ASSERT_TRUE(QDir(disk.path()).mkdir(QStringLiteral("tape")));
+        const QString fareFile = disk.path(QStringLiteral("fares/12.hy3"));
+        const QString tapeFile = disk.path(QStringLiteral("tape/12tp.csv"));
+        const QByteArray oldFares(6622, 'f'), oldTape(300, 't');
+        for (const auto& [path, bytes] : {std::pair {fareFile, oldFares}, std::pair {tapeFile, oldTape}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        ASSERT_TRUE(disk.fillLeavingPages(freePages));
+        QString error;
+        EXPECT_FALSE(RouteImport::write(*m_import, QStringLiteral("12"), disk.path(QStringLiteral("fares")),
+            disk.path(QStringLiteral("tape")), error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("書き込めませんでした: "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(fileerrors::textOf(ENOSPC))) << error.toStdString();
+        for (const auto& [path, bytes] : {std::pair {fareFile, oldFares}, std::pair {tapeFile, oldTape}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes) << path.toStdString();
+        }
+    }
+}
+
+// A named pipe where the fare file goes (the overwrite question was answered はい): refused at
+// once, never opened, so neither the board nor the console waits on it.
+TEST_F(RouteImportTest, APipeWhereAFileGoesIsRefusedWithoutWaiting)
+{
+    const QString pipe = fares() + QStringLiteral("/12.hy3");
+    ASSERT_TRUE(fifo::make(pipe));
+    QString error;
+    bool written = true;
+    EXPECT_TRUE(fifo::endsInTime(pipe, [&] {
+        written = RouteImport::write(*m_import, QStringLiteral("12"), fares(), tape(), error).has_value();
+    }));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(regularfile::notAFileText())) << error.toStdString();
+    EXPECT_FALSE(regularfile::isRegularFile(pipe));
+    EXPECT_TRUE(QDir(tape()).isEmpty());
+}
+
+// The announcement file cannot take its place after the fare file has: the fare file is put
+// back as it was, by the same rule as the editor's save.
+TEST_F(RouteImportTest, WhenTheSecondFileCannotBeReplacedTheFirstIsPutBack)
+{
+    const QByteArray before("previous fare file");
+    const QString fareFile = fares() + QStringLiteral("/3.hy3");
+    const QString tapeFile = tape() + QStringLiteral("/3tp.csv");
+    for (const auto& [path, bytes] :
+        {std::pair {fareFile, before}, std::pair {tapeFile, QByteArray("old tape")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    UnreplaceableFile stuck(tapeFile);
+    SKIP_WITHOUT_MOUNT(stuck);
+    QString error;
+    EXPECT_FALSE(RouteImport::write(*m_import, QStringLiteral("3"), fares(), tape(), error));
+    EXPECT_TRUE(error.contains(tapeFile)) << error.toStdString();
+    QFile f(fareFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(fares()).entryList(QDir::Files), QStringList {QStringLiteral("3.hy3")});

@@ -1,9 +1,14 @@
 // The small file beside the settings file: its name, its lines, and how it survives bad input.
 #include "ExhibitSettings.h"
+#include "Fifo.h"
+#include "FileErrors.h"
+#include "RegularFile.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +25,8 @@ TEST(ExhibitSettings, TheFileLiesBesideTheSettingsFile)
 TEST(ExhibitSettings, WhatIsWrittenReadsBack)
 {
     for (const ExhibitSettings s : {ExhibitSettings {}, ExhibitSettings {3.0, true, 12000},
-             ExhibitSettings {1.75, false, 500}, ExhibitSettings {7.726, true, 600000}}) {
+             ExhibitSettings {1.75, false, 500}, ExhibitSettings {7.726, true, 600000},
+             ExhibitSettings {1.0 / 3.0 + 1.0, false, 5000}, ExhibitSettings {15.999999999, false, 5000}}) {
         EXPECT_EQ(exhibit::parse(exhibit::format(s)), s) << exhibit::format(s).constData();
     }
     EXPECT_EQ(exhibit::format(ExhibitSettings {2.0, true, 5000}),
@@ -69,8 +75,8 @@ TEST(ExhibitSettings, WritingReplacesTheFileAndLeavesTheSettingsFileAlone)
     settings.close();
 
     const QString path = exhibit::settingsPathBeside(in4);
-    ASSERT_TRUE(exhibit::write(path, {2.0, false, 3000}));
-    ASSERT_TRUE(exhibit::write(path, {4.0, true, 20000}));
+    ASSERT_EQ(exhibit::write(path, {2.0, false, 3000}), QString());
+    ASSERT_EQ(exhibit::write(path, {4.0, true, 20000}), QString());
     EXPECT_EQ(exhibit::read(path), (ExhibitSettings {4.0, true, 20000}));
     QFile back(in4);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
@@ -81,7 +87,83 @@ TEST(ExhibitSettings, WritingReplacesTheFileAndLeavesTheSettingsFileAlone)
 
 TEST(ExhibitSettings, AFolderThatCannotBeWrittenFailsTheWrite)
 {
-    EXPECT_FALSE(exhibit::write(QStringLiteral("/nonexistent-folder-of-fareboard/x.view"), {}));
+    EXPECT_NE(exhibit::write(QStringLiteral("/nonexistent-folder-of-fareboard/x.view"), {}), QString());
+}
+
+// A damaged file gives the defaults (for what it damages) and a note for the log, never a fault;
+// a file that is not there is the first start and says nothing.
+TEST(ExhibitSettings, ADamagedFileGivesTheDefaultsAndANote)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ExhibitSettings d;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        ExhibitSettings expected;
+        bool noted;
+    };
+    QByteArray binary(300, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 37 + 11);
+    const Case cases[] = {
+        {"good.view", "scale=2\nfullScreen=1\ndwellMs=7000\n", {2.0, true, 7000}, false},
+        {"newer.view", "scale=2\nbrightness=3\n", {2.0, false, d.dwellMs}, false},
+        {"empty.view", "", d, false},
+        {"range.view", "scale=2\ndwellMs=1\n", {2.0, false, d.dwellMs}, true},
+        {"cut.view", "scale=2\nfullScr", {2.0, false, d.dwellMs}, true},
+        {"binary.view", binary, d, true},
+        {"nul.view", QByteArray("scale=3\0\nfullScreen=1\n", 23), {d.scale, true, d.dwellMs}, true},
+        {"large.view", "scale=2\n" + QByteArray(5000, '#'), d, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        QString note;
+        EXPECT_EQ(exhibit::read(path, &note), c.expected);
+        EXPECT_EQ(!note.isEmpty(), c.noted) << note.toStdString();
+        if (c.noted) {
+            EXPECT_TRUE(note.contains(path)) << note.toStdString();
+        }
+    }
+    QString note = QStringLiteral("left over");
+    EXPECT_EQ(exhibit::read(dir.filePath(QStringLiteral("none.view")), &note), d);
+    EXPECT_EQ(note, QString());
+}
+
+// A pipe under the name: reading gives the defaults and a note, writing is refused, and neither
+// waits for the other end.
+TEST(ExhibitSettings, APipeUnderTheNameIsNeitherReadNorWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("fareboard.view"));
+    ASSERT_TRUE(fifo::make(path));
+    QString note, why;
+    ExhibitSettings read {3.0, true, 600};
+    EXPECT_TRUE(fifo::endsInTime(path, [&] {
+        read = exhibit::read(path, &note);
+        why = exhibit::write(path, {2.0, true, 3000});
+    }));
+    EXPECT_EQ(read, ExhibitSettings {});
+    EXPECT_TRUE(note.contains(regularfile::notAFileText())) << note.toStdString();
+    EXPECT_EQ(why, regularfile::notAFileText());
+    EXPECT_FALSE(regularfile::isRegularFile(path));
+}
+
+TEST(ExhibitSettings, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    SmallDisk disk(16);
+    SKIP_WITHOUT_MOUNT(disk);
+    const QString path = disk.path(QStringLiteral("fareboard.view"));
+    ASSERT_EQ(exhibit::write(path, {2.0, false, 3000}), QString());
+    ASSERT_TRUE(disk.fillLeavingPages(0));
+    EXPECT_EQ(exhibit::write(path, {4.0, true, 20000}), fileerrors::textOf(ENOSPC));
+    EXPECT_EQ(exhibit::read(path), (ExhibitSettings {2.0, false, 3000}));
 }
 
 } // namespace

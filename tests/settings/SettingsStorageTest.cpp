@@ -3,10 +3,12 @@
 // script.
 #include "Fifo.h"
 #include "OptionsFixtures.h"
+#include "SmallDisk.h"
 
 #include "BoardPage.h"
 #include "DataFoldersPage.h"
 #include "DigitsPage.h"
+#include "FileErrors.h"
 #include "OptionExchange.h"
 #include "OptionStore.h"
 #include "OptionsApplier.h"
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -437,6 +440,25 @@ TEST_F(SettingsStorageFixture, AFailedWriteKeepsThePreviousFile)
         << run.messages[0].toStdString();
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("fareboard.in4")});
+}
+
+// A real full disk: the settings file stays as it was and the message says so.
+TEST_F(SettingsStorageFixture, AFullDiskKeepsThePreviousFile)
+{
+    SmallDisk disk(16);
+    SKIP_WITHOUT_MOUNT(disk);
+    const QString onDisk = disk.path(QStringLiteral("fareboard.in4"));
+    ProgramRun run;
+    run.store.folders.fares = QStringLiteral("/kept");
+    ASSERT_TRUE(saveSettingsFile(run.links(onDisk)));
+    const QByteArray before = readAll(onDisk);
+    ASSERT_TRUE(disk.fillLeavingPages(0));
+    run.store.folders.fares = QStringLiteral("/lost");
+    EXPECT_FALSE(saveSettingsFile(run.links(onDisk)));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_TRUE(run.messages[0].contains(fileerrors::textOf(ENOSPC))) << run.messages[0].toStdString();
+    EXPECT_EQ(readAll(onDisk), before);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList {QStringLiteral("fareboard.in4")});
 }
 
 TEST_F(SettingsStorageFixture, AnUnreadableFileShowsTheMessageAndChangesNothing)

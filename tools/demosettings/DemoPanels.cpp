@@ -2,7 +2,9 @@
 // OUTDIR/on1.bmp and OUTDIR/on2.bmp, the demo's pictures for ON1 and ON2.
 #include "BoardArtwork.h"
 #include "BoardSetup.h"
+#include "CheckedWrite.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,8 +32,14 @@ int main(int argc, char** argv)
         const QString path = dir.filePath(QString::fromLatin1(p.name));
         // 24-bit: the pictures have no transparency, and every reader takes it.
         const QImage image = builtInBoardPicture(p.light).convertToFormat(QImage::Format_RGB888);
-        if (!image.save(path, "BMP")) {
-            std::fprintf(stderr, "fareboard-demo-panels: cannot write %s\n", qPrintable(path));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        const QString why = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP")
+            ? checkedwrite::writeFile(path, bytes)
+            : QStringLiteral("BMP にできません");
+        if (!why.isEmpty()) {
+            std::fprintf(
+                stderr, "fareboard-demo-panels: cannot write %s: %s\n", qPrintable(path), qPrintable(why));
             return 1;
         }
         std::printf("fareboard-demo-panels: wrote %s\n", qPrintable(path));

@@ -1,6 +1,7 @@
 // fareboard-demo-settings OUT [SAMPLESDIR]: writes a settings file for the demo data in
 // SAMPLESDIR, unless OUT already exists (a settings file is never overwritten). Without
 // SAMPLESDIR, the installed demo data: ../share/fareboard/samples from the tool's folder.
+#include "CheckedWrite.h"
 #include "DemoSettings.h"
 #include "SettingsCodec.h"
 
@@ -8,7 +9,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -55,9 +55,8 @@ int main(int argc, char** argv)
     if (lossy) return fail(QStringLiteral("a path of %1 is too long for the settings file").arg(samples));
 
     QDir().mkpath(QFileInfo(out).absolutePath());
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(out, file.errorString()));
+    const QString why = checkedwrite::writeFile(out, bytes);
+    if (!why.isEmpty()) return fail(QStringLiteral("cannot write %1: %2").arg(out, why));
     std::printf("fareboard-demo-settings: wrote %s for the demo in %s\n", qPrintable(out),
         qPrintable(QDir(samples).absolutePath()));
     return 0;

@@ -8,9 +8,8 @@
 
 namespace gtfs {
 
-// Writes both files (path, bytes) or neither: each goes through a temporary file renamed over
-// the target, and when the second cannot take its place the first is put back as it was (or
-// removed when it was not there). false with error ("path: why") on failure.
+// Writes both files (path, bytes) or neither, by the program's one rule for files written
+// together (checkedwrite::writeTogether). false with error ("path: why", in Japanese) on failure.
 bool writeBothFiles(const std::array<std::pair<QString, QByteArray>, 2>& files, QString& error);
 
 } // namespace gtfs

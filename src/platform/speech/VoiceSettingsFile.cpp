@@ -1,5 +1,7 @@
 #include "VoiceSettingsFile.h"
 
+#include "CheckedWrite.h"
+
 #include "RegularFile.h"
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -74,14 +75,7 @@ bool write(const QString& path, const VoiceSettings& settings)
     }
     const QJsonObject root {
         {QStringLiteral("engine"), settings.engine}, {QStringLiteral("engines"), engines}};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return checkedwrite::writeFile(path, QJsonDocument(root).toJson(QJsonDocument::Indented)).isEmpty();
 }
 
 } // namespace voicesettings
