@@ -133,7 +133,7 @@ std::vector<ReadingDictionary::Match> ReadingDictionary::longestMatches(QStringV
 
 qsizetype ReadingDictionary::longestMatch(QStringView text, qsizetype pos, QString* kana) const
 {
-    if (pos < 0 || pos >= text.size()) return 0;
+    if (pos < 0 || pos >= text.size() || m_longest == 0) return 0;
     const Match m = longestMatches(text.mid(pos, std::min(m_longest, text.size() - pos))).front();
     if (m.length > 0 && kana) *kana = reading(m.entry);
     return m.length;

@@ -77,6 +77,9 @@ TEST(ReadingDictionary, AFolderWithoutTheFileIsAnEmptyDictionary)
     const auto d = ReadingDictionary::readFolder(dir.path(), QStringLiteral("reading.txt"));
     EXPECT_EQ(d.size(), 0);
     EXPECT_TRUE(d.problems().isEmpty());
+    // An empty dictionary finds nothing anywhere.
+    EXPECT_EQ(lookUp(d, QStringLiteral("駅前")), QString());
+    EXPECT_EQ(d.longestMatches(QStringLiteral("駅前")).size(), 2U);
 }
 
 TEST(ReadingDictionary, AFileThatIsNotUtf8OrNotAFileIsReportedNotRead)
