@@ -292,8 +292,9 @@ QString say(qint64 value)
     return sayNumber(value).kana;
 }
 
-std::optional<Match> matchAt(QStringView text, qsizetype pos)
+std::optional<Match> matchAt(QStringView text, qsizetype pos, qsizetype* noneBefore)
 {
+    if (noneBefore) *noneBefore = pos + 1;
     if (pos >= text.size()) return std::nullopt;
     qsizetype at = pos;
     const bool ordinal = text[at] == u'第';
@@ -304,8 +305,12 @@ std::optional<Match> matchAt(QStringView text, qsizetype pos)
     const qsizetype end = at + p.length;
     const Counter* counter = p.decimals.isEmpty() ? counterAt(text, end) : nullptr;
     // A kanji numeral is a number only as an ordinal or with a counter: elsewhere it is part of
-    // a word that MeCab knows (一般, 九州, 三宮).
-    if (p.kanji && !ordinal && !counter) return std::nullopt;
+    // a word that MeCab knows (一般, 九州, 三宮). The run's later positions end at the same
+    // place, without 第 before them and without a counter after them: no number either.
+    if (p.kanji && !ordinal && !counter) {
+        if (noneBefore) *noneBefore = end;
+        return std::nullopt;
+    }
     Match m;
     const Spoken number = sayNumber(p.value);
     m.kana = ordinal ? QStringLiteral("ダイ") : QString();

@@ -16,8 +16,11 @@ struct Match {
 };
 
 // The number (with 第 before it and its counter after it) that starts at pos, if any. The text
-// is normalised: digits are ASCII.
-std::optional<Match> matchAt(QStringView text, qsizetype pos);
+// is normalised: digits are ASCII. When there is none and noneBefore is given, it is set to the
+// first position after pos where one may start: within a run of kanji numerals that is no
+// number, none of the run's later positions starts one either, so a scan need not parse the run
+// again at each of them.
+std::optional<Match> matchAt(QStringView text, qsizetype pos, qsizetype* noneBefore = nullptr);
 
 // The number alone, 0 to 9999 9999 9999 9999: ゼロ, ジューニ, サンビャクロクジューゴ, イチマン.
 QString say(qint64 value);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -131,6 +132,28 @@ void honouredPersons(QList<Piece>& pieces)
     }
 }
 
+// MeCab is handed a long run of text in pieces of at most this many characters, each cut after
+// a pause where there is one: its lattice over one piece stays small, and its grouping of
+// unknown characters (a run of one kind is tried as a word from each of its positions) costs
+// the square of a piece, not of the whole text. An announcement is far shorter.
+constexpr qsizetype kMecabPiece = 2048;
+
+QList<QStringView> mecabPieces(QStringView text)
+{
+    QList<QStringView> pieces;
+    while (text.size() > kMecabPiece) {
+        qsizetype cut = kMecabPiece;
+        while (cut > kMecabPiece / 2 && !kanatext::isPause(text[cut - 1].unicode()))
+            --cut;
+        if (cut == kMecabPiece / 2) cut = kMecabPiece;
+        if (text[cut - 1].isHighSurrogate()) --cut; // never half a character
+        pieces << text.left(cut);
+        text = text.mid(cut);
+    }
+    if (!text.isEmpty()) pieces << text;
+    return pieces;
+}
+
 } // namespace
 
 struct ReadingStage::Shared {
@@ -214,39 +237,44 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
             plain.clear();
             return;
         }
-        for (const Morpheme& m : m_shared->mecab.parse(plain)) {
-            Piece p {m.surface, m.pronunciation, kindOf(m)};
-            if (kanatext::isReading(m.surface) && p.kana.isEmpty()) {
-                p.kana = kanatext::toKatakana(m.surface);
-            } else if (kanatext::isAllKana(m.surface) && !kanatext::isReading(m.surface)) {
-                p.kind = Kind::Pause;
-                p.kana = pauseKana(m.surface);
-            } else if (p.kana.isEmpty() || !kanatext::isAllKana(p.kana)) {
-                // MeCab gives a word it does not know a class (often 記号) but no reading, and
-                // some symbols (〇) themselves as their pronunciation.
-                p.kind = Kind::Unread;
+        for (const QStringView part : mecabPieces(plain)) {
+            for (const Morpheme& m : m_shared->mecab.parse(part.toString())) {
+                Piece p {m.surface, m.pronunciation, kindOf(m)};
+                if (kanatext::isReading(m.surface) && p.kana.isEmpty()) {
+                    p.kana = kanatext::toKatakana(m.surface);
+                } else if (kanatext::isAllKana(m.surface) && !kanatext::isReading(m.surface)) {
+                    p.kind = Kind::Pause;
+                    p.kana = pauseKana(m.surface);
+                } else if (p.kana.isEmpty() || !kanatext::isAllKana(p.kana)) {
+                    // MeCab gives a word it does not know a class (often 記号) but no reading,
+                    // and some symbols (〇) themselves as their pronunciation.
+                    p.kind = Kind::Unread;
+                }
+                pieces << p;
             }
-            pieces << p;
         }
         plain.clear();
     };
 
+    // Every position's longest entry of both dictionaries, each in one pass over the text.
+    const std::vector<ReadingDictionary::Match> ownMatches = m_dictionary->longestMatches(n);
+    const std::vector<ReadingDictionary::Match> phraseMatches = m_shared->phrases.longestMatches(n);
+    qsizetype noNumberBefore = 0;
     qsizetype pos = 0;
     while (pos < n.size()) {
-        QString own;
-        QString phrase;
-        const qsizetype ownLength = m_dictionary->longestMatch(n, pos, &own);
-        const qsizetype phraseLength = m_shared->phrases.longestMatch(n, pos, &phrase);
-        const auto number = numberreading::matchAt(n, pos);
+        const ReadingDictionary::Match own = ownMatches[std::size_t(pos)];
+        const ReadingDictionary::Match phrase = phraseMatches[std::size_t(pos)];
+        std::optional<numberreading::Match> number;
+        if (pos >= noNumberBefore) number = numberreading::matchAt(n, pos, &noNumberBefore);
         const qsizetype numberLength = number ? number->length : 0;
-        const qsizetype longest = std::max({ownLength, phraseLength, numberLength});
+        const qsizetype longest = std::max({qsizetype(own.length), qsizetype(phrase.length), numberLength});
         if (longest > 0) {
             flush();
             // On a tie the operator's dictionary wins, then the program's phrases.
-            if (ownLength == longest)
-                pieces << Piece {n.mid(pos, longest), own, Kind::Noun};
-            else if (phraseLength == longest)
-                pieces << Piece {n.mid(pos, longest), phrase, Kind::Other};
+            if (own.length == longest)
+                pieces << Piece {n.mid(pos, longest), m_dictionary->reading(own.entry), Kind::Noun};
+            else if (phrase.length == longest)
+                pieces << Piece {n.mid(pos, longest), m_shared->phrases.reading(phrase.entry), Kind::Other};
             else
                 pieces << Piece {n.mid(pos, longest), number->kana, Kind::Noun};
             pos += longest;

@@ -6,6 +6,7 @@
 #include "SpeechAdvice.h"
 #include "SpeechEngine.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -138,6 +139,7 @@ void Announcer::announceBack()
 void Announcer::speakRow(qint32 row)
 {
     if (!m_ttsReady || m_released) return;
+    ++m_turn;
     m_engine.stop();
     stopRecordedVoice();
     const QString recorded = recordedvoice::pathFor(m_filePath, row);
@@ -146,15 +148,47 @@ void Announcer::speakRow(qint32 row)
         m_recordedPlaying = true;
         return;
     }
+    const QString text = speechText(row);
+    // Without an event loop to hand the reading back through, it is read here.
+    if (text.size() > kLongestReadAtOnce && !m_engine.readsKanji() && !ReadingStage::isAllKana(text)
+        && QCoreApplication::instance()) {
+        readThenSpeak(text);
+        return;
+    }
     m_engine.speak(spokenText(row));
     if (m_engine.status() == ISpeechEngine::kStatusError) m_engine.stop();
+}
+
+// A long text's reading keeps the console's thread free: the worker reads it with its own copy
+// of the stage (which shares MeCab and the dictionary) and hands the kana back to this thread.
+// The application waits for the global pool's workers before it goes.
+void Announcer::readThenSpeak(const QString& text)
+{
+    const quint64 turn = m_turn;
+    std::weak_ptr<bool> alive = m_alive;
+    QThreadPool::globalInstance()->start([this, alive, turn, text, stage = m_reading] {
+        ReadingStage::Result r = stage.read(text);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, alive, turn, r = std::move(r)] {
+                const auto a = alive.lock();
+                if (!a || !*a || turn != m_turn || !m_ttsReady || m_released) return;
+                m_engine.speak(reported(r));
+                if (m_engine.status() == ISpeechEngine::kStatusError) m_engine.stop();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString Announcer::spokenText(qint32 row)
 {
     QString text = speechText(row);
     if (m_engine.readsKanji() || ReadingStage::isAllKana(text)) return text;
-    ReadingStage::Result r = m_reading.read(text);
+    return reported(m_reading.read(text));
+}
+
+QString Announcer::reported(const ReadingStage::Result& r)
+{
     // Said once: the frame keeps it, and each announcement still says what could be read.
     if (!r.complete && !m_unreadableReported) {
         m_unreadableReported = true;
@@ -173,6 +207,7 @@ void Announcer::stopRecordedVoice()
 void Announcer::stopAnnouncement()
 {
     if (!m_ttsReady || m_released) return;
+    ++m_turn;
     m_engine.stop();
     stopRecordedVoice();
 }
@@ -187,6 +222,7 @@ void Announcer::release()
 {
     if (m_released) return;
     m_released = true;
+    ++m_turn;
     m_engine.release();
 }
 

@@ -66,12 +66,18 @@ public:
     // What the engine is given for the row: the text, or its spoken kana for an engine that
     // cannot read kanji.
     QString spokenText(qint32 row);
+    // Longer texts than this are read on a worker when they are announced, and spoken when
+    // their reading comes back through the event loop (unless another announcement or ■ came
+    // first); shorter ones take well under a millisecond and are read at once.
+    static constexpr qsizetype kLongestReadAtOnce = 1000;
     bool speechReady() const { return m_ttsReady; }
 
 private:
     void engineCreated(bool ok);
     void stopRecordedVoice();
     void warmUpReading();
+    void readThenSpeak(const QString& text);
+    QString reported(const ReadingStage::Result& r);
     QString flagSound(qint16 flag) const;
     bool isVista() const;
 
@@ -85,6 +91,9 @@ private:
     QString m_filePath; // the announcement file last loaded
     bool m_recordedPlaying = false;
     bool m_unreadableReported = false;
+    // Each announcement, ■ and the release start a new turn: a reading that comes back from
+    // the worker is spoken only in its own turn.
+    quint64 m_turn = 0;
 
     QList<AnnouncementRow> m_rows;
     qint32 m_count = 0;

@@ -1,5 +1,7 @@
 #include "ReadingStage.h"
 
+#include "NumberReading.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -197,6 +199,69 @@ TEST(ReadingStage, ASymbolMeCabGivesAsItsOwnPronunciationIsNotPassedOn)
     const auto r = ReadingStage().read(QStringLiteral("駅〇"));
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(r.kana, QStringLiteral("エキ"));
+}
+
+// A run of kanji numerals with no counter after it is no number, and neither is any of its
+// tails: one look at the run tells the scan where the next number may start, so a long run is
+// not parsed again from each of its positions.
+TEST(ReadingStage, ARunOfKanjiNumeralsThatIsNoNumberIsLookedAtOnce)
+{
+    struct Case {
+        const char* text;
+        qsizetype pos;
+        bool number;
+        qsizetype noneBefore; // where the next number may start, when there is none
+    };
+    const Case cases[] = {
+        {"一二三四五です", 0, false, 5},
+        {"駅一二三四五", 1, false, 6},
+        {"一二三四五", 4, false, 5},
+        {"一二三番", 0, true, 0},
+        {"第一二三", 0, true, 0},
+        {"駅前", 0, false, 1},
+        {"", 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        qsizetype noneBefore = -1;
+        const auto m = numberreading::matchAt(text, c.pos, &noneBefore);
+        EXPECT_EQ(m.has_value(), c.number) << c.text;
+        if (!c.number) {
+            EXPECT_EQ(noneBefore, c.noneBefore) << c.text;
+            // What the scan skips is really no number.
+            for (qsizetype p = c.pos + 1; p < c.noneBefore; ++p)
+                EXPECT_FALSE(numberreading::matchAt(text, p).has_value()) << c.text << " " << p;
+        }
+    }
+}
+
+// A text far longer than an announcement is read in pieces cut at its pauses: what each
+// sentence says is what it says alone.
+TEST(ReadingStage, ALongTextIsReadAsItsSentencesAre)
+{
+    const ReadingStage stage;
+    const QString sentence = QStringLiteral("次は、市役所前です。お降りの方はお知らせください。");
+    const ReadingStage::Result one = stage.read(sentence);
+    ASSERT_TRUE(one.complete);
+    const ReadingStage::Result many = stage.read(sentence.repeated(400));
+    EXPECT_TRUE(many.complete);
+    EXPECT_EQ(many.kana, one.kana.repeated(400));
+}
+
+// A long entry of the operator's dictionary, many times over in a long text, beside numbers.
+TEST(ReadingStage, LongEntriesInALongTextAreAllFound)
+{
+    QTemporaryDir dir;
+    QFile f(QDir(dir.path()).filePath(ReadingStage::dictionaryFileName()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QString key = QStringLiteral("市役所前").repeated(25); // 100 characters, the most
+    f.write((key + QStringLiteral(",シヤクショマエ\n")).toUtf8());
+    f.close();
+    const ReadingStage stage(dir.path());
+    ASSERT_TRUE(stage.dictionaryProblems().isEmpty());
+    const ReadingStage::Result r = stage.read((key + QStringLiteral("3番")).repeated(100));
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.kana, QStringLiteral("シヤクショマエサンバン").repeated(100));
 }
 
 } // namespace
