@@ -40,9 +40,8 @@ bool fitsMecabArguments(const QByteArray& dir)
 {
     constexpr qsizetype kMaxDirBytes = 4096;
     if (dir.isEmpty() || dir.size() > kMaxDirBytes) return false;
-    return std::none_of(dir.begin(), dir.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    });
+    return std::none_of(dir.begin(), dir.end(),
+        [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; });
 }
 
 QStringList splitFeature(const char* feature)

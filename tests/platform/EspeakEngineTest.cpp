@@ -2,8 +2,8 @@
 // real one): it comes up, speaks Japanese kana on its own channel, stops at once, follows rate,
 // pitch and volume, and plays a long text's first clause before the rest.
 #include "EspeakEngine.h"
-#include "EspeakVoiceName.h"
 #include "AudioSinkOutput.h"
+#include "EspeakVoiceName.h"
 #include "PcmMeasures.h"
 #include "RunEvents.h"
 #include "SoundFakes.h"

@@ -2,6 +2,7 @@
 // are no files give the defaults and a note, and a voice name the built-in voice's library
 // cannot take never reaches it (a long variant name overran libespeak-ng's buffers and ended
 // the program at every start).
+#include "VoiceSettingsFile.h"
 #include "EspeakEngine.h"
 #include "EspeakVoiceName.h"
 #include "Fifo.h"
@@ -9,7 +10,6 @@
 #include "RunEvents.h"
 #include "SpeechChoiceFakes.h"
 #include "SpeechEngineChoice.h"
-#include "VoiceSettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,10 +34,10 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 // A voice file that chooses the built-in voice with voice and rate 0.3.
 QByteArray builtInWith(const QString& voice)
 {
-    const QJsonObject entry {{QStringLiteral("name"), kBuiltIn}, {QStringLiteral("voice"), voice},
-        {QStringLiteral("rate"), 0.3}};
-    return QJsonDocument(QJsonObject {{QStringLiteral("engine"), kBuiltIn},
-                             {QStringLiteral("engines"), QJsonArray {entry}}})
+    const QJsonObject entry {
+        {QStringLiteral("name"), kBuiltIn}, {QStringLiteral("voice"), voice}, {QStringLiteral("rate"), 0.3}};
+    return QJsonDocument(
+        QJsonObject {{QStringLiteral("engine"), kBuiltIn}, {QStringLiteral("engines"), QJsonArray {entry}}})
         .toJson();
 }
 
@@ -192,7 +192,8 @@ TEST_F(VoiceSettingsFileTest, DamagedContentsOrValuesGiveTheirDefaultsAndANote)
         } else {
             ASSERT_FALSE(notes.isEmpty());
             EXPECT_TRUE(notes.join(u'\n').contains(c.note)) << notes.join(u'\n').toStdString();
-            EXPECT_TRUE(notes.front().contains(QDir::toNativeSeparators(voiceFile))) << "the note names the file";
+            EXPECT_TRUE(notes.front().contains(QDir::toNativeSeparators(voiceFile)))
+                << "the note names the file";
         }
     }
 }
@@ -266,7 +267,8 @@ TEST_F(VoiceSettingsFileTest, AVoiceNameTheLibraryCannotTakeStartsTheBuiltInVoic
         EXPECT_TRUE(up);
         EXPECT_EQ(choice.settings().voice, QString::fromLatin1(EspeakEngine::kDefaultVoice));
         EXPECT_DOUBLE_EQ(choice.settings().rate, 0.3) << "the rest of the file is kept";
-        EXPECT_TRUE(warnings.joined().contains(QStringLiteral("使えない名前"))) << warnings.joined().toStdString();
+        EXPECT_TRUE(warnings.joined().contains(QStringLiteral("使えない名前")))
+            << warnings.joined().toStdString();
         audio.opened.clear();
         choice.speak(QStringLiteral("つぎは、しおみ です。"));
         EXPECT_TRUE(runEventsUntil([&] { return audio.isPlaying(kAlias); }, 5000));

@@ -25,7 +25,8 @@ TEST(MecabReader, AFolderNameMecabsArgumentsCannotHoldIsPassedOver)
     QString manyWords = dir.filePath(QStringLiteral("dic"));
     for (int i = 0; i < 80; ++i)
         manyWords += QStringLiteral(" w");
-    const QString cases[] = {dictionaryFolder(manyWords), dictionaryFolder(dir.filePath(QStringLiteral("my dic")))};
+    const QString cases[]
+        = {dictionaryFolder(manyWords), dictionaryFolder(dir.filePath(QStringLiteral("my dic")))};
     for (const QString& folder : cases) {
         SCOPED_TRACE(QFile::encodeName(folder).size());
         MecabReader passedOver({folder});

@@ -237,7 +237,8 @@ EspeakEngine::~EspeakEngine()
 bool EspeakEngine::usableVoice(const QString& voice)
 {
     if (voice.isEmpty() || espeakvoice::isUsable(voice)) return true;
-    qWarning().noquote() << QStringLiteral("内蔵の声「%1」は使えない名前のため、使いません。").arg(espeakvoice::shown(voice));
+    qWarning().noquote()
+        << QStringLiteral("内蔵の声「%1」は使えない名前のため、使いません。").arg(espeakvoice::shown(voice));
     return false;
 }
 

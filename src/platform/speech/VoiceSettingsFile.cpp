@@ -35,13 +35,14 @@ private:
     QStringList* m_out;
 };
 
-double number(const QJsonObject& object, QLatin1String key, const QString& what, double fallback,
-    double low, double high, const QString& engine, Notes& notes)
+double number(const QJsonObject& object, QLatin1String key, const QString& what, double fallback, double low,
+    double high, const QString& engine, Notes& notes)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined()) return fallback;
     if (!value.isDouble() || !std::isfinite(value.toDouble())) {
-        notes.add(QStringLiteral("「%1」の%2が数でないため、既定の値にします。").arg(espeakvoice::shown(engine), what));
+        notes.add(QStringLiteral("「%1」の%2が数でないため、既定の値にします。")
+                      .arg(espeakvoice::shown(engine), what));
         return fallback;
     }
     const double n = value.toDouble();
@@ -61,12 +62,14 @@ QString voiceOf(const QJsonObject& object, const QString& engine, Notes& notes)
     const QJsonValue value = object.value(QLatin1String("voice"));
     if (value.isUndefined()) return {};
     if (!value.isString()) {
-        notes.add(QStringLiteral("「%1」の声の名前が文字列でないため、既定の声にします。").arg(espeakvoice::shown(engine)));
+        notes.add(QStringLiteral("「%1」の声の名前が文字列でないため、既定の声にします。")
+                      .arg(espeakvoice::shown(engine)));
         return {};
     }
-    const QString voice = value.toString();
+    QString voice = value.toString();
     const bool builtIn = engine == QString::fromUtf16(EspeakEngine::kName);
-    if (voice.isEmpty() || (builtIn ? espeakvoice::isUsable(voice) : voice.size() <= voicesettings::kMaxNameChars))
+    if (voice.isEmpty()
+        || (builtIn ? espeakvoice::isUsable(voice) : voice.size() <= voicesettings::kMaxNameChars))
         return voice;
     notes.add(QStringLiteral("「%1」の声の名前「%2」は使えない名前のため、既定の声にします。")
                   .arg(espeakvoice::shown(engine), espeakvoice::shown(voice)));
@@ -88,7 +91,8 @@ VoiceSettings parse(QByteArrayView bytes, const QString& path, QStringList* note
     Notes notes(path, notesOut);
     VoiceSettings settings;
     if (bytes.size() > kMaxFileBytes) {
-        notes.add(QStringLiteral("%1 バイトを超えて大きすぎるため読まず、既定の音声設定を使います。").arg(kMaxFileBytes));
+        notes.add(QStringLiteral("%1 バイトを超えて大きすぎるため読まず、既定の音声設定を使います。")
+                      .arg(kMaxFileBytes));
         return settings;
     }
     const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray());
@@ -115,11 +119,12 @@ VoiceSettings parse(QByteArrayView bytes, const QString& path, QStringList* note
             continue;
         }
         s.voice = voiceOf(object, s.engine, notes);
-        s.rate = number(object, QLatin1String("rate"), QStringLiteral("速さ"), s.rate, -1.0, 1.0, s.engine, notes);
-        s.pitch
-            = number(object, QLatin1String("pitch"), QStringLiteral("高さ"), s.pitch, -1.0, 1.0, s.engine, notes);
-        s.volume
-            = number(object, QLatin1String("volume"), QStringLiteral("音量"), s.volume, 0.0, 1.0, s.engine, notes);
+        s.rate = number(
+            object, QLatin1String("rate"), QStringLiteral("速さ"), s.rate, -1.0, 1.0, s.engine, notes);
+        s.pitch = number(
+            object, QLatin1String("pitch"), QStringLiteral("高さ"), s.pitch, -1.0, 1.0, s.engine, notes);
+        s.volume = number(
+            object, QLatin1String("volume"), QStringLiteral("音量"), s.volume, 0.0, 1.0, s.engine, notes);
         settings.byEngine[s.engine] = s;
     }
     return settings;
