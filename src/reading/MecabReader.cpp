@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <mecab.h>
 
+#include <algorithm>
+
 struct MecabReader::Engine {
     std::unique_ptr<MeCab::Model> model;
     std::unique_ptr<MeCab::Tagger> tagger;
@@ -31,6 +33,17 @@ std::unique_ptr<MeCab::Model> openModel(const QByteArray& arguments)
     return std::unique_ptr<MeCab::Model>(MeCab::createModel(arguments.constData()));
 }
 
+// MeCab cuts its argument string into words at white space, from a fixed copy of 8192 bytes
+// into a fixed table of 64 words, checking neither bound (0.996: a longer string is read past
+// its end, more words overrun the table). A folder is passed only as one word well within both.
+bool fitsMecabArguments(const QByteArray& dir)
+{
+    constexpr qsizetype kMaxDirBytes = 4096;
+    if (dir.isEmpty() || dir.size() > kMaxDirBytes) return false;
+    return std::none_of(dir.begin(), dir.end(),
+        [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; });
+}
+
 QStringList splitFeature(const char* feature)
 {
     // Fields are comma-separated; none of the dictionaries' own fields holds a comma.
@@ -45,8 +58,10 @@ bool MecabReader::load()
         std::unique_ptr<MeCab::Model> model;
         for (const QString& dir : m_dirs) {
             if (!QFileInfo(dir + QStringLiteral("/sys.dic")).isFile()) continue;
+            const QByteArray encoded = QFile::encodeName(dir);
+            if (!fitsMecabArguments(encoded)) continue;
             // Our own arguments only: no configuration file of the user's or the system's.
-            model = openModel("-r /dev/null -d " + QFile::encodeName(dir));
+            model = openModel("-r /dev/null -d " + encoded);
             if (model) {
                 m_loadedDir = dir;
                 break;

@@ -3,6 +3,7 @@
 // pitch and volume, and plays a long text's first clause before the rest.
 #include "EspeakEngine.h"
 #include "AudioSinkOutput.h"
+#include "EspeakVoiceName.h"
 #include "PcmMeasures.h"
 #include "RunEvents.h"
 #include "SoundFakes.h"
@@ -263,6 +264,7 @@ TEST_F(EspeakEngineTest, AVoiceThatIsNotThereFallsBackToJapaneseAndAVariantIsUse
         EspeakEngine engine(audio, missing);
         ASSERT_TRUE(bringUp(engine));
         EXPECT_TRUE(engine.voiceNames().contains(QStringLiteral("ja+f2")));
+        EXPECT_EQ(engine.settings().voice, QStringLiteral("ja")) << "the settings say the voice that speaks";
     }
     SpeechSettings variant;
     variant.voice = QStringLiteral("ja+f2"); // a woman's voice: higher than the default man's
@@ -270,6 +272,38 @@ TEST_F(EspeakEngineTest, AVoiceThatIsNotThereFallsBackToJapaneseAndAVariantIsUse
     const Pcm female = spokenWith(variant, kSentence);
     EXPECT_GT(pcmmeasures::medianPitchHz(female.samples, female.sampleRate),
         pcmmeasures::medianPitchHz(plain.samples, plain.sampleRate) * 1.3);
+}
+
+// libespeak-ng copies a voice name into fixed buffers: a variant of 37 characters ended the
+// process ("buffer overflow detected"). Such a name never reaches it, from the settings given
+// at the start or later, and every voice the engine offers passes the same check.
+TEST_F(EspeakEngineTest, AVoiceNameTheLibraryCannotTakeNeverReachesIt)
+{
+    const QString tooLong[] = {
+        QStringLiteral("ja+") + QString(37, u'a'),
+        QStringLiteral("ja+") + QString(espeakvoice::kMaxVariantChars + 1, u'a'),
+        QString(300, u'j') + QStringLiteral("+f2"),
+    };
+    for (const QString& voice : tooLong) {
+        SCOPED_TRACE(voice.toStdString());
+        SpeechSettings given;
+        given.voice = voice;
+        EspeakEngine engine(audio, given);
+        ASSERT_TRUE(bringUp(engine));
+        EXPECT_EQ(engine.settings().voice, QStringLiteral("ja"));
+        for (const QString& offered : engine.voiceNames())
+            EXPECT_TRUE(espeakvoice::isUsable(offered)) << offered.toStdString();
+
+        SpeechSettings later = engine.settings();
+        later.voice = voice;
+        later.rate = 0.5;
+        engine.setSettings(later);
+        EXPECT_EQ(engine.settings().voice, QStringLiteral("ja")) << "the voice before stays";
+        EXPECT_DOUBLE_EQ(engine.settings().rate, 0.5) << "the rest is taken";
+        const std::size_t before = voiceSounds().size();
+        engine.speak(kSentence);
+        EXPECT_TRUE(runEventsUntil([&] { return voiceSounds().size() > before; }, 5000));
+    }
 }
 
 TEST_F(EspeakEngineTest, NothingHappensBeforeCreateOrAfterRelease)

@@ -1,8 +1,10 @@
 #include "EspeakEngine.h"
 
+#include "EspeakVoiceName.h"
 #include "WorkerThread.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QThread>
 
 #include <espeak-ng/speak_lib.h>
@@ -130,7 +132,7 @@ public:
             static const char kWarmUp[] = "あ";
             espeak_Synth(kWarmUp, sizeof kWarmUp, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &warmUp);
         }
-        reply([ok, voices](EspeakEngine& e) { e.workerUp(ok, voices); });
+        reply([ok, voices, selected = m_voice](EspeakEngine& e) { e.workerUp(ok, voices, selected); });
     }
 
     void synthesise(quint64 generation, const QStringList& pieces, const SpeechSettings& settings)
@@ -182,9 +184,12 @@ private:
             Qt::QueuedConnection);
     }
 
+    // Only a name of espeak-ng's own form reaches the library, which copies it into fixed
+    // buffers (EspeakVoiceName.h).
     bool selectVoice(const QString& voice)
     {
-        if (espeak_SetVoiceByName(voice.toUtf8().constData()) != EE_OK) return false;
+        if (!espeakvoice::isUsable(voice)) return false;
+        if (espeak_SetVoiceByName(voice.toLatin1().constData()) != EE_OK) return false;
         m_voice = voice;
         return true;
     }
@@ -219,6 +224,7 @@ EspeakEngine::EspeakEngine(IAudioOutput& audio, SpeechSettings settings, QObject
     , m_generation(std::make_shared<std::atomic<quint64>>(0))
 {
     m_settings.engine = QString::fromUtf16(kName);
+    if (!usableVoice(m_settings.voice)) m_settings.voice.clear();
     m_feedTimer.setInterval(5);
     connect(&m_feedTimer, &QTimer::timeout, this, &EspeakEngine::feed);
 }
@@ -226,6 +232,14 @@ EspeakEngine::EspeakEngine(IAudioOutput& audio, SpeechSettings settings, QObject
 EspeakEngine::~EspeakEngine()
 {
     release();
+}
+
+bool EspeakEngine::usableVoice(const QString& voice)
+{
+    if (voice.isEmpty() || espeakvoice::isUsable(voice)) return true;
+    qWarning().noquote()
+        << QStringLiteral("内蔵の声「%1」は使えない名前のため、使いません。").arg(espeakvoice::shown(voice));
+    return false;
 }
 
 QStringList EspeakEngine::engineNames() const
@@ -319,13 +333,15 @@ void EspeakEngine::create(std::function<void(bool ok)> ready)
     m_thread->start();
 }
 
-void EspeakEngine::workerUp(bool ok, const QStringList& voices)
+void EspeakEngine::workerUp(bool ok, const QStringList& voices, const QString& voice)
 {
     if (m_released) return;
     m_up = ok;
     m_voices = voices;
     m_startMs = m_sinceCreate.elapsed();
-    if (ok && m_settings.voice.isEmpty()) m_settings.voice = QString::fromLatin1(kDefaultVoice);
+    // A voice the library does not have gives way to the default one: the settings say which
+    // voice speaks.
+    if (ok) m_settings.voice = voice;
     if (auto ready = std::exchange(m_ready, nullptr)) ready(ok);
 }
 
@@ -404,7 +420,9 @@ qint32 EspeakEngine::status() const
 
 void EspeakEngine::setSettings(const SpeechSettings& settings)
 {
+    const QString voice = m_settings.voice;
     m_settings = settings;
+    if (!usableVoice(m_settings.voice)) m_settings.voice = voice;
     m_settings.engine = QString::fromUtf16(kName);
     m_settings.rate = std::clamp(m_settings.rate, -1.0, 1.0);
     m_settings.pitch = std::clamp(m_settings.pitch, -1.0, 1.0);

@@ -70,7 +70,10 @@ public:
 
 private:
     friend class EspeakWorker; // hands back what it made
-    void workerUp(bool ok, const QStringList& voices);
+    void workerUp(bool ok, const QStringList& voices, const QString& voice);
+    // True for no voice (the default) and for a name espeakvoice::isUsable takes; false, with a
+    // warning on standard error, for any other.
+    static bool usableVoice(const QString& voice);
     void pieceMade(quint64 generation, const Pcm& pcm, bool last);
     void feed();
     void silence();

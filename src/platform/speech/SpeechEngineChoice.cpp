@@ -5,6 +5,7 @@
 #include "SpeechDispatcherModules.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTextToSpeech>
 
 namespace {
@@ -12,6 +13,17 @@ namespace {
 QString builtIn()
 {
     return QString::fromUtf16(EspeakEngine::kName);
+}
+
+// The voice settings file at path; what in it was not taken as written goes to standard error
+// (the program goes on with the defaults for it).
+VoiceSettings readVoiceFile(const QString& path)
+{
+    QStringList notes;
+    VoiceSettings settings = voicesettings::read(path, &notes);
+    for (const QString& note : std::as_const(notes))
+        qWarning().noquote() << note;
+    return settings;
 }
 
 } // namespace
@@ -44,7 +56,7 @@ SpeechEngineChoice::SpeechEngineChoice(IAudioOutput& audio, QString voiceFile, S
     : m_audio(audio)
     , m_voiceFile(std::move(voiceFile))
     , m_system(std::move(system))
-    , m_file(voicesettings::read(m_voiceFile))
+    , m_file(readVoiceFile(m_voiceFile))
 {
     m_inUse = m_file.engine;
     if (m_inUse != builtIn() && !m_system.names.contains(m_inUse)) m_inUse = defaultEngine(m_system);
