@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray dictionary = split < 0 ? bytes : bytes.left(split);
     const QString text = QString::fromUtf8(split < 0 ? bytes : bytes.mid(split + 1));
 
-    const ReadingDictionary d = ReadingDictionary::parse(QString::fromUtf8(dictionary), QStringLiteral("reading.txt"));
+    const ReadingDictionary d
+        = ReadingDictionary::parse(QString::fromUtf8(dictionary), QStringLiteral("reading.txt"));
     if (d.size() + d.problems().size() > dictionary.count('\n') + 1) std::abort();
     checkMatches(d, text);
     checkMatches(d, text.normalized(QString::NormalizationForm_KC));
