@@ -74,12 +74,12 @@ QString forThisUser(QString* why)
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     QString runtimeWhy;
     if (!runtime.isEmpty()) {
-        const QString folder = QDir(runtime).filePath(QStringLiteral("fareboard"));
+        QString folder = QDir(runtime).filePath(QStringLiteral("fareboard"));
         if (ensure(runtime, &runtimeWhy) && ensure(folder, &runtimeWhy)) return folder;
     }
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (!data.isEmpty()) {
-        const QString folder = QDir(data).filePath(QStringLiteral("run"));
+        QString folder = QDir(data).filePath(QStringLiteral("run"));
         if (ensure(folder, why)) return folder;
         return {};
     }
