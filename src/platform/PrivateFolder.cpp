@@ -13,8 +13,8 @@ namespace privatefolder {
 
 namespace {
 
-constexpr QFile::Permissions kOwnerOnly
-    = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+    | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
 void say(QString* why, const QString& text)
 {
@@ -26,7 +26,7 @@ void say(QString* why, const QString& text)
 bool ownedByThisUser(const QString& path, bool* writableByOthers)
 {
 #ifdef Q_OS_UNIX
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
     *writableByOthers = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     return st.st_uid == ::geteuid();

@@ -89,8 +89,8 @@ TEST_F(ScriptedRun, ARunThatMeetsAMessageEndsWithoutABoxAndNotWithZero)
                 QStringLiteral("--quit-at-end")},
             notFound, {}},
         {"a route with no data, ridden and recorded",
-            {QStringLiteral("--route"), QStringLiteral("99"), QStringLiteral("--auto"), QStringLiteral("--record"),
-                video, QStringLiteral("--quit-at-end")},
+            {QStringLiteral("--route"), QStringLiteral("99"), QStringLiteral("--auto"),
+                QStringLiteral("--record"), video, QStringLiteral("--quit-at-end")},
             notFound, video},
         {"a route with no data, recorded for ten minutes",
             {QStringLiteral("--route"), QStringLiteral("99-2"), QStringLiteral("--record"), video,
@@ -123,16 +123,18 @@ TEST_F(ScriptedRun, TheSettingsFileThatCannotBeReadIsSaidOnStandardError)
         QStringLiteral("--quit-at-end")});
     ASSERT_TRUE(outcome.finished) << "the run waited (for a click on a message box?)";
     EXPECT_NE(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("設定ファイルを読み込めません"))) << outcome.errors.toStdString();
-    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("設定ファイルを書き込めません"))) << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("設定ファイルを読み込めません")))
+        << outcome.errors.toStdString();
+    EXPECT_TRUE(outcome.errors.contains(QStringLiteral("設定ファイルを書き込めません")))
+        << outcome.errors.toStdString();
 }
 
 TEST_F(ScriptedRun, ARunThatMeetsNoMessageEndsWithZero)
 {
     writeDemoSettings();
     const QString video = path(QStringLiteral("short.webm"));
-    const Outcome outcome = run({QStringLiteral("--route"), QStringLiteral("1"), QStringLiteral("--record"), video,
-        QStringLiteral("--record-seconds"), QStringLiteral("1"), QStringLiteral("--quit-at-end")});
+    const Outcome outcome = run({QStringLiteral("--route"), QStringLiteral("1"), QStringLiteral("--record"),
+        video, QStringLiteral("--record-seconds"), QStringLiteral("1"), QStringLiteral("--quit-at-end")});
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
     EXPECT_TRUE(QFile::exists(video));
