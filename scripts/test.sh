@@ -13,12 +13,25 @@ status=0
 # the tests have run too.
 bash scripts/check-tidy.sh || status=$?
 
-# A sound server for the integration tests of the real audio and speech path.
-sound_started=""
+# A sound server of this run's own for the integration tests of the real audio and speech path:
+# its socket, cookie and runtime folder in a folder of this run, exported to the tests, so a
+# second run on the same machine neither uses nor stops it.
+sound_dir=""
 if [ -x scripts/sound-server.sh ]; then
-  if scripts/sound-server.sh start; then sound_started=1; fi
+  sound_dir=$(mktemp -d "${TMPDIR:-/tmp}/fareboard-sound.XXXXXX")
+  if scripts/sound-server.sh start "$sound_dir"; then
+    . "$sound_dir/env"
+  else
+    rm -rf "$sound_dir"
+    sound_dir=""
+  fi
 fi
-cleanup() { if [ -n "$sound_started" ]; then scripts/sound-server.sh stop || true; fi; }
+cleanup() {
+  if [ -n "$sound_dir" ]; then
+    scripts/sound-server.sh stop "$sound_dir" || true
+    rm -rf "$sound_dir"
+  fi
+}
 trap cleanup EXIT
 
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=$?

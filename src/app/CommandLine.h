@@ -24,6 +24,10 @@ struct StartRequest {
     // --quit-at-end: the program ends, saving as at a confirmed close, when the recording ends
     // (with --auto: when the ride ends).
     bool quitAtEnd = false;
+
+    // A run asked for on the command line (a route, a ride, a recording or the end with it):
+    // nobody need be at hand to answer a message box (ScriptedReport).
+    bool scripted() const { return !routeNumber.isEmpty() || !recordPath.isEmpty() || autoRide || quitAtEnd; }
 };
 
 struct CommandLineOutcome {

@@ -189,6 +189,28 @@ AppConfig withSettingsPath(AppConfig config)
     return config;
 }
 
+// Route setting's messages: the console's box, or where the configuration sends the program's
+// messages (a scripted run's standard error).
+class MessengerRelay final : public IMessenger {
+public:
+    MessengerRelay(IMessenger& box, const AppConfig& config)
+        : m_box(box)
+        , m_config(config)
+    {
+    }
+    void showMessage(const QString& text) override
+    {
+        if (m_config.messages)
+            m_config.messages(QStringLiteral("ミモザ"), text);
+        else
+            m_box.showMessage(text);
+    }
+
+private:
+    IMessenger& m_box;
+    const AppConfig& m_config;
+};
+
 } // namespace
 
 // The parts in the order they are built; they are torn down in the reverse order, the options
@@ -219,6 +241,7 @@ struct FareboardApp::Parts {
     RefuseClose refuseClose;
     BoardBacklight boardBacklight;
     ConsoleWindow console;
+    MessengerRelay messenger;
     Announcer announcer;
     RouteEntry entry;
     FareOperation fare;
@@ -259,9 +282,10 @@ struct FareboardApp::Parts {
         , speech(configuredSpeech(config, audioTap, systemSpeechEngine))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
+        , messenger(console, config)
         , announcer(store, sound, speech, console)
         , entry(store, sound)
-        , fare(table, route, store, board, console, console, sound, announcer, console, wait, clock)
+        , fare(table, route, store, board, console, console, sound, announcer, messenger, wait, clock)
         , applier(store, board, backlight)
         , rideState(route, announcer, audio, sound, speech, console, board)
         , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
@@ -278,6 +302,7 @@ struct FareboardApp::Parts {
         });
         connectConsole();
         connectBoard();
+        if (config.messages) sendMessagesToConfig();
         // The routes' own entries, after the view, the ride and the recording.
         auto* routesGroup = new QAction(&board);
         routesGroup->setSeparator(true);
@@ -291,8 +316,21 @@ struct FareboardApp::Parts {
 
     SettingsStorageLinks storageLinks()
     {
+        std::function<void(const QString&)> message;
+        if (config.messages)
+            message = [this](const QString& text) { config.messages(QStringLiteral("ミモザ"), text); };
         return SettingsStorageLinks {
-            store, ensureOptions(), applier, console, board, {}, config.settingsPath};
+            store, ensureOptions(), applier, console, board, std::move(message), config.settingsPath};
+    }
+
+    // The message boxes of the board, its pictures, the recording and the ride go where the
+    // configuration says.
+    void sendMessagesToConfig()
+    {
+        board.setErrorBox(config.messages);
+        recording.setMessageBox(config.messages);
+        rideActions.setRefusal(
+            [this](QWidget*, const QString& text) { config.messages(QStringLiteral("自動運行"), text); });
     }
 
     OptionsDialog& ensureOptions()

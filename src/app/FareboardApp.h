@@ -39,6 +39,9 @@ struct AppConfig {
     // endProcessNow, or no bound at all when endProgram is set (a test's own end).
     std::function<void()> endAtOnce;
     static constexpr std::chrono::milliseconds kCloseBudget {150};
+    // Where the program's message boxes go instead (title, text), a scripted run's standard
+    // error; empty: message boxes. The operator's own dialogs (options, the close question) stay.
+    std::function<void(const QString& title, const QString& text)> messages;
     // Run the speech engine (off in tests that must not wait for speech-dispatcher).
     bool speech = true;
     // Platform services a test replaces to see what the program asks of them (not owned; they

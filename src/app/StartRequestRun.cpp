@@ -6,13 +6,16 @@
 #include "FareboardApp.h"
 #include "RecordingControls.h"
 #include "RecordingFormat.h"
+#include "RideActions.h"
+#include "ScriptedReport.h"
 
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 
 namespace startrequest {
 
-bool run(FareboardApp& app, const StartRequest& request, QString* error)
+bool run(FareboardApp& app, const StartRequest& request, ScriptedReport& report, QString* error)
 {
     if (!request.recordPath.isEmpty()) {
         recording::RecordingSettings settings;
@@ -36,10 +39,6 @@ bool run(FareboardApp& app, const StartRequest& request, QString* error)
                 std::fputs(line.toLocal8Bit().constData(), stdout);
                 std::fflush(stdout);
             });
-        if (request.quitAtEnd)
-            controls.setMessageBox([](const QString&, const QString& text) {
-                std::fputs(QStringLiteral("fareboard: %1\n").arg(text).toLocal8Bit().constData(), stderr);
-            });
         if (request.autoRide)
             QObject::connect(
                 &app.autoRide(), &AutoRide::finished, &controls, [&controls] { controls.stopRecording(); });
@@ -60,17 +59,22 @@ bool run(FareboardApp& app, const StartRequest& request, QString* error)
         const QString sectionText = request.sectionNumber;
         const bool ride = request.autoRide;
         const bool quitAtEnd = request.quitAtEnd;
-        QTimer::singleShot(0, &app.console(), [&app, routeText, sectionText, ride, quitAtEnd] {
+        QTimer::singleShot(0, &app.console(), [&app, &report, routeText, sectionText, ride, quitAtEnd] {
             // As if keyed in: the console's displays show it, then the route is set.
             app.console().showKeypadEntry(routeText, sectionText);
-            app.fareOperation().routeSetting(routeText, sectionText);
-            // A route that could not be set (the console said why) has no ride: what was to end
-            // with the ride ends now.
-            if (!ride || app.autoRide().start()) return;
-            if (app.recording().isRecording())
-                app.recording().stopRecording();
-            else if (quitAtEnd)
+            const bool set = app.fareOperation().routeSetting(routeText, sectionText);
+            if (set && (!ride || app.autoRide().start())) return;
+            // A route that could not be set (its message has been given) has no ride, and a
+            // ride refused records nothing of what was asked: what was to go on ends now, and
+            // the recording of a board that never showed the route is not left as if it had.
+            if (set) report.fail(RideActions::refusalText());
+            if (app.recording().isRecording()) {
+                const RecordingSummary summary = app.recording().stopRecording();
+                if (QFile::remove(summary.path))
+                    report.fail(QStringLiteral("録画は残していません: %1").arg(summary.path));
+            } else if (quitAtEnd) {
                 app.quit();
+            }
         });
     }
     return true;

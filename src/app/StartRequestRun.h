@@ -8,11 +8,15 @@
 #include <QString>
 
 class FareboardApp;
+class ScriptedReport;
 
 namespace startrequest {
 
 // Starts the recording at once and sets the route from the event loop (after the windows are
 // shown). False with *error (Japanese) when the recording cannot start; nothing else is done then.
-bool run(FareboardApp& app, const StartRequest& request, QString* error);
+// A route that cannot be set, or its ride that cannot start, ends the recording and, with
+// quitAtEnd, the program; a ride refused is told to report (the program was made with report's
+// messages, so the route's own message went there too).
+bool run(FareboardApp& app, const StartRequest& request, ScriptedReport& report, QString* error);
 
 } // namespace startrequest

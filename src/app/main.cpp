@@ -5,6 +5,7 @@
 #include "DisplayBoardWindow.h"
 #include "DisplayCheck.h"
 #include "FareboardApp.h"
+#include "ScriptedReport.h"
 #include "SettingsStorage.h"
 #include "SingleInstance.h"
 #include "StartRequestRun.h"
@@ -73,13 +74,32 @@ int main(int argc, char** argv)
     // One program per settings file: a second start brings the first to the front and ends.
     AppConfig config;
     config.settingsPath = settingsFilePath();
+    // A route, ride or recording asked for here answers no message box: each goes to standard
+    // error, and the exit status says the run failed.
+    const bool scripted = editRoute < 0 && request.scripted();
     SingleInstance instance(config.settingsPath);
-    if (!instance.claim()) {
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Ours:
+        break;
+    case SingleInstance::Claim::Unchecked:
+        write(stderr,
+            QStringLiteral("fareboard: ほかのミモザが動いているか確かめられません (%1)。このまま起動します\n")
+                .arg(instance.why()));
+        break;
+    case SingleInstance::Claim::OtherAsked:
         write(stderr,
             QStringLiteral("fareboard: この設定ファイルのミモザは既に動いています: %1\n")
                 .arg(config.settingsPath));
-        return 0;
+        // What this start was asked to do is not done: a script hears it.
+        return scripted ? ScriptedReport::kFailedExitCode : 0;
+    case SingleInstance::Claim::OtherUnreachable:
+        write(stderr,
+            QStringLiteral("fareboard: この設定ファイルのミモザが動いていますが、応答がありません: %1\n")
+                .arg(config.settingsPath));
+        return 1;
     }
+    ScriptedReport report;
+    if (scripted) config.messages = report.messages();
     FareboardApp::registerFonts();
 
     FareboardApp fareboard(config);
@@ -92,10 +112,10 @@ int main(int argc, char** argv)
     } else {
         fareboard.start();
         QString why;
-        if (!startrequest::run(fareboard, request, &why)) {
+        if (!startrequest::run(fareboard, request, report, &why)) {
             write(stderr, QStringLiteral("fareboard: %1\n").arg(why));
             return 1;
         }
     }
-    return app.exec();
+    return report.exitCode(app.exec());
 }

@@ -12,6 +12,7 @@
 #include "RecordingControls.h"
 #include "RecordingMark.h"
 #include "RouteState.h"
+#include "ScriptedReport.h"
 #include "SettingsCodec.h"
 #include "StartRequestRun.h"
 #include "VoiceSettingsFile.h"
@@ -119,6 +120,7 @@ protected:
 
     QTemporaryDir dir;
     SilentOutput output;
+    ScriptedReport report;
     bool ended = false;
     std::unique_ptr<FareboardApp> program;
 };
@@ -138,7 +140,7 @@ TEST_F(DemoProgram, TheCommandLinesRecordingEndsAfterItsSecondsAndEndsTheProgram
         [&](const RecordingSummary& s) { summary = s; });
     QFile::remove(settingsPath());
     QString error;
-    ASSERT_TRUE(startrequest::run(*program, request, &error)) << error.toStdString();
+    ASSERT_TRUE(startrequest::run(*program, request, report, &error)) << error.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([this] { return ended; }, 15000));
     EXPECT_GT(program->route().rowCount, 4) << "route 1 was set";
     EXPECT_TRUE(QFile::exists(settingsPath())) << "the end saves as a confirmed close does";
@@ -176,7 +178,7 @@ TEST_F(DemoProgram, TheAutomaticRideOfRouteOneRecordedFromTheCommandLineToItsLas
     QObject::connect(&program->recording(), &RecordingControls::recordingStopped,
         [&](const RecordingSummary& s) { summary = s; });
     QString error;
-    ASSERT_TRUE(startrequest::run(*program, request, &error)) << error.toStdString();
+    ASSERT_TRUE(startrequest::run(*program, request, report, &error)) << error.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return ended; }, 60000));
     EXPECT_EQ(program->route().rowIndex + 1, program->route().rowCount) << "the ride ended at the last stop";
     ASSERT_EQ(shots.size(), std::size_t(program->route().rowCount - 1));
@@ -262,7 +264,7 @@ TEST_F(DemoProgram, ARecordingThatCannotStartSaysWhyAndNothingElseIsDone)
     request.sectionNumber = QStringLiteral("1");
     request.recordPath = dir.filePath(QStringLiteral("missing/ride.mp4"));
     QString error;
-    EXPECT_FALSE(startrequest::run(*program, request, &error));
+    EXPECT_FALSE(startrequest::run(*program, request, report, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("見つかりません"))) << error.toStdString();
     QTest::qWait(50);
     EXPECT_EQ(program->route().rowCount, 0);
