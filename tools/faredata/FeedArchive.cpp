@@ -141,6 +141,13 @@ FeedArchive::FeedArchive(std::unique_ptr<QIODevice> device, QString path)
 void FeedArchive::openArchive(std::unique_ptr<QIODevice> device)
 {
     zip_error_t e;
+    if (device->size() == 0) {
+        // libzip takes an empty source for a new, empty archive; an empty file is no archive.
+        zip_error_init_with_code(&e, ZIP_ER_NOZIP);
+        m_error = zipErrorText(&e);
+        zip_error_fini(&e);
+        return;
+    }
     zip_error_init(&e);
     auto* source = new DeviceSource(std::move(device));
     zip_source_t* src = zip_source_function_create(&DeviceSource::callback, source, &e);
