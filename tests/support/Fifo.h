@@ -11,8 +11,8 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fifo {
@@ -45,7 +45,8 @@ bool endsInTime(const QString& fifoPath, Read read, std::chrono::milliseconds li
 // ended within the time, a guard thread opens the pipe at fifoPath for writing again and again
 // until it does, which releases any reader waiting on it. True when work() ended without that.
 template <class Work>
-bool releasedUnlessDone(const QString& fifoPath, Work work, std::chrono::milliseconds limit = std::chrono::seconds(20))
+bool releasedUnlessDone(
+    const QString& fifoPath, Work work, std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     std::promise<void> finished;
     std::shared_future<void> done = finished.get_future().share();

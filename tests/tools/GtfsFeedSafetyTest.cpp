@@ -76,8 +76,9 @@ TEST(GtfsFeedSafety, APipeOrADeviceIsRefusedNamingTheFile)
         if (c.pipe) {
             // The tool itself, as an operator runs it.
             ToolRun r;
-            ASSERT_TRUE(fifo::endsInTime(
-                special, [&] { r = tool({QStringLiteral("gtfs"), feedPath, QStringLiteral("routes")}); }));
+            ASSERT_TRUE(fifo::endsInTime(special, [&] {
+                r = tool({QStringLiteral("gtfs"), feedPath, QStringLiteral("routes")});
+            }));
             EXPECT_EQ(r.status, 2);
             EXPECT_TRUE(r.err.contains(c.named)) << r.err.constData();
         }
@@ -137,7 +138,8 @@ TEST(GtfsFeedSafety, ALineOrATripWithoutEndIsRefusedAtItsLine)
                 // The fares do not need it: told, and the feed is read.
                 ASSERT_TRUE(feed) << error.text().toStdString();
                 ASSERT_EQ(feed->warnings.size(), 1);
-                EXPECT_TRUE(feed->warnings[0].startsWith(QStringLiteral("translations.txt: line 2: the line is")))
+                EXPECT_TRUE(
+                    feed->warnings[0].startsWith(QStringLiteral("translations.txt: line 2: the line is")))
                     << feed->warnings[0].toStdString();
                 continue;
             }

@@ -74,8 +74,8 @@ TEST(GtfsNames, ControlCharactersAreCleanedAndTheFilesReadBack)
             QStringLiteral("7 空港 線"), QStringLiteral("空港 行")},
         {"tabs", "駅前\t北口", "\t空港線", "空港\t", QStringLiteral("駅前 北口"), QStringLiteral("7 空港線"),
             QStringLiteral("空港")},
-        {"ESC, NUL and DEL", "駅前\x1b[31m", QByteArray("空港\0線", 10), "空港\x7f", QStringLiteral("駅前[31m"),
-            QStringLiteral("7 空港線"), QStringLiteral("空港")},
+        {"ESC, NUL and DEL", "駅前\x1b[31m", QByteArray("空港\0線", 10), "空港\x7f",
+            QStringLiteral("駅前[31m"), QStringLiteral("7 空港線"), QStringLiteral("空港")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,19 +119,21 @@ TEST(GtfsNames, TheToolWritesFilesItsReadersTake)
     ASSERT_TRUE(feed);
     QProcess p;
     p.start(QStringLiteral(FAREDATA_BIN),
-        {QStringLiteral("gtfs"), feedFolder, QStringLiteral("import"), routeK(*feed).id, QStringLiteral("--route"),
-            QStringLiteral("12"), QStringLiteral("-o"), dir.path()});
+        {QStringLiteral("gtfs"), feedFolder, QStringLiteral("import"), routeK(*feed).id,
+            QStringLiteral("--route"), QStringLiteral("12"), QStringLiteral("-o"), dir.path()});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QByteArray err = p.readAllStandardError();
     EXPECT_EQ(err.count("warning: stops.txt: line 2: "), 1) << err.constData();
     FareTable table;
-    EXPECT_EQ(readFareFile(dir.path() + u'/', QStringLiteral("12"), 1, table).outcome, FareFileOutcome::Loaded);
+    EXPECT_EQ(
+        readFareFile(dir.path() + u'/', QStringLiteral("12"), 1, table).outcome, FareFileOutcome::Loaded);
     EXPECT_EQ(table.row(1).stopName, QStringLiteral("駅前 北口"));
     const AnnouncementLoad tape = readAnnouncementFile(dir.filePath(QStringLiteral("12tp.csv")));
     ASSERT_EQ(tape.outcome, AnnouncementLoad::Outcome::Ok);
     EXPECT_EQ(tape.count, 3);
-    p.start(QStringLiteral(FAREDATA_BIN), {QStringLiteral("reading"), dir.filePath(QStringLiteral("12tp.csv"))});
+    p.start(
+        QStringLiteral(FAREDATA_BIN), {QStringLiteral("reading"), dir.filePath(QStringLiteral("12tp.csv"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_NE(p.exitCode(), 2) << p.readAllStandardError().constData();
 }
@@ -194,7 +196,8 @@ TEST(GtfsNames, OverLongTextsAreRefusedOrNotUsed)
     const auto feed = gtfs::loadFeed(files, error);
     ASSERT_TRUE(feed) << error.text().toStdString();
     ASSERT_EQ(feed->warnings.size(), 1);
-    EXPECT_TRUE(feed->warnings[0].startsWith(QStringLiteral("translations.txt: line 9: a reading longer than")))
+    EXPECT_TRUE(
+        feed->warnings[0].startsWith(QStringLiteral("translations.txt: line 9: a reading longer than")))
         << feed->warnings[0].toStdString();
     EXPECT_EQ(feed->reading(feed->stops.at(QStringLiteral("S7"))), QStringLiteral("停留所7"));
     const auto im = gtfs::importPattern(*feed, feed->patterns.front(), gtfs::ImportOptions {}, error);

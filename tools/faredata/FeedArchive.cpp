@@ -83,9 +83,8 @@ private:
             delete this;
             return 0;
         case ZIP_SOURCE_SEEK: {
-            const zip_int64_t at
-                = zip_source_seek_compute_offset(zip_uint64_t(m_device->pos()), zip_uint64_t(m_device->size()),
-                    data, length, &m_error);
+            const zip_int64_t at = zip_source_seek_compute_offset(
+                zip_uint64_t(m_device->pos()), zip_uint64_t(m_device->size()), data, length, &m_error);
             if (at < 0) return -1;
             return m_device->seek(at) ? 0 : fail(ZIP_ER_SEEK);
         }

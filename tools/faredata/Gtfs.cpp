@@ -414,7 +414,8 @@ QString withoutControls(const QString& text, bool& changed)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        const bool lineBreak = c == u'\n' || c == u'\r' || c == u'\t' || c == 0x85 || c == 0x2028 || c == 0x2029;
+        const bool lineBreak
+            = c == u'\n' || c == u'\r' || c == u'\t' || c == 0x85 || c == 0x2028 || c == 0x2029;
         if (lineBreak) {
             changed = true;
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
@@ -509,8 +510,8 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
         if (!t) return std::nullopt;
         if (!forEach(
                 *t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error, [&](const Fields& f) {
-                    Stop s {field(*t, f, "stop_id"), names(*t, f, "stop_name"),
-                        field(*t, f, "zone_id"), t->line(), field(*t, f, "parent_station")};
+                    Stop s {field(*t, f, "stop_id"), names(*t, f, "stop_name"), field(*t, f, "zone_id"),
+                        t->line(), field(*t, f, "parent_station")};
                     if (s.id.isEmpty()) {
                         error = {t->name(), t->line(), QStringLiteral("empty stop_id")};
                         return false;
@@ -593,8 +594,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                                          : QStringLiteral("trip_id \"%1\" appears twice").arg(id)};
                         return false;
                     }
-                    trips.push_back(
-                        {id, route, field(*t, f, "direction_id"), names(*t, f, "trip_headsign")});
+                    trips.push_back({id, route, field(*t, f, "direction_id"), names(*t, f, "trip_headsign")});
                     return true;
                 }))
             return std::nullopt;
@@ -987,7 +987,9 @@ std::optional<Import> importPattern(
         }
         if (s.name.size() > kMaxNameLength) {
             error = {QStringLiteral("stops.txt"), s.line,
-                QStringLiteral("the name of stop %1 is longer than %2 characters").arg(s.id).arg(kMaxNameLength)};
+                QStringLiteral("the name of stop %1 is longer than %2 characters")
+                    .arg(s.id)
+                    .arg(kMaxNameLength)};
             return std::nullopt;
         }
         if (s.name.contains(u'"')) {
@@ -1001,7 +1003,9 @@ std::optional<Import> importPattern(
 
     if (const Route* r = feed.route(pattern.routeId); r && r->name.size() > kMaxNameLength) {
         error = {QStringLiteral("routes.txt"), r->line,
-            QStringLiteral("the name of route %1 is longer than %2 characters").arg(r->id).arg(kMaxNameLength)};
+            QStringLiteral("the name of route %1 is longer than %2 characters")
+                .arg(r->id)
+                .arg(kMaxNameLength)};
         return std::nullopt;
     }
     if (pattern.headsign.size() > kMaxNameLength) {
