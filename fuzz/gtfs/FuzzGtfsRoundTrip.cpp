@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char* const names[] = {"stops.txt", "routes.txt", "trips.txt", "stop_times.txt",
         "fare_attributes.txt", "fare_rules.txt", "translations.txt"};
     std::map<QString, QByteArray> files;
-    const QList<QByteArray> parts = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\0');
+    const QList<QByteArray> parts
+        = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\0');
     for (qsizetype i = 0; i < parts.size() && i < 7; ++i)
         files[QString::fromLatin1(names[i])] = unescaped(parts[i]);
     gtfs::FeedError error;
