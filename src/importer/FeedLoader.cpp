@@ -3,8 +3,13 @@
 #include "FeedArchive.h"
 #include "FeedFolder.h"
 
+#include "RegularFile.h"
+
 #include <QFileInfo>
 #include <QMetaObject>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 
 struct FeedLoader::Run {
     std::atomic<bool> cancelled {false};
@@ -12,6 +17,9 @@ struct FeedLoader::Run {
     std::atomic<qint64> size {0};
     mutable std::mutex mutex;
     QString file; // under mutex
+    FeedLoader* owner = nullptr; // under mutex: told the result; null once dropped
+    bool done = false; // under mutex: the thread has ended its work
+    std::condition_variable ended; // done was set
 };
 
 namespace {
@@ -104,6 +112,9 @@ std::optional<gtfs::Feed> readFeed(const QString& path,
     } else if (!info.exists()) {
         message = QStringLiteral("%1: フォルダーも .zip ファイルもありません").arg(path);
         return std::nullopt;
+    } else if (!regularfile::isRegularFile(path)) {
+        message = QStringLiteral("%1: %2").arg(path, regularfile::notAFileText());
+        return std::nullopt;
     } else {
         const gtfs::FeedArchive archive(path);
         if (!archive.valid()) {
@@ -125,43 +136,52 @@ FeedLoader::FeedLoader(QObject* parent)
 
 FeedLoader::~FeedLoader()
 {
-    if (m_run) m_run->cancelled = true;
-    join();
+    if (!m_run) return;
+    drop(m_run);
+    // A moment for the thread to end, so that it rarely outlives the program; one held up by the
+    // system is left to end on its own (it only touches what it shares with nobody else).
+    std::unique_lock<std::mutex> lock(m_run->mutex);
+    m_run->ended.wait_for(lock, std::chrono::seconds(2), [this] { return m_run->done; });
 }
 
-void FeedLoader::join()
+void FeedLoader::drop(const std::shared_ptr<Run>& run)
 {
-    if (m_thread.joinable()) m_thread.join();
+    run->cancelled = true;
+    const std::lock_guard<std::mutex> lock(run->mutex);
+    run->owner = nullptr;
 }
 
 void FeedLoader::start(const QString& path)
 {
-    if (m_run) m_run->cancelled = true;
-    join();
+    if (m_run) drop(m_run);
     auto run = std::make_shared<Run>();
+    run->owner = this;
     m_run = run;
     m_running = true;
-    m_thread = std::thread([this, run, path] {
+    std::thread([run, path] {
         auto watch = [&run](const gtfs::FeedSource& inner) {
             return std::make_unique<WatchedSource>(
                 inner, run->cancelled, run->bytes, run->size, run->mutex, run->file);
         };
         QString message;
         std::optional<gtfs::Feed> feed = readFeed(path, watch, message);
-        // Back on this object's thread; a reading started since, or the end of this object,
-        // drops the result.
         auto result = std::make_shared<std::optional<gtfs::Feed>>(std::move(feed));
-        QMetaObject::invokeMethod(
-            this, [this, run, result, message] { finish(run, std::move(*result), message); },
-            Qt::QueuedConnection);
-    });
+        const std::lock_guard<std::mutex> lock(run->mutex);
+        // Back on the owner's thread, unless the reading was dropped; the owner drops it under
+        // this lock before it goes, so it is there while the call is queued.
+        if (FeedLoader* owner = run->owner)
+            QMetaObject::invokeMethod(
+                owner, [owner, run, result, message] { owner->finish(run, std::move(*result), message); },
+                Qt::QueuedConnection);
+        run->done = true;
+        run->ended.notify_all();
+    }).detach();
 }
 
 void FeedLoader::finish(
     const std::shared_ptr<Run>& run, std::optional<gtfs::Feed> feed, const QString& message)
 {
-    if (run != m_run) return;
-    join();
+    if (run != m_run || !m_running) return;
     m_running = false;
     if (run->cancelled) {
         emit cancelled();
@@ -174,7 +194,16 @@ void FeedLoader::finish(
 
 void FeedLoader::cancel()
 {
-    if (m_running && m_run) m_run->cancelled = true;
+    if (!m_running || !m_run) return;
+    const std::shared_ptr<Run> run = m_run;
+    drop(run);
+    m_running = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this, run] {
+            if (run == m_run && !m_running) emit cancelled();
+        },
+        Qt::QueuedConnection);
 }
 
 FeedLoader::Progress FeedLoader::progress() const

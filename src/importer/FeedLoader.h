@@ -1,7 +1,9 @@
 #pragma once
 // Reads a GTFS-JP feed (a folder or a .zip) on a thread of its own, so a large feed never holds
 // the user-interface thread: how far it has got can be asked at any time, and a cancel ends the
-// reading at the next block read.
+// reading at once for the window (the thread stops at its next block read). The thread is never
+// waited on from the user-interface thread but for a moment at the end: a reading held up by
+// the system (a slow disk, a network folder) finishes on its own and its result is dropped.
 
 #include "Gtfs.h"
 
@@ -10,7 +12,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class FeedLoader final : public QObject {
     Q_OBJECT
@@ -24,15 +25,16 @@ public:
     };
 
     explicit FeedLoader(QObject* parent = nullptr);
-    // Cancels a reading that still runs and waits for its thread.
+    // Cancels a reading that still runs and waits a moment for its thread.
     ~FeedLoader() override;
     FeedLoader(const FeedLoader&) = delete;
     FeedLoader& operator=(const FeedLoader&) = delete;
 
-    // Starts reading the feed at path; a reading that still runs is cancelled first. Exactly one
-    // of loaded, failed or cancelled follows, on this object's thread.
+    // Starts reading the feed at path; a reading that still runs is dropped first (it tells
+    // nothing more). Exactly one of loaded, failed or cancelled follows, on this object's thread.
     void start(const QString& path);
-    // Ends the reading at its next block; cancelled() follows. Nothing when none runs.
+    // Ends the reading: running() is false at once and cancelled() follows from the event loop,
+    // whatever the thread is doing. Nothing when none runs.
     void cancel();
     bool running() const { return m_running; }
     Progress progress() const;
@@ -46,9 +48,9 @@ signals:
 private:
     struct Run; // what the reading thread and this object share
     void finish(const std::shared_ptr<Run>& run, std::optional<gtfs::Feed> feed, const QString& message);
-    void join();
+    // The run's thread tells this object nothing more and stops at its next block read.
+    static void drop(const std::shared_ptr<Run>& run);
 
     std::shared_ptr<Run> m_run;
-    std::thread m_thread;
     bool m_running = false;
 };

@@ -277,8 +277,16 @@ void GtfsImportWindow::onLoaded(std::shared_ptr<const gtfs::Feed> feed)
     m_patterns = summarisePatterns(*m_feed);
     setLoading(false);
     fillPatterns();
-    m_status->setText(QStringLiteral("系統パターン %1 件を読みました。取り込むものを選んでください。")
-                          .arg(m_patterns.size()));
+    QString text = QStringLiteral("系統パターン %1 件を読みました。取り込むものを選んでください。")
+                       .arg(m_patterns.size());
+    // What the reading skipped or changed (a malformed line of translations.txt, names cleaned of
+    // control characters): the first, and how many more.
+    if (!m_feed->warnings.isEmpty()) {
+        text += QStringLiteral("\n注意: %1").arg(m_feed->warnings.first());
+        if (m_feed->warnings.size() > 1)
+            text += QStringLiteral(" (ほかに %1 件)").arg(m_feed->warnings.size() - 1);
+    }
+    m_status->setText(text);
 }
 
 void GtfsImportWindow::onFailed(const QString& message)

@@ -182,6 +182,60 @@ TEST(FeedLoader, ANewReadingDropsTheOneBefore)
     EXPECT_EQ(loader.progress().size, 0);
 }
 
+// A pipe where a file of the feed is, or as the feed itself: refused at once with the file's
+// name, never waited on; a cancel ends the reading for the window at once; a new reading started
+// right after never waits for the one before.
+TEST(FeedLoader, APipeIsRefusedAndNothingWaitsOnIt)
+{
+    struct Case {
+        const char* what;
+        const char* pipe; // in the feed folder
+        bool asFeed; // the pipe is the path given
+    };
+    const Case cases[] = {
+        {"stop_times.txt", "stop_times.txt", false},
+        {"stops.txt", "stops.txt", false},
+        {"the feed's .zip", "feed.zip", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFolder(dir.path(), feed()));
+        const QString pipe = dir.filePath(QString::fromLatin1(c.pipe));
+        QFile::remove(pipe);
+        ASSERT_TRUE(fifo::make(pipe));
+        const QString path = c.asFeed ? pipe : dir.path();
+        const QString good = dir.filePath(QStringLiteral("good.zip"));
+        ASSERT_TRUE(writeZip(good, feed()));
+        // The events run here; the pipe is let go from a thread of the guard only when something
+        // waited on it.
+        Outcome refused, cancelledOne, restarted;
+        const bool waited = !fifo::releasedUnlessDone(pipe, [&] {
+            // One loader each, as await() connects to the loader it is given.
+            FeedLoader first, second, third;
+            first.start(path);
+            refused = await(first);
+            // Cancelled straight after the start: over for the window at once.
+            second.start(path);
+            second.cancel();
+            EXPECT_FALSE(second.running());
+            cancelledOne = await(second);
+            // Started again: the new reading never waits for the one before.
+            third.start(path);
+            third.start(good);
+            restarted = await(third);
+        });
+        ASSERT_FALSE(waited) << "something waited on the pipe";
+        EXPECT_EQ(refused.reports, 1);
+        EXPECT_FALSE(refused.feed);
+        EXPECT_TRUE(refused.failure.contains(QString::fromLatin1(c.pipe))) << refused.failure.toStdString();
+        EXPECT_EQ(cancelledOne.reports, 1);
+        EXPECT_TRUE(cancelledOne.cancelled);
+        EXPECT_EQ(restarted.reports, 1);
+        EXPECT_TRUE(restarted.feed) << restarted.failure.toStdString();
+    }
+}
+
 class RouteImportTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -7,10 +7,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fifo {
@@ -37,6 +39,30 @@ bool endsInTime(const QString& fifoPath, Read read, std::chrono::milliseconds li
         if (fd >= 0) ::close(fd);
     }
     return false;
+}
+
+// Runs work() on this thread (for work that needs this thread's event loop). If it has not
+// ended within the time, a guard thread opens the pipe at fifoPath for writing again and again
+// until it does, which releases any reader waiting on it. True when work() ended without that.
+template <class Work>
+bool releasedUnlessDone(
+    const QString& fifoPath, Work work, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    std::promise<void> finished;
+    std::shared_future<void> done = finished.get_future().share();
+    std::atomic<bool> released {false};
+    std::thread guard([&released, done, limit, name = QFile::encodeName(fifoPath)] {
+        if (done.wait_for(limit) == std::future_status::ready) return;
+        released = true;
+        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    work();
+    finished.set_value();
+    guard.join();
+    return !released;
 }
 
 } // namespace fifo

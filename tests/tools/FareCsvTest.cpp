@@ -130,3 +130,15 @@ TEST(FareCsv, ANameOverTheFileLimitIsTooLong)
     ASSERT_TRUE(rows.has_value()) << e.message.toStdString();
     EXPECT_EQ(rows->at(0).stopName.size(), 65534);
 }
+
+TEST(FareCsv, ALoneCarriageReturnIsNoLineEnd)
+{
+    InputError e;
+    const auto recs = farecsv::parseCsv("駅\r前,1\r\n\"本\r町\",2\nc,3", e);
+    ASSERT_TRUE(recs.has_value()) << e.message.toStdString();
+    ASSERT_EQ(recs->size(), 3u);
+    EXPECT_EQ((*recs)[0][0].text, QStringLiteral("駅\r前"));
+    EXPECT_EQ((*recs)[1][0].text, QStringLiteral("本\r町"));
+    EXPECT_EQ((*recs)[1][0].line, 2);
+    EXPECT_EQ((*recs)[2][0].line, 3);
+}

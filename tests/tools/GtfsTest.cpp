@@ -586,24 +586,28 @@ TEST_F(GtfsTest, ChunkEndsAnywhereAndProgressIsTold)
         gtfs::FeedError e;
         const auto feed = gtfs::loadFeed(files, e);
         ASSERT_TRUE(feed) << shift << ": " << e.text().toStdString();
-        EXPECT_EQ(feed->stops.at(QStringLiteral("S3")).name, QStringLiteral("市役所\"前\"\n北")) << shift;
+        // The line break inside the quotes is the field's; a name takes it as a space.
+        EXPECT_EQ(feed->stops.at(QStringLiteral("S3")).name, QStringLiteral("市役所\"前\" 北")) << shift;
         EXPECT_EQ(feed->stops.at(QStringLiteral("S5")).zone, QStringLiteral("Z3")) << shift;
         EXPECT_EQ(feed->stops.at(QStringLiteral("S5")).line, feed->stops.at(QStringLiteral("S3")).line + 3)
             << shift;
     }
 
     Files files = zoneFeed();
+    // Trips of a few hundred calls each (a trip of more than gtfs::kMaxTripStops is refused).
+    constexpr int kTrips = 2000;
+    for (int i = 0; i < kTrips; ++i)
+        files[QStringLiteral("trips.txt")] += "R1,W,TX" + QByteArray::number(i) + ",髙田,0\n";
     QByteArray& times = files[QStringLiteral("stop_times.txt")];
-    while (times.size() < 20 * kChunk)
-        times += "T3,10:00:00,10:00:00,S5,1\n";
-    times += "T3,10:00:00,10:00:00,S5,1\n";
+    for (int i = 0; times.size() < 20 * kChunk; ++i)
+        times += "TX" + QByteArray::number(i % kTrips) + ",10:00:00,10:00:00,S5,1\n";
     std::vector<qint64> told;
     gtfs::FeedError e;
     ASSERT_TRUE(writeFeed(m_feed.path(), files));
     EXPECT_FALSE(gtfs::loadFeed(m_feed.path(), e, [&](const QString& file, qint64 bytes) {
         EXPECT_EQ(file, QStringLiteral("stop_times.txt"));
         told.push_back(bytes);
-    })) << "T3 calls at one stop_sequence many times";
+    })) << "the trips call at one stop_sequence many times";
     ASSERT_GE(told.size(), 1u);
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_LE(told.back(), times.size());

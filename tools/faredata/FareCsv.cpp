@@ -105,7 +105,10 @@ std::optional<std::vector<CsvRecord>> parseCsv(const QByteArray& input, InputErr
     int line = 1;
     qsizetype i = 0;
     const qsizetype n = text.size();
-    auto atLineEnd = [&](qsizetype at) { return at >= n || text[at] == u'\r' || text[at] == u'\n'; };
+    // A line ends at LF or CR LF; a CR alone is part of the field.
+    auto atLineEnd = [&](qsizetype at) {
+        return at >= n || text[at] == u'\n' || (text[at] == u'\r' && at + 1 < n && text[at + 1] == u'\n');
+    };
     auto skipLineEnd = [&] {
         if (i < n && text[i] == u'\r') ++i;
         if (i < n && text[i] == u'\n') ++i;
@@ -132,7 +135,7 @@ std::optional<std::vector<CsvRecord>> parseCsv(const QByteArray& input, InputErr
                     closed = true;
                     break;
                 }
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n'))) ++line;
+                if (c == u'\n') ++line;
                 field.text += c;
                 ++i;
             }

@@ -1,5 +1,7 @@
 #include "FeedArchive.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <zip.h>
 
@@ -37,20 +39,137 @@ private:
     zip_file_t* m_file;
 };
 
+// The archive's bytes for libzip, read from a device (an open regular file or a buffer). libzip
+// owns it once the archive is open and frees it with the archive.
+class DeviceSource {
+public:
+    explicit DeviceSource(std::unique_ptr<QIODevice> device)
+        : m_device(std::move(device))
+    {
+        zip_error_init(&m_error);
+    }
+    DeviceSource(const DeviceSource&) = delete;
+    DeviceSource& operator=(const DeviceSource&) = delete;
+    ~DeviceSource() { zip_error_fini(&m_error); }
+
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<DeviceSource*>(self)->handle(data, length, command);
+    }
+
+private:
+    zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            return m_device->seek(0) ? 0 : fail(ZIP_ER_SEEK);
+        case ZIP_SOURCE_READ: {
+            const qint64 n = m_device->read(static_cast<char*>(data), qint64(length));
+            return n < 0 ? fail(ZIP_ER_READ) : n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+            if (!st) return -1;
+            zip_stat_init(st);
+            st->size = zip_uint64_t(m_device->size());
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t at = zip_source_seek_compute_offset(
+                zip_uint64_t(m_device->pos()), zip_uint64_t(m_device->size()), data, length, &m_error);
+            if (at < 0) return -1;
+            return m_device->seek(at) ? 0 : fail(ZIP_ER_SEEK);
+        }
+        case ZIP_SOURCE_TELL:
+            return zip_int64_t(m_device->pos());
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                ZIP_SOURCE_SUPPORTS, -1);
+        default:
+            return fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+    zip_int64_t fail(int code)
+    {
+        zip_error_set(&m_error, code, 0);
+        return -1;
+    }
+
+    std::unique_ptr<QIODevice> m_device;
+    zip_error_t m_error;
+};
+
+QString zipErrorText(zip_error_t* e)
+{
+    return QString::fromUtf8(zip_error_strerror(e));
+}
+
 } // namespace
 
 FeedArchive::FeedArchive(QString path)
     : m_path(std::move(path))
 {
-    int code = 0;
-    m_zip = zip_open(QFile::encodeName(m_path).constData(), ZIP_RDONLY, &code);
-    if (!m_zip) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        m_error = QString::fromUtf8(zip_error_strerror(&e));
+    auto file = std::make_unique<QFile>(m_path);
+    const regularfile::OpenResult opened = regularfile::openForReading(*file);
+    if (opened.outcome == regularfile::Opened::NotAFile) {
+        m_error = QStringLiteral("not a regular file (a pipe, a device or a folder)");
+        return;
+    }
+    if (opened.outcome != regularfile::Opened::Yes) {
+        m_error = opened.errorText;
+        return;
+    }
+    openArchive(std::move(file));
+}
+
+FeedArchive::FeedArchive(std::unique_ptr<QIODevice> device, QString path)
+    : m_path(std::move(path))
+{
+    openArchive(std::move(device));
+}
+
+void FeedArchive::openArchive(std::unique_ptr<QIODevice> device)
+{
+    zip_error_t e;
+    if (device->size() == 0) {
+        // libzip takes an empty source for a new, empty archive; an empty file is no archive.
+        zip_error_init_with_code(&e, ZIP_ER_NOZIP);
+        m_error = zipErrorText(&e);
         zip_error_fini(&e);
         return;
     }
+    zip_error_init(&e);
+    auto* source = new DeviceSource(std::move(device));
+    zip_source_t* src = zip_source_function_create(&DeviceSource::callback, source, &e);
+    if (!src) {
+        delete source;
+        m_error = zipErrorText(&e);
+        zip_error_fini(&e);
+        return;
+    }
+    // From here on libzip frees source with src.
+    m_zip = zip_open_from_source(src, ZIP_RDONLY, &e);
+    if (!m_zip) {
+        zip_source_free(src);
+        m_error = zipErrorText(&e);
+        zip_error_fini(&e);
+        return;
+    }
+    zip_error_fini(&e);
+    findInnerFolder();
+}
+
+void FeedArchive::findInnerFolder()
+{
     if (zip_name_locate(m_zip, "stops.txt", 0) >= 0) return;
     // Not at the top: the one folder that holds a stops.txt.
     const zip_int64_t n = zip_get_num_entries(m_zip, 0);

@@ -1,5 +1,7 @@
 #include "FeedFolder.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -24,12 +26,14 @@ std::unique_ptr<QIODevice> FeedFolder::open(const QString& name, QString& error)
 {
     error.clear();
     auto f = std::make_unique<QFile>(QDir(m_folder).filePath(name));
+    // A link counts as what it leads to: missing, or a pipe or a device that is refused.
     if (!f->exists()) return nullptr;
-    if (!f->open(QIODevice::ReadOnly)) {
-        error = f->errorString();
-        return nullptr;
-    }
-    return f;
+    const regularfile::OpenResult opened = regularfile::openForReading(*f);
+    if (opened.outcome == regularfile::Opened::Yes) return f;
+    error = opened.outcome == regularfile::Opened::NotAFile
+        ? QStringLiteral("not a regular file (a pipe, a device or a folder)")
+        : opened.errorText;
+    return nullptr;
 }
 
 } // namespace gtfs

@@ -116,36 +116,54 @@ public:
     // How far through the file, for progress (bytes read so far).
     qint64 bytesRead() const { return m_consumed + m_pos; }
 
+    // Rows of this table that are malformed (a width other than the header's, not UTF-8, a line
+    // over kMaxRecordBytes, a quote left open) are skipped and told to skipped instead of ending
+    // the reading: for the files the fares do not need.
+    void skipMalformed(std::function<void(const FeedError&)> skipped) { m_skipped = std::move(skipped); }
+
     // The next record, checked against the header's width. false at the end or on an error
     // (error.message is set then).
     bool record(FeedError& error)
     {
         while (next(error)) {
             if (m_fields.size() == 1 && m_fields[0].isEmpty()) continue; // a blank line
+            FeedError bad;
             if (m_fields.size() != std::size_t(m_header.size())) {
-                error = {m_name, m_recordLine,
+                bad = {m_name, m_recordLine,
                     QStringLiteral("%1 fields where the header has %2")
                         .arg(m_fields.size())
                         .arg(m_header.size())};
-                return false;
             }
             for (const QByteArray& f : m_fields) {
+                if (!bad.message.isEmpty()) break;
                 // Most fields are ASCII; only the others need the full check.
                 const bool ascii = std::all_of(f.begin(), f.end(), [](char c) { return (c & 0x80) == 0; });
                 if (!ascii && !QByteArrayView(f).isValidUtf8()) {
-                    error = {m_name, m_recordLine,
+                    bad = {m_name, m_recordLine,
                         QStringLiteral(
                             "not valid UTF-8 (a feed's files are UTF-8; is this one in Shift_JIS?)")};
-                    return false;
                 }
             }
-            return true;
+            if (bad.message.isEmpty()) return true;
+            if (!m_skipped) {
+                error = bad;
+                return false;
+            }
+            m_skipped(bad);
+        }
+        if (m_skipped && !error.message.isEmpty() && !m_broken) {
+            // A line that cannot be read to its end: the rest of the file is left.
+            m_skipped(error);
+            error = {};
         }
         return false;
     }
 
 private:
     static constexpr qint64 kChunk = 1 << 20;
+    // The longest line taken in (a quoted field's line ends included). A feed's lines are a few
+    // hundred bytes; a longer one is broken, and would otherwise be held whole.
+    static constexpr qint64 kMaxRecordBytes = qint64 {1} << 20;
 
     // Reads the next chunk; false at the end of the stream.
     bool fill()
@@ -165,7 +183,9 @@ private:
         return static_cast<unsigned char>(m_buffer[m_pos]);
     }
 
-    // The next line's fields into m_fields; false at the end or on an error.
+    // The next line's fields into m_fields; false at the end or on an error. A line ends at LF or
+    // CR LF; a CR alone is part of the field it is in, as some operators' tools leave them inside
+    // texts.
     bool next(FeedError& error)
     {
         std::size_t count = 0;
@@ -177,10 +197,21 @@ private:
         };
         // The fields keep their buffers from line to line: m_fields is cut to count at the end.
         if (peek() < 0) {
-            if (!m_readError.isEmpty()) error = {m_name, m_line, m_readError};
+            if (!m_readError.isEmpty()) {
+                error = {m_name, m_line, m_readError};
+                m_broken = true;
+            }
             return false;
         }
         m_recordLine = m_line;
+        const qint64 start = bytesRead();
+        auto tooLong = [&] {
+            if (bytesRead() - start <= kMaxRecordBytes) return false;
+            error = {m_name, m_recordLine,
+                QStringLiteral("the line is longer than %1 bytes; no line of a feed is that long")
+                    .arg(kMaxRecordBytes)};
+            return true;
+        };
         QByteArray* f = &field();
         for (;;) {
             int c = peek();
@@ -201,10 +232,12 @@ private:
                     }
                     if (c == '\n') ++m_line;
                     f->append(char(c));
+                    if (tooLong()) return false;
                 }
                 if (!closed) {
-                    error = {m_name, m_recordLine, QStringLiteral("quoted field is not closed")};
-                    return false;
+                    if (m_readError.isEmpty())
+                        error = {m_name, m_recordLine, QStringLiteral("quoted field is not closed")};
+                    break;
                 }
                 c = peek();
                 if (c >= 0 && c != ',' && c != '\r' && c != '\n') {
@@ -219,11 +252,20 @@ private:
                 f = &field();
                 continue;
             }
-            if (c == '\r' || c == '\n') {
+            if (c == '\n') {
                 ++m_pos;
-                if (c == '\r' && peek() == '\n') ++m_pos;
                 ++m_line;
                 break;
+            }
+            if (c == '\r') {
+                ++m_pos;
+                if (peek() == '\n') {
+                    ++m_pos;
+                    ++m_line;
+                    break;
+                }
+                f->append('\r');
+                continue;
             }
             // The plain run of the field up to its end or the chunk's.
             const char* begin = m_buffer.constData() + m_pos;
@@ -233,12 +275,15 @@ private:
                 ++p;
             f->append(begin, p - begin);
             m_pos += p - begin;
+            if (tooLong()) return false;
         }
         if (!m_readError.isEmpty()) {
             // The stream broke off inside this line.
             error = {m_name, m_recordLine, m_readError};
+            m_broken = true;
             return false;
         }
+        if (!error.message.isEmpty()) return false;
         m_fields.resize(count);
         return true;
     }
@@ -253,6 +298,8 @@ private:
     int m_recordLine = 1;
     QStringList m_header;
     Fields m_fields;
+    std::function<void(const FeedError&)> m_skipped;
+    bool m_broken = false; // the stream itself failed: that ends the reading of any file
 };
 
 // A table of the feed; a missing optional file gives an empty optional and no error.
@@ -356,6 +403,87 @@ QString boardForms(QString s)
     return s;
 }
 
+// Names as the fare board and its files can hold them: a line break (CR LF, CR, LF, U+2028,
+// U+2029, NEL) or a tab becomes a space, every other control character is dropped. A name with a
+// line break would end its line of the announcement file, and a control character has no place
+// on the sign. changed tells whether anything was taken out.
+QString withoutControls(const QString& text, bool& changed)
+{
+    changed = false;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool lineBreak
+            = c == u'\n' || c == u'\r' || c == u'\t' || c == 0x85 || c == 0x2028 || c == 0x2029;
+        if (lineBreak) {
+            changed = true;
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+            out.append(u' ');
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            changed = true;
+        } else {
+            out.append(QChar(c));
+        }
+    }
+    return changed ? out.trimmed() : text;
+}
+
+// The names of a feed as they are read: fields cleaned of control characters (withoutControls),
+// in the board's forms (boardForms); where the first such name was, for the one warning.
+class NameReader {
+public:
+    QString operator()(const FeedTable& t, const Fields& f, const char* column)
+    {
+        bool changed = false;
+        QString name = withoutControls(field(t, f, column), changed);
+        if (changed && m_changed++ == 0) m_first = {t.name(), t.line(), {}};
+        return boardForms(std::move(name));
+    }
+    // The warning, or nothing when no name had a control character.
+    std::optional<QString> warning() const
+    {
+        if (m_changed == 0) return std::nullopt;
+        FeedError e = m_first;
+        e.message = QStringLiteral("%1 name(s) with line breaks, tabs or other control characters are "
+                                   "taken with a space for each line break or tab and without the others")
+                        .arg(m_changed);
+        return e.text();
+    }
+
+private:
+    int m_changed = 0;
+    FeedError m_first;
+};
+
+// Malformed rows of a file the fares do not need, told in a few warnings: the first few rows,
+// then how many more.
+class SkippedRows {
+public:
+    explicit SkippedRows(QStringList& warnings)
+        : m_warnings(warnings)
+    {
+    }
+    void operator()(const FeedError& e)
+    {
+        if (++m_count <= kShown) m_warnings.append(e.text() + QStringLiteral("; the line is skipped"));
+        m_file = e.file;
+    }
+    void finish()
+    {
+        if (m_count > kShown)
+            m_warnings.append(
+                QStringLiteral("%1: %2 more malformed lines are skipped").arg(m_file).arg(m_count - kShown));
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kShown = 3;
+    QStringList& m_warnings;
+    QString m_file;
+    int m_count = 0;
+};
+
 QString shortId(const QString& route, const QString& dir, const QStringList& stops, int length)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
@@ -373,6 +501,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
 {
     error = {};
     Feed feed;
+    NameReader names;
 
     // stops.txt
     std::map<QString, QString> parentOf;
@@ -381,8 +510,8 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
         if (!t) return std::nullopt;
         if (!forEach(
                 *t, {QStringLiteral("stop_id"), QStringLiteral("stop_name")}, error, [&](const Fields& f) {
-                    Stop s {field(*t, f, "stop_id"), boardForms(field(*t, f, "stop_name")),
-                        field(*t, f, "zone_id"), t->line(), field(*t, f, "parent_station")};
+                    Stop s {field(*t, f, "stop_id"), names(*t, f, "stop_name"), field(*t, f, "zone_id"),
+                        t->line(), field(*t, f, "parent_station")};
                     if (s.id.isEmpty()) {
                         error = {t->name(), t->line(), QStringLiteral("empty stop_id")};
                         return false;
@@ -420,11 +549,11 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                                      : QStringLiteral("route_id \"%1\" appears twice").arg(id)};
                     return false;
                 }
-                const QString shortName = boardForms(field(*t, f, "route_short_name"));
-                const QString longName = boardForms(field(*t, f, "route_long_name"));
+                const QString shortName = names(*t, f, "route_short_name");
+                const QString longName = names(*t, f, "route_long_name");
                 QString name = shortName;
                 if (!longName.isEmpty()) name = name.isEmpty() ? longName : name + u' ' + longName;
-                feed.routes.push_back({id, name});
+                feed.routes.push_back({id, name, t->line()});
                 return true;
             }))
             return std::nullopt;
@@ -465,8 +594,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                                          : QStringLiteral("trip_id \"%1\" appears twice").arg(id)};
                         return false;
                     }
-                    trips.push_back(
-                        {id, route, field(*t, f, "direction_id"), boardForms(field(*t, f, "trip_headsign"))});
+                    trips.push_back({id, route, field(*t, f, "direction_id"), names(*t, f, "trip_headsign")});
                     return true;
                 }))
             return std::nullopt;
@@ -524,7 +652,15 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
             if (cPickup >= 0 && cDropOff >= 0 && trimmedView(f[std::size_t(cPickup)]) == "1"
                 && trimmedView(f[std::size_t(cDropOff)]) == "1")
                 continue;
-            calls[std::size_t(trip)].push_back({sequence, stop->second, t->line()});
+            std::vector<Call>& tripCalls = calls[std::size_t(trip)];
+            if (tripCalls.size() >= std::size_t(kMaxTripStops)) {
+                error = {t->name(), t->line(),
+                    QStringLiteral("trip \"%1\" has more than %2 stops")
+                        .arg(trips[std::size_t(trip)].id)
+                        .arg(kMaxTripStops)};
+                return std::nullopt;
+            }
+            tripCalls.push_back({sequence, stop->second, t->line()});
             if (progress && t->bytesRead() - reported >= (qint64(1) << 24)) {
                 reported = t->bytesRead();
                 progress(t->name(), reported);
@@ -616,15 +752,28 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
     // Readings of names (optional): the GTFS table (table_name, field_name, language, translation,
     // record_id or field_value) or the older GTFS-JP one (trans_id, the text itself, lang,
     // translation). Only kana (ja-Hrkt) readings that an announcement line can hold are kept.
+    // The fares do not need it: a malformed line is skipped with a warning.
+    SkippedRows skipped(feed.warnings);
+    int longReadings = 0;
     if (auto t = openTable(folder, QStringLiteral("translations.txt"), false, error)) {
+        t->skipMalformed(std::ref(skipped));
         if (!forEach(*t, {QStringLiteral("translation")}, error, [&](const Fields& f) {
                 const bool old = t->column("trans_id") >= 0;
                 if (field(*t, f, old ? "lang" : "language") != QStringLiteral("ja-Hrkt")) return true;
-                const QString reading = boardForms(field(*t, f, "translation"));
+                const QString reading = names(*t, f, "translation");
                 if (reading.isEmpty() || reading.contains(u'"') || cp932::firstUnencodable(reading) >= 0)
                     return true;
+                if (reading.size() > kMaxNameLength) {
+                    if (longReadings++ == 0)
+                        feed.warnings.append(FeedError {t->name(), t->line(),
+                            QStringLiteral("a reading longer than %1 characters is not used (the name is "
+                                           "read as it is written)")
+                                .arg(kMaxNameLength)}
+                                                 .text());
+                    return true;
+                }
                 if (old) {
-                    feed.textReadings[boardForms(field(*t, f, "trans_id"))] = reading;
+                    feed.textReadings[names(*t, f, "trans_id")] = reading;
                     return true;
                 }
                 const QString table = field(*t, f, "table_name");
@@ -635,7 +784,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                     = table == QStringLiteral("trips") && column == QStringLiteral("trip_headsign");
                 if (!stopName && !headsign) return true;
                 const QString record = field(*t, f, "record_id");
-                const QString value = boardForms(field(*t, f, "field_value"));
+                const QString value = names(*t, f, "field_value");
                 if (stopName && !record.isEmpty())
                     feed.stopReadings[record] = reading;
                 else if (!value.isEmpty())
@@ -643,6 +792,12 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                 return true;
             }))
             return std::nullopt;
+        skipped.finish();
+        if (longReadings > 1)
+            feed.warnings.append(QStringLiteral("%1: %2 more readings longer than %3 characters are not used")
+                                     .arg(t->name())
+                                     .arg(longReadings - 1)
+                                     .arg(kMaxNameLength));
     } else if (!error.message.isEmpty()) {
         return std::nullopt;
     }
@@ -687,6 +842,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
     } else if (!error.message.isEmpty()) {
         return std::nullopt;
     }
+    if (const std::optional<QString> w = names.warning()) feed.warnings.prepend(*w);
     return feed;
 }
 
@@ -698,7 +854,13 @@ std::optional<Feed> loadFeed(const std::map<QString, QByteArray>& files, FeedErr
 QByteArray patternListing(const Feed& feed)
 {
     QString out = QStringLiteral("pattern\troute_id\tdirection\tstops\ttrips\tname\theadsign\tfrom\tto\n");
-    auto shown = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };
+    // Names are clean already; ids and directions are shown without control characters too, so
+    // that every line keeps its columns.
+    auto shown = [](const QString& s) {
+        bool changed = false;
+        const QString clean = withoutControls(s, changed);
+        return clean.isEmpty() ? QStringLiteral("-") : clean;
+    };
     for (const Pattern& p : feed.patterns) {
         const Route* r = feed.route(p.routeId);
         const QString from = feed.stops.at(p.stopIds.first()).name;
@@ -823,6 +985,13 @@ std::optional<Import> importPattern(
                 QStringLiteral("stop %1 has no name (stop_name is empty)").arg(s.id)};
             return std::nullopt;
         }
+        if (s.name.size() > kMaxNameLength) {
+            error = {QStringLiteral("stops.txt"), s.line,
+                QStringLiteral("the name of stop %1 is longer than %2 characters")
+                    .arg(s.id)
+                    .arg(kMaxNameLength)};
+            return std::nullopt;
+        }
         if (s.name.contains(u'"')) {
             error = {QStringLiteral("stops.txt"), s.line,
                 QStringLiteral(
@@ -830,6 +999,21 @@ std::optional<Import> importPattern(
                     .arg(s.id)};
             return std::nullopt;
         }
+    }
+
+    if (const Route* r = feed.route(pattern.routeId); r && r->name.size() > kMaxNameLength) {
+        error = {QStringLiteral("routes.txt"), r->line,
+            QStringLiteral("the name of route %1 is longer than %2 characters")
+                .arg(r->id)
+                .arg(kMaxNameLength)};
+        return std::nullopt;
+    }
+    if (pattern.headsign.size() > kMaxNameLength) {
+        error = {QStringLiteral("trips.txt"), 0,
+            QStringLiteral("the headsign of pattern %1 is longer than %2 characters")
+                .arg(pattern.id)
+                .arg(kMaxNameLength)};
+        return std::nullopt;
     }
 
     // The rules of this route, and the fares between zones as they are looked up.

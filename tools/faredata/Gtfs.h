@@ -31,7 +31,16 @@ struct Stop {
 
 struct Route {
     QString id, name;
+    int line = 0; // in routes.txt
 };
+
+// The longest name (of a stop, a route or a headsign) and reading an import takes, in characters:
+// every name and reading goes into a line of the announcement file, and 301 such lines must stay
+// well within what the program reads of that file.
+constexpr int kMaxNameLength = 256;
+// The most stops a trip may have. A real trip has a few hundred at most; the limit keeps what a
+// broken feed can make the reading hold within bounds.
+constexpr int kMaxTripStops = 10000;
 
 // One distinct stop pattern of a route: direction and stop sequence, with the trips using it.
 struct Pattern {
@@ -58,6 +67,9 @@ struct Feed {
     // Readings (ja-Hrkt, kana) from translations.txt: of a stop by stop_id, and of a text (a stop
     // name or a headsign) by the text itself.
     std::map<QString, QString> stopReadings, textReadings;
+    // What was skipped or changed in reading that the fares do not depend on (a malformed line of
+    // translations.txt, names cleaned of control characters), for standard error, one line each.
+    QStringList warnings;
 
     // How a stop's name is read aloud: its reading, its station's, that of its name, or the name.
     QString reading(const Stop& stop) const;

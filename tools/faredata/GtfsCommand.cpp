@@ -6,6 +6,7 @@
 #include "FeedFolder.h"
 #include "Gtfs.h"
 #include "ImportFiles.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +27,10 @@ std::optional<Feed> loadFeed(const QString& path, FeedError& error, const Progre
     if (info.isDir()) return loadFeed(FeedFolder(path), error, progress);
     if (!info.exists()) {
         error = {path, 0, QStringLiteral("no such folder or .zip file")};
+        return std::nullopt;
+    }
+    if (!regularfile::isRegularFile(path)) {
+        error = {path, 0, QStringLiteral("neither a folder nor a regular file (a pipe or a device?)")};
         return std::nullopt;
     }
     const FeedArchive archive(path);
@@ -105,6 +110,8 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
         FeedError error;
         const auto feed = loadWithProgress(folder, error);
         if (!feed) return fail(error.text());
+        for (const QString& w : feed->warnings)
+            warn(w);
         out(patternListing(*feed));
         return 0;
     }
@@ -152,6 +159,8 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     FeedError error;
     const auto feed = loadWithProgress(folder, error);
     if (!feed) return fail(error.text());
+    for (const QString& w : feed->warnings)
+        warn(w);
     const std::vector<const Pattern*> matching = feed->patternsMatching(patternId);
     if (matching.empty())
         return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")

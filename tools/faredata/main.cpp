@@ -12,6 +12,7 @@
 #include "FareOperation.h"
 #include "Gtfs.h"
 #include "ReadingCommand.h"
+#include "RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,9 +100,19 @@ int build(const QStringList& args)
     }
     if (input.isEmpty() || output.isEmpty()) return usage();
     QFile f(input);
-    if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("%1: %2").arg(input, f.errorString()));
-    const QByteArray bytes = f.readAll();
+    const regularfile::OpenResult opened = regularfile::openForReading(f);
+    if (opened.outcome == regularfile::Opened::NotAFile)
+        return fail(QStringLiteral("%1: not a regular file (a pipe, a device or a folder)").arg(input));
+    if (opened.outcome != regularfile::Opened::Yes)
+        return fail(QStringLiteral("%1: %2").arg(input, opened.errorText));
+    // A fare CSV of 301 stops with 300 fares each is well under a megabyte.
+    constexpr qint64 kMaxFareCsvBytes = qint64 {16} << 20;
+    const QByteArray bytes = f.read(kMaxFareCsvBytes + 1);
     f.close();
+    if (bytes.size() > kMaxFareCsvBytes)
+        return fail(QStringLiteral("%1: larger than %2 MB; no fare CSV is that large")
+                        .arg(input)
+                        .arg(kMaxFareCsvBytes >> 20));
     farecsv::InputError error;
     const std::optional<std::vector<FareRow>> rows = farecsv::fromCsv(bytes, error);
     if (!rows) return fail(located(input, error));
