@@ -27,9 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <algorithm>
 
 using readingtable::Row;
 using readingtable::Run;
@@ -168,14 +168,17 @@ void summary(const Column& c)
 {
     std::printf("[ SCORE ] %s\n", c.name.toUtf8().constData());
     if (c.kana.rows > 0)
-        std::printf("[ SCORE ]   kana:  %d of %d (%d %%); written plainly %d of %d, with the rules in view %d of %d\n",
+        std::printf("[ SCORE ]   kana:  %d of %d (%d %%); written plainly %d of %d, with the rules in view "
+                    "%d of %d\n",
             c.kana.right, c.kana.rows, percent(c.kana.right, c.kana.rows), c.kana.plainRight, c.kana.plain,
             c.kana.right - c.kana.plainRight, c.kana.rows - c.kana.plain);
-    std::printf("[ SCORE ]   mixed: %d of %d (%d %%); written plainly %d of %d, with the rules in view %d of %d",
+    std::printf(
+        "[ SCORE ]   mixed: %d of %d (%d %%); written plainly %d of %d, with the rules in view %d of %d",
         c.mixed.right, c.mixed.rows, percent(c.mixed.right, c.mixed.rows), c.mixed.plainRight, c.mixed.plain,
         c.mixed.right - c.mixed.plainRight, c.mixed.rows - c.mixed.plain);
     if (c.mixedNeedingEnglish > 0)
-        std::printf("; %d of the lines need an English run, which this way never gives", c.mixedNeedingEnglish);
+        std::printf(
+            "; %d of the lines need an English run, which this way never gives", c.mixedNeedingEnglish);
     std::printf("\n");
 }
 

@@ -84,12 +84,10 @@ TEST_F(ReadingTableTest, EnglishRunsCutTheMixedLinesIntoTheirJapaneseRuns)
     for (const Row& r : table().rows) {
         if (!r.mixed) continue;
         SCOPED_TRACE(r.line);
-        EXPECT_TRUE(std::any_of(r.text.cbegin(), r.text.cend(),
-            [](QChar c) {
-                const char16_t u = c.unicode();
-                return kanatext::isAsciiLetter(u) || (u >= u'Ａ' && u <= u'Ｚ') || (u >= u'ａ' && u <= u'ｚ');
-            }))
-            << r.text.toStdString();
+        EXPECT_TRUE(std::any_of(r.text.cbegin(), r.text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return kanatext::isAsciiLetter(u) || (u >= u'Ａ' && u <= u'Ｚ') || (u >= u'ａ' && u <= u'ｚ');
+        })) << r.text.toStdString();
         bool found = false;
         const QStringList sources = readingtable::japaneseSources(r, &found);
         EXPECT_TRUE(found) << r.text.toStdString();

@@ -60,15 +60,15 @@ inline Table parse(const QString& content)
         QString line = lines[i];
         if (line.endsWith(u'\r')) line.chop(1);
         const int number = int(i + 1);
-        const auto problem = [&](const QString& what) {
-            t.problems << QStringLiteral("line %1: %2").arg(number).arg(what);
-        };
+        const auto problem
+            = [&](const QString& what) { t.problems << QStringLiteral("line %1: %2").arg(number).arg(what); };
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         const QStringList f = line.split(u'\t');
         if (!header) {
             header = true;
-            if (f != QStringList {QStringLiteral("kind"), QStringLiteral("written"), QStringLiteral("text"),
-                         QStringLiteral("expected")})
+            if (f
+                != QStringList {QStringLiteral("kind"), QStringLiteral("written"), QStringLiteral("text"),
+                    QStringLiteral("expected")})
                 problem(QStringLiteral("the header is not kind, written, text, expected"));
             continue;
         }
@@ -79,7 +79,8 @@ inline Table parse(const QString& content)
         Row r;
         r.line = number;
         if (f[0] != u"kana" && f[0] != u"mixed") problem(QStringLiteral("kind is neither kana nor mixed"));
-        if (f[1] != u"plain" && f[1] != u"rules") problem(QStringLiteral("written is neither plain nor rules"));
+        if (f[1] != u"plain" && f[1] != u"rules")
+            problem(QStringLiteral("written is neither plain nor rules"));
         r.mixed = f[0] == u"mixed";
         r.withRulesInView = f[1] == u"rules";
         r.text = f[2];
