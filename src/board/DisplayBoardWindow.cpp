@@ -11,6 +11,7 @@
 #include "FareDigit.h"
 #include "ProgramInfo.h"
 #include "StopNameSign.h"
+#include "WindowKeys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -74,6 +75,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     registerPanelFonts();
     registerDigitFonts();
     setObjectName(QStringLiteral("Form1"));
+    windowkeys::takeProgramKeys(this); // the console's keys work on the board too
     resize(twipsToPx(kDesignWidthTwips), twipsToPx(kDesignHeightTwips));
 
     m_artwork[0] = builtInBoardPicture(PanelLight::Off);

@@ -1,5 +1,7 @@
 #include "ConsoleKeys.h"
 
+#include "WindowKeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -10,11 +12,13 @@ namespace {
 
 // An open pop-up (the preview's menu) and a list box with the focus (the company list) have the
 // keys to themselves. A list box's pop-up picks its item on Enter and gives the focus back to the
-// list box before the key reaches the program's keys: it must not reset the route as well.
+// list box before the key reaches the program's keys: it must not reset the route as well. A key
+// typed into another window of the program (the route editor, a dialog) is that window's.
 bool keysTakenElsewhere()
 {
     return QApplication::activePopupWidget() != nullptr
-        || qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr;
+        || qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr
+        || !windowkeys::programKeysApply();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "RouteListButton.h"
 #include "SwitchableFrame.h"
 #include "Wait.h"
+#include "WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,8 @@ ConsoleWindow::ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plu
     // Before any control is made: an accessibility interface is chosen when first asked for.
     SwitchableFrame::installAccessibility();
     accessiblevalue::installInterfaces();
+    windowkeys::install();
+    windowkeys::takeProgramKeys(this);
 
     buildEntryFrames();
     buildRightSide();
