@@ -18,7 +18,8 @@ bool takesProgramKeys(const QWidget* window)
 // the program's application-wide shortcuts are made of.
 bool plainKey(const QKeyEvent* key)
 {
-    const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held
+        = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool function = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
     return held == Qt::NoModifier && !function && key->key() != Qt::Key_Escape;
 }

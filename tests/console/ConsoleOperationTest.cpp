@@ -474,3 +474,56 @@ TEST(ConsoleKeys, AFocusMarkStandsAroundTheFocusedControlAboveEverything)
 }
 
 } // namespace
+
+namespace {
+
+// The accessible role and checked state of each named button, e.g. "RadioButton checked".
+QString roleAndState(QWidget* w)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (iface == nullptr) return QStringLiteral("none");
+    const QString role = iface->role() == QAccessible::RadioButton ? QStringLiteral("RadioButton")
+                                                                   : QString::number(iface->role());
+    return role + (iface->state().checked ? QStringLiteral(" checked") : QString());
+}
+
+} // namespace
+
+TEST(ConsoleKeys, TheBacklightChoicesAreARadioGroupWorkedByTheArrowKeys)
+{
+    Console c;
+    QWidget* choices[3] = {c.find(QStringLiteral("Option4(0)")), c.find(QStringLiteral("Option4(1)")),
+        c.find(QStringLiteral("Option4(2)"))};
+    choices[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(c.backlight.level(), BacklightLevel::Off);
+    // Each arrow from the choice in focus: the choice it reaches (and takes), wrapping at the ends.
+    const struct {
+        Qt::Key key;
+        int reached;
+    } steps[] = {
+        {Qt::Key_Down, 1},
+        {Qt::Key_Right, 2},
+        {Qt::Key_Right, 0},
+        {Qt::Key_Left, 2},
+        {Qt::Key_Up, 1},
+        {Qt::Key_Up, 0},
+    };
+    c.calls.clear();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(QApplication::focusWidget(), choices[s.reached]);
+        EXPECT_EQ(static_cast<int>(c.backlight.level()), s.reached);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(roleAndState(choices[i]),
+                i == s.reached ? QStringLiteral("RadioButton checked") : QStringLiteral("RadioButton"));
+        }
+    }
+    // The arrows stayed in the group: no announcement went forward or back.
+    EXPECT_FALSE(c.calls.contains(QStringLiteral("tapeNext")));
+    EXPECT_FALSE(c.calls.contains(QStringLiteral("tapeBack")));
+    // Elsewhere they are the announcement keys still.
+    c.find(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_TRUE(c.calls.contains(QStringLiteral("tapeBack")));
+}

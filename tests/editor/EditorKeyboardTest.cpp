@@ -53,7 +53,8 @@ protected:
         app->store().folders.fares = dir.filePath(QStringLiteral("hy3"));
         app->store().folders.announcements = dir.filePath(QStringLiteral("tape"));
         app->openRouteEditor(21);
-        for (int i = 0; i < 3; ++i) editor().insertStop(i);
+        for (int i = 0; i < 3; ++i)
+            editor().insertStop(i);
         editor().insertLine(0);
     }
     void TearDown() override
@@ -131,7 +132,8 @@ TEST_F(EditorKeyboard, TabLeavesTheTablesAndReachesEveryButton)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.insert(QApplication::focusWidget());
     }
-    for (QWidget* w : {save, static_cast<QWidget*>(editor().findChild<QAbstractButton*>(QStringLiteral("insertStopButton"))),
+    for (QWidget* w : {save,
+             static_cast<QWidget*>(editor().findChild<QAbstractButton*>(QStringLiteral("insertStopButton"))),
              static_cast<QWidget*>(editor().findChild<QAbstractButton*>(QStringLiteral("insertLineButton"))),
              static_cast<QWidget*>(editor().announcementTable()), static_cast<QWidget*>(stops)}) {
         ASSERT_NE(w, nullptr);
@@ -169,7 +171,8 @@ TEST_F(EditorKeyboard, KeysTypedIntoTheEditorStayInTheEditor)
     EXPECT_EQ(cellEditor->text(), QStringLiteral("5"));
     QTest::keyClicks(cellEditor, QStringLiteral("/*+"));
     QTest::keyClick(cellEditor, Qt::Key_Return); // the commit is queued
-    EXPECT_TRUE(QTest::qWaitFor([this] { return stopName(1) == QStringLiteral("5/*+"); })) << stopName(1).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return stopName(1) == QStringLiteral("5/*+"); }))
+        << stopName(1).toStdString();
     QTest::keyClick(stops, Qt::Key_Enter);
     QTest::keyClick(stops, Qt::Key_PageDown);
     QTest::keyClick(stops, Qt::Key_Right);
@@ -202,7 +205,8 @@ TEST_F(EditorKeyboard, TheSignCheckFollowsEachKeystrokeAndLongTextsHaveTheirTool
     // Nothing is committed while typing, yet the check says what the sign would show.
     const QString longName = QStringLiteral("県立美術館・市立図書館前");
     cellEditor->setText(longName);
-    EXPECT_TRUE(check.data().toString().contains(QStringLiteral("スクロール"))) << check.data().toString().toStdString();
+    EXPECT_TRUE(check.data().toString().contains(QStringLiteral("スクロール")))
+        << check.data().toString().toStdString();
     cellEditor->setText(QStringLiteral("港"));
     EXPECT_EQ(check.data().toString(), QStringLiteral("1マス"));
     QTest::keyClick(cellEditor, Qt::Key_Backspace);
@@ -219,8 +223,10 @@ TEST_F(EditorKeyboard, TheSignCheckFollowsEachKeystrokeAndLongTextsHaveTheirTool
 
     QTableView* lines = editor().announcementTable();
     const QString text = QStringLiteral("次は、県立美術館・市立図書館前です。お降りの方はお知らせください。");
-    ASSERT_TRUE(lines->model()->setData(lines->model()->index(0, AnnouncementTableModel::TextColumn), text, Qt::EditRole));
-    EXPECT_EQ(lines->model()->index(0, AnnouncementTableModel::TextColumn).data(Qt::ToolTipRole).toString(), text);
+    ASSERT_TRUE(lines->model()->setData(
+        lines->model()->index(0, AnnouncementTableModel::TextColumn), text, Qt::EditRole));
+    EXPECT_EQ(
+        lines->model()->index(0, AnnouncementTableModel::TextColumn).data(Qt::ToolTipRole).toString(), text);
 }
 
 } // namespace
