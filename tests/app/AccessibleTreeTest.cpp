@@ -43,8 +43,8 @@ protected:
 
 TEST(AccessibleNames, IdentifiersAreToldFromWords)
 {
-    for (const char* id : {"List2(0)", "Command11", "Label10", "grpQ_Tape", "HScroll1(0)", "ChimeiCtl", "Q_Degit1",
-             "txtSelectSound(3)", "Text2(0)", "picSeirikenPrev", "stopTable"})
+    for (const char* id : {"List2(0)", "Command11", "Label10", "grpQ_Tape", "HScroll1(0)", "ChimeiCtl",
+             "Q_Degit1", "txtSelectSound(3)", "Text2(0)", "picSeirikenPrev", "stopTable"})
         EXPECT_TRUE(accessibletree::looksLikeIdentifier(QLatin1String(id))) << id;
     for (const char* words : {"OK", "ON1", "OFF", "1", ">>", "CSV", "Enter", "Shift_JIS で", "停留所名"})
         EXPECT_FALSE(accessibletree::looksLikeIdentifier(QString::fromUtf8(words))) << words;
@@ -52,7 +52,8 @@ TEST(AccessibleNames, IdentifiersAreToldFromWords)
 
 TEST_F(ProgramTree, TheConsoleAndTheBoardAreReadInWords)
 {
-    for (QWidget* window : {static_cast<QWidget*>(&app->console()), static_cast<QWidget*>(&app->displayWindow())}) {
+    for (QWidget* window :
+        {static_cast<QWidget*>(&app->console()), static_cast<QWidget*>(&app->displayWindow())}) {
         SCOPED_TRACE(window->objectName().toStdString());
         // The list frame behind the keypad and the closed drawer are checked as well.
         const QStringList problems = accessibletree::problemsIn(window, true);
@@ -68,8 +69,8 @@ TEST_F(ProgramTree, TheFareWindowsAreNamedByTheLabelShownAboveThem)
         qint16 scheme;
         int window;
         const char* name;
-    } cases[] = {{0, 1, "整理券番号 1 の運賃"}, {0, 12, "整理券番号 12 の運賃"}, {1, 1, "整理券番号 0 の運賃"},
-        {1, 12, "整理券番号 11 の運賃"}};
+    } cases[] = {{0, 1, "整理券番号 1 の運賃"}, {0, 12, "整理券番号 12 の運賃"},
+        {1, 1, "整理券番号 0 の運賃"}, {1, 12, "整理券番号 11 の運賃"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scheme * 100 + c.window);
         board.numberTicketLabels(c.scheme, 0);

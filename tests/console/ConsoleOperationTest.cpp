@@ -381,7 +381,10 @@ TEST(ConsoleAccessibility, SlidersReportAndTakeTheValueTheirLabelShows)
         auto* label = c.find<QLabel>(QStringLiteral("Label1(%1)").arg(i));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
         ASSERT_NE(iface->valueInterface(), nullptr);
-        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("HScroll1(%1)").arg(i));
+        EXPECT_EQ(iface->text(QAccessible::Name),
+            i == 0 ? QStringLiteral("スクロール速度") : QStringLiteral("スクロール間隔"));
+        // The number beside the slider is read as its value too.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Value), label->text());
         EXPECT_EQ(iface->valueInterface()->currentValue().toString(), label->text());
         EXPECT_EQ(iface->valueInterface()->minimumValue().toInt(), i == 0 ? 1 : 0);
         EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(), i == 0 ? 2000 : 3000);
@@ -398,10 +401,14 @@ TEST(ConsoleAccessibility, KeypadDisplaysTellTheDigitsEnteredUnderTheirNames)
 {
     Console c;
     c.window.showKeypadEntry(QStringLiteral("123"), QStringLiteral("4"));
-    const std::pair<const char*, const char*> displays[] = {{"Label2(0)", "123"}, {"Label2(2)", "4"}};
-    for (const auto& [name, value] : displays) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.find(QLatin1String(name)));
-        EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(name));
+    const struct {
+        const char* object;
+        const char* name;
+        const char* value;
+    } displays[] = {{"Label2(0)", "系統番号", "123"}, {"Label2(2)", "区間番号", "4"}};
+    for (const auto& [object, name, value] : displays) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.find(QLatin1String(object)));
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(name));
         EXPECT_EQ(iface->text(QAccessible::Value), QLatin1String(value));
         EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
     }

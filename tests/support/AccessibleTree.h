@@ -13,12 +13,14 @@
 namespace accessibletree {
 
 // A name made of ASCII letters, digits, parentheses and underscores with a lower-case letter and
-// at least one digit, underscore or parenthesis (ON1 is a caption, Label10 is not), or in lowerCamelCase/UpperCamelCase with an upper-case letter
-// inside: what the program's identifiers look like, never what a person reads.
+// at least one digit, underscore or parenthesis (ON1 is a caption, Label10 is not), or in
+// lowerCamelCase/UpperCamelCase with an upper-case letter inside: what the program's identifiers look like,
+// never what a person reads.
 inline bool looksLikeIdentifier(const QString& name)
 {
-    static const QRegularExpression ident(QStringLiteral(
-        "^(?=.*[0-9_()])(?=.*[a-z])[A-Za-z][A-Za-z0-9_]*(\\([0-9]+\\))?$|^[a-z]+[A-Z][A-Za-z0-9]*$|^[A-Z][a-z]+[A-Z][A-Za-z0-9]*$"));
+    static const QRegularExpression ident(
+        QStringLiteral("^(?=.*[0-9_()])(?=.*[a-z])[A-Za-z][A-Za-z0-9_]*(\\([0-9]+\\))?$|^[a-z]+[A-Z][A-Za-z0-"
+                       "9]*$|^[A-Z][a-z]+[A-Z][A-Za-z0-9]*$"));
     return ident.match(name).hasMatch();
 }
 
@@ -43,7 +45,8 @@ inline bool isControl(QAccessible::Role role)
     }
 }
 
-inline void walk(QAccessibleInterface* iface, const QString& path, QStringList& problems, int depth, bool hidden)
+inline void walk(
+    QAccessibleInterface* iface, const QString& path, QStringList& problems, int depth, bool hidden)
 {
     if (iface == nullptr || depth > 40 || (!hidden && iface->state().invisible)) return;
     QObject* object = iface->object();
@@ -65,7 +68,8 @@ inline void walk(QAccessibleInterface* iface, const QString& path, QStringList& 
             if (name.isEmpty()) problems << where + QStringLiteral(": control without a name");
             if (description.isEmpty()) problems << where + QStringLiteral(": control without a description");
         }
-        if (iface->role() == QAccessible::StaticText && name.isEmpty() && !iface->text(QAccessible::Value).isEmpty())
+        if (iface->role() == QAccessible::StaticText && name.isEmpty()
+            && !iface->text(QAccessible::Value).isEmpty())
             problems << where + QStringLiteral(": shown text without a name");
     }
     for (int i = 0; i < iface->childCount(); ++i)
