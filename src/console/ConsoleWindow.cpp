@@ -186,8 +186,10 @@ void ConsoleWindow::buildEntryFrames()
 
     auto display = [&](int i, const QString& text, const QRect& r, Qt::Alignment align) {
         auto* label = new QLabel(text, keypadFrame);
-        nameControl(
-            label, indexed("Label2", i), i == 0 ? QStringLiteral("系統番号") : QStringLiteral("区間番号"));
+        nameControl(label, indexed("Label2", i),
+            i == 0       ? QStringLiteral("入力した系統番号")
+                : i == 2 ? QStringLiteral("入力した区間番号")
+                         : QStringLiteral("区切り"));
         label->setGeometry(r);
         label->setAlignment(align);
         return label;

@@ -251,9 +251,9 @@ class Board:
 
     def __init__(self, display, program):
         self.d = display
-        self.sign = program.rect("ChimeiCtl")
-        self.windows = [program.rect("Degit(%d)" % i) for i in range(1, 13)]
-        self.preview = program.rect("picSeirikenPrev")
+        self.sign = program.rect("停留所名")
+        self.windows = [program.rect("整理券番号 %d の運賃" % i) for i in range(1, 13)]
+        self.preview = program.rect("整理券の見本")
         self.window = program.rect("ミモザ - 型番:fareboard")
         # A stretch of bare board between the sign and the fare windows.
         x, y, w, h = self.window
@@ -465,7 +465,7 @@ def trip(args, tmp):
         wait_for("the ticket preview", lambda: display.grab(board.preview).not_white() > 200, 8)
         check(True, "first stop: the ticket preview is drawn")
         display.save(os.path.join(shots, "2-first-stop.png"))
-        check(program.text("系統番号") == ROUTE and program.text("区間番号") == "1",
+        check(program.text("入力した系統番号") == ROUTE and program.text("入力した区間番号") == "1",
               "screen reader: the keypad displays read the route and section entered")
         check(program.text("整理券番号 1 の運賃") == "200" and program.text("停留所名") == "駅前",
               "screen reader: window 1 reads its fare and the sign its stop")

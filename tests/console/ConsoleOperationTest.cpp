@@ -405,7 +405,7 @@ TEST(ConsoleAccessibility, KeypadDisplaysTellTheDigitsEnteredUnderTheirNames)
         const char* object;
         const char* name;
         const char* value;
-    } displays[] = {{"Label2(0)", "系統番号", "123"}, {"Label2(2)", "区間番号", "4"}};
+    } displays[] = {{"Label2(0)", "入力した系統番号", "123"}, {"Label2(2)", "入力した区間番号", "4"}};
     for (const auto& [object, name, value] : displays) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.find(QLatin1String(object)));
         EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(name));
