@@ -2,6 +2,7 @@
 #include "Colour.h"
 
 #include "AccessibleInterfaces.h"
+#include "AccessibleValue.h"
 #include "BoardArtwork.h"
 #include "BoardSetup.h"
 #include "Clock.h"
@@ -11,6 +12,7 @@
 #include "FareDigit.h"
 #include "ProgramInfo.h"
 #include "StopNameSign.h"
+#include "WindowKeys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -74,6 +76,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     registerPanelFonts();
     registerDigitFonts();
     setObjectName(QStringLiteral("Form1"));
+    windowkeys::takeProgramKeys(this); // the console's keys work on the board too
     resize(twipsToPx(kDesignWidthTwips), twipsToPx(kDesignHeightTwips));
 
     m_artwork[0] = builtInBoardPicture(PanelLight::Off);
@@ -85,14 +88,14 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     m_stopNameSign = new StopNameSign(this);
     m_stopNameSign->setGeometry(twipsRect(795, 480, 5850, 585));
     m_designRects.emplace_back(m_stopNameSign, m_stopNameSign->geometry());
-    m_stopNameSign->setAccessibleName(QStringLiteral("ChimeiCtl"));
+    m_stopNameSign->setAccessibleName(QStringLiteral("停留所名"));
+    m_stopNameSign->setAccessibleDescription(QStringLiteral("次の停留所の名前を流して見せる表示"));
 
     for (int i = 0; i <= 12; ++i) {
         auto* d = new FareDigit(this);
         const QString name = QStringLiteral("Degit(%1)").arg(i);
         d->setObjectName(name);
-        d->setAccessibleName(name);
-        d->setAccessibleDescription(QStringLiteral("整理券番号 %1 の運賃").arg(i));
+        d->setAccessibleDescription(QStringLiteral("その整理券を持つ人が払う運賃"));
         if (i == 0) {
             d->readProperties(digits::hiddenFareDigitDesign());
             d->setGeometry(twipsRect(285, -180, 975, 510));
@@ -110,7 +113,8 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         auto* d = new FareDigit(this);
         const QString name = QStringLiteral("TimeDegit(%1)").arg(j);
         d->setObjectName(name);
-        d->setAccessibleName(name);
+        d->setAccessibleName(j == 0 ? QStringLiteral("時計の時") : QStringLiteral("時計の分"));
+        d->setAccessibleDescription(QStringLiteral("今の時刻"));
         d->readProperties(digits::clockDigitDesign(j));
         d->setGeometry(twipsRect(j == 0 ? 5595 : 5985, 30, 345, 330));
         m_designRects.emplace_back(d, d->geometry());
@@ -125,7 +129,8 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         auto* l = new QLabel(this);
         const QString name = QStringLiteral("lblSeiriNum(%1)").arg(i);
         l->setObjectName(name);
-        l->setAccessibleName(name);
+        l->setAccessibleName(QStringLiteral("窓 %1 の整理券番号").arg(i));
+        l->setAccessibleDescription(QStringLiteral("下の運賃がどの整理券のものかを示す番号"));
         l->setAlignment(Qt::AlignCenter);
         l->setAutoFillBackground(false);
         l->setFont(labelFont);
@@ -141,6 +146,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         m_ticketLabels[i] = l;
     }
     setLabelColour(0x00FFFFFF);
+    nameFareWindows();
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -299,6 +305,30 @@ void DisplayBoardWindow::setLabelsVisible(bool visible)
 {
     for (int k = 1; k <= 12; ++k)
         m_ticketLabels[k]->setVisible(visible);
+    nameFareWindows();
+}
+
+void DisplayBoardWindow::nameFareWindows()
+{
+    for (int k = 0; k <= 12; ++k) {
+        QLabel* label = m_ticketLabels[k];
+        accessiblevalue::set(label, label->text());
+        // The label above says whose fare a window shows: its number (full-width, maybe with
+        // leading zeros) or, in window 1, a word.
+        const QString shown = label->isVisibleTo(this)
+            ? label->text().normalized(QString::NormalizationForm_KC).trimmed()
+            : QString();
+        bool number = false;
+        const int ticket = shown.toInt(&number);
+        QString name;
+        if (number)
+            name = QStringLiteral("整理券番号 %1 の運賃").arg(ticket);
+        else if (!shown.isEmpty())
+            name = QStringLiteral("%1 の運賃").arg(shown);
+        else
+            name = QStringLiteral("運賃の窓 %1").arg(k);
+        m_fareDigits[k]->setAccessibleName(name);
+    }
 }
 
 void DisplayBoardWindow::setLabelColour(qint32 colour)
@@ -322,6 +352,7 @@ void DisplayBoardWindow::numberTicketLabels(qint16 scheme, qint16 zeroPad)
         for (int k = 1; k <= 12; ++k) {
             if (plan.text[k]) m_ticketLabels[k]->setText(*plan.text[k]);
         }
+        nameFareWindows();
         m_labelPointSize[1] = plan.label1PointSize;
         font.setPointSizeF(plan.label1PointSize * m_shownScale);
         first->setFont(font);

@@ -169,6 +169,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Each fare window's accessible name after the ticket-number label shown above it.
+    void nameFareWindows();
     void showError(const QString& title, const QString& text);
     void createViewActions();
     void layoutBoard();

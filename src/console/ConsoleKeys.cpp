@@ -1,5 +1,7 @@
 #include "ConsoleKeys.h"
 
+#include "WindowKeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -10,11 +12,13 @@ namespace {
 
 // An open pop-up (the preview's menu) and a list box with the focus (the company list) have the
 // keys to themselves. A list box's pop-up picks its item on Enter and gives the focus back to the
-// list box before the key reaches the program's keys: it must not reset the route as well.
+// list box before the key reaches the program's keys: it must not reset the route as well. A key
+// typed into another window of the program (the route editor, a dialog) is that window's.
 bool keysTakenElsewhere()
 {
     return QApplication::activePopupWidget() != nullptr
-        || qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr;
+        || qobject_cast<QComboBox*>(QApplication::focusWidget()) != nullptr
+        || !windowkeys::programKeysApply();
 }
 
 } // namespace
@@ -70,10 +74,12 @@ QList<ControlHelp> controlHelp()
         help.append({QStringLiteral("List3(%1)").arg(i),
             QStringLiteral("区間番号の上から %1 桁目").arg(i + 1), QString()});
     }
-    help.append({QStringLiteral("HScroll1(0)"), QStringLiteral("停留所名のスクロール速度（小さいほど速い）"),
-        QString()});
+    // The sliders move by one on an arrow and by a page on Ctrl and an arrow.
+    const QString sliderKeys = QStringLiteral("← / →、大きく Ctrl+← / Ctrl+→");
+    help.append({QStringLiteral("HScroll1(0)"), QStringLiteral("停留所名のスクロール速度（大きいほど速い）"),
+        sliderKeys});
     help.append({QStringLiteral("HScroll1(1)"),
-        QStringLiteral("停留所名のスクロールが始まるまでの間隔（ミリ秒）"), QString()});
+        QStringLiteral("停留所名のスクロールが始まるまでの間隔（ミリ秒）"), sliderKeys});
     help.append({QStringLiteral("Check2"), QStringLiteral("運賃を深夜料金（2 倍）で表示します"), QString()});
     help.append({QStringLiteral("Combo1"), QStringLiteral("整理券に印刷する会社"), QString()});
     return help;

@@ -6,10 +6,13 @@
 #include "ConsoleKeys.h"
 #include "FocusMark.h"
 #include "ProgramInfo.h"
+#include "RadioGroup.h"
 #include "RouteListButton.h"
 #include "SwitchableFrame.h"
 #include "Wait.h"
+#include "WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -110,6 +113,8 @@ ConsoleWindow::ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plu
     // Before any control is made: an accessibility interface is chosen when first asked for.
     SwitchableFrame::installAccessibility();
     accessiblevalue::installInterfaces();
+    windowkeys::install();
+    windowkeys::takeProgramKeys(this);
 
     buildEntryFrames();
     buildRightSide();
@@ -141,7 +146,11 @@ void ConsoleWindow::buildEntryFrames()
     caption(listFrame, QStringLiteral("区間"), QRect(84, 16, 42, 16), Qt::AlignCenter);
     auto makeList = [&](int x, const QString& name, bool routeList, int index) {
         auto* list = new QListWidget(listFrame);
-        nameControl(list, name, name);
+        // 「系統番号 2 桁目」: what the list is, as the frame's captions above it say.
+        nameControl(list, name,
+            QStringLiteral("%1 %2 桁目")
+                .arg(routeList ? QStringLiteral("系統番号") : QStringLiteral("区間番号"))
+                .arg((routeList ? index : index - 5) + 1));
         list->setGeometry(x, 34, 14, 122);
         list->setFont(small);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -177,7 +186,10 @@ void ConsoleWindow::buildEntryFrames()
 
     auto display = [&](int i, const QString& text, const QRect& r, Qt::Alignment align) {
         auto* label = new QLabel(text, keypadFrame);
-        nameControl(label, indexed("Label2", i), indexed("Label2", i));
+        nameControl(label, indexed("Label2", i),
+            i == 0       ? QStringLiteral("入力した系統番号")
+                : i == 2 ? QStringLiteral("入力した区間番号")
+                         : QStringLiteral("区切り"));
         label->setGeometry(r);
         label->setAlignment(align);
         return label;
@@ -266,6 +278,8 @@ void ConsoleWindow::buildRightSide()
 
     m_backlightFrame = new QGroupBox(QStringLiteral("バックライト"), this);
     nameControl(m_backlightFrame, QStringLiteral("Frame3"), QStringLiteral("バックライト"));
+    m_backlightFrame->setAccessibleDescription(
+        QStringLiteral("運賃表示器のバックライトを選びます（← / → で選べます）"));
     m_backlightFrame->setGeometry(139, 42, 216, 40);
     m_backlightGroup = new QButtonGroup(this);
     m_backlightGroup->setExclusive(true);
@@ -277,6 +291,8 @@ void ConsoleWindow::buildRightSide()
         m_backlightButtons[i]->setGeometry(6 + i * 69, 15, 66, 21);
         m_backlightGroup->addButton(m_backlightButtons[i], i);
     }
+    // One choice of three: the arrow keys move in it, a screen reader hears radio buttons.
+    radiogroup::make({m_backlightButtons[0], m_backlightButtons[1], m_backlightButtons[2]});
     showBacklight(m_backlight.level());
     // A button that becomes checked (by a click, the space key or the accessibility action
     // Toggle) selects its level; a click on the lit button selects it again, which applies its
@@ -301,7 +317,8 @@ void ConsoleWindow::buildRightSide()
 
     // The announcement frame at its design place and size.
     m_announcementFrame = new QGroupBox(QStringLiteral("音合使用不可"), this);
-    nameControl(m_announcementFrame, QStringLiteral("grpQ_Tape"), QStringLiteral("grpQ_Tape"));
+    nameControl(m_announcementFrame, QStringLiteral("grpQ_Tape"), QStringLiteral("案内放送"));
+    m_announcementFrame->setAccessibleDescription(QStringLiteral("車内の案内放送を送り、戻し、止めます"));
     m_announcementFrame->setGeometry(twipsToPx(2085), twipsToPx(1260), twipsToPx(1290), twipsToPx(1275));
     m_announcementFrame->setAutoFillBackground(true);
     {
@@ -377,7 +394,8 @@ void ConsoleWindow::buildRightSide()
 void ConsoleWindow::buildScrollFrame()
 {
     m_scrollFrame = new QGroupBox(this);
-    nameControl(m_scrollFrame, QStringLiteral("Frame6"), QStringLiteral("Frame6"));
+    nameControl(m_scrollFrame, QStringLiteral("Frame6"), QStringLiteral("停留所名のスクロール"));
+    m_scrollFrame->setAccessibleDescription(QStringLiteral("停留所名の流れる速さと間隔、深夜料金"));
     m_scrollFrame->setGeometry(4, 190, 351, 68);
     const QString captions[2] = {QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ｽｸﾛｰﾙ間隔")};
     for (int i = 0; i < 2; ++i) {
@@ -385,7 +403,8 @@ void ConsoleWindow::buildScrollFrame()
         caption(m_scrollFrame, captions[i], QRect(6, y, 66, 18));
         QScrollBar* slider = new QScrollBar(Qt::Horizontal, m_scrollFrame);
         m_scrollSliders[i] = slider;
-        nameControl(slider, indexed("HScroll1", i), indexed("HScroll1", i));
+        nameControl(slider, indexed("HScroll1", i),
+            i == SpeedSlider ? QStringLiteral("スクロール速度") : QStringLiteral("スクロール間隔"));
         slider->setGeometry(74, y + 1, 220, 16);
         // The bar itself runs 0 .. span left to right; the slider's value is its left value
         // minus that position (see scrollSliderValue), so arrows and thumb move the natural way.
@@ -400,7 +419,10 @@ void ConsoleWindow::buildScrollFrame()
         darkArrows(slider);
         slider->setValue(slider->maximum());
         m_scrollValueLabels[i] = new QLabel(QString::number(kSliderRight[i]), m_scrollFrame);
-        nameControl(m_scrollValueLabels[i], indexed("Label1", i), indexed("Label1", i));
+        nameControl(m_scrollValueLabels[i], indexed("Label1", i),
+            i == SpeedSlider ? QStringLiteral("スクロール速度の値") : QStringLiteral("スクロール間隔の値"));
+        m_scrollValueLabels[i]->setAccessibleDescription(QStringLiteral("左のスライダーの今の値"));
+        accessiblevalue::set(m_scrollValueLabels[i], m_scrollValueLabels[i]->text());
         m_scrollValueLabels[i]->setGeometry(298, y, 46, 18);
         m_scrollValueLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(slider, &QScrollBar::valueChanged, this, [this, i] { onScrollSliderChanged(i); });
@@ -425,7 +447,9 @@ void ConsoleWindow::buildDrawer()
     m_drawerTitle = caption(this, QStringLiteral("整理券プレビュー"), QRect(x, 6, 230, 16));
     m_drawerTitle->setObjectName(QStringLiteral("Label4"));
     m_companyList = new QComboBox(this);
-    nameControl(m_companyList, QStringLiteral("Combo1"), QStringLiteral("Combo1"));
+    nameControl(m_companyList, QStringLiteral("Combo1"), QStringLiteral("会社"));
+    m_companyList->view()->setAccessibleName(QStringLiteral("会社の一覧"));
+    m_companyList->view()->setAccessibleDescription(QStringLiteral("整理券に印刷する会社を選びます"));
     m_companyList->setGeometry(x, 24, 230, 22);
     m_companyList->installEventFilter(this);
     connect(m_companyList, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -455,7 +479,9 @@ void ConsoleWindow::buildDrawer()
     darkArrows(view->horizontalScrollBar());
     darkArrows(view->verticalScrollBar());
     m_ticketPreviewBox = new QLabel;
-    nameControl(m_ticketPreviewBox, QStringLiteral("picSeirikenPrev"), QStringLiteral("picSeirikenPrev"));
+    nameControl(m_ticketPreviewBox, QStringLiteral("picSeirikenPrev"), QStringLiteral("整理券の見本"));
+    m_ticketPreviewBox->setAccessibleDescription(
+        QStringLiteral("整理券プレビューで印刷される整理券。右クリックでコピーできます"));
     m_ticketPreviewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ticketPreviewBox->setAutoFillBackground(true);
     {
@@ -798,6 +824,7 @@ void ConsoleWindow::onScrollSliderChanged(int slider)
         return;
     }
     m_scrollValueLabels[slider]->setText(QString::number(scrollSliderValue(slider)));
+    accessiblevalue::set(m_scrollValueLabels[slider], m_scrollValueLabels[slider]->text());
     emit scrollChanged(scrollSliderValue(SpeedSlider), scrollSliderValue(PauseSlider));
 }
 
@@ -821,12 +848,14 @@ bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event)
     if (slider != m_scrollSliders.end()
         && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        // Ctrl with an arrow moves by a page (Page Up / Page Down are the stepping keys).
+        const bool page = static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Left:
-            action = QAbstractSlider::SliderSingleStepSub;
+            action = page ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderSingleStepSub;
             break;
         case Qt::Key_Right:
-            action = QAbstractSlider::SliderSingleStepAdd;
+            action = page ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderSingleStepAdd;
             break;
         case Qt::Key_Home:
             action = QAbstractSlider::SliderToMinimum;

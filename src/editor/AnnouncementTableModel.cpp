@@ -47,7 +47,11 @@ QVariant AnnouncementTableModel::data(const QModelIndex& index, int role) const
     case TextColumn: {
         const QString problem = announcementwriter::problemOf(line.speechText);
         if (role == Qt::DisplayRole || role == Qt::EditRole) return line.speechText;
-        if (role == Qt::ToolTipRole && !problem.isEmpty()) return problem;
+        // A long text is cut off in its cell: its tool tip shows it whole, and what is wrong.
+        if (role == Qt::ToolTipRole && !problem.isEmpty())
+            return line.speechText.isEmpty() ? problem
+                                             : QStringLiteral("%1\n%2").arg(line.speechText, problem);
+        if (role == Qt::ToolTipRole && !line.speechText.isEmpty()) return line.speechText;
         if (role == Qt::ForegroundRole && !problem.isEmpty()) return QColor(0xC0, 0, 0);
         return {};
     }
@@ -61,7 +65,10 @@ QVariant AnnouncementTableModel::data(const QModelIndex& index, int role) const
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case ReadingColumn:
-        if (role == Qt::DisplayRole) return readingOf(line.speechText);
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+            const QString reading = readingOf(line.speechText);
+            return role == Qt::ToolTipRole && reading.isEmpty() ? QVariant() : QVariant(reading);
+        }
         return {};
     default:
         return {};

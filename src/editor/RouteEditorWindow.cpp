@@ -6,6 +6,7 @@
 #include "RouteEdits.h"
 #include "RouteFiles.h"
 #include "StopTableModel.h"
+#include "WindowKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -16,12 +17,15 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <algorithm>
@@ -44,6 +48,56 @@ routefiles::Folders foldersOf(const OptionStore& store)
     return {store.folders.fares, store.folders.announcements};
 }
 
+// A table the keyboard leaves as any other control: Tab and Shift+Tab go to the next control
+// (setTabKeyNavigation(false)), and so do Ctrl+Tab and Ctrl+Shift+Tab, which a table would
+// otherwise swallow. The arrow keys move between the cells.
+class EditorTable : public QTableView {
+public:
+    EditorTable() { setTabKeyNavigation(false); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+            && event->modifiers().testFlag(Qt::ControlModifier)) {
+            const bool back
+                = event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
+// The stop names' editor tells the model each keystroke, so the sign check beside the name
+// follows what is being typed, not only what has been committed.
+class StopNameDelegate : public QStyledItemDelegate {
+public:
+    StopNameDelegate(StopTableModel* model, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_model(model)
+    {
+    }
+
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line == nullptr || index.column() != StopTableModel::NameColumn) return editor;
+        const int row = index.row();
+        StopTableModel* model = m_model;
+        connect(line, &QLineEdit::textChanged, model,
+            [model, row](const QString& text) { model->setDraftName(row, text); });
+        connect(line, &QObject::destroyed, model, [model] { model->clearDraftName(); });
+        return editor;
+    }
+
+private:
+    StopTableModel* m_model;
+};
+
 } // namespace
 
 RouteEditorWindow::RouteEditorWindow(OptionStore& store, QWidget* parent)
@@ -53,6 +107,7 @@ RouteEditorWindow::RouteEditorWindow(OptionStore& store, QWidget* parent)
 {
     setObjectName(QStringLiteral("RouteEditor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    windowkeys::install();
     m_stopModel = new StopTableModel(*m_document, this);
     m_lineModel = new AnnouncementTableModel(*m_document, this);
     buildActions();
@@ -90,6 +145,8 @@ void RouteEditorWindow::buildActions()
         if (!key.isEmpty()) a->setShortcut(key);
         connect(a, &QAction::triggered, this, slot);
         bar->addAction(a);
+        // The toolbar's buttons are in the Tab chain like every other button.
+        if (QWidget* b = bar->widgetForAction(a)) b->setFocusPolicy(Qt::TabFocus);
         return a;
     };
     add(QStringLiteral("新規…"), "newAction", QKeySequence::New, [this] { askRoute(true); });
@@ -103,6 +160,11 @@ void RouteEditorWindow::buildActions()
         = add(QStringLiteral("元に戻す"), "undoAction", QKeySequence::Undo, [this] { m_document->undo(); });
     m_redoAction
         = add(QStringLiteral("やり直し"), "redoAction", QKeySequence::Redo, [this] { m_document->redo(); });
+    // Ctrl+Y redoes on every system, beside the system's own key (Ctrl+Shift+Z on most).
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::ControlModifier | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::ControlModifier | Qt::Key_Y));
+    m_redoAction->setShortcuts(redoKeys);
     bar->addSeparator();
     m_runAction = add(QStringLiteral("この系統で走る"), "runAction", {}, [this] { runRoute(); });
     m_runAction->setToolTip(QStringLiteral("保存して、この系統を操作盤で設定しリセットします"));
@@ -111,7 +173,7 @@ void RouteEditorWindow::buildActions()
 void RouteEditorWindow::buildTables()
 {
     const auto table = [](const char* name, QAbstractItemModel* model) {
-        auto* view = new QTableView;
+        auto* view = new EditorTable;
         view->setObjectName(QLatin1String(name));
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -123,6 +185,8 @@ void RouteEditorWindow::buildTables()
     };
     m_stopTable = table("stopTable", m_stopModel);
     m_stopTable->setAccessibleName(QStringLiteral("停留所"));
+    m_stopTable->setItemDelegateForColumn(
+        StopTableModel::NameColumn, new StopNameDelegate(m_stopModel, m_stopTable));
     m_lineTable = table("announcementTable", m_lineModel);
     m_lineTable->setAccessibleName(QStringLiteral("放送"));
 

@@ -36,6 +36,25 @@ void StopTableModel::setPrefixMode(int mode)
     if (m_rows > 0) emit dataChanged(index(0, CheckColumn), index(m_rows - 1, CheckColumn));
 }
 
+void StopTableModel::setDraftName(int row, const QString& name)
+{
+    if (row < 0 || row >= rowCount()) return;
+    const int before = m_draftRow;
+    m_draftRow = row;
+    m_draftName = name;
+    if (before >= 0 && before != row && before < rowCount())
+        emit dataChanged(index(before, CheckColumn), index(before, CheckColumn));
+    emit dataChanged(index(row, CheckColumn), index(row, CheckColumn));
+}
+
+void StopTableModel::clearDraftName()
+{
+    const int row = m_draftRow;
+    m_draftRow = -1;
+    m_draftName.clear();
+    if (row >= 0 && row < rowCount()) emit dataChanged(index(row, CheckColumn), index(row, CheckColumn));
+}
+
 int StopTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_document.data().stops.size());
@@ -52,8 +71,8 @@ QVariant StopTableModel::data(const QModelIndex& index, int role) const
     const FareRow& stop = m_document.data().stops[std::size_t(index.row())];
     const int column = index.column();
     if (column == CheckColumn) {
-        const StopNameCheck check
-            = checkStopName(stop.stopName, stopShowsPrefix(index.row() + 1, m_prefixMode));
+        const QString& name = index.row() == m_draftRow ? m_draftName : stop.stopName;
+        const StopNameCheck check = checkStopName(name, stopShowsPrefix(index.row() + 1, m_prefixMode));
         switch (role) {
         case Qt::DisplayRole:
             return check.summary();
@@ -69,6 +88,8 @@ QVariant StopTableModel::data(const QModelIndex& index, int role) const
             return {};
         }
     }
+    // A long name is cut off in its cell: its tool tip shows it whole.
+    if (role == Qt::ToolTipRole && column == NameColumn && !stop.stopName.isEmpty()) return stop.stopName;
     if (role != Qt::DisplayRole && role != Qt::EditRole) {
         if (role == Qt::TextAlignmentRole && column != NameColumn)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -17,6 +17,10 @@ public:
     // The options' prefix mode, which decides whether the sign shows "次は" before a name.
     void setPrefixMode(int mode);
 
+    // A name being typed in a row, not yet committed: the sign check shows it until it is cleared.
+    void setDraftName(int row, const QString& name);
+    void clearDraftName();
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -36,6 +40,8 @@ private:
 
     RouteDocument& m_document;
     int m_prefixMode = 0;
+    int m_draftRow = -1;
+    QString m_draftName;
     int m_rows = 0;
     int m_columns = 0;
 };

@@ -1,5 +1,6 @@
 #include "OptionsDialog.h"
 
+#include "AccessibleInterfaces.h"
 #include "BacklightState.h"
 #include "BoardPage.h"
 #include "Clock.h"
@@ -12,6 +13,7 @@
 #include "OptionsApplier.h"
 #include "PageControls.h"
 #include "ProgramInfo.h"
+#include "RadioGroup.h"
 #include "SoundsPage.h"
 #include "StopNamePage.h"
 #include "TicketPreviewPage.h"
@@ -118,6 +120,9 @@ void OptionsDialog::addPages()
         });
     }
     m_pageButtons[0]->setChecked(true);
+    // One choice of six pages: the arrow keys move in it, a screen reader hears radio buttons.
+    accessiblevalue::installInterfaces();
+    radiogroup::make({m_pageButtons.begin(), m_pageButtons.end()});
 
     m_okButton = named(
         new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Command4"), QStringLiteral("OK"));

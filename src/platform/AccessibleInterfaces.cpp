@@ -1,7 +1,9 @@
 #include "AccessibleInterfaces.h"
 
 #include "AccessibleValue.h"
+#include "RadioGroup.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -87,6 +89,46 @@ private:
     int shown(int position) const { return left() - position; }
 };
 
+// A button of a group of choices (RadioGroup.h): a radio button, checked or not, that its press
+// and toggle actions choose as a click does.
+class ChoiceAccessible final : public QAccessibleWidget {
+public:
+    explicit ChoiceAccessible(QAbstractButton* b)
+        : QAccessibleWidget(b, QAccessible::RadioButton)
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.checkable = true;
+        st.checked = button()->isChecked();
+        return st;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction(), toggleAction(), setFocusAction()}; }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        if (name == pressAction() || name == toggleAction()) return QStringLiteral("これを選びます");
+        return QAccessibleWidget::localizedActionDescription(name);
+    }
+    void doAction(const QString& name) override
+    {
+        if (!widget()->isEnabled()) return;
+        if (name == pressAction() || name == toggleAction()) {
+            button()->click();
+        } else if (name == setFocusAction()) {
+            widget()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 QAccessibleInterface* programInterface(const QString& className, QObject* object)
 {
     Q_UNUSED(className);
@@ -94,6 +136,8 @@ QAccessibleInterface* programInterface(const QString& className, QObject* object
     if (w == nullptr) return nullptr;
     if (auto* bar = qobject_cast<QScrollBar*>(w); bar && bar->property(kReversedLeft).isValid())
         return new ReversedBarAccessible(bar);
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && radiogroup::isChoice(b))
+        return new ChoiceAccessible(b);
     if (accessiblevalue::has(w)) return new ShownValueAccessible(w);
     return nullptr;
 }

@@ -67,7 +67,7 @@ StopNameSign::StopNameSign(QWidget* parent)
 
     setFixedSize(stopname::kFrameWidth, stopname::kControlHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("ChimeiCtl"));
+    setAccessibleName(QStringLiteral("停留所名"));
     setAccessibleDescription(QStringLiteral("停留所名の表示"));
     accessiblevalue::set(this, QString());
 

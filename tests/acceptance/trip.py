@@ -251,9 +251,9 @@ class Board:
 
     def __init__(self, display, program):
         self.d = display
-        self.sign = program.rect("ChimeiCtl")
-        self.windows = [program.rect("Degit(%d)" % i) for i in range(1, 13)]
-        self.preview = program.rect("picSeirikenPrev")
+        self.sign = program.rect("停留所名")
+        self.windows = [program.rect("整理券番号 %d の運賃" % i) for i in range(1, 13)]
+        self.preview = program.rect("整理券の見本")
         self.window = program.rect("ミモザ - 型番:fareboard")
         # A stretch of bare board between the sign and the fare windows.
         x, y, w, h = self.window
@@ -418,9 +418,9 @@ def trip(args, tmp):
 
         # Backlight: the demo's ON1 and ON2 pictures are brighter than the built-in OFF board.
         off = display.grab(board.bare).mean_brightness()
-        program.press("ON2", role="check box")
+        program.press("ON2", role="radio button")
         on2 = wait_for("the ON2 picture", lambda: (lambda b: b if b > off + 5 else None)(display.grab(board.bare).mean_brightness()), 5)
-        program.press("ON1", role="check box")
+        program.press("ON1", role="radio button")
         on1 = wait_for("the ON1 picture", lambda: (lambda b: b if abs(b - on2) > 1 and b > off + 5 else None)(
             display.grab(board.bare).mean_brightness()), 5)
         check(on1 > off + 5 and on2 > off + 5, "backlit pictures (OFF %.0f, ON1 %.0f, ON2 %.0f)" % (off, on1, on2))
@@ -428,7 +428,7 @@ def trip(args, tmp):
 
         # The speech engine starts in the background; give it a bounded while, so the trip
         # speaks its announcements where the machine has a voice.
-        tape = program.find("grpQ_Tape")
+        tape = program.find("案内放送")
         try:
             wait_for("the speech engine", lambda: program.enabled(tape), 10, 0.2)
         except TripFailure:
@@ -465,9 +465,9 @@ def trip(args, tmp):
         wait_for("the ticket preview", lambda: display.grab(board.preview).not_white() > 200, 8)
         check(True, "first stop: the ticket preview is drawn")
         display.save(os.path.join(shots, "2-first-stop.png"))
-        check(program.text("Label2(0)") == ROUTE and program.text("Label2(2)") == "1",
+        check(program.text("入力した系統番号") == ROUTE and program.text("入力した区間番号") == "1",
               "screen reader: the keypad displays read the route and section entered")
-        check(program.text("Degit(1)") == "200" and program.text("ChimeiCtl") == "駅前",
+        check(program.text("整理券番号 1 の運賃") == "200" and program.text("停留所名") == "駅前",
               "screen reader: window 1 reads its fare and the sign its stop")
 
         if use_tape:

@@ -49,11 +49,13 @@ TEST(DisplayBoardWindow, controlsStandAtTheirDesignPlaces)
         EXPECT_FALSE(f.fareDigit(k)->isHidden());
         EXPECT_EQ(f.fareDigit(k)->digitCount(), 3);
         EXPECT_EQ(f.fareDigit(k)->digitStyle(), 2);
-        EXPECT_EQ(f.fareDigit(k)->accessibleName(), QStringLiteral("Degit(%1)").arg(k));
-        EXPECT_EQ(f.ticketLabel(k)->accessibleName(), QStringLiteral("lblSeiriNum(%1)").arg(k));
+        EXPECT_EQ(f.fareDigit(k)->objectName(), QStringLiteral("Degit(%1)").arg(k));
+        EXPECT_EQ(f.ticketLabel(k)->objectName(), QStringLiteral("lblSeiriNum(%1)").arg(k));
+        EXPECT_EQ(f.fareDigit(k)->accessibleName(), QStringLiteral("整理券番号 %1 の運賃").arg(k));
+        EXPECT_EQ(f.ticketLabel(k)->accessibleName(), QStringLiteral("窓 %1 の整理券番号").arg(k));
     }
     EXPECT_EQ(f.stopNameSign()->geometry(), QRect(53, 32, 390, 39));
-    EXPECT_EQ(f.stopNameSign()->accessibleName(), QStringLiteral("ChimeiCtl"));
+    EXPECT_EQ(f.stopNameSign()->accessibleName(), QStringLiteral("停留所名"));
     EXPECT_TRUE(f.fareDigit(0)->isHidden());
     EXPECT_EQ(f.fareDigit(0)->geometry(), QRect(19, -12, 65, 34));
     EXPECT_TRUE(f.ticketLabel(0)->isHidden());
@@ -273,11 +275,11 @@ TEST(DisplayBoardWindow, fareWindowsAndTheSignTellWhatTheyShow)
     EXPECT_EQ(value(f.stopNameSign()), QStringLiteral("市役所前"));
     for (int k : {3, 12}) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f.fareDigit(k));
-        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Degit(%1)").arg(k));
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("整理券番号 %1 の運賃").arg(k));
         EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
     }
     QAccessibleInterface* sign = QAccessible::queryAccessibleInterface(f.stopNameSign());
-    EXPECT_EQ(sign->text(QAccessible::Name), QStringLiteral("ChimeiCtl"));
+    EXPECT_EQ(sign->text(QAccessible::Name), QStringLiteral("停留所名"));
     // Screen readers read static text through its text.
     ASSERT_NE(sign->textInterface(), nullptr);
     EXPECT_EQ(

@@ -381,7 +381,10 @@ TEST(ConsoleAccessibility, SlidersReportAndTakeTheValueTheirLabelShows)
         auto* label = c.find<QLabel>(QStringLiteral("Label1(%1)").arg(i));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
         ASSERT_NE(iface->valueInterface(), nullptr);
-        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("HScroll1(%1)").arg(i));
+        EXPECT_EQ(iface->text(QAccessible::Name),
+            i == 0 ? QStringLiteral("スクロール速度") : QStringLiteral("スクロール間隔"));
+        // The number beside the slider is read as its value too.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Value), label->text());
         EXPECT_EQ(iface->valueInterface()->currentValue().toString(), label->text());
         EXPECT_EQ(iface->valueInterface()->minimumValue().toInt(), i == 0 ? 1 : 0);
         EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(), i == 0 ? 2000 : 3000);
@@ -398,10 +401,14 @@ TEST(ConsoleAccessibility, KeypadDisplaysTellTheDigitsEnteredUnderTheirNames)
 {
     Console c;
     c.window.showKeypadEntry(QStringLiteral("123"), QStringLiteral("4"));
-    const std::pair<const char*, const char*> displays[] = {{"Label2(0)", "123"}, {"Label2(2)", "4"}};
-    for (const auto& [name, value] : displays) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.find(QLatin1String(name)));
-        EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(name));
+    const struct {
+        const char* object;
+        const char* name;
+        const char* value;
+    } displays[] = {{"Label2(0)", "入力した系統番号", "123"}, {"Label2(2)", "入力した区間番号", "4"}};
+    for (const auto& [object, name, value] : displays) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.find(QLatin1String(object)));
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(name));
         EXPECT_EQ(iface->text(QAccessible::Value), QLatin1String(value));
         EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
     }
@@ -474,3 +481,56 @@ TEST(ConsoleKeys, AFocusMarkStandsAroundTheFocusedControlAboveEverything)
 }
 
 } // namespace
+
+namespace {
+
+// The accessible role and checked state of each named button, e.g. "RadioButton checked".
+QString roleAndState(QWidget* w)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (iface == nullptr) return QStringLiteral("none");
+    const QString role = iface->role() == QAccessible::RadioButton ? QStringLiteral("RadioButton")
+                                                                   : QString::number(iface->role());
+    return role + (iface->state().checked ? QStringLiteral(" checked") : QString());
+}
+
+} // namespace
+
+TEST(ConsoleKeys, TheBacklightChoicesAreARadioGroupWorkedByTheArrowKeys)
+{
+    Console c;
+    QWidget* choices[3] = {c.find(QStringLiteral("Option4(0)")), c.find(QStringLiteral("Option4(1)")),
+        c.find(QStringLiteral("Option4(2)"))};
+    choices[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(c.backlight.level(), BacklightLevel::Off);
+    // Each arrow from the choice in focus: the choice it reaches (and takes), wrapping at the ends.
+    const struct {
+        Qt::Key key;
+        int reached;
+    } steps[] = {
+        {Qt::Key_Down, 1},
+        {Qt::Key_Right, 2},
+        {Qt::Key_Right, 0},
+        {Qt::Key_Left, 2},
+        {Qt::Key_Up, 1},
+        {Qt::Key_Up, 0},
+    };
+    c.calls.clear();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(QApplication::focusWidget(), choices[s.reached]);
+        EXPECT_EQ(static_cast<int>(c.backlight.level()), s.reached);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(roleAndState(choices[i]),
+                i == s.reached ? QStringLiteral("RadioButton checked") : QStringLiteral("RadioButton"));
+        }
+    }
+    // The arrows stayed in the group: no announcement went forward or back.
+    EXPECT_FALSE(c.calls.contains(QStringLiteral("tapeNext")));
+    EXPECT_FALSE(c.calls.contains(QStringLiteral("tapeBack")));
+    // Elsewhere they are the announcement keys still.
+    c.find(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_TRUE(c.calls.contains(QStringLiteral("tapeBack")));
+}

@@ -115,11 +115,12 @@ protected:
     static ConsoleWindow& console() { return app->console(); }
     static DisplayBoardWindow& board() { return app->displayWindow(); }
 
-    // The visible control of the console with this accessible name.
+    // The visible control of the console with this accessible name (a caption) or, for one
+    // without a caption, this object name.
     template <class T = QWidget> static T* control(const QString& name)
     {
         for (T* w : console().findChildren<T*>()) {
-            if (w->accessibleName() == name && w->isVisible()) return w;
+            if ((w->accessibleName() == name || w->objectName() == name) && w->isVisible()) return w;
         }
         ADD_FAILURE() << "no visible control " << name.toStdString();
         return nullptr;

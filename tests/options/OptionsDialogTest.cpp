@@ -17,6 +17,7 @@
 #include "TicketPreviewPage.h"
 #include "WidgetTidiness.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -648,3 +650,28 @@ TEST_F(DialogFixture, DisabledCaptionsStayReadableOnTheDialogsGreyAndArePhotogra
 }
 
 } // namespace
+
+TEST_F(DialogFixture, ThePageButtonsAreARadioGroupWorkedByTheArrowKeys)
+{
+    dlg->show();
+    QApplication::setActiveWindow(dlg.get());
+    dlg->pageButton(0)->setFocus(Qt::TabFocusReason);
+    // Each arrow: the page it reaches, wrapping at the ends.
+    const struct {
+        Qt::Key key;
+        int reached;
+    } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Up, 1}, {Qt::Key_Left, 0}, {Qt::Key_Up, 5},
+        {Qt::Key_Down, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.reached);
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->pageButton(s.reached));
+        EXPECT_TRUE(dlg->page(s.reached)->isVisible());
+        for (int i = 0; i < 6; ++i) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dlg->pageButton(i));
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->role(), QAccessible::RadioButton) << i;
+            EXPECT_EQ(bool(iface->state().checked), i == s.reached) << i;
+        }
+    }
+}
