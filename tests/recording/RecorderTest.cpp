@@ -51,12 +51,12 @@ struct Ride {
     int stop = 0;
     RecordingSession session {tap, [this](QSize size) { return stopPicture(stop, size); }};
 
-    // Steps of the user-interface thread of stepUs, with a stop change and its chime at every
-    // changeUs, to endUs.
-    RecordingSummary run(qint64 stepUs, qint64 changeUs, qint64 endUs)
+    // stepsPerSecond steps of the user-interface thread (on exact moments, so a change at a
+    // picture's moment falls on it), with a stop change and its chime at every changeUs, to endUs.
+    RecordingSummary run(qint64 stepsPerSecond, qint64 changeUs, qint64 endUs)
     {
         qint64 nextChange = changeUs;
-        for (nowUs = 0; nowUs <= endUs; nowUs += stepUs) {
+        for (qint64 step = 0; (nowUs = step * 1'000'000 / stepsPerSecond) <= endUs; ++step) {
             if (nowUs >= nextChange) {
                 nextChange += changeUs;
                 ++stop;
@@ -96,7 +96,7 @@ TEST_P(RecorderFile, AShortRideGivesItsStreamsLengthPicturesAndTheChimeWithItsPi
         ASSERT_TRUE(ride.session.start({container, PictureSize::Board, fps, path}, {320, 180}, &error))
             << error.toStdString();
         // Half a picture's time per step, stops at 0.5 s and 1.0 s, the end at 1.5 s.
-        const RecordingSummary summary = ride.run(1'000'000 / fps / 2, 500'000, 1'500'000);
+        const RecordingSummary summary = ride.run(2 * fps, 500'000, 1'500'000);
         EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
         EXPECT_EQ(summary.picturesDropped, 0);
         EXPECT_EQ(summary.path, QFileInfo(path).absoluteFilePath());
@@ -141,6 +141,25 @@ TEST_P(RecorderFile, AShortRideGivesItsStreamsLengthPicturesAndTheChimeWithItsPi
         std::printf(
             "[ FIGURE ] %s/%d chime against its picture: %+.2f ms\n", mp4 ? "mp4" : "webm", fps, offsetMs);
         EXPECT_LT(std::abs(offsetMs), 1000.0 / fps);
+
+        // And as a player shows them, by the file's time stamps: the first picture that shows
+        // stop 1 against the chime's start (the stop and its chime came at one moment).
+        const std::vector<double> pictureTimes = mediaprobe::frameTimes(path, QStringLiteral("v"));
+        const std::vector<double> soundTimes = mediaprobe::frameTimes(path, QStringLiteral("a"));
+        ASSERT_EQ(qint64(pictureTimes.size()), pictures);
+        ASSERT_FALSE(soundTimes.empty());
+        const int firstOfStop1 = fps / 2;
+        EXPECT_GT(mediaprobe::meanDifference(mediaprobe::picture(path, firstOfStop1 - 1, {320, 180}),
+                      stopPicture(1, {320, 180})),
+            20.0)
+            << "the picture before still shows stop 0";
+        const double chimeAt = soundTimes.front() + double(heard) / 48000;
+        const double shownMs = (pictureTimes[std::size_t(firstOfStop1)] - chimeAt) * 1000;
+        std::printf("[ FIGURE ] %s/%d picture of the new stop against its chime, by time stamps: %+.2f ms "
+                    "(second picture at %.4f s)\n",
+            mp4 ? "mp4" : "webm", fps, shownMs, pictureTimes[1]);
+        EXPECT_LT(std::abs(shownMs), 1000.0 / fps);
+        EXPECT_NEAR(pictureTimes[1], 1.0 / fps, 0.001) << "pictures at their own moments";
     }
 }
 
