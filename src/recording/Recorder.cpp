@@ -36,7 +36,8 @@ bool Recorder::start(const QString& path, recording::Container container, QSize 
     QFile reserve;
     for (int attempt = 0; attempt < 100 && partPath.isEmpty(); ++attempt) {
         const QString name = target.absolutePath() + QStringLiteral("/.") + target.fileName()
-            + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate() % 0x1000000, 6, 16, QLatin1Char('0'));
+            + QStringLiteral(".%1.part")
+                  .arg(QRandomGenerator::global()->generate() % 0x1000000, 6, 16, QLatin1Char('0'));
         reserve.setFileName(name);
         if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             partPath = name;

@@ -9,7 +9,7 @@
 
 namespace {
 // A journal holds a line or two; anything longer is not ours.
-constexpr qint64 kMaxJournalBytes = 64 * 1024;
+constexpr qint64 kMaxJournalBytes = qint64(64) * 1024;
 } // namespace
 
 RecordingJournal::RecordingJournal(QString path)
@@ -75,8 +75,8 @@ QString RecordingJournal::freeName(const QString& finalPath)
     const QString base = info.dir().filePath(info.completeBaseName());
     const QString ending = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
     for (int n = 1;; ++n) {
-        const QString name = n == 1 ? QStringLiteral("%1 (中断)%2").arg(base, ending)
-                                    : QStringLiteral("%1 (中断 %2)%3").arg(base).arg(n).arg(ending);
+        QString name = n == 1 ? QStringLiteral("%1 (中断)%2").arg(base, ending)
+                              : QStringLiteral("%1 (中断 %2)%3").arg(base).arg(n).arg(ending);
         if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink()) return name;
     }
 }
@@ -90,7 +90,8 @@ std::vector<RecordingJournal::Recovered> RecordingJournal::recoverLeftovers()
         if (!QFileInfo(e.part).isFile() || QFileInfo(e.part).isSymLink()) continue;
         Recovered r;
         r.from = e.part;
-        const QString to = QFileInfo::exists(e.final) || QFileInfo(e.final).isSymLink() ? freeName(e.final) : e.final;
+        const QString to
+            = QFileInfo::exists(e.final) || QFileInfo(e.final).isSymLink() ? freeName(e.final) : e.final;
         // QFile::rename never replaces a file that is there.
         QFile file(e.part);
         if (file.rename(to))
@@ -112,7 +113,8 @@ QString RecordingJournal::describe(const std::vector<Recovered>& recovered)
         if (!r.to.isEmpty())
             lines << QStringLiteral("ここまでの動画を %1 として残しました。").arg(r.to);
         else
-            lines << QStringLiteral("ここまでの動画は %1 にあります (名前を変えられません: %2)。").arg(r.from, r.error);
+            lines << QStringLiteral("ここまでの動画は %1 にあります (名前を変えられません: %2)。")
+                         .arg(r.from, r.error);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -42,7 +42,8 @@ void writeDemoSettings(const QString& path)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(settingsfile::write(demosettings::demoSettings(QStringLiteral(FB_SAMPLES_DIR), QDate::currentDate())));
+    file.write(settingsfile::write(
+        demosettings::demoSettings(QStringLiteral(FB_SAMPLES_DIR), QDate::currentDate())));
 }
 
 // The child: the program on the given settings file, route 1 set and recorded as from the
@@ -94,7 +95,8 @@ struct Child {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationFilePath(), QStringList {QStringLiteral("--record-child")} + arguments);
+        process.start(QCoreApplication::applicationFilePath(),
+            QStringList {QStringLiteral("--record-child")} + arguments);
     }
     void read()
     {
@@ -121,9 +123,10 @@ QString partFile(const QString& folder)
 double playsTo(const QString& path)
 {
     const QByteArray out = mediaprobe::run(QStringLiteral("ffprobe"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v"),
-            QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"),
-            QStringLiteral("csv=p=0"), path});
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+            QStringLiteral("v"), QStringLiteral("-show_entries"),
+            QStringLiteral("packet=pts_time,duration_time"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+            path});
     double end = -1;
     for (const QByteArray& line : out.split('\n')) {
         const QList<QByteArray> fields = line.split(',');
@@ -151,7 +154,7 @@ struct NextStart {
         config.settingsPath = settingsPath;
         config.audioOutput = &output;
         config.speech = false;
-        config.endProgram = [] { };
+        config.endProgram = [] {};
         program = std::make_unique<FareboardApp>(config);
         program->recording().setMessageBox([this](const QString&, const QString& text) { messages << text; });
         program->start();
@@ -211,8 +214,8 @@ TEST_F(KilledRecording, PlaysToWithinASecondOfTheKillAndTheNextStartGivesItItsNa
         child.read();
         const double killedAt = child.recordedMs / 1000.0;
         const double plays = playsTo(part);
-        std::printf("[ FIGURE ] %s: killed at %.2f s recorded, the file plays to %.2f s (%lld bytes)\n", c.name,
-            killedAt, plays, static_cast<long long>(QFileInfo(part).size()));
+        std::printf("[ FIGURE ] %s: killed at %.2f s recorded, the file plays to %.2f s (%lld bytes)\n",
+            c.name, killedAt, plays, static_cast<long long>(QFileInfo(part).size()));
         // A fragment or cluster every half second, the encoder's look-ahead and the queue: about a
         // second at most.
         EXPECT_GT(plays, killedAt - 1.5);
@@ -223,7 +226,8 @@ TEST_F(KilledRecording, PlaysToWithinASecondOfTheKillAndTheNextStartGivesItItsNa
         {
             NextStart next(settingsPath());
             ASSERT_EQ(next.messages.size(), 1) << next.messages.join(u'|').toStdString();
-            EXPECT_TRUE(next.messages[0].contains(QStringLiteral("止まりました"))) << next.messages[0].toStdString();
+            EXPECT_TRUE(next.messages[0].contains(QStringLiteral("止まりました")))
+                << next.messages[0].toStdString();
             EXPECT_TRUE(next.messages[0].contains(keptAs)) << next.messages[0].toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(part));
@@ -293,7 +297,8 @@ TEST_F(FullDisk, AScriptedRecordingThatFillsTheDiskSaysSoAndKeepsWhatWasWritten)
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_TRUE(partFile(mountPoint).isEmpty());
     EXPECT_GT(playsTo(target), 0.5) << "what was written plays";
-    EXPECT_TRUE(child.said.filter(QStringLiteral("録画 ") + target).size() == 1) << child.said.join(u'|').toStdString();
+    EXPECT_TRUE(child.said.filter(QStringLiteral("録画 ") + target).size() == 1)
+        << child.said.join(u'|').toStdString();
 }
 
 } // namespace
