@@ -20,7 +20,8 @@ TEST(RecordingJournal, IsBesideTheSettingsFile)
 {
     EXPECT_EQ(RecordingJournal::pathBeside(QStringLiteral("/a/b/fareboard.in4")),
         QStringLiteral("/a/b/fareboard.recording"));
-    EXPECT_EQ(RecordingJournal::pathBeside(QStringLiteral("/a/mimoza.v2.in4")), QStringLiteral("/a/mimoza.v2.recording"));
+    EXPECT_EQ(RecordingJournal::pathBeside(QStringLiteral("/a/mimoza.v2.in4")),
+        QStringLiteral("/a/mimoza.v2.recording"));
 }
 
 TEST(RecordingJournal, ALeftoverTakesTheFirstFreeNameAndTheRestStay)
