@@ -34,6 +34,7 @@
 #include "ReadingStage.h"
 #include "RecordingAudioTap.h"
 #include "RecordingControls.h"
+#include "RecordingJournal.h"
 #include "RideActions.h"
 #include "RouteEditorWindow.h"
 #include "RouteEntry.h"
@@ -687,6 +688,9 @@ void FareboardApp::start()
 
     loadSettingsFile(d->storageLinks());
     d->restoreExhibitSettings();
+    // A recording the last run did not finish keeps what it has, under its own name.
+    d->recording.setJournal(RecordingJournal::pathBeside(d->config.settingsPath));
+    d->recording.recoverLeftovers();
 
     // A console left under the display window (a settings file cut short restores both at
     // (0, 0), and the display window is shown last) could not be reached: it goes beside it.

@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 
@@ -30,17 +30,27 @@ bool Recorder::start(const QString& path, recording::Container container, QSize 
         if (error) *error = QStringLiteral("%1: %2").arg(path, fileerrors::textOf(EISDIR));
         return false;
     }
-    // A name of its own beside the chosen file, so the rename stays on one file system.
-    QTemporaryFile reserve(
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX.part"));
-    reserve.setAutoRemove(false);
-    if (!reserve.open()) {
+    // A name of its own beside the chosen file, so the rename stays on one file system; made
+    // with the user's usual file mode (the file keeps it under its own name).
+    QString partPath;
+    QFile reserve;
+    for (int attempt = 0; attempt < 100 && partPath.isEmpty(); ++attempt) {
+        const QString name = target.absolutePath() + QStringLiteral("/.") + target.fileName()
+            + QStringLiteral(".%1.part")
+                  .arg(QRandomGenerator::global()->generate() % 0x1000000, 6, 16, QLatin1Char('0'));
+        reserve.setFileName(name);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            partPath = name;
+        else if (reserve.error() != QFileDevice::OpenError || !QFileInfo::exists(name))
+            break;
+    }
+    if (partPath.isEmpty()) {
         if (error)
             *error = QStringLiteral("録画を始められません: %1: %2")
                          .arg(target.absolutePath(), fileerrors::inJapanese(reserve.errorString()));
         return false;
     }
-    m_partPath = reserve.fileName();
+    m_partPath = partPath;
     reserve.close();
     m_writer = std::make_unique<VideoFileWriter>();
     if (!m_writer->open(m_partPath, container, size, fps)) {
@@ -50,6 +60,8 @@ bool Recorder::start(const QString& path, recording::Container container, QSize 
         return false;
     }
     m_path = target.absoluteFilePath();
+    // Found at the next start if the program does not live to rename it.
+    m_journal.note(m_partPath, m_path);
     m_summary = RecordingSummary {};
     m_summary.path = m_path;
     m_stopping = false;
@@ -121,7 +133,6 @@ RecordingSummary Recorder::stop()
     m_summary.picturesWritten = m_writer->picturesWritten();
     m_summary.picturesDropped = m_dropped;
     m_summary.soundFrames = m_soundFrames;
-    m_summary.bytes = m_writer->bytesWritten();
     if (m_failed || !ended) m_summary.error = m_writer->error();
     m_writer.reset();
     // The file under its own name; a file already there is replaced in one step.
@@ -131,6 +142,9 @@ RecordingSummary Recorder::stop()
             = QStringLiteral("%1 を %2 にできません: %3").arg(m_partPath, m_path, fileerrors::textOf(why));
         m_summary.path = m_partPath;
     }
+    m_journal.forget(m_partPath);
+    // What is on disk, not what the encoder handed over (after a full disk, less).
+    m_summary.bytes = QFileInfo(m_summary.path).size();
     m_running = false;
     return m_summary;
 }

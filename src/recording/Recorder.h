@@ -3,9 +3,11 @@
 // user-interface thread: pictures and sound go into a bounded queue; a picture that finds the
 // queue full is dropped and counted. The file is written under a temporary name beside the
 // chosen one and renamed to it when the recording ends, also after a failed write (a full disk):
-// what was written stays playable.
+// what was written stays playable. The file gets the user's usual mode (as any new file); the
+// temporary name is noted in a journal until the rename (RecordingJournal).
 
 #include "RecordingFormat.h"
+#include "RecordingJournal.h"
 
 #include <QImage>
 #include <QString>
@@ -43,6 +45,8 @@ public:
     // Japanese in *error) and starts the worker.
     bool start(const QString& path, recording::Container container, QSize size, int fps, QString* error);
     bool isRunning() const { return m_running; }
+    // Where recordings under way are noted (none by default); takes effect at the next start.
+    void setJournal(const QString& path) { m_journal = RecordingJournal(path); }
     // Pictures the queue holds; takes effect at the next start.
     void setQueuePictures(std::size_t pictures) { m_capacity = pictures; }
     // Queues picture number index; false when the queue was full and it was dropped.
@@ -79,5 +83,6 @@ private:
     qint64 m_soundFrames = 0;
     QString m_path;
     QString m_partPath;
+    RecordingJournal m_journal;
     RecordingSummary m_summary;
 };

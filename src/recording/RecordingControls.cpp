@@ -2,6 +2,7 @@
 
 #include "BoardPicture.h"
 #include "RecordingDialog.h"
+#include "RecordingJournal.h"
 #include "RecordingMark.h"
 
 #include <QAction>
@@ -95,6 +96,20 @@ bool RecordingControls::startRecording(const recording::RecordingSettings& setti
 RecordingSummary RecordingControls::stopRecording()
 {
     return m_session.stop();
+}
+
+void RecordingControls::setJournal(const QString& path)
+{
+    m_journalPath = path;
+    m_session.setJournal(path);
+}
+
+void RecordingControls::recoverLeftovers()
+{
+    if (m_journalPath.isEmpty()) return;
+    const QString text = RecordingJournal::describe(RecordingJournal(m_journalPath).recoverLeftovers());
+    if (text.isEmpty()) return;
+    QTimer::singleShot(0, this, [this, text] { m_messageBox(QStringLiteral("録画"), text); });
 }
 
 void RecordingControls::setRide(std::function<QString()> start, std::function<void()> stop)

@@ -48,6 +48,13 @@ public:
     // "録画中 00:12 ・ 3.4 MB", with " ・ 落としたコマ 3" once pictures were dropped.
     QString statusText() const;
 
+    // The journal of recordings under way (RecordingJournal, beside the settings file).
+    void setJournal(const QString& path);
+    // A recording the program did not live to finish gets its own name now, before any new
+    // recording starts; the message box says so once the event loop turns (by then a scripted
+    // run has put its own message box in place).
+    void recoverLeftovers();
+
     // --- replacements for tests --------------------------------------------------------------
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
     void setSettingsDialog(SettingsDialog dialog) { m_dialog = std::move(dialog); }
@@ -81,4 +88,5 @@ private:
     std::function<QString()> m_rideStart;
     std::function<void()> m_rideStop;
     bool m_withRide = false;
+    QString m_journalPath;
 };

@@ -119,6 +119,8 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
         av_opt_set(d->video->priv_data, "cpu-used", "8", 0);
         av_opt_set(d->video->priv_data, "row-mt", "1", 0);
         av_opt_set(d->video->priv_data, "crf", "32", 0);
+        // Each picture out as soon as it is encoded, so the file on disk is never far behind.
+        av_opt_set(d->video->priv_data, "lag-in-frames", "0", 0);
         d->video->bit_rate = 0;
     }
     if (d->format->oformat->flags & AVFMT_GLOBALHEADER) d->video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -134,10 +136,13 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
     if (d->format->oformat->flags & AVFMT_GLOBALHEADER) d->audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     rc = avcodec_open2(d->audio, audioCodec, nullptr);
     if (rc < 0) return fail(QStringLiteral("音声の符号化器を開けません"), rc);
-    // The AAC encoder puts a frame of silence before the sound, which a fragmented MP4 has no
-    // edit list to take away: the sound would come 21 ms late against the pictures. The same
-    // length is left out of the (silent) start of the recording instead. WebM carries Opus's
-    // delay itself.
+    // Both encoders put a delay before the sound (AAC 1,024 frames, Opus 312), stamped before
+    // the first picture. Stamped so, the muxer would move the whole file by it and the pictures
+    // would come that much after the sound. The sound's stamps start after the delay instead, so
+    // both tracks start at 0. WebM tells the player to drop Opus's delay, which puts each sound
+    // back at its moment; a fragmented MP4 has no edit list to drop AAC's, so there the same
+    // length is left out of the (silent) start of the recording instead.
+    d->soundPts = d->audio->initial_padding;
     if (mp4) d->skipSound = d->audio->initial_padding;
 
     d->videoStream = avformat_new_stream(d->format, nullptr);
@@ -170,10 +175,17 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
 
     rc = avio_open(&d->format->pb, file.constData(), AVIO_FLAG_WRITE);
     if (rc < 0) return fail(QStringLiteral("動画ファイルを作れません"), rc);
+    // What is on disk plays up to the last half second: the muxer ends a fragment (MP4) or a
+    // cluster (WebM) at each key picture and after half a second, and the file is flushed
+    // after every packet (without that the library holds the fragments in its buffer, and a
+    // program killed after seconds of recording leaves a file of 28 bytes).
+    d->format->flush_packets = 1;
     AVDictionary* options = nullptr;
     if (mp4) {
         av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
-        av_dict_set(&options, "frag_duration", "1000000", 0);
+        av_dict_set(&options, "frag_duration", "500000", 0);
+    } else {
+        av_dict_set(&options, "cluster_time_limit", "500", 0);
     }
     rc = avformat_write_header(d->format, &options);
     av_dict_free(&options);

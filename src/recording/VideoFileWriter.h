@@ -1,8 +1,10 @@
 #pragma once
 // One video file written with FFmpeg's libraries: H.264 + AAC in MP4, or VP9 + Opus in WebM.
 // Pictures come as QImage (RGB32, the picture's size), sound as interleaved 48 kHz stereo
-// floats. An MP4 is written in fragments of about a second, so a file cut short (a full disk, a
-// program killed) still plays up to its last fragment; WebM plays up to its last cluster.
+// floats. An MP4 is written in fragments, a WebM in clusters, of at most half a second (and a
+// key picture every second), each flushed to disk as it is made, so a file cut short (a full
+// disk, a program killed) plays up to its last half second. Both tracks start at 0 and each
+// sound plays at its picture's moment (see open() for the encoders' delay).
 // Not thread-safe: one thread writes (bytesWritten() may be read from any).
 
 #include "RecordingFormat.h"

@@ -15,7 +15,9 @@
 
 #include <cmath>
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +32,18 @@ QImage stopPicture(int stop, QSize size)
     QPainter painter(&image);
     for (int i = 0; i <= stop; ++i)
         painter.fillRect(QRect(20 + i * 40, size.height() / 4, 24, size.height() / 2), Qt::white);
+    return image;
+}
+
+// A picture that does not compress: different noise for each i.
+QImage noise(int i, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = quint32((x * 2654435761U) ^ (y * 40503U) ^ (i * 97U));
+    }
     return image;
 }
 
@@ -51,12 +65,12 @@ struct Ride {
     int stop = 0;
     RecordingSession session {tap, [this](QSize size) { return stopPicture(stop, size); }};
 
-    // Steps of the user-interface thread of stepUs, with a stop change and its chime at every
-    // changeUs, to endUs.
-    RecordingSummary run(qint64 stepUs, qint64 changeUs, qint64 endUs)
+    // stepsPerSecond steps of the user-interface thread (on exact moments, so a change at a
+    // picture's moment falls on it), with a stop change and its chime at every changeUs, to endUs.
+    RecordingSummary run(qint64 stepsPerSecond, qint64 changeUs, qint64 endUs)
     {
         qint64 nextChange = changeUs;
-        for (nowUs = 0; nowUs <= endUs; nowUs += stepUs) {
+        for (qint64 step = 0; (nowUs = step * 1'000'000 / stepsPerSecond) <= endUs; ++step) {
             if (nowUs >= nextChange) {
                 nextChange += changeUs;
                 ++stop;
@@ -96,7 +110,7 @@ TEST_P(RecorderFile, AShortRideGivesItsStreamsLengthPicturesAndTheChimeWithItsPi
         ASSERT_TRUE(ride.session.start({container, PictureSize::Board, fps, path}, {320, 180}, &error))
             << error.toStdString();
         // Half a picture's time per step, stops at 0.5 s and 1.0 s, the end at 1.5 s.
-        const RecordingSummary summary = ride.run(1'000'000 / fps / 2, 500'000, 1'500'000);
+        const RecordingSummary summary = ride.run(2 * fps, 500'000, 1'500'000);
         EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
         EXPECT_EQ(summary.picturesDropped, 0);
         EXPECT_EQ(summary.path, QFileInfo(path).absoluteFilePath());
@@ -141,6 +155,25 @@ TEST_P(RecorderFile, AShortRideGivesItsStreamsLengthPicturesAndTheChimeWithItsPi
         std::printf(
             "[ FIGURE ] %s/%d chime against its picture: %+.2f ms\n", mp4 ? "mp4" : "webm", fps, offsetMs);
         EXPECT_LT(std::abs(offsetMs), 1000.0 / fps);
+
+        // And as a player shows them, by the file's time stamps: the first picture that shows
+        // stop 1 against the chime's start (the stop and its chime came at one moment).
+        const std::vector<double> pictureTimes = mediaprobe::frameTimes(path, QStringLiteral("v"));
+        const std::vector<double> soundTimes = mediaprobe::frameTimes(path, QStringLiteral("a"));
+        ASSERT_EQ(qint64(pictureTimes.size()), pictures);
+        ASSERT_FALSE(soundTimes.empty());
+        const int firstOfStop1 = fps / 2;
+        EXPECT_GT(mediaprobe::meanDifference(
+                      mediaprobe::picture(path, firstOfStop1 - 1, {320, 180}), stopPicture(1, {320, 180})),
+            20.0)
+            << "the picture before still shows stop 0";
+        const double chimeAt = soundTimes.front() + double(heard) / 48000;
+        const double shownMs = (pictureTimes[std::size_t(firstOfStop1)] - chimeAt) * 1000;
+        std::printf("[ FIGURE ] %s/%d picture of the new stop against its chime, by time stamps: %+.2f ms "
+                    "(second picture at %.4f s)\n",
+            mp4 ? "mp4" : "webm", fps, shownMs, pictureTimes[1]);
+        EXPECT_LT(std::abs(shownMs), 1000.0 / fps);
+        EXPECT_NEAR(pictureTimes[1], 1.0 / fps, 0.001) << "pictures at their own moments";
     }
 }
 
@@ -177,13 +210,8 @@ TEST_P(RecorderFile, AFileThatCannotGrowEndsTheRecordingWithAReasonAndStaysPlaya
     small.rlim_cur = 200 * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
     for (int i = 0; i < 600 && !recorder.failed(); ++i) {
-        QImage noise(640, 360, QImage::Format_RGB32);
-        for (int y = 0; y < 360; ++y) {
-            auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
-            for (int x = 0; x < 640; ++x)
-                line[x] = quint32((x * 2654435761U) ^ (y * 40503U) ^ (i * 97U));
-        }
-        while (!recorder.pushPicture(noise, i) && !recorder.failed()) { }
+        const QImage picture = noise(i, {640, 360});
+        while (!recorder.pushPicture(picture, i) && !recorder.failed()) { }
     }
     const RecordingSummary summary = recorder.stop();
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -193,6 +221,35 @@ TEST_P(RecorderFile, AFileThatCannotGrowEndsTheRecordingWithAReasonAndStaysPlaya
     const mediaprobe::Streams s = mediaprobe::probe(path);
     EXPECT_GT(s.pictures, 0) << "the file plays up to where the disk ran out";
     EXPECT_LT(s.pictures, 600);
+}
+
+TEST_P(RecorderFile, AFullDiskEndsTheRecordingSaysSoAndGivesTheSizeOnDisk)
+{
+    // A real small tmpfs mount (root only).
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString mountPoint = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    if (mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=160k") != 0)
+        GTEST_SKIP() << "tmpfs mount failed";
+    const Container container = GetParam();
+    const QString path = QDir(mountPoint).filePath(QStringLiteral("full") + recording::fileEnding(container));
+    Recorder recorder;
+    QString error;
+    ASSERT_TRUE(recorder.start(path, container, {320, 180}, 30, &error)) << error.toStdString();
+    // Pictures that do not compress, and their sound, until the disk is full (a minute at most).
+    for (int i = 0; i < 1800 && !recorder.failed(); ++i) {
+        recorder.pushSound(std::vector<float>(2 * 1600, 0.0F));
+        const QImage picture = noise(i, {320, 180});
+        while (!recorder.pushPicture(picture, i) && !recorder.failed()) { }
+    }
+    const RecordingSummary summary = recorder.stop();
+    const qint64 onDisk = QFileInfo(path).size();
+    umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+    EXPECT_TRUE(summary.error.contains(QStringLiteral("ディスクの空き容量がありません")))
+        << summary.error.toStdString();
+    EXPECT_EQ(summary.path, path);
+    EXPECT_GT(onDisk, 0);
+    EXPECT_EQ(summary.bytes, onDisk) << "the size on disk, not what the encoder handed over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, RecorderFile, ::testing::Values(Container::Mp4, Container::WebM),

@@ -102,6 +102,20 @@ inline std::vector<float> soundMono(const QString& path)
     return samples;
 }
 
+// The time stamps (seconds) of a stream's decoded frames, in order: "v" the pictures, "a" the
+// sound's frames. These are what a player goes by.
+inline std::vector<double> frameTimes(const QString& path, const QString& stream)
+{
+    const QByteArray out = run(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), stream,
+            QStringLiteral("-show_entries"), QStringLiteral("frame=pts_time"), QStringLiteral("-of"),
+            QStringLiteral("csv=p=0"), path});
+    std::vector<double> times;
+    for (const QByteArray& line : out.split('\n'))
+        if (!line.trimmed().isEmpty()) times.push_back(line.split(',').first().toDouble());
+    return times;
+}
+
 // The first sample whose size reaches threshold; -1 when none does.
 inline qint64 firstLoud(const std::vector<float>& samples, float threshold)
 {
