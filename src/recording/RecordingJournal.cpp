@@ -1,11 +1,11 @@
 #include "RecordingJournal.h"
 
+#include "CheckedWrite.h"
 #include "FileErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 // A journal holds a line or two; anything longer is not ours.
@@ -45,13 +45,7 @@ bool RecordingJournal::write(const std::vector<Entry>& entries) const
     QByteArray bytes;
     for (const Entry& e : entries)
         bytes += e.part.toUtf8() + '\t' + e.final.toUtf8() + '\n';
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return checkedwrite::writeFile(m_path, bytes).isEmpty();
 }
 
 bool RecordingJournal::note(const QString& partPath, const QString& finalPath)

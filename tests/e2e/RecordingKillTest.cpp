@@ -8,6 +8,7 @@
 #include "MediaProbe.h"
 #include "RecordingControls.h"
 #include "RecordingJournal.h"
+#include "ScriptedReport.h"
 #include "SettingsCodec.h"
 #include "StartRequestRun.h"
 
@@ -59,6 +60,9 @@ int runChild(const QStringList& args)
     config.audioOutput = &output;
     config.speech = false;
     config.endProgram = [] { QCoreApplication::exit(0); };
+    // Reports as the program's own scripted run does: messages on standard error, a non-zero exit.
+    ScriptedReport report;
+    config.messages = report.messages();
     FareboardApp program(config);
     program.start();
     StartRequest request;
@@ -70,7 +74,7 @@ int runChild(const QStringList& args)
         request.quitAtEnd = true;
     }
     QString error;
-    if (!startrequest::run(program, request, &error)) {
+    if (!startrequest::run(program, request, report, &error)) {
         std::fprintf(stderr, "fareboard: %s\n", error.toLocal8Bit().constData());
         return 1;
     }
@@ -81,7 +85,7 @@ int runChild(const QStringList& args)
         std::fflush(stdout);
     });
     beat.start(100);
-    return QApplication::exec();
+    return report.exitCode(QApplication::exec());
 }
 
 struct Child {
@@ -292,6 +296,7 @@ TEST_F(FullDisk, AScriptedRecordingThatFillsTheDiskSaysSoAndKeepsWhatWasWritten)
     std::printf("[ FIGURE ] full disk: exit %d, after %.1f s recorded; standard error: %s\n",
         child.process.exitCode(), child.recordedMs / 1000.0, qPrintable(errors.trimmed()));
     EXPECT_LT(child.recordedMs, 100000) << "ended by the full disk, not by its seconds";
+    EXPECT_NE(child.process.exitCode(), 0) << "a scripted recording that could not be written has failed";
     EXPECT_TRUE(errors.contains(QStringLiteral("ディスクの空き容量がありません"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(target)) << "where what was written is";
     EXPECT_TRUE(QFileInfo::exists(target));
