@@ -60,7 +60,7 @@ QString sureReading(const QList<Morpheme>& ms, qsizetype i, const QString& writt
         // こんにちは, あるいは: a word that ends on the particle is as sure as the particle.
         const bool particleSound = ((w == u'ハ' && s == u'ワ') || (w == u'ヘ' && s == u'エ')) && last
             && (particle ? endsAWord(ms, i) : written.size() >= 3 && endsHere(ms, i));
-        const char before = j > 0 ? kanatext::vowelOf(written[j - 1].unicode()) : 0;
+        const char before = j > 0 ? kanatext::vowelOf(written[j - 1].unicode()) : '\0';
         const bool longVowel = s == u'ー'
             && ((w == u'ウ' && (before == 'o' || before == 'u')) || (w == u'オ' && before == 'o'));
         if (!particleSound && !longVowel) return written;
@@ -119,9 +119,9 @@ QString read(QStringView text, MecabReader* mecab)
 {
     QString spaced;
     spaced.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!text[i].isSpace())
-            spaced += text[i];
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            spaced += c;
         else if (spaced.isEmpty() || spaced.back() != u' ')
             spaced += u' ';
     }

@@ -211,7 +211,8 @@ QStringList ReadingStage::dictionaryProblems() const
 
 // A text in kana is said as written but for what MeCab is sure of (kanareading::), with the
 // operator's entries first: they win here too (a place name written in kana that the voice says
-// wrong), then the program's phrases written in kana (ちょうめ, which MeCab cuts as ちょう|め). Half-width kana are made full-width, voiced marks joined (ｺﾞ ゴ).
+// wrong), then the program's phrases written in kana (ちょうめ, which MeCab cuts as ちょう|め). Half-width
+// kana are made full-width, voiced marks joined (ｺﾞ ゴ).
 ReadingStage::Result ReadingStage::readKana(const QString& text) const
 {
     const QString n = text.normalized(QString::NormalizationForm_KC);

@@ -175,7 +175,8 @@ TEST(KanaReading, TheOperatorsEntriesWinInKanaTextsToo)
         QStringLiteral("ツギワ、トーキョーエキ デス。"));
     EXPECT_EQ(ReadingStage().read(QStringLiteral("つぎは、とうきょうえき です。")).kana,
         QStringLiteral("ツギワ、トウキョーエキ デス。"));
-    EXPECT_EQ(stage.read(QStringLiteral("つぎは、なかはま です。")).kana, QStringLiteral("ツギワ、ナカハマー デス。"));
+    EXPECT_EQ(stage.read(QStringLiteral("つぎは、なかはま です。")).kana,
+        QStringLiteral("ツギワ、ナカハマー デス。"));
 }
 
 TEST(KanaReading, NumbersInAKanaTextAreStillRead)

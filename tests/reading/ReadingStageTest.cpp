@@ -32,13 +32,14 @@ TEST(ReadingStage, KanaTextIsSaidAsWrittenButForTheParticles)
 {
     // Made katakana and full-width; the particle said as it is spoken; marks and spaces kept
     // (the middle dot, which the voice names, as a pause).
-    expectReadings(ReadingStage(), {
-                                       {"つぎは、しやくしょまえです。", "ツギワ、シヤクショマエデス。"},
-                                       {"ツギハ シヤクショマエ", "ツギワ シヤクショマエ"},
-                                       {"", ""},
-                                       {"ー・「」！？", "ー、「」!?"},
-                                       {"ｼﾔｸｼｮﾏｴ", "シヤクショマエ"},
-                                   });
+    expectReadings(ReadingStage(),
+        {
+            {"つぎは、しやくしょまえです。", "ツギワ、シヤクショマエデス。"},
+            {"ツギハ シヤクショマエ", "ツギワ シヤクショマエ"},
+            {"", ""},
+            {"ー・「」！？", "ー、「」!?"},
+            {"ｼﾔｸｼｮﾏｴ", "シヤクショマエ"},
+        });
     EXPECT_TRUE(ReadingStage().read(QStringLiteral("つぎは")).problems.isEmpty());
 }
 

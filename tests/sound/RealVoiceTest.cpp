@@ -39,7 +39,8 @@ QStringList listOf(const std::array<const char*, 21>& texts)
 // A trip along route 3 with the announcement file of folder, every announcement said to its end
 // while the monitor records: heard where each should be, as long as expectedMs; returns the
 // texts the voice was given. The recording is written as wave.
-QStringList tripOnRouteThree(AudioSinkOutput& out, const QString& folder, const std::vector<qint64>& expectedMs, const QString& wave)
+QStringList tripOnRouteThree(
+    AudioSinkOutput& out, const QString& folder, const std::vector<qint64>& expectedMs, const QString& wave)
 {
     const QStringList texts = announcementTexts(folder + QStringLiteral("/3tp.csv"));
     OptionStore options;
@@ -74,7 +75,8 @@ QStringList tripOnRouteThree(AudioSinkOutput& out, const QString& folder, const 
     announcer.release();
     EXPECT_TRUE(frame.toolTips.isEmpty())
         << "every text could be read: " << frame.toolTips.join(u' ').toStdString();
-    writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::tempPath())).filePath(wave), monitor.samples);
+    writeWave(
+        QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::tempPath())).filePath(wave), monitor.samples);
 
     QStringList readings;
     for (qsizetype i = 0; i < texts.size(); ++i)
@@ -90,8 +92,8 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
     const QStringList handKana = announcementTexts(QStringLiteral(FB_SAMPLE_TAPE_DIR "/3tp.csv"));
-    const QStringList handed = tripOnRouteThree(out,
-        QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR), spokenLengthsMs(handKana), QStringLiteral("voice-trip.wav"));
+    const QStringList handed = tripOnRouteThree(out, QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR),
+        spokenLengthsMs(handKana), QStringLiteral("voice-trip.wav"));
     expectSaidAs(handed, listOf(demoroutethree::kKanjiFileSpoken));
 }
 
@@ -103,8 +105,8 @@ TEST(RealSpeechBuiltInVoiceTest, RouteThreeInKanaIsSaidWithWaForEveryParticle)
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
     const QStringList expected = listOf(demoroutethree::kKanaFileSpoken);
-    const QStringList handed = tripOnRouteThree(out,
-        QStringLiteral(FB_SAMPLE_TAPE_DIR), spokenLengthsMs(expected), QStringLiteral("voice-trip-kana.wav"));
+    const QStringList handed = tripOnRouteThree(out, QStringLiteral(FB_SAMPLE_TAPE_DIR),
+        spokenLengthsMs(expected), QStringLiteral("voice-trip-kana.wav"));
     expectSaidAs(handed, expected);
 }
 

@@ -246,7 +246,8 @@ inline void expectSaidAs(const QStringList& handed, const QStringList& expected)
         const QString heard = phonemes(handed[i]);
         const QString wanted = phonemes(expected[i]);
         ASSERT_FALSE(wanted.isEmpty()) << "espeak-ng (scripts/install-deps.sh) did not run";
-        std::printf("announcement %2lld said as %s\n", static_cast<long long>(i + 1), heard.toUtf8().constData());
+        std::printf(
+            "announcement %2lld said as %s\n", static_cast<long long>(i + 1), heard.toUtf8().constData());
         EXPECT_EQ(heard.toStdString(), wanted.toStdString()) << expected[i].toStdString();
         EXPECT_EQ(heard.count(QStringLiteral("wa")), expected[i].count(u'ワ'));
         if (!expected[i].contains(u'ハ')) {
