@@ -1,4 +1,6 @@
-// The reading stage's cost: MeCab's first load, and one announcement read once it is loaded.
+// The reading stage's cost: MeCab's first load, one announcement read once it is loaded, and
+// each line of the demo's route 3 in kana (samples/tape) read.
+#include "AnnouncementFile.h"
 #include "ReadingStage.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +37,23 @@ void BM_ReadAnnouncement(benchmark::State& state)
         benchmark::DoNotOptimize(stage.read(text));
 }
 BENCHMARK(BM_ReadAnnouncement)->Unit(benchmark::kMicrosecond);
+
+// One line of route 3 in kana per argument (0 = line 1), as the announcements read it.
+void BM_ReadKanaLine(benchmark::State& state)
+{
+    static const AnnouncementLoad load = readAnnouncementFile(QStringLiteral(FB_SAMPLE_TAPE_DIR "/3tp.csv"));
+    const auto line = qsizetype(state.range(0));
+    if (line >= load.rows.size()) {
+        state.SkipWithError("samples/tape/3tp.csv has fewer lines");
+        return;
+    }
+    const ReadingStage stage(QStringLiteral(FB_SAMPLE_TAPE_DIR));
+    stage.warmUp();
+    const QString text = load.rows[line].speechText;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stage.read(text));
+}
+BENCHMARK(BM_ReadKanaLine)->DenseRange(0, 20)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

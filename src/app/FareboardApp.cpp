@@ -520,7 +520,7 @@ struct FareboardApp::Parts {
         // What the speech will be given for a line: the text itself for an engine that reads
         // kanji, its spoken kana (with the announcement folder's reading dictionary) otherwise.
         links.reading = [this](const QString& text) {
-            if (speech.readsKanji() || ReadingStage::isAllKana(text)) return text;
+            if (speech.readsKanji()) return text;
             editorReading.setDictionaryFolder(store.folders.announcements);
             return editorReading.read(text).kana;
         };

@@ -19,6 +19,7 @@ QList<std::pair<QString, QString>> entries()
         {QStringLiteral("十分"), QStringLiteral("ジューブン")},
         {QStringLiteral("行き先"), QStringLiteral("ユキサキ")},
         {QStringLiteral("のりば"), QStringLiteral("ノリバ")},
+        {QStringLiteral("ちょうめ"), QStringLiteral("チョーメ")},
         {QStringLiteral("乗り場"), QStringLiteral("ノリバ")},
         {QStringLiteral("乗場"), QStringLiteral("ノリバ")},
         {QStringLiteral("運賃箱"), QStringLiteral("ウンチンバコ")},

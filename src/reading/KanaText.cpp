@@ -1,6 +1,8 @@
 #include "KanaText.h"
 
 #include <array>
+#include <string_view>
+#include <utility>
 
 namespace kanatext {
 
@@ -59,6 +61,34 @@ QString toKatakana(QStringView text)
             out += ch;
     }
     return out;
+}
+
+QString toHiragana(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if ((c >= 0x30A1 && c <= 0x30F6) || c == 0x30FD || c == 0x30FE)
+            out += QChar(char16_t(c - 0x60));
+        else
+            out += ch;
+    }
+    return out;
+}
+
+char vowelOf(char16_t katakana)
+{
+    static constexpr std::array<std::pair<char, std::u16string_view>, 5> kRows = {{
+        {'a', u"アカガサザタダナハバパマヤラワァャヮ"},
+        {'i', u"イキギシジチヂニヒビピミリィヰ"},
+        {'u', u"ウクグスズツヅヌフブプムユルゥュヴ"},
+        {'e', u"エケゲセゼテデネヘベペメレェヱ"},
+        {'o', u"オコゴソゾトドノホボポモヨロヲォョ"},
+    }};
+    for (const auto& [vowel, row] : kRows)
+        if (row.find(katakana) != std::u16string_view::npos) return vowel;
+    return 0;
 }
 
 bool isAsciiLetter(char16_t c)

@@ -16,6 +16,12 @@ bool isAllKana(QStringView text);
 // A reading as a dictionary may give it: kana and ー only, at least one.
 bool isReading(QStringView text);
 QString toKatakana(QStringView text);
+// The other way, for MeCab, whose dictionary writes native words in hiragana: ァ..ヶ and ヽヾ as
+// their hiragana, ー and the katakana without one (ヷ..ヺ) as they are. Keeps the length.
+QString toHiragana(QStringView text);
+// The vowel a katakana ends on ('a', 'i', 'u', 'e', 'o'; small ャュョァィゥェォ too), 0 for
+// ン, ッ, ー and anything else.
+char vowelOf(char16_t katakana);
 bool isAsciiLetter(char16_t c);
 // The letter's name as Japanese speakers say it: A エー, J ジェー, W ダブリュー.
 QString letterName(char16_t c);

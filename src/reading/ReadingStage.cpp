@@ -1,6 +1,7 @@
 #include "ReadingStage.h"
 
 #include "BusPhrases.h"
+#include "KanaReading.h"
 #include "KanaText.h"
 #include "MecabReader.h"
 #include "NumberReading.h"
@@ -208,9 +209,47 @@ QStringList ReadingStage::dictionaryProblems() const
     return m_dictionary->problems();
 }
 
+// A text in kana is said as written but for what MeCab is sure of (kanareading::), with the
+// operator's entries first: they win here too (a place name written in kana that the voice says
+// wrong), then the program's phrases written in kana (ちょうめ, which MeCab cuts as ちょう|め). Half-width
+// kana are made full-width, voiced marks joined (ｺﾞ ゴ).
+ReadingStage::Result ReadingStage::readKana(const QString& text) const
+{
+    const QString n = text.normalized(QString::NormalizationForm_KC);
+    const std::vector<ReadingDictionary::Match> ownMatches = m_dictionary->longestMatches(n);
+    const std::vector<ReadingDictionary::Match> phraseMatches = m_shared->phrases.longestMatches(n);
+    MecabReader* mecab = &m_shared->mecab;
+    Result r;
+    r.kana.reserve(n.size());
+    qsizetype from = 0;
+    qsizetype pos = 0;
+    while (pos < n.size()) {
+        const ReadingDictionary::Match own = ownMatches[std::size_t(pos)];
+        const ReadingDictionary::Match phrase = phraseMatches[std::size_t(pos)];
+        if (own.length == 0 && phrase.length == 0) {
+            ++pos;
+            continue;
+        }
+        r.kana += kanareading::read(QStringView(n).mid(from, pos - from), mecab);
+        // On a tie the operator's dictionary wins.
+        if (own.length >= phrase.length) {
+            r.kana += m_dictionary->reading(own.entry);
+            pos += own.length;
+        } else {
+            r.kana += m_shared->phrases.reading(phrase.entry);
+            pos += phrase.length;
+        }
+        from = pos;
+    }
+    r.kana += kanareading::read(QStringView(n).mid(from), mecab);
+    r.kana = r.kana.trimmed();
+    r.kana.replace(u'・', u'、');
+    return r;
+}
+
 ReadingStage::Result ReadingStage::read(const QString& text) const
 {
-    if (isAllKana(text)) return {text, true, {}};
+    if (isAllKana(text)) return readKana(text);
     const QString n = normalised(text);
     QList<Piece> pieces;
     bool mecabMissing = false;

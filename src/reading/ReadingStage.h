@@ -3,7 +3,8 @@
 // the operator's reading dictionary first (longest match), then the program's own rules
 // (numbers with their counters, the fixed phrases of bus announcements, 「〜行き」 after a
 // place, ASCII letters spelt out), then MeCab's pronunciation for the rest (particle は as ワ,
-// へ as エ, long vowels as ー).
+// へ as エ, long vowels as ー). A text all in kana is said as written, but for the particles and
+// long vowels (kanareading::).
 //
 // MeCab and its system dictionary are loaded once, lazily, at the first text that needs them
 // (or at available()/warmUp()); copies of a stage share that load. read() may be called from
@@ -30,7 +31,9 @@ public:
         bool complete = true;
         QStringList problems;
     };
-    Result read(const QString& text) const; // all-kana text passes through unchanged
+    // Every text: kanji are read, and a text in kana keeps its kana but for the particles は
+    // and へ (ワ, エ) and the long vowels MeCab is sure of.
+    Result read(const QString& text) const;
 
     // Reads the reading dictionary of another announcement folder; MeCab stays loaded.
     void setDictionaryFolder(const QString& dictionaryFolder);
@@ -46,6 +49,8 @@ public:
     static bool isAllKana(const QString& text);
 
 private:
+    Result readKana(const QString& text) const;
+
     struct Shared;
     std::shared_ptr<Shared> m_shared;
     std::shared_ptr<const ReadingDictionary> m_dictionary;

@@ -94,14 +94,14 @@ void Announcer::loadAnnouncements(const QString& folder, const QString& routeNam
     m_pos = 0;
 }
 
-// Announcements the engine will be given as kana load MeCab on a worker now, so the first of
-// them does not wait for it on this thread.
+// Announcements the engine will be given as kana (every text, kana ones too, is read) load
+// MeCab on a worker now, so the first of them does not wait for it on this thread.
 void Announcer::warmUpReading()
 {
     if (m_engine.readsKanji()) return;
-    const bool anyKanji = std::any_of(m_rows.cbegin(), m_rows.cend(),
-        [](const AnnouncementRow& row) { return !ReadingStage::isAllKana(row.speechText); });
-    if (anyKanji) QThreadPool::globalInstance()->start([stage = m_reading] { stage.warmUp(); });
+    const bool anyText = std::any_of(
+        m_rows.cbegin(), m_rows.cend(), [](const AnnouncementRow& row) { return !row.speechText.isEmpty(); });
+    if (anyText) QThreadPool::globalInstance()->start([stage = m_reading] { stage.warmUp(); });
 }
 
 QString Announcer::flagSound(qint16 flag) const
@@ -150,8 +150,7 @@ void Announcer::speakRow(qint32 row)
     }
     const QString text = speechText(row);
     // Without an event loop to hand the reading back through, it is read here.
-    if (text.size() > kLongestReadAtOnce && !m_engine.readsKanji() && !ReadingStage::isAllKana(text)
-        && QCoreApplication::instance()) {
+    if (text.size() > kLongestReadAtOnce && !m_engine.readsKanji() && QCoreApplication::instance()) {
         readThenSpeak(text);
         return;
     }
@@ -183,7 +182,8 @@ void Announcer::readThenSpeak(const QString& text)
 QString Announcer::spokenText(qint32 row)
 {
     QString text = speechText(row);
-    if (m_engine.readsKanji() || ReadingStage::isAllKana(text)) return text;
+    // Kana texts too: the voice says a particle は as written, "ha", unless it is read.
+    if (m_engine.readsKanji()) return text;
     return reported(m_reading.read(text));
 }
 

@@ -1,6 +1,7 @@
 // The demo's route 3 with its announcements written in kanji (samples/tape-kanji), read line by
-// line as the announcements read it; the kana are the demo's own kana file's, as they are said.
+// line as the announcements read it; and its kana file (samples/tape), which is read too.
 #include "AnnouncementFile.h"
+#include "DemoRouteThree.h"
 #include "ReadingStage.h"
 
 #include <QTemporaryDir>
@@ -9,29 +10,7 @@
 
 namespace {
 
-const char* const kSpoken[] = {
-    "コノバスワ、クーコーレンラクセンデス。",
-    "ツギワ、シヤクショマエデス。",
-    "ツギワ、チューオードーリデス。",
-    "ツギワ、ケンチョーマエデス。",
-    "ツギワ、ケンミンブンカカイカン、ケンリツビジュツカンマエデス。",
-    "ツギワ、ミナトマチデス。",
-    "ツギワ、ミナトマチニチョーメデス。",
-    "ツギワ、フェリーターミナルイリグチデス。",
-    "ツギワ、カイヒンコーエンデス。",
-    "ツギワ、カイヒンコーエンミナミデス。",
-    "ツギワ、シオミバシデス。",
-    "ツギワ、シオミデス。",
-    "ツギワ、リンカイコーギョーチタイヒガシグチデス。",
-    "ツギワ、シンコーデス。",
-    "ツギワ、ブツリューセンターマエデス。",
-    "ツギワ、クーコードーリデス。",
-    "ツギワ、クーコードーリキタデス。",
-    "ツギワ、クーコーミナミデス。",
-    "ツギワ、クーコーカモツチクデス。",
-    "ツギワ、コクサイクーコーダイイチターミナルデス。",
-    "ツギワ、シューテン、コクサイクーコーダイニターミナルビルマエデス。",
-};
+const auto& kSpoken = demoroutethree::kKanjiFileSpoken;
 
 int linesReadRight(const ReadingStage& stage)
 {
@@ -61,6 +40,24 @@ TEST(DemoRouteInKanji, WithoutItMostLinesAreStillReadRight)
               << "\n";
     // When written: all but the lines of 港町 (twice) and 潮見橋, the names the dictionary holds.
     EXPECT_GE(right, int(std::size(kSpoken)) - 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoRouteInKana, EveryLineIsSaidWithWaForTheParticleAndItsSpacesKept)
+{
+    const AnnouncementLoad load = readAnnouncementFile(QStringLiteral(FB_SAMPLE_TAPE_DIR "/3tp.csv"));
+    ASSERT_EQ(load.outcome, AnnouncementLoad::Outcome::Ok);
+    const auto& spoken = demoroutethree::kKanaFileSpoken;
+    ASSERT_EQ(load.rows.size(), qsizetype(spoken.size()));
+    const ReadingStage stage(QStringLiteral(FB_SAMPLE_TAPE_DIR));
+    for (qsizetype i = 0; i < load.rows.size(); ++i) {
+        const ReadingStage::Result r = stage.read(load.rows[i].speechText);
+        EXPECT_TRUE(r.complete) << i + 1;
+        EXPECT_EQ(r.kana.toStdString(), spoken[std::size_t(i)]) << i + 1;
+    }
 }
 
 } // namespace

@@ -28,16 +28,19 @@ TEST(ReadingStage, LoadsMeCabWithTheDebianDictionary)
     EXPECT_TRUE(ReadingStage().available());
 }
 
-TEST(ReadingStage, KanaTextPassesThroughUnchanged)
+TEST(ReadingStage, KanaTextIsSaidAsWrittenButForTheParticles)
 {
-    const ReadingStage stage;
-    for (const char* text :
-        {"つぎは、しやくしょまえです。", "ツギハ シヤクショマエ", "", "ー・「」！？", "ｼﾔｸｼｮﾏｴ"}) {
-        const auto r = stage.read(QString::fromUtf8(text));
-        EXPECT_EQ(r.kana, QString::fromUtf8(text));
-        EXPECT_TRUE(r.complete);
-        EXPECT_TRUE(r.problems.isEmpty());
-    }
+    // Made katakana and full-width; the particle said as it is spoken; marks and spaces kept
+    // (the middle dot, which the voice names, as a pause).
+    expectReadings(ReadingStage(),
+        {
+            {"つぎは、しやくしょまえです。", "ツギワ、シヤクショマエデス。"},
+            {"ツギハ シヤクショマエ", "ツギワ シヤクショマエ"},
+            {"", ""},
+            {"ー・「」！？", "ー、「」!?"},
+            {"ｼﾔｸｼｮﾏｴ", "シヤクショマエ"},
+        });
+    EXPECT_TRUE(ReadingStage().read(QStringLiteral("つぎは")).problems.isEmpty());
 }
 
 TEST(ReadingStage, DigitsLettersAndKanjiMarksAreNotKana)
@@ -175,7 +178,8 @@ TEST(ReadingStage, WithoutMeCabKanaIsStillSaidAndKanjiIsReported)
     EXPECT_FALSE(stage.available());
     const auto kana = stage.read(QStringLiteral("つぎは、しやくしょまえです。"));
     EXPECT_TRUE(kana.complete);
-    EXPECT_EQ(kana.kana, QStringLiteral("つぎは、しやくしょまえです。"));
+    // As written, in katakana: without MeCab nothing says which は is the particle.
+    EXPECT_EQ(kana.kana, QStringLiteral("ツギハ、シヤクショマエデス。"));
 
     const auto kanji = stage.read(QStringLiteral("次は3番のりば"));
     EXPECT_FALSE(kanji.complete);

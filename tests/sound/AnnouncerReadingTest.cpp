@@ -65,7 +65,7 @@ TEST_F(AnnouncerReadingTest, AKanaOnlyEngineIsGivenTheSpokenKana)
     a.announceNext();
     EXPECT_EQ(events,
         (QStringList {QStringLiteral("speak ツギワ、サンバンノリバデス。"),
-            QStringLiteral("speak つぎは、えきまえです。")}));
+            QStringLiteral("speak ツギワ、エキマエデス。")}));
     EXPECT_TRUE(frame.toolTips.isEmpty());
 }
 
@@ -97,7 +97,8 @@ TEST_F(AnnouncerReadingTest, WithoutMeCabKanaIsSpokenAndKanjiIsReportedOnceInThe
     Announcer a(options, sound, speech, frame, {}, ReadingStage({}, {noDictionary.path()}));
     start(a);
     a.announceNext();
-    EXPECT_EQ(events, QStringList {QStringLiteral("speak つぎは、えきまえです。")});
+    // The kana as written: without MeCab nothing tells the particle は.
+    EXPECT_EQ(events, QStringList {QStringLiteral("speak ツギハ、エキマエデス。")});
     EXPECT_TRUE(frame.toolTips.isEmpty());
     a.announceNext();
     a.announceNext();

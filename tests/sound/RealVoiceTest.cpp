@@ -1,12 +1,15 @@
-// The built-in voice on the real sound path: a trip along the demo's route 3 with its
-// announcement file written in kanji (samples/tape-kanji, with its reading dictionary), announcement by
-// announcement, recorded from the default sink's monitor (a PulseAudio null sink in CI) and checked for
-// speech where each announcement should be, as long as the demo's own kana said by the same voice (kanji
-// named one by one in English, or words left out, are not). Skipped when no sound server can be reached. The
-// recording is written to FAREBOARD_ARTIFACTS (or the temporary folder) as voice-trip.wav for listening.
+// The built-in voice on the real sound path: trips along the demo's route 3 with its announcement
+// file in kana as shipped (samples/tape) and written in kanji (samples/tape-kanji, with its reading
+// dictionary), announcement by announcement, recorded from the default sink's monitor (a PulseAudio
+// null sink in CI) and checked for speech where each announcement should be, as long as the expected
+// kana said by the same voice (kanji named one by one in English, or words left out, are not), and
+// for what the voice was given: the expected kana's phonemes, each particle は said "wa". Skipped when
+// no sound server can be reached. The recordings are written to FAREBOARD_ARTIFACTS (or the temporary
+// folder) as voice-trip.wav and voice-trip-kana.wav for listening.
 #include "Announcer.h"
 #include "AudioSinkOutput.h"
 #include "Cp932.h"
+#include "DemoRouteThree.h"
 #include "EspeakEngine.h"
 #include "OptionStore.h"
 #include "ReadingStage.h"
@@ -25,38 +28,46 @@ namespace {
 using namespace voicetrip;
 const QString kAlias = QString::fromUtf16(EspeakEngine::kAlias);
 
-TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementShouldBe)
+QStringList listOf(const std::array<const char*, 21>& texts)
 {
-    AudioSinkOutput out;
-    if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
-    if (!ReadingStage().available())
-        GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
-    const QStringList texts = announcementTexts(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/3tp.csv"));
-    const QStringList handKana = announcementTexts(QStringLiteral(FB_SAMPLE_TAPE_DIR "/3tp.csv"));
-    ASSERT_EQ(handKana.size(), texts.size());
-    const std::vector<qint64> expectedMs = spokenLengthsMs(handKana);
+    QStringList list;
+    for (const char* text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
 
+// A trip along route 3 with the announcement file of folder, every announcement said to its end
+// while the monitor records: heard where each should be, as long as expectedMs; returns the
+// texts the voice was given. The recording is written as wave.
+QStringList tripOnRouteThree(
+    AudioSinkOutput& out, const QString& folder, const std::vector<qint64>& expectedMs, const QString& wave)
+{
+    const QStringList texts = announcementTexts(folder + QStringLiteral("/3tp.csv"));
     OptionStore options;
     FakeSoundPlayer chimes; // the chimes are not what is listened for here
     FakeFrame frame;
-    EspeakEngine engine(out);
+    EspeakEngine voice(out);
+    HandedTexts engine(voice);
     Announcer announcer(options, chimes, engine, frame);
     announcer.startSpeech();
-    ASSERT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
-    announcer.loadAnnouncements(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR "/"), QStringLiteral("3"));
-    ASSERT_TRUE(frame.buttonsEnabled);
+    EXPECT_TRUE(runEventsUntil([&] { return announcer.speechReady(); }, 3000));
+    announcer.loadAnnouncements(folder + u'/', QStringLiteral("3"));
+    EXPECT_TRUE(frame.buttonsEnabled);
     // What the start-up said in the tool tip (the engine starting, then up) is not the reading's.
     frame.toolTips.clear();
 
     warmUpSink();
     MonitorRecording monitor;
-    if (!monitor.start()) GTEST_SKIP() << "parec (pulseaudio-utils) not available";
+    if (!monitor.start()) {
+        ADD_FAILURE() << "parec (pulseaudio-utils) not available";
+        return {};
+    }
     runEventsFor(800); // the capture stream settles
     std::vector<std::size_t> marks;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         marks.push_back(monitor.position());
         announcer.announceNext();
-        EXPECT_TRUE(runEventsUntil([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 15000));
+        EXPECT_TRUE(runEventsUntil([&] { return voice.status() == ISpeechEngine::kStatusReady; }, 15000));
         runEventsFor(400); // the device plays out; a pause between stops
     }
     marks.push_back(monitor.position());
@@ -64,15 +75,39 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
     announcer.release();
     EXPECT_TRUE(frame.toolTips.isEmpty())
         << "every text could be read: " << frame.toolTips.join(u' ').toStdString();
-    writeWave(QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::tempPath()))
-                  .filePath(QStringLiteral("voice-trip.wav")),
-        monitor.samples);
+    writeWave(
+        QDir(qEnvironmentVariable("FAREBOARD_ARTIFACTS", QDir::tempPath())).filePath(wave), monitor.samples);
 
     QStringList readings;
-    for (const QString& text : texts)
-        readings << text + QStringLiteral(" → ")
-                + ReadingStage(QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR)).read(text).kana;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        readings << texts[i] + QStringLiteral(" → ") + engine.texts.value(i);
     expectEachAnnouncementSpoken(monitor.samples, marks, readings, expectedMs);
+    return engine.texts;
+}
+
+TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementShouldBe)
+{
+    AudioSinkOutput out;
+    if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
+    if (!ReadingStage().available())
+        GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
+    const QStringList handKana = announcementTexts(QStringLiteral(FB_SAMPLE_TAPE_DIR "/3tp.csv"));
+    const QStringList handed = tripOnRouteThree(out, QStringLiteral(FB_SAMPLE_KANJI_TAPE_DIR),
+        spokenLengthsMs(handKana), QStringLiteral("voice-trip.wav"));
+    expectSaidAs(handed, listOf(demoroutethree::kKanjiFileSpoken));
+}
+
+// The demo's route 3 as shipped, in kana: each particle は said "wa", not "ha" as written.
+TEST(RealSpeechBuiltInVoiceTest, RouteThreeInKanaIsSaidWithWaForEveryParticle)
+{
+    AudioSinkOutput out;
+    if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
+    if (!ReadingStage().available())
+        GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
+    const QStringList expected = listOf(demoroutethree::kKanaFileSpoken);
+    const QStringList handed = tripOnRouteThree(out, QStringLiteral(FB_SAMPLE_TAPE_DIR),
+        spokenLengthsMs(expected), QStringLiteral("voice-trip-kana.wav"));
+    expectSaidAs(handed, expected);
 }
 
 } // namespace

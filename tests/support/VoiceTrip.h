@@ -1,7 +1,8 @@
 #pragma once
 // The built-in voice heard on the real sound path: the default sink's monitor recorded with
-// parec, a recording written as a wave file for listening, the texts of an announcement file
-// and the check that each announcement was spoken where and as long as it should be.
+// parec, a recording written as a wave file for listening, the texts of an announcement file,
+// the check that each announcement was spoken where and as long as it should be, and the check
+// of what the voice was given against what it should say, by espeak-ng's phonemes.
 
 #include "AudioSinkOutput.h"
 #include "Cp932.h"
@@ -9,9 +10,11 @@
 #include "PcmMeasures.h"
 #include "RunEvents.h"
 #include "SoundFakes.h"
+#include "SpeechEngine.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace voicetrip {
@@ -183,6 +187,72 @@ inline void expectEachAnnouncementSpoken(const std::vector<float>& samples,
         EXPECT_LT(onsetMs, 500.0);
         EXPECT_GT(spokenMs, 0.75 * expected);
         EXPECT_LT(spokenMs, 1.3 * expected + 150.0);
+    }
+}
+
+// A speech engine that notes each text handed to it and passes everything on.
+class HandedTexts final : public ISpeechEngine {
+public:
+    explicit HandedTexts(ISpeechEngine& engine)
+        : m_engine(engine)
+    {
+    }
+    void create(std::function<void(bool ok)> ready) override { m_engine.create(std::move(ready)); }
+    void speak(const QString& text) override
+    {
+        texts << text;
+        m_engine.speak(text);
+    }
+    void stop() override { m_engine.stop(); }
+    qint32 status() const override { return m_engine.status(); }
+    bool readsKanji() const override { return m_engine.readsKanji(); }
+    SpeechFailure failure() const override { return m_engine.failure(); }
+    void release() override { m_engine.release(); }
+    QStringList engineNames() const override { return m_engine.engineNames(); }
+    QStringList voiceNames() const override { return m_engine.voiceNames(); }
+    SpeechSettings settings() const override { return m_engine.settings(); }
+    void setSettings(const SpeechSettings& settings) override { m_engine.setSettings(settings); }
+
+    QStringList texts;
+
+private:
+    ISpeechEngine& m_engine;
+};
+
+// espeak-ng's Japanese phonemes of text as the built-in voice is given it (speakableText), with
+// the stress marks and the breaks between words and clauses left out; empty when espeak-ng
+// (scripts/install-deps.sh) does not run.
+inline QString phonemes(const QString& text)
+{
+    QProcess espeak;
+    espeak.start(QStringLiteral("espeak-ng"),
+        {QStringLiteral("-v"), QStringLiteral("ja"), QStringLiteral("-q"), QStringLiteral("-x"),
+            EspeakEngine::speakableText(text)});
+    if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0) return {};
+    QString heard = QString::fromUtf8(espeak.readAllStandardOutput());
+    heard.remove(u'\'').remove(u',');
+    heard.remove(QRegularExpression(QStringLiteral("\\s")));
+    return heard;
+}
+
+// Each text the voice was given is said as its expected kana are (the same phonemes), and each
+// particle は of them as "wa": as many "wa" as the expected kana have ワ, and no "ha" (the
+// particle said as written) where the expected kana have no ハ.
+inline void expectSaidAs(const QStringList& handed, const QStringList& expected)
+{
+    ASSERT_EQ(handed.size(), expected.size());
+    for (qsizetype i = 0; i < handed.size(); ++i) {
+        SCOPED_TRACE(QStringLiteral("announcement %1: %2").arg(i + 1).arg(handed[i]).toStdString());
+        const QString heard = phonemes(handed[i]);
+        const QString wanted = phonemes(expected[i]);
+        ASSERT_FALSE(wanted.isEmpty()) << "espeak-ng (scripts/install-deps.sh) did not run";
+        std::printf(
+            "announcement %2lld said as %s\n", static_cast<long long>(i + 1), heard.toUtf8().constData());
+        EXPECT_EQ(heard.toStdString(), wanted.toStdString()) << expected[i].toStdString();
+        EXPECT_EQ(heard.count(QStringLiteral("wa")), expected[i].count(u'ワ'));
+        if (!expected[i].contains(u'ハ')) {
+            EXPECT_FALSE(heard.contains(QStringLiteral("ha")));
+        }
     }
 }
 

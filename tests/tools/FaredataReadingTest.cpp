@@ -58,7 +58,7 @@ TEST_F(FaredataReading, AFileIsReadLineByLineWithItsFoldersDictionary)
     const ReadingRun r = reading({path(QStringLiteral("12tp.csv"))});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out,
-        QStringLiteral("ツギワ、ハナテンデス。\nつぎは、えきまえです。\n[%1]\n")
+        QStringLiteral("ツギワ、ハナテンデス。\nツギワ、エキマエデス。\n[%1]\n")
             .arg(path(QStringLiteral("12tp/3.wav"))));
     // The bad dictionary line is named with its number; the rest of the dictionary is used.
     EXPECT_TRUE(r.err.contains(QStringLiteral("reading.txt 3行目"))) << r.err.toStdString();
