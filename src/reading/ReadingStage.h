@@ -3,11 +3,14 @@
 // the operator's reading dictionary first (longest match), then the program's own rules
 // (numbers with their counters, the fixed phrases of bus announcements, 「〜行き」 after a
 // place, ASCII letters spelt out), then MeCab's pronunciation for the rest (particle は as ワ,
-// へ as エ, long vowels as ー).
+// へ as エ, long vowels as ー). English in the text (languageruns::split) is left as it is, for
+// a voice that says it in English: only the Japanese around it is read.
 //
 // MeCab and its system dictionary are loaded once, lazily, at the first text that needs them
 // (or at available()/warmUp()); copies of a stage share that load. read() may be called from
 // any thread.
+
+#include "LanguageRuns.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +32,9 @@ public:
         QString kana;
         bool complete = true;
         QStringList problems;
+        // When the text has English: its runs in order, the Japanese ones read (kana is them
+        // joined). Empty otherwise.
+        QList<languageruns::Run> runs {};
     };
     Result read(const QString& text) const; // all-kana text passes through unchanged
 
@@ -46,6 +52,8 @@ public:
     static bool isAllKana(const QString& text);
 
 private:
+    Result readRuns(const QList<languageruns::Run>& runs) const;
+
     struct Shared;
     std::shared_ptr<Shared> m_shared;
     std::shared_ptr<const ReadingDictionary> m_dictionary;
