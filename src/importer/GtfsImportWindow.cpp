@@ -131,12 +131,13 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     m_ambiguousFare->setToolTip(
         QStringLiteral("同じ区域を二度通る循環系統など（faredata の --ambiguous-fare low|high）"));
     form->addRow(QStringLiteral("一つの区間に運賃が二つ"), m_ambiguousFare);
-    m_english = named(new QCheckBox(QStringLiteral("英語の放送を加える")), QStringLiteral("englishAnnouncements"),
-        QStringLiteral("英語の放送を加える"));
+    m_english = named(new QCheckBox(QStringLiteral("英語の放送を加える")),
+        QStringLiteral("englishAnnouncements"), QStringLiteral("英語の放送を加える"));
     m_english->setAccessibleDescription(
         QStringLiteral("フィードに英語の停留所名があれば、各放送文の後に英語の文を加えます"));
-    m_english->setToolTip(QStringLiteral("「次は、市役所前です。The next stop is Shiyakusho-mae.」のように、"
-                                         "フィードの英語名（translations.txt の en）で加えます（faredata の --english）"));
+    m_english->setToolTip(
+        QStringLiteral("「次は、市役所前です。The next stop is Shiyakusho-mae.」のように、"
+                       "フィードの英語名（translations.txt の en）で加えます（faredata の --english）"));
     form->addRow(m_english);
     m_strict = named(new QCheckBox(QStringLiteral("運賃のない区間があれば書き込まない")),
         QStringLiteral("strictImport"), QStringLiteral("運賃のない区間があれば書き込まない"));

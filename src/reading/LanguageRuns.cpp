@@ -23,7 +23,8 @@ qsizetype wordEnd(const QString& n, qsizetype from)
     while (i < n.size()) {
         if (isLatinLetter(n[i])) {
             ++i;
-        } else if ((n[i] == u'-' || n[i] == u'\'' || n[i] == u'’') && i + 1 < n.size() && isLatinLetter(n[i + 1])) {
+        } else if ((n[i] == u'-' || n[i] == u'\'' || n[i] == u'’') && i + 1 < n.size()
+            && isLatinLetter(n[i + 1])) {
             i += 2;
         } else {
             break;

@@ -233,7 +233,8 @@ TEST_F(ImportWindowTest, TheEnglishBoxAddsTheFeedsEnglishNamesToTheLines)
     const AnnouncementLoad load = readAnnouncementFile(m_imported[0].announcementPath);
     ASSERT_EQ(load.outcome, AnnouncementLoad::Outcome::Ok);
     ASSERT_EQ(load.rows.size(), 3);
-    EXPECT_EQ(load.rows[0].speechText, QStringLiteral("このバスは、7 空港線、空港行きです。This bus is bound for Airport."));
+    EXPECT_EQ(load.rows[0].speechText,
+        QStringLiteral("このバスは、7 空港線、空港行きです。This bus is bound for Airport."));
     EXPECT_EQ(load.rows[1].speechText, QStringLiteral("次は、市役所です。The next stop is Shiyakusho-mae."));
     EXPECT_EQ(load.rows[2].speechText, QStringLiteral("次は、空港です。The next stop is Airport."));
 }

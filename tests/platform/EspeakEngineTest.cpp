@@ -378,12 +378,13 @@ TEST_F(EspeakEngineTest, LatinScriptRunsGoToTheEnglishVoiceAndTheRestToTheJapane
 
     // A long text: the first clause of its first run first, all the rest after it.
     const QString longJapanese = QStringLiteral("つぎは、") + QString(EspeakEngine::kWholeTextChars, u'あ');
-    const QList<QList<Run>> pieces = EspeakEngine::runPieces(
-        {Run {false, longJapanese}, Run {true, QStringLiteral("Next stop.")}});
+    const QList<QList<Run>> pieces
+        = EspeakEngine::runPieces({Run {false, longJapanese}, Run {true, QStringLiteral("Next stop.")}});
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_EQ(pieces[0], (QList<Run> {Run {false, QStringLiteral("つぎは、")}}));
-    EXPECT_EQ(pieces[1], (QList<Run> {Run {false, QString(EspeakEngine::kWholeTextChars, u'あ')},
-                             Run {true, QStringLiteral("Next stop.")}}));
+    EXPECT_EQ(pieces[1],
+        (QList<Run> {Run {false, QString(EspeakEngine::kWholeTextChars, u'あ')},
+            Run {true, QStringLiteral("Next stop.")}}));
     EXPECT_EQ(EspeakEngine::runPieces({Run {true, QStringLiteral("Next.")}}).size(), 1);
 }
 
@@ -405,7 +406,8 @@ TEST_F(EspeakEngineTest, AMixedLineIsOneSoundOnTheVoiceChannelWithTheEnglishSaid
     EXPECT_EQ(said[1].voice, QStringLiteral("en"));
     EXPECT_EQ(said[1].text, english);
     // English phonemes (espeak-ng's en: "D@ n'Ekst st'0p Iz ..."), not letter names.
-    EXPECT_TRUE(said[1].phonemes.startsWith(QStringLiteral("D@ n'Ekst st'0p"))) << said[1].phonemes.toStdString();
+    EXPECT_TRUE(said[1].phonemes.startsWith(QStringLiteral("D@ n'Ekst st'0p")))
+        << said[1].phonemes.toStdString();
     EXPECT_FALSE(said[0].phonemes.isEmpty());
     // The English follows the Japanese at once: its sound is the end of the one sound, and the
     // silence between them is no longer than a comma's pause.

@@ -31,7 +31,8 @@ TEST(LanguageRuns, SplitsJapaneseFromEnglishAndKeepsAbbreviationsJapanese)
         {"次は、市役所前です。The next stop is Shiyakusho-mae.",
             {"ja:次は、市役所前です。", "en:The next stop is Shiyakusho-mae."}},
         // Full-width letters are the same words; spaces between runs are left out.
-        {"次は駅前です。　Ｔｈｅ ｎｅｘｔ ｓｔｏｐ ｉｓ Ｅｋｉｍａｅ．", {"ja:次は駅前です。", "en:The next stop is Ekimae."}},
+        {"次は駅前です。　Ｔｈｅ ｎｅｘｔ ｓｔｏｐ ｉｓ Ｅｋｉｍａｅ．",
+            {"ja:次は駅前です。", "en:The next stop is Ekimae."}},
         // Numbers and marks inside and around an English run go with it.
         {"３番のりば Bus stop No. 3", {"ja:3番のりば", "en:Bus stop No. 3"}},
         {"です。3 more stops", {"ja:です。", "en:3 more stops"}},
@@ -64,7 +65,8 @@ TEST(LanguageRuns, SplitsJapaneseFromEnglishAndKeepsAbbreviationsJapanese)
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(shown(languageruns::split(text)), c.runs) << c.text;
-        const bool english = std::any_of(c.runs.begin(), c.runs.end(), [](const std::string& r) { return r[0] == 'e'; });
+        const bool english
+            = std::any_of(c.runs.begin(), c.runs.end(), [](const std::string& r) { return r[0] == 'e'; });
         EXPECT_EQ(languageruns::hasEnglish(text), english) << c.text;
     }
 }
@@ -72,9 +74,11 @@ TEST(LanguageRuns, SplitsJapaneseFromEnglishAndKeepsAbbreviationsJapanese)
 TEST(LanguageRuns, MarkedAsTheReadingCommandShowsThem)
 {
     using languageruns::Run;
-    EXPECT_EQ(languageruns::marked({Run {Language::Japanese, QStringLiteral("ツギワ。")}}), QStringLiteral("ツギワ。"));
+    EXPECT_EQ(languageruns::marked({Run {Language::Japanese, QStringLiteral("ツギワ。")}}),
+        QStringLiteral("ツギワ。"));
     EXPECT_EQ(languageruns::marked({Run {Language::Japanese, QStringLiteral("ツギワ。")},
-                  Run {Language::English, QStringLiteral("Next.")}, Run {Language::Japanese, QStringLiteral("デス")}}),
+                  Run {Language::English, QStringLiteral("Next.")},
+                  Run {Language::Japanese, QStringLiteral("デス")}}),
         QStringLiteral("ツギワ。 [en] Next. [ja] デス"));
     EXPECT_EQ(languageruns::marked({}), QString());
 }
@@ -95,7 +99,8 @@ TEST(ReadingStage, ReadsTheJapaneseRunsAndLeavesTheEnglishAlone)
         {"ICカードをお使いください。Please touch your IC card.",
             "アイシーカードヲオツカイクダサイ。Please touch your IC card.",
             {"ja:アイシーカードヲオツカイクダサイ。", "en:Please touch your IC card."}},
-        {"3番のりば Bus stop No. 3", "サンバンノリバ Bus stop No. 3", {"ja:サンバンノリバ", "en:Bus stop No. 3"}},
+        {"3番のりば Bus stop No. 3", "サンバンノリバ Bus stop No. 3",
+            {"ja:サンバンノリバ", "en:Bus stop No. 3"}},
         {"Ekimae 駅前", "Ekimae エキマエ", {"en:Ekimae", "ja:エキマエ"}},
     };
     for (const Case& c : cases) {

@@ -220,8 +220,9 @@ TEST(RealSpeechBuiltInEnglishTest, FiveEnglishLinesAreSaidByTheEnglishVoiceThrou
         const double cliMs = 1000.0 * double(cliTo - cliFrom) / pcm.sampleRate;
         const double r = correlation(envelope(run + runFrom, runTo - runFrom, pcm.sampleRate, 1.0),
             envelope(expected.data() + cliFrom, cliTo - cliFrom, pcm.sampleRate, 1.0 / 32768.0));
-        std::printf("%-50s %5lld ms of sound; the English from %5.0f ms: %5.0f ms (espeak-ng -v en: %5.0f ms), "
-                    "loudness alike r = %.3f\n",
+        std::printf(
+            "%-50s %5lld ms of sound; the English from %5.0f ms: %5.0f ms (espeak-ng -v en: %5.0f ms), "
+            "loudness alike r = %.3f\n",
             english.toStdString().c_str(), static_cast<long long>(pcm.durationMs()),
             1000.0 * double(said[1].offset) / pcm.sampleRate, runMs, cliMs, r);
         EXPECT_NEAR(runMs, cliMs, 0.02 * cliMs);

@@ -49,7 +49,8 @@ TEST_F(FaredataReading, ATextIsPrintedAsItsSpokenKana)
 
 TEST_F(FaredataReading, EnglishRunsAreShownMarkedAndLeftAsTheyAre)
 {
-    const ReadingRun r = reading({QStringLiteral("次は、市役所前です。The next stop is Shiyakusho-mae. ICカードをお使いください。")});
+    const ReadingRun r = reading(
+        {QStringLiteral("次は、市役所前です。The next stop is Shiyakusho-mae. ICカードをお使いください。")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out,
         QStringLiteral("ツギワ、シヤクショマエデス。 [en] The next stop is Shiyakusho-mae. [ja] "

@@ -573,8 +573,9 @@ TEST_F(GtfsTest, EnglishLinesFollowTheJapaneseWhenAsked)
     QTemporaryDir dir;
     int status = -1;
     QByteArray err;
-    runTool({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), pattern->id, QStringLiteral("--route"),
-                QStringLiteral("7"), QStringLiteral("--english"), QStringLiteral("-o"), dir.path()},
+    runTool({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), pattern->id,
+                QStringLiteral("--route"), QStringLiteral("7"), QStringLiteral("--english"),
+                QStringLiteral("-o"), dir.path()},
         &status, &err);
     EXPECT_EQ(status, 0) << err.constData();
     QFile tp(QDir(dir.path()).filePath(QStringLiteral("7tp.csv")));

@@ -232,8 +232,8 @@ public:
             pcm.sampleRate = m_sampleRate;
             pcm.channels = 1;
             pcm.samples.resize(samples.size());
-            std::transform(
-                samples.begin(), samples.end(), pcm.samples.begin(), [gain](short s) { return float(s) * gain; });
+            std::transform(samples.begin(), samples.end(), pcm.samples.begin(),
+                [gain](short s) { return float(s) * gain; });
             const bool last = i + 1 == pieces.size();
             reply([generation, pcm = std::move(pcm), last, said](
                       EspeakEngine& e) { e.pieceMade(generation, pcm, last, said); });
