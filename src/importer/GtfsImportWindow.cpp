@@ -131,6 +131,14 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     m_ambiguousFare->setToolTip(
         QStringLiteral("同じ区域を二度通る循環系統など（faredata の --ambiguous-fare low|high）"));
     form->addRow(QStringLiteral("一つの区間に運賃が二つ"), m_ambiguousFare);
+    m_english = named(new QCheckBox(QStringLiteral("英語の放送を加える")),
+        QStringLiteral("englishAnnouncements"), QStringLiteral("英語の放送を加える"));
+    m_english->setAccessibleDescription(
+        QStringLiteral("フィードに英語の停留所名があれば、各放送文の後に英語の文を加えます"));
+    m_english->setToolTip(
+        QStringLiteral("「次は、市役所前です。The next stop is Shiyakusho-mae.」のように、"
+                       "フィードの英語名（translations.txt の en）で加えます（faredata の --english）"));
+    form->addRow(m_english);
     m_strict = named(new QCheckBox(QStringLiteral("運賃のない区間があれば書き込まない")),
         QStringLiteral("strictImport"), QStringLiteral("運賃のない区間があれば書き込まない"));
     m_strict->setToolTip(QStringLiteral("faredata の --strict"));
@@ -192,6 +200,7 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
         connect(box, &QComboBox::currentIndexChanged, this, &GtfsImportWindow::updatePreview);
     }
     connect(m_strict, &QCheckBox::toggled, this, &GtfsImportWindow::updatePreview);
+    connect(m_english, &QCheckBox::toggled, this, &GtfsImportWindow::updatePreview);
     connect(m_routeNumber, &QLineEdit::textChanged, this, &GtfsImportWindow::updateTarget);
     connect(m_importButton, &QPushButton::clicked, this, &GtfsImportWindow::writeRoute);
     connect(m_closeButton, &QPushButton::clicked, this, &GtfsImportWindow::reject);
@@ -338,6 +347,7 @@ gtfs::ImportOptions GtfsImportWindow::importOptions() const
     o.tickets = m_tickets->currentIndex() == 1 ? gtfs::TicketIssue::Once : gtfs::TicketIssue::Zones;
     o.ambiguousFare
         = m_ambiguousFare->currentIndex() == 1 ? gtfs::AmbiguousFare::High : gtfs::AmbiguousFare::Low;
+    o.english = m_english->isChecked();
     return o;
 }
 

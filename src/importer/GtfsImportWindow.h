@@ -81,6 +81,7 @@ public:
     QComboBox* ticketsBox() const { return m_tickets; }
     QComboBox* ambiguousFareBox() const { return m_ambiguousFare; }
     QCheckBox* strictBox() const { return m_strict; }
+    QCheckBox* englishBox() const { return m_english; }
     QPlainTextEdit* warningsBox() const { return m_warnings; }
     QLabel* statusLabel() const { return m_status; }
     QLabel* targetLabel() const { return m_target; }
@@ -127,6 +128,7 @@ private:
     QComboBox* m_tickets = nullptr;
     QComboBox* m_ambiguousFare = nullptr;
     QCheckBox* m_strict = nullptr;
+    QCheckBox* m_english = nullptr;
     QPlainTextEdit* m_warnings = nullptr;
     QLabel* m_target = nullptr;
     QLabel* m_status = nullptr;

@@ -250,6 +250,7 @@ ReadingStage::Result ReadingStage::readKana(const QString& text) const
 ReadingStage::Result ReadingStage::read(const QString& text) const
 {
     if (isAllKana(text)) return readKana(text);
+    if (languageruns::hasEnglish(text)) return readRuns(languageruns::split(text));
     const QString n = normalised(text);
     QList<Piece> pieces;
     bool mecabMissing = false;
@@ -352,5 +353,27 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
     if (mecabMissing) r.problems << QString::fromUtf16(kCannotRead);
     if (!unread.isEmpty())
         r.problems << QStringLiteral("%1：%2").arg(QString::fromUtf16(kCannotRead), unread.join(u'、'));
+    return r;
+}
+
+// The Japanese runs read, the English ones as they are; a space between two runs that no pause
+// parts.
+ReadingStage::Result ReadingStage::readRuns(const QList<languageruns::Run>& runs) const
+{
+    Result r;
+    for (const languageruns::Run& run : runs) {
+        languageruns::Run said = run;
+        if (run.language == languageruns::Language::Japanese) {
+            Result part = read(run.text);
+            said.text = part.kana;
+            r.complete = r.complete && part.complete;
+            for (const QString& p : part.problems)
+                if (!r.problems.contains(p)) r.problems << p;
+        }
+        if (said.text.isEmpty()) continue;
+        if (!r.kana.isEmpty() && !kanatext::isPause(r.kana.back().unicode())) r.kana += u' ';
+        r.kana += said.text;
+        r.runs << said;
+    }
     return r;
 }

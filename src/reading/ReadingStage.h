@@ -4,11 +4,14 @@
 // (numbers with their counters, the fixed phrases of bus announcements, 「〜行き」 after a
 // place, ASCII letters spelt out), then MeCab's pronunciation for the rest (particle は as ワ,
 // へ as エ, long vowels as ー). A text all in kana is said as written, but for the particles and
-// long vowels (kanareading::).
+// long vowels (kanareading::). English in the text (languageruns::split) is left as it is, for
+// a voice that says it in English: only the Japanese around it is read.
 //
 // MeCab and its system dictionary are loaded once, lazily, at the first text that needs them
 // (or at available()/warmUp()); copies of a stage share that load. read() may be called from
 // any thread.
+
+#include "LanguageRuns.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +33,9 @@ public:
         QString kana;
         bool complete = true;
         QStringList problems;
+        // When the text has English: its runs in order, the Japanese ones read (kana is them
+        // joined). Empty otherwise.
+        QList<languageruns::Run> runs {};
     };
     // Every text: kanji are read, and a text in kana keeps its kana but for the particles は
     // and へ (ワ, エ) and the long vowels MeCab is sure of.
@@ -50,6 +56,7 @@ public:
 
 private:
     Result readKana(const QString& text) const;
+    Result readRuns(const QList<languageruns::Run>& runs) const;
 
     struct Shared;
     std::shared_ptr<Shared> m_shared;

@@ -72,6 +72,19 @@ TEST(StopTableModel, TheColumnsFollowTheTicketsAndTheCheckFollowsThePrefixMode)
     EXPECT_EQ(model.index(0, StopTableModel::CheckColumn).data().toString(), QStringLiteral("2マス"));
 }
 
+// A line with English after the Japanese (as the GTFS import writes it) is shown as it is.
+TEST(AnnouncementTableModel, ALineWithEnglishIsShownLikeAnyOther)
+{
+    RouteDocument doc;
+    RouteData d = twoStops();
+    const QString mixed = QStringLiteral("次は、市役所前です。The next stop is Shiyakusho-mae.");
+    d.lines = {{mixed, 1, 0}};
+    doc.reset(1, d);
+    AnnouncementTableModel model(doc);
+    EXPECT_EQ(model.index(0, AnnouncementTableModel::TextColumn).data().toString(), mixed);
+    EXPECT_EQ(model.index(0, AnnouncementTableModel::TextColumn).data(Qt::EditRole).toString(), mixed);
+}
+
 TEST(AnnouncementTableModel, FlagsAndTextsAreEditedAndTheReadingIsAskedOncePerText)
 {
     RouteDocument doc;

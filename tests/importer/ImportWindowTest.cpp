@@ -212,6 +212,33 @@ TEST_F(ImportWindowTest, TheRouteIsWrittenIntoTheOptionsFoldersAndHandedOn)
     EXPECT_EQ(m_imported.size(), 2U);
 }
 
+TEST_F(ImportWindowTest, TheEnglishBoxAddsTheFeedsEnglishNamesToTheLines)
+{
+    Files files = feed();
+    files[QStringLiteral("translations.txt")]
+        = "table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
+          "stops,stop_name,en,Shiyakusho-mae,S3,,\nstops,stop_name,en,Airport,S4,,\n";
+    ASSERT_TRUE(writeFolder(path("feed"), files));
+    QCheckBox* english = m_window->englishBox();
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->text(), QStringLiteral("英語の放送を加える"));
+    EXPECT_EQ(english->accessibleName(), QStringLiteral("英語の放送を加える"));
+    EXPECT_FALSE(english->isChecked()) << "off unless asked for";
+    read(path("feed"));
+    pick(QStringLiteral("7 空港線"));
+    m_window->routeNumberEdit()->setText(QStringLiteral("12"));
+    english->click();
+    m_window->importButton()->click();
+    ASSERT_EQ(m_imported.size(), 1U) << m_window->statusLabel()->text().toStdString();
+    const AnnouncementLoad load = readAnnouncementFile(m_imported[0].announcementPath);
+    ASSERT_EQ(load.outcome, AnnouncementLoad::Outcome::Ok);
+    ASSERT_EQ(load.rows.size(), 3);
+    EXPECT_EQ(load.rows[0].speechText,
+        QStringLiteral("このバスは、7 空港線、空港行きです。This bus is bound for Airport."));
+    EXPECT_EQ(load.rows[1].speechText, QStringLiteral("次は、市役所です。The next stop is Shiyakusho-mae."));
+    EXPECT_EQ(load.rows[2].speechText, QStringLiteral("次は、空港です。The next stop is Airport."));
+}
+
 TEST_F(ImportWindowTest, WithoutTheDataFoldersNothingCanBeWritten)
 {
     m_store.folders.announcements.clear();

@@ -347,3 +347,86 @@ TEST_F(EspeakEngineTest, WithoutASoundDeviceSpeechTakesItsTimeAndEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EspeakEngineTest, LatinScriptRunsGoToTheEnglishVoiceAndTheRestToTheJapanese)
+{
+    using Run = EspeakEngine::VoiceRun;
+    const struct {
+        QString text;
+        QList<Run> runs;
+    } cases[] = {
+        {QStringLiteral("ツギワ、シヤクショマエデス。The next stop is Shiyakusho-mae."),
+            {Run {false, QStringLiteral("ツギワ、シヤクショマエデス。")},
+                Run {true, QStringLiteral("The next stop is Shiyakusho-mae.")}}},
+        // Numbers and marks among the words go with them; spaces come out single.
+        {QStringLiteral("ノリバ Bus stop  No. 3"),
+            {Run {false, QStringLiteral("ノリバ")}, Run {true, QStringLiteral("Bus stop No. 3")}}},
+        {QStringLiteral("Ｅｋｉｍａｅ　エキマエ・デス"),
+            {Run {true, QStringLiteral("Ekimae")}, Run {false, QStringLiteral("エキマエ、デス")}}},
+        {kSentence, {Run {false, kSentence}}},
+        {QStringLiteral("Thank you."), {Run {true, QStringLiteral("Thank you.")}}},
+        {QStringLiteral("県"), {}},
+        {QString(), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EspeakEngine::voiceRuns(c.text), c.runs) << c.text.toStdString();
+
+    EXPECT_EQ(EspeakEngine::englishVoice(QStringLiteral("ja")), QStringLiteral("en"));
+    EXPECT_EQ(EspeakEngine::englishVoice(QStringLiteral("ja+f3")), QStringLiteral("en+f3"));
+
+    // A long text: the first clause of its first run first, all the rest after it.
+    const QString longJapanese = QStringLiteral("つぎは、") + QString(EspeakEngine::kWholeTextChars, u'あ');
+    const QList<QList<Run>> pieces
+        = EspeakEngine::runPieces({Run {false, longJapanese}, Run {true, QStringLiteral("Next stop.")}});
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_EQ(pieces[0], (QList<Run> {Run {false, QStringLiteral("つぎは、")}}));
+    EXPECT_EQ(pieces[1],
+        (QList<Run> {Run {false, QString(EspeakEngine::kWholeTextChars, u'あ')},
+            Run {true, QStringLiteral("Next stop.")}}));
+    EXPECT_EQ(EspeakEngine::runPieces({Run {true, QStringLiteral("Next.")}}).size(), 1);
+}
+
+TEST_F(EspeakEngineTest, AMixedLineIsOneSoundOnTheVoiceChannelWithTheEnglishSaidInEnglish)
+{
+    EspeakEngine engine(audio);
+    engine.setPhonemeTrace(true);
+    ASSERT_TRUE(bringUp(engine));
+    const QString japanese = QStringLiteral("ツギワ、エキマエデス。");
+    const QString english = QStringLiteral("The next stop is Ekimae.");
+    engine.speak(japanese + english);
+    ASSERT_TRUE(runEventsUntil([&] { return audio.isPlaying(kAlias); }, 5000));
+    const std::vector<Pcm> sounds = voiceSounds();
+    ASSERT_EQ(sounds.size(), 1U) << "one piece, one stream";
+    const QList<EspeakEngine::SpokenRun>& said = engine.lastSpoken();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0].voice, QStringLiteral("ja"));
+    EXPECT_EQ(said[0].text, japanese);
+    EXPECT_EQ(said[1].voice, QStringLiteral("en"));
+    EXPECT_EQ(said[1].text, english);
+    // English phonemes (espeak-ng's en: "D@ n'Ekst st'0p Iz ..."), not letter names.
+    EXPECT_TRUE(said[1].phonemes.startsWith(QStringLiteral("D@ n'Ekst st'0p")))
+        << said[1].phonemes.toStdString();
+    EXPECT_FALSE(said[0].phonemes.isEmpty());
+    // The English follows the Japanese at once: its sound is the end of the one sound, and the
+    // silence between them is no longer than a comma's pause.
+    const Pcm& pcm = sounds.front();
+    EXPECT_EQ(said[1].offset + said[1].samples, qsizetype(pcm.samples.size()));
+    const auto stretches = pcmmeasures::soundingStretches(pcm.samples, pcm.sampleRate, 0.01, 0.0);
+    double longestGapMs = 0;
+    for (std::size_t i = 1; i < stretches.size(); ++i)
+        longestGapMs = std::max(longestGapMs, stretches[i].startMs - stretches[i - 1].endMs);
+    EXPECT_LE(longestGapMs, EspeakEngine::kRunPauseMs + 5.0);
+
+    // The next Japanese line is said by the Japanese voice again.
+    clock.now += pcm.durationMs();
+    ASSERT_TRUE(runEventsUntil([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 1000));
+    engine.speak(kSentence);
+    ASSERT_TRUE(runEventsUntil([&] { return voiceSounds().size() == 2; }, 5000));
+    ASSERT_EQ(engine.lastSpoken().size(), 1);
+    EXPECT_EQ(engine.lastSpoken()[0].voice, QStringLiteral("ja"));
+    engine.release();
+}
+
+} // namespace

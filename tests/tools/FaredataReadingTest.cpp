@@ -47,6 +47,19 @@ TEST_F(FaredataReading, ATextIsPrintedAsItsSpokenKana)
     EXPECT_EQ(r.out, QStringLiteral("ツギワ、サンバンノリバデス。\n"));
 }
 
+TEST_F(FaredataReading, EnglishRunsAreShownMarkedAndLeftAsTheyAre)
+{
+    const ReadingRun r = reading(
+        {QStringLiteral("次は、市役所前です。The next stop is Shiyakusho-mae. ICカードをお使いください。")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out,
+        QStringLiteral("ツギワ、シヤクショマエデス。 [en] The next stop is Shiyakusho-mae. [ja] "
+                       "アイシーカードヲオツカイクダサイ。\n"));
+    // Abbreviations alone are Japanese: the line is as before.
+    const ReadingRun j = reading({QStringLiteral("JR線")});
+    EXPECT_EQ(j.out, QStringLiteral("ジェーアールセン\n"));
+}
+
 TEST_F(FaredataReading, AFileIsReadLineByLineWithItsFoldersDictionary)
 {
     write(QStringLiteral("12tp.csv"),

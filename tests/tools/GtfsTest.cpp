@@ -536,6 +536,53 @@ TEST_F(GtfsTest, AnnouncementsSpeakTheFeedsReadings)
     }
 }
 
+// With --english each line says the stop's English name (en in translations.txt) after the
+// Japanese; a stop the feed names in Japanese only keeps its Japanese line, and without the
+// option nothing English is added.
+TEST_F(GtfsTest, EnglishLinesFollowTheJapaneseWhenAsked)
+{
+    Files files = zoneFeed();
+    files[QStringLiteral("translations.txt")]
+        = "table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
+          "stops,stop_name,ja-Hrkt,しやくしょ,S3,,\n"
+          "stops,stop_name,en,Shiyakusho-mae,S3,,\n"
+          "stops,stop_name,en,Honmachi,,,本町\n"
+          "stops,stop_name,en,Takada,,,髙田①\n"
+          "trips,trip_headsign,en,Takada,,,髙田\n";
+    ASSERT_TRUE(writeFeed(m_feed.path(), files));
+    const auto feed = gtfs::loadFeed(m_feed.path(), m_error);
+    ASSERT_TRUE(feed) << m_error.text().toStdString();
+    const gtfs::Pattern* pattern = find(*feed, "R1", "0");
+    gtfs::ImportOptions options;
+    options.english = true;
+    const auto im = gtfs::importPattern(*feed, *pattern, options, m_error);
+    ASSERT_TRUE(im) << m_error.text().toStdString();
+    const std::string withEnglish
+        = QStringLiteral("このバスは、1 駅前線、髙田行きです。This bus is bound for Takada.,0,0\r\n"
+                         "次は、本町です。The next stop is Honmachi.,1,0\r\n"
+                         "次は、しやくしょです。The next stop is Shiyakusho-mae.,1,0\r\n"
+                         "\"次は、病院前,北口です。\",1,0\r\n"
+                         "次は、髙田①です。The next stop is Takada.,1,0\r\n")
+              .toStdString();
+    EXPECT_EQ(cp932::decode(im->announcementFile).toStdString(), withEnglish);
+    const auto plain = gtfs::importPattern(*feed, *pattern, gtfs::ImportOptions {}, m_error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(cp932::decode(plain->announcementFile).contains(QStringLiteral("The next stop")));
+
+    // The command's --english writes the same file.
+    QTemporaryDir dir;
+    int status = -1;
+    QByteArray err;
+    runTool({QStringLiteral("gtfs"), m_feed.path(), QStringLiteral("import"), pattern->id,
+                QStringLiteral("--route"), QStringLiteral("7"), QStringLiteral("--english"),
+                QStringLiteral("-o"), dir.path()},
+        &status, &err);
+    EXPECT_EQ(status, 0) << err.constData();
+    QFile tp(QDir(dir.path()).filePath(QStringLiteral("7tp.csv")));
+    ASSERT_TRUE(tp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cp932::decode(tp.readAll()).toStdString(), withEnglish);
+}
+
 // A headsign that says how the bus goes round is announced without 行き.
 TEST_F(GtfsTest, HeadsignThatIsNoDestination)
 {

@@ -43,6 +43,16 @@ QString Feed::reading(const Stop& stop) const
     return reading(stop.name);
 }
 
+QString Feed::english(const Stop& stop) const
+{
+    for (const QString& id : {stop.id, stop.parent}) {
+        const auto it = stopEnglish.find(id);
+        if (!id.isEmpty() && it != stopEnglish.end()) return it->second;
+    }
+    const auto it = textEnglish.find(stop.name);
+    return it != textEnglish.end() ? it->second : QString();
+}
+
 QString Feed::reading(const QString& text) const
 {
     const auto it = textReadings.find(text);
@@ -759,7 +769,11 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
         t->skipMalformed(std::ref(skipped));
         if (!forEach(*t, {QStringLiteral("translation")}, error, [&](const Fields& f) {
                 const bool old = t->column("trans_id") >= 0;
-                if (field(*t, f, old ? "lang" : "language") != QStringLiteral("ja-Hrkt")) return true;
+                const QString language = field(*t, f, old ? "lang" : "language");
+                const bool english = language == QStringLiteral("en");
+                if (language != QStringLiteral("ja-Hrkt") && !english) return true;
+                auto& stopTexts = english ? feed.stopEnglish : feed.stopReadings;
+                auto& texts = english ? feed.textEnglish : feed.textReadings;
                 const QString reading = names(*t, f, "translation");
                 if (reading.isEmpty() || reading.contains(u'"') || cp932::firstUnencodable(reading) >= 0)
                     return true;
@@ -773,7 +787,7 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                     return true;
                 }
                 if (old) {
-                    feed.textReadings[names(*t, f, "trans_id")] = reading;
+                    texts[names(*t, f, "trans_id")] = reading;
                     return true;
                 }
                 const QString table = field(*t, f, "table_name");
@@ -786,9 +800,9 @@ std::optional<Feed> loadFeed(const FeedSource& folder, FeedError& error, const P
                 const QString record = field(*t, f, "record_id");
                 const QString value = names(*t, f, "field_value");
                 if (stopName && !record.isEmpty())
-                    feed.stopReadings[record] = reading;
+                    stopTexts[record] = reading;
                 else if (!value.isEmpty())
-                    feed.textReadings[value] = reading;
+                    texts[value] = reading;
                 return true;
             }))
             return std::nullopt;
@@ -1201,12 +1215,21 @@ std::optional<Import> importPattern(
                 .arg(route ? route->name + u' ' + to : to)};
         return std::nullopt;
     }
+    // The English after the Japanese, where the feed names the place in English.
+    if (options.english && destination) {
+        const QString toEnglish = pattern.headsign.isEmpty() || !feed.textEnglish.count(pattern.headsign)
+            ? feed.english(feed.stops.at(pattern.stopIds.last()))
+            : feed.textEnglish.at(pattern.headsign);
+        if (!toEnglish.isEmpty()) first += QStringLiteral("This bus is bound for %1.").arg(toEnglish);
+    }
     QString announcementFile = announcementField(first) + QStringLiteral(",0,0\r\n");
-    for (int i = 1; i < n; ++i)
-        announcementFile
-            += announcementField(
-                   QStringLiteral("次は、%1です。").arg(feed.reading(feed.stops.at(pattern.stopIds[i]))))
-            + QStringLiteral(",1,0\r\n");
+    for (int i = 1; i < n; ++i) {
+        const Stop& stop = feed.stops.at(pattern.stopIds[i]);
+        QString line = QStringLiteral("次は、%1です。").arg(feed.reading(stop));
+        if (const QString english = options.english ? feed.english(stop) : QString(); !english.isEmpty())
+            line += QStringLiteral("The next stop is %1.").arg(english);
+        announcementFile += announcementField(line) + QStringLiteral(",1,0\r\n");
+    }
     const std::optional<QByteArray> bytes = cp932::encode(announcementFile);
     if (!bytes) {
         const QString what = route ? route->name + u' ' + to : to;

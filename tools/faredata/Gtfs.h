@@ -67,6 +67,8 @@ struct Feed {
     // Readings (ja-Hrkt, kana) from translations.txt: of a stop by stop_id, and of a text (a stop
     // name or a headsign) by the text itself.
     std::map<QString, QString> stopReadings, textReadings;
+    // English names (en) from translations.txt, kept the same way.
+    std::map<QString, QString> stopEnglish, textEnglish;
     // What was skipped or changed in reading that the fares do not depend on (a malformed line of
     // translations.txt, names cleaned of control characters), for standard error, one line each.
     QStringList warnings;
@@ -75,6 +77,8 @@ struct Feed {
     QString reading(const Stop& stop) const;
     // How a text is read aloud: its reading or the text.
     QString reading(const QString& text) const;
+    // A stop's English name: its own, its station's, that of its name; empty when the feed has none.
+    QString english(const Stop& stop) const;
 
     const Route* route(const QString& id) const;
     const Pattern* pattern(const QString& idOrPrefix) const; // exact id or a unique prefix
@@ -109,6 +113,9 @@ struct ImportOptions {
     int firstTicket = 1; // the ticket number issued at the first stop (1 or 0)
     AmbiguousFare ambiguousFare = AmbiguousFare::Low;
     TicketIssue tickets = TicketIssue::Zones;
+    // Each announcement line says its stop's English name (the feed's en translations) after
+    // the Japanese: 「次は、市役所前です。The next stop is Shiyakusho-mae.」
+    bool english = false;
 };
 
 // What an import leaves unsure, in parts, for a program that words it in its own language (the

@@ -101,7 +101,7 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
 {
     const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
                                          "--route NUMBER [--first-ticket 0|1] [--tickets zones|once] "
-                                         "[--ambiguous-fare low|high] [--strict] -o FOLDER");
+                                         "[--ambiguous-fare low|high] [--english] [--strict] -o FOLDER");
     if (args.size() < 2) return fail(usage);
     const QString& folder = args[0];
     const QString& command = args[1];
@@ -124,6 +124,10 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
         const QString& a = args[i];
         if (a == QStringLiteral("--strict")) {
             strict = true;
+            continue;
+        }
+        if (a == QStringLiteral("--english")) {
+            options.english = true;
             continue;
         }
         if (i + 1 >= args.size()) return fail(usage);

@@ -50,7 +50,8 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
     bool complete = true;
     const auto say = [&](const QString& text, const QString& where) {
         const ReadingStage::Result r = stage.read(text);
-        out((r.kana + u'\n').toUtf8());
+        // English runs are marked: they are said in English, not read.
+        out(((r.runs.isEmpty() ? r.kana : languageruns::marked(r.runs)) + u'\n').toUtf8());
         if (!r.complete) complete = false;
         for (const QString& p : r.problems)
             warn(where + p);

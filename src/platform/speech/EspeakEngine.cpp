@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -102,6 +104,66 @@ int collectSamples(short* wav, int count, espeak_EVENT* events)
     return 0;
 }
 
+// Samples of espeak-ng's output this quiet or quieter are the silence around speech.
+constexpr short kQuiet = 100;
+
+std::size_t quietAtStart(const std::vector<short>& s)
+{
+    const auto it = std::find_if(s.begin(), s.end(), [](short x) { return std::abs(int(x)) > kQuiet; });
+    return std::size_t(it - s.begin());
+}
+
+std::size_t quietAtEnd(const std::vector<short>& s)
+{
+    const auto it = std::find_if(s.rbegin(), s.rend(), [](short x) { return std::abs(int(x)) > kQuiet; });
+    return std::size_t(it - s.rbegin());
+}
+
+// A letter of the Latin script, full-width ones too (the text is normalised before).
+bool isLatinLetter(QChar c)
+{
+    return c.isLetter() && c.script() == QChar::Script_Latin;
+}
+
+// What stands among English words: spaces, digits and ASCII marks.
+bool isAmongWords(QChar c)
+{
+    return c.isSpace() || (c.unicode() < 0x80 && !isLatinLetter(c));
+}
+
+// espeak-ng's phoneme trace written into a temporary file for one synthesis, read back after.
+class PhonemeTrace {
+public:
+    explicit PhonemeTrace(bool on)
+        : m_file(on ? std::tmpfile() : nullptr)
+    {
+        if (m_file) espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, m_file);
+    }
+    ~PhonemeTrace()
+    {
+        if (!m_file) return;
+        espeak_SetPhonemeTrace(0, nullptr);
+        std::fclose(m_file);
+    }
+    PhonemeTrace(const PhonemeTrace&) = delete;
+    PhonemeTrace& operator=(const PhonemeTrace&) = delete;
+    QString text() const
+    {
+        if (!m_file) return {};
+        std::fflush(m_file);
+        std::rewind(m_file);
+        QByteArray bytes;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+            bytes.append(buffer, qsizetype(n));
+        return QString::fromUtf8(bytes);
+    }
+
+private:
+    std::FILE* m_file;
+};
+
 } // namespace
 
 // Owns libespeak-ng on the voice's thread; everything it does runs there.
@@ -135,32 +197,46 @@ public:
         reply([ok, voices, selected = m_voice](EspeakEngine& e) { e.workerUp(ok, voices, selected); });
     }
 
-    void synthesise(quint64 generation, const QStringList& pieces, const SpeechSettings& settings)
+    void synthesise(quint64 generation, const QList<QList<EspeakEngine::VoiceRun>>& pieces,
+        const SpeechSettings& settings, bool trace)
     {
         if (!m_initialised || m_wanted->load() != generation) return;
-        const QString voice
+        const QString japanese
             = settings.voice.isEmpty() ? QString::fromLatin1(EspeakEngine::kDefaultVoice) : settings.voice;
-        if (voice != m_voice) selectVoice(voice);
-        espeak_SetParameter(espeakRATE, espeakRate(settings.rate), 0);
-        espeak_SetParameter(espeakPITCH, espeakPitch(settings.pitch), 0);
+        const QString english = EspeakEngine::englishVoice(japanese);
         const auto gain = float(std::clamp(settings.volume, 0.0, 1.0) / 32768.0);
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            Collect collect;
-            collect.generation = generation;
-            collect.wanted = m_wanted.get();
-            const QByteArray utf8 = pieces[i].toUtf8();
-            espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                espeakCHARS_UTF8, nullptr, &collect);
-            if (m_wanted->load() != generation) return;
+            std::vector<short> samples;
+            QList<EspeakEngine::SpokenRun> said;
+            for (const EspeakEngine::VoiceRun& run : pieces[i]) {
+                if (!useVoice(run.english ? english : japanese, settings) && !useVoice(japanese, settings))
+                    useVoice(QString::fromLatin1(EspeakEngine::kDefaultVoice), settings);
+                Collect collect;
+                collect.generation = generation;
+                collect.wanted = m_wanted.get();
+                const QByteArray utf8 = run.text.toUtf8();
+                QString phonemes;
+                {
+                    const PhonemeTrace traced(trace);
+                    espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                        espeakCHARS_UTF8, nullptr, &collect);
+                    phonemes = traced.text();
+                }
+                if (m_wanted->load() != generation) return;
+                join(samples, collect.samples);
+                said << EspeakEngine::SpokenRun {m_voice, run.text,
+                    qsizetype(samples.size() - collect.samples.size()), qsizetype(collect.samples.size()),
+                    int(i), phonemes.trimmed()};
+            }
             Pcm pcm;
             pcm.sampleRate = m_sampleRate;
             pcm.channels = 1;
-            pcm.samples.resize(collect.samples.size());
-            std::transform(collect.samples.begin(), collect.samples.end(), pcm.samples.begin(),
+            pcm.samples.resize(samples.size());
+            std::transform(samples.begin(), samples.end(), pcm.samples.begin(),
                 [gain](short s) { return float(s) * gain; });
             const bool last = i + 1 == pieces.size();
-            reply([generation, pcm = std::move(pcm), last](
-                      EspeakEngine& e) { e.pieceMade(generation, pcm, last); });
+            reply([generation, pcm = std::move(pcm), last, said](
+                      EspeakEngine& e) { e.pieceMade(generation, pcm, last, said); });
         }
     }
 
@@ -173,6 +249,27 @@ public:
     }
 
 private:
+    // Puts next after what was said before, the silence between them cut to a comma's pause.
+    void join(std::vector<short>& said, const std::vector<short>& next) const
+    {
+        if (!said.empty()) {
+            const std::size_t pause = std::size_t(m_sampleRate) * EspeakEngine::kRunPauseMs / 1000;
+            const std::size_t lead = std::min(quietAtStart(next), pause);
+            const std::size_t trail = quietAtEnd(said);
+            if (trail + lead > pause) said.resize(said.size() - std::min(trail, trail + lead - pause));
+        }
+        said.insert(said.end(), next.begin(), next.end());
+    }
+
+    // Makes voice the one speaking, at the settings' rate and pitch (a voice change resets them).
+    bool useVoice(const QString& voice, const SpeechSettings& settings)
+    {
+        if (voice != m_voice && !selectVoice(voice)) return false;
+        espeak_SetParameter(espeakRATE, espeakRate(settings.rate), 0);
+        espeak_SetParameter(espeakPITCH, espeakPitch(settings.pitch), 0);
+        return true;
+    }
+
     // Runs act on the engine's thread, if the engine is still there then.
     template <class Act> void reply(Act act)
     {
@@ -299,6 +396,57 @@ QString EspeakEngine::speakableText(const QString& text)
     return out.trimmed();
 }
 
+QList<EspeakEngine::VoiceRun> EspeakEngine::voiceRuns(const QString& text)
+{
+    const QString n = text.normalized(QString::NormalizationForm_KC);
+    QList<VoiceRun> runs;
+    const auto add = [&runs](bool english, const QString& said) {
+        if (said.isEmpty()) return;
+        if (!runs.isEmpty() && runs.back().english == english)
+            runs.back().text += u' ' + said;
+        else
+            runs << VoiceRun {english, said};
+    };
+    qsizetype at = 0;
+    qsizetype i = 0;
+    while (i < n.size()) {
+        if (!isLatinLetter(n[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        for (qsizetype j = i; j < n.size() && (isLatinLetter(n[j]) || isAmongWords(n[j])); ++j)
+            if (!n[j].isSpace()) end = j + 1;
+        add(false, speakableText(n.mid(at, i - at)));
+        add(true, n.mid(i, end - i).simplified());
+        at = i = end;
+    }
+    add(false, speakableText(n.mid(at)));
+    return runs;
+}
+
+QList<QList<EspeakEngine::VoiceRun>> EspeakEngine::runPieces(const QList<VoiceRun>& runs)
+{
+    if (runs.isEmpty()) return {};
+    qsizetype chars = 0;
+    for (const VoiceRun& r : runs)
+        chars += r.text.size();
+    if (chars <= kWholeTextChars) return {runs};
+    // The first clause of the first run first.
+    const QStringList first = pieces(runs.front().text);
+    QList<VoiceRun> rest = runs.mid(1);
+    if (first.size() > 1) rest.prepend(VoiceRun {runs.front().english, first[1]});
+    if (rest.isEmpty()) return {runs};
+    return {{VoiceRun {runs.front().english, first[0]}}, rest};
+}
+
+QString EspeakEngine::englishVoice(const QString& japanese)
+{
+    const qsizetype plus = japanese.indexOf(u'+');
+    const QString voice = QString::fromLatin1(kEnglishVoice) + (plus < 0 ? QString() : japanese.mid(plus));
+    return espeakvoice::isUsable(voice) ? voice : QString::fromLatin1(kEnglishVoice);
+}
+
 QStringList EspeakEngine::pieces(const QString& text)
 {
     const QString whole = text.trimmed();
@@ -349,7 +497,8 @@ void EspeakEngine::speak(const QString& text)
 {
     if (!m_up || m_released || !m_worker) return;
     silence();
-    const QStringList parts = pieces(speakableText(text));
+    m_lastSpoken.clear();
+    const QList<QList<VoiceRun>> parts = runPieces(voiceRuns(text));
     if (parts.isEmpty()) return;
     const quint64 generation = ++*m_generation;
     m_speaking = true;
@@ -357,15 +506,16 @@ void EspeakEngine::speak(const QString& text)
     m_sinceSpeak.start();
     QMetaObject::invokeMethod(
         m_worker,
-        [w = m_worker, generation, parts, settings = m_settings] {
-            if (w) w->synthesise(generation, parts, settings);
+        [w = m_worker, generation, parts, settings = m_settings, trace = m_tracePhonemes] {
+            if (w) w->synthesise(generation, parts, settings, trace);
         },
         Qt::QueuedConnection);
 }
 
-void EspeakEngine::pieceMade(quint64 generation, const Pcm& pcm, bool last)
+void EspeakEngine::pieceMade(quint64 generation, const Pcm& pcm, bool last, const QList<SpokenRun>& said)
 {
     if (generation != m_generation->load() || m_released || !m_speaking) return;
+    m_lastSpoken += said;
     m_queue.push_back(pcm);
     m_lastMade = last;
     feed();
