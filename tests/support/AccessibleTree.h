@@ -125,7 +125,9 @@ inline void walk(QAccessibleInterface* iface, const QString& path, QStringList& 
         const QObject* owner = object->parent();
         const bool scrollPart = owner != nullptr && owner->parent() != nullptr
             && (owner->inherits("QAbstractScrollArea") || owner->parent()->inherits("QAbstractScrollArea"));
-        if (isControl(iface->role()) && !scrollPart) {
+        // A dialog's row of buttons shows nothing of its own; its buttons are named.
+        const bool buttonRow = object->inherits("QDialogButtonBox");
+        if (isControl(iface->role()) && !scrollPart && !buttonRow) {
             if (name.isEmpty()) problems << where + QStringLiteral(": control without a name");
             if (description.isEmpty()) problems << where + QStringLiteral(": control without a description");
         }
