@@ -196,7 +196,8 @@ void ConsoleWindow::buildEntryFrames()
     };
     // The displays tell assistive technology the digits entered (see showKeypadEntry).
     m_keypadRouteDisplay = display(0, QString(), QRect(6, 20, 64, 20), Qt::AlignRight | Qt::AlignVCenter);
-    display(1, QStringLiteral("-"), QRect(70, 20, 12, 20), Qt::AlignCenter);
+    accessiblevalue::set(
+        display(1, QStringLiteral("-"), QRect(70, 20, 12, 20), Qt::AlignCenter), QStringLiteral("-"));
     m_keypadSectionDisplay = display(2, QString(), QRect(82, 20, 42, 20), Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {m_keypadRouteDisplay, m_keypadSectionDisplay}) {
         accessiblevalue::set(label, QString());

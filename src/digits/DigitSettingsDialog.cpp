@@ -34,10 +34,12 @@ DigitSettingsDialog::DigitSettingsDialog(
     auto* layout = new QVBoxLayout(this);
     auto* digitCountLabel = new QLabel(QStringLiteral("桁数: %1").arg(digitCount), this);
     digitCountLabel->setAccessibleName(digitCountLabel->text());
+    digitCountLabel->setAccessibleDescription(QStringLiteral("この数字の部品の桁数"));
     layout->addWidget(digitCountLabel);
 
     auto* modeBox = new QGroupBox(QStringLiteral("ゼロ表示"), this);
     modeBox->setAccessibleName(modeBox->title());
+    modeBox->setAccessibleDescription(QStringLiteral("0、-1 と空欄をどう表示するか"));
     auto* modeLayout = new QVBoxLayout(modeBox);
     m_zeroModes = new QButtonGroup(this);
     const QString modeTexts[4] = {
@@ -49,6 +51,7 @@ DigitSettingsDialog::DigitSettingsDialog(
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(modeTexts[i], modeBox);
         button->setAccessibleName(modeTexts[i]);
+        button->setAccessibleDescription(QStringLiteral("ゼロ表示をこの決まりにします"));
         m_zeroModes->addButton(button, i);
         modeLayout->addWidget(button);
         if (i == zeroMode) button->setChecked(true);
@@ -60,16 +63,19 @@ DigitSettingsDialog::DigitSettingsDialog(
     m_shift->setRange(0, std::max(0, digitCount - 1));
     m_shift->setValue(shift);
     m_shift->setAccessibleName(QStringLiteral("桁ずらし"));
+    m_shift->setAccessibleDescription(QStringLiteral("数字を右から何桁左へずらして表示するか"));
     form->addRow(QStringLiteral("桁ずらし"), m_shift);
     m_fillZero = new QSpinBox(this);
     m_fillZero->setRange(0, std::max<int>(0, digitCount));
     m_fillZero->setValue(fillZero);
     m_fillZero->setAccessibleName(QStringLiteral("ゼロ埋め"));
+    m_fillZero->setAccessibleDescription(QStringLiteral("数字が何桁になるまで頭に 0 を付け足すか"));
     form->addRow(QStringLiteral("ゼロ埋め"), m_fillZero);
     layout->addLayout(form);
 
     auto* previewBox = new QGroupBox(QStringLiteral("プレビュー"), this);
     previewBox->setAccessibleName(previewBox->title());
+    previewBox->setAccessibleDescription(QStringLiteral("選んだ設定で 0、-1 と運賃の見本がどう表示されるか"));
     auto* previewLayout = new QHBoxLayout(previewBox);
     for (int i = 0; i < kPreviewCount; ++i) {
         auto* column = new QVBoxLayout;
@@ -78,7 +84,8 @@ DigitSettingsDialog::DigitSettingsDialog(
         column->addWidget(caption);
         m_previews[i] = new PreviewDigit(previewBox);
         m_previews[i]->setUserSet(false);
-        m_previews[i]->setAccessibleName(QStringLiteral("プレビュー(%1)").arg(i));
+        m_previews[i]->setAccessibleName(QStringLiteral("%1 のプレビュー").arg(kPreviewValues[i]));
+        m_previews[i]->setAccessibleDescription(QStringLiteral("上の値がこの設定で表示される見本"));
         m_previews[i]->setDigitCount(digitCount);
         m_previews[i]->setDigitSize(1);
         column->addWidget(m_previews[i], 0, Qt::AlignCenter);
@@ -91,6 +98,8 @@ DigitSettingsDialog::DigitSettingsDialog(
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
     for (auto* b : buttons->buttons())
         b->setAccessibleName(b->text());
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("この設定で閉じます"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("変えずに閉じます"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

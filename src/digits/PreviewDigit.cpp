@@ -1,5 +1,6 @@
 #include "PreviewDigit.h"
 
+#include "AccessibleValue.h"
 #include "DigitPainter.h"
 #include "DigitText.h"
 #include "ProgramInfo.h"
@@ -45,6 +46,8 @@ void PreviewDigit::drawText(const QVariant& value)
     paint.digitCount = m_p.digitCount;
     const QString s = digits::prepareText(value, m_p.zeroMode, m_p.fillZero, m_p.shift);
     paint.litText = digits::fitPreview(s, m_p.digitCount);
+    // What the preview shows is what assistive technology reads as its value.
+    accessiblevalue::set(this, paint.litText.trimmed());
     paint.unlit = colorFromBgr(m_p.unlitColour);
     paint.lit = colorFromBgr(m_p.litColour);
     paint.back = colorFromBgr(m_p.backColour);

@@ -168,6 +168,11 @@ void RouteEditorWindow::buildActions()
     bar->addSeparator();
     m_runAction = add(QStringLiteral("この系統で走る"), "runAction", {}, [this] { runRoute(); });
     m_runAction->setToolTip(QStringLiteral("保存して、この系統を操作盤で設定しリセットします"));
+    // The button Qt adds when the bar is too narrow for all its buttons.
+    if (auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("ほかのボタン"));
+        more->setAccessibleDescription(QStringLiteral("入りきらないボタンを一覧で出します"));
+    }
 }
 
 void RouteEditorWindow::buildTables()
@@ -185,10 +190,14 @@ void RouteEditorWindow::buildTables()
     };
     m_stopTable = table("stopTable", m_stopModel);
     m_stopTable->setAccessibleName(QStringLiteral("停留所"));
+    m_stopTable->setAccessibleDescription(
+        QStringLiteral("停留所ごとに、名前、整理券番号と、そこから各区間までの運賃を入力する表"));
     m_stopTable->setItemDelegateForColumn(
         StopTableModel::NameColumn, new StopNameDelegate(m_stopModel, m_stopTable));
     m_lineTable = table("announcementTable", m_lineModel);
     m_lineTable->setAccessibleName(QStringLiteral("放送"));
+    m_lineTable->setAccessibleDescription(
+        QStringLiteral("停留所ごとに読み上げる放送の文と、その読みを入力する表"));
 
     const int em = fontMetrics().horizontalAdvance(u'0');
     // The name and check columns as wide as their longest text (names grow as they are typed),
@@ -232,6 +241,8 @@ void RouteEditorWindow::buildTables()
     const auto group = [](const QString& title, const char* name, QTableView* view, QWidget* buttons) {
         auto* box = new QGroupBox(title);
         box->setObjectName(QLatin1String(name));
+        box->setAccessibleName(title);
+        box->setAccessibleDescription(QStringLiteral("「%1」の表と、その行を足し引きするボタン").arg(title));
         auto* v = new QVBoxLayout(box);
         v->addWidget(view, 1);
         v->addWidget(buttons);

@@ -63,15 +63,20 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     // The feed.
     auto* feedFrame = named(new QGroupBox(QStringLiteral("フィード（.zip またはフォルダー）")),
         QStringLiteral("feedFrame"), QStringLiteral("フィード"));
+    feedFrame->setAccessibleDescription(QStringLiteral("取り込む GTFS-JP のフィードを選んで読み込みます"));
     auto* feedLayout = new QGridLayout(feedFrame);
     m_feedEdit = named(new QLineEdit, QStringLiteral("feedPath"), QStringLiteral("フィードの場所"));
     m_feedEdit->setPlaceholderText(QStringLiteral("GTFS-JP の .zip ファイルかフォルダー"));
     m_archiveButton = named(new QPushButton(QStringLiteral("ZIP を選ぶ...")), QStringLiteral("cmdChooseZip"),
         QStringLiteral("ZIP を選ぶ..."));
+    m_archiveButton->setAccessibleDescription(QStringLiteral("フィードの .zip ファイルを選んで読み込みます"));
     m_folderButton = named(new QPushButton(QStringLiteral("フォルダーを選ぶ...")),
         QStringLiteral("cmdChooseFolder"), QStringLiteral("フォルダーを選ぶ..."));
+    m_folderButton->setAccessibleDescription(
+        QStringLiteral("フィードを展開したフォルダーを選んで読み込みます"));
     m_readButton = named(new QPushButton(QStringLiteral("読み込む")), QStringLiteral("cmdReadFeed"),
         QStringLiteral("読み込む"));
+    m_readButton->setAccessibleDescription(QStringLiteral("左の欄の場所のフィードを読み込みます"));
     feedLayout->addWidget(m_feedEdit, 0, 0);
     feedLayout->addWidget(m_archiveButton, 0, 1);
     feedLayout->addWidget(m_folderButton, 0, 2);
@@ -83,6 +88,7 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     m_progress->setTextVisible(false);
     m_cancelButton = named(
         new QPushButton(QStringLiteral("中止")), QStringLiteral("cmdCancelRead"), QStringLiteral("中止"));
+    m_cancelButton->setAccessibleDescription(QStringLiteral("フィードの読み込みをやめます"));
     m_cancelButton->setEnabled(false);
     feedLayout->addWidget(m_progress, 1, 0, 1, 3);
     feedLayout->addWidget(m_cancelButton, 1, 3);
@@ -110,6 +116,7 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     auto* lower = new QHBoxLayout;
     auto* optionsFrame = named(new QGroupBox(QStringLiteral("取り込みの設定")),
         QStringLiteral("importOptions"), QStringLiteral("取り込みの設定"));
+    optionsFrame->setAccessibleDescription(QStringLiteral("書き込む系統の番号と、運賃・整理券の決め方"));
     auto* form = new QFormLayout(optionsFrame);
     m_routeNumber = named(new QLineEdit, QStringLiteral("routeNumber"), QStringLiteral("系統番号"));
     m_routeNumber->setValidator(
@@ -146,19 +153,25 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     lower->addWidget(optionsFrame);
     auto* warningsFrame = named(
         new QGroupBox(QStringLiteral("警告")), QStringLiteral("warningsFrame"), QStringLiteral("警告"));
+    warningsFrame->setAccessibleDescription(QStringLiteral("選んだ系統パターンを取り込むときの注意"));
     auto* warningsLayout = new QVBoxLayout(warningsFrame);
     m_warnings = named(new QPlainTextEdit, QStringLiteral("importWarnings"), QStringLiteral("警告"));
+    m_warnings->setAccessibleDescription(QStringLiteral("選んだ系統パターンを取り込むときの注意の一覧"));
     m_warnings->setReadOnly(true);
     m_warnings->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     warningsLayout->addWidget(m_warnings);
     lower->addWidget(warningsFrame, 1);
     main->addLayout(lower);
 
-    m_target = named(new QLabel, QStringLiteral("importTarget"), QStringLiteral("書き込み先"));
+    // The two lines of state are read by what they say (「書き込み先: …」, the status), as every
+    // label is, and told again whenever it changes.
+    m_target = named(new QLabel, QStringLiteral("importTarget"), QString());
+    m_target->setAccessibleDescription(QStringLiteral("取り込むと書き込まれるファイル"));
     m_target->setWordWrap(true);
     m_target->setTextInteractionFlags(Qt::TextSelectableByMouse);
     main->addWidget(m_target);
-    m_status = named(new QLabel, QStringLiteral("importStatus"), QStringLiteral("状態"));
+    m_status = named(new QLabel, QStringLiteral("importStatus"), QString());
+    m_status->setAccessibleDescription(QStringLiteral("読み込みと書き込みの今の状態"));
     m_status->setWordWrap(true);
     main->addWidget(m_status);
     auto* buttons = new QHBoxLayout;
@@ -169,6 +182,7 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     m_importButton->setEnabled(false);
     m_closeButton = named(new QPushButton(QStringLiteral("閉じる")), QStringLiteral("cmdCloseImport"),
         QStringLiteral("閉じる"));
+    m_closeButton->setAccessibleDescription(QStringLiteral("取り込まずにこの画面を閉じます"));
     buttons->addWidget(m_importButton);
     buttons->addWidget(m_closeButton);
     main->addLayout(buttons);

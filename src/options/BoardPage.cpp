@@ -23,23 +23,28 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
     , m_store(store)
     , m_pickers(pickers)
 {
-    named(this, indexed("Frame1", 1), title());
+    named(this, indexed("Frame1", 1), title(),
+        QStringLiteral("整理券番号の表示と本体パネルの画像を決めるページ"));
     auto* v = column(this);
 
     m_labelsShown = named(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用")),
-        QStringLiteral("Check1"), QStringLiteral("整理券番号自動表示機能を使用"));
+        QStringLiteral("Check1"), QStringLiteral("整理券番号自動表示機能を使用"),
+        QStringLiteral("運賃の上に整理券番号をこのプログラムが表示するかどうか"));
     v->addWidget(m_labelsShown);
 
-    m_labelSettings = named(new QGroupBox, QStringLiteral("Frame3"));
+    m_labelSettings = named(new QGroupBox, QStringLiteral("Frame3"), QStringLiteral("整理券番号の表示"),
+        QStringLiteral("整理券番号の文字色と番号の付け方"));
     auto* settings = column(m_labelSettings);
     settings->setContentsMargins(6, 4, 6, 4);
     auto* colours = row();
     colours->addWidget(label(QStringLiteral("整理券番号のバックライトカラー(文字色)")));
     colours->addStretch(1);
     static const char16_t* const states[3] = {u"OFF：", u"ON1：", u"ON2："};
+    static const char16_t* const stateNames[3] = {u"OFF", u"ON1", u"ON2"};
     for (int i = 0; i < 3; ++i) {
         const QString caption = QString::fromUtf16(states[i]);
-        m_labelColourButtons[i] = colourButton(indexed("Command5", i), caption);
+        m_labelColourButtons[i] = colourButton(indexed("Command5", i),
+            QStringLiteral("バックライト %1 の整理券番号の色").arg(QString::fromUtf16(stateNames[i])));
         auto* l = label(caption);
         l->setBuddy(m_labelColourButtons[i]);
         colours->addSpacing(6);
@@ -51,10 +56,12 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
     settings->addLayout(colours);
     auto* scheme = row();
     auto* schemeLabel = label(QStringLiteral("整理券番号表示設定"));
-    m_numberingScheme = dropDownList(QStringLiteral("Combo2"), {}, 160);
+    m_numberingScheme = dropDownList(QStringLiteral("Combo2"), {}, 160, QStringLiteral("整理券番号表示設定"),
+        QStringLiteral("運賃の窓に付ける整理券番号の並べ方"));
     schemeLabel->setBuddy(m_numberingScheme);
     m_zeroPadded = named(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す")),
-        QStringLiteral("Check2"), QStringLiteral("数字が1桁の番号は頭に0を付け足す"));
+        QStringLiteral("Check2"), QStringLiteral("数字が1桁の番号は頭に0を付け足す"),
+        QStringLiteral("1 桁の整理券番号を 01 のように 2 桁で表示するかどうか"));
     scheme->addWidget(schemeLabel);
     scheme->addWidget(m_numberingScheme);
     scheme->addStretch(1);
@@ -66,16 +73,27 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
             true));
     v->addWidget(m_labelSettings);
 
-    auto* body = frame(QStringLiteral("本体パネル"));
+    auto* body = frame(QStringLiteral("本体パネル"), QStringLiteral("運賃表示器の本体に使うパネルの画像"));
     auto* b = column(body);
     // The picture buttons in the order of their object names' index: the pair for all states,
     // then ON1 user and built-in, ON2 built-in and user, OFF user and built-in.
     static const char16_t* const captions[8] = {u"内蔵しているパネルを自動で割り当てる", u"個別に設定する",
         u"ユーザーパネル", u"内蔵", u"内蔵", u"ユーザーパネル", u"ユーザーパネル", u"内蔵"};
+    // A pair's buttons are named with their frame's caption too: each frame has the same two.
+    static const char16_t* const pairStates[8] = {u"", u"", u"ON1の画像", u"ON1の画像", u"ON2の画像",
+        u"ON2の画像", u"バックライトOFF時の画像", u"バックライトOFF時の画像"};
     std::array<QRadioButton*, 8> byIndex {};
     for (int i = 0; i < 8; ++i) {
         const QString caption = QString::fromUtf16(captions[i]);
-        byIndex[i] = named(new QRadioButton(caption), indexed("Option3", i), caption);
+        const QString state = QString::fromUtf16(pairStates[i]);
+        const bool builtIn = caption == QStringLiteral("内蔵");
+        const QString description = i == 0
+            ? QStringLiteral("バックライトのどの状態にも内蔵のパネルを使います")
+            : i == 1 ? QStringLiteral("バックライトの状態ごとに内蔵かユーザーパネルかを選びます")
+            : builtIn ? QStringLiteral("このプログラムに入っているパネルの画像を使います")
+                      : QStringLiteral("下の欄のファイルの画像を使います");
+        byIndex[i] = named(new QRadioButton(caption), indexed("Option3", i),
+            state.isEmpty() ? caption : state + QLatin1Char(' ') + caption, description);
     }
     m_builtInForAll = byIndex[0];
     m_perState = byIndex[1];
@@ -102,7 +120,8 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
     auto* pictures = row();
     for (int k = 0; k < 3; ++k) {
         const QString caption = QString::fromUtf16(pictureFrames[k]);
-        m_pictureFrames[k] = named(frame(caption), indexed("Frame6", k), caption);
+        m_pictureFrames[k] = named(frame(caption, QString()), indexed("Frame6", k), caption,
+            QStringLiteral("この状態で使うパネルの画像"));
         QSizePolicy keep = m_pictureFrames[k]->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         m_pictureFrames[k]->setSizePolicy(keep);
@@ -111,15 +130,18 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
         fv->addWidget(m_builtInPictureButtons[k]);
         fv->addWidget(m_userPictureButtons[k]);
         auto* file = row();
-        m_pictureFileEdits[k] = named(new QLineEdit, indexed("txtSelectPanel", k));
+        const QString fileName = caption.chopped(1) + QStringLiteral("のファイル");
+        m_pictureFileEdits[k] = named(new QLineEdit, indexed("txtSelectPanel", k), fileName,
+            QStringLiteral("ユーザーパネルの画像ファイルのパス。入力するか、右のボタンで選びます"));
         m_pictureFileEdits[k]->setFixedHeight(kRowHeight + 2);
-        m_pictureFileButtons[k] = ellipsisButton(indexed("Command6", k));
+        m_pictureFileButtons[k] = ellipsisButton(indexed("Command6", k), fileName + QStringLiteral("を選ぶ"),
+            QStringLiteral("画像ファイルを選ぶ画面を開きます"));
         file->addWidget(m_pictureFileEdits[k], 1);
         file->addWidget(m_pictureFileButtons[k]);
         fv->addLayout(file);
         pictures->addWidget(m_pictureFrames[k], 1);
 
-        connect(m_pictureFileEdits[k], &QLineEdit::textEdited, this,
+        connect(m_pictureFileEdits[k], &QLineEdit::textChanged, this,
             [this, k](const QString& t) { m_store.boardPictures.files[k] = t; });
         connect(m_pictureFileButtons[k], &QPushButton::clicked, this,
             [this, k] { m_pickers.pickBoardPicture(m_store.boardPictures.files[k], m_pictureFileEdits[k]); });

@@ -16,10 +16,12 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
     , m_store(store)
     , m_pickers(pickers)
 {
-    named(this, indexed("Frame1", 0), title());
+    named(this, indexed("Frame1", 0), title(),
+        QStringLiteral("運賃データと放送用データのフォルダーを決めるページ"));
     auto* v = column(this, 10);
     static const char16_t* const labels[2]
         = {u"運賃データ(*.hy3)のあるフォルダー：", u"放送用データ(*****Tp.csv)のあるフォルダー："};
+    static const char16_t* const names[2] = {u"運賃データのフォルダー", u"放送用データのフォルダー"};
     static const char16_t* const openers[2]
         = {u"上記運賃データの場所をエクスプローラで開く", u"上記放送用データの場所をエクスプローラで開く"};
     QString* const folders[2] = {&m_store.folders.fares, &m_store.folders.announcements};
@@ -27,21 +29,27 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
         v->addSpacing(8);
         v->addWidget(label(QString::fromUtf16(labels[i])));
         auto* r = row();
-        m_folderEdits[i] = named(new QLineEdit, indexed("Text2", i));
+        const QString name = QString::fromUtf16(names[i]);
+        m_folderEdits[i] = named(new QLineEdit, indexed("Text2", i), name,
+            QStringLiteral("%1のパス。入力するか、右のボタンで選びます").arg(name));
         m_folderEdits[i]->setFixedHeight(kRowHeight + 2);
-        m_folderPickButtons[i] = ellipsisButton(indexed("Command3", i));
+        m_folderPickButtons[i] = ellipsisButton(indexed("Command3", i), name + QStringLiteral("を選ぶ"),
+            QStringLiteral("フォルダーを選ぶ画面を開きます"));
         r->addWidget(m_folderEdits[i], 1);
         r->addWidget(m_folderPickButtons[i]);
         v->addLayout(r);
         const QString openCaption = QString::fromUtf16(openers[i]);
-        m_folderOpenButtons[i] = named(new QPushButton(openCaption), indexed("Command10", i), openCaption);
+        m_folderOpenButtons[i] = named(new QPushButton(openCaption), indexed("Command10", i), openCaption,
+            QStringLiteral("このフォルダーをファイルの一覧の画面で開きます"));
         auto* r2 = row();
         r2->addStretch(1);
         r2->addWidget(m_folderOpenButtons[i]);
         v->addLayout(r2);
 
         QString* folder = folders[i];
-        connect(m_folderEdits[i], &QLineEdit::textEdited, this, [folder](const QString& t) { *folder = t; });
+        // Typed, pasted or set through assistive technology; what the page shows from the store
+        // comes with signals blocked (showText).
+        connect(m_folderEdits[i], &QLineEdit::textChanged, this, [folder](const QString& t) { *folder = t; });
         connect(m_folderPickButtons[i], &QPushButton::clicked, this,
             [this, i, folder] { m_pickers.pickFolder(*folder, m_folderEdits[i]); });
         connect(m_folderOpenButtons[i], &QPushButton::clicked, this,
@@ -51,12 +59,14 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
     v->addSpacing(16);
     {
         const QString caption = QStringLiteral("路線エディタ…");
-        m_routeEditorButton = named(new QPushButton(caption), QStringLiteral("routeEditorButton"), caption);
-        m_routeEditorButton->setToolTip(
-            QStringLiteral("上記フォルダーの運賃データと放送用データを編集します"));
+        const QString what = QStringLiteral("上記フォルダーの運賃データと放送用データを編集します");
+        m_routeEditorButton
+            = named(new QPushButton(caption), QStringLiteral("routeEditorButton"), caption, what);
+        m_routeEditorButton->setToolTip(what);
         const QString importCaption = QStringLiteral("GTFS-JP から取り込む...");
         m_gtfsImportButton
-            = named(new QPushButton(importCaption), QStringLiteral("cmdGtfsImport"), importCaption);
+            = named(new QPushButton(importCaption), QStringLiteral("cmdGtfsImport"), importCaption,
+                QStringLiteral("GTFS-JP の時刻表データから系統を作り、上記フォルダーに書き込みます"));
         auto* r = row();
         r->addStretch(1);
         r->addWidget(m_gtfsImportButton);

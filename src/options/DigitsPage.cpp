@@ -20,22 +20,26 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     , m_store(store)
     , m_pickers(pickers)
 {
-    named(this, indexed("Frame1", 2), title());
+    named(this, indexed("Frame1", 2), title(),
+        QStringLiteral("デジタル部品の色と情報用数字の表示を決めるページ"));
     auto* v = column(this);
 
     auto* parts
-        = frame(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"));
+        = frame(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"),
+            QStringLiteral("運賃と時計の数字の色"));
     auto* ph = new QHBoxLayout(parts);
     ph->setContentsMargins(8, 4, 8, 6);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
     static const char16_t* const captions[3] = {u"背景色：", u"未発光時の文字色：", u"発光時の文字色："};
+    static const char16_t* const colourNames[3]
+        = {u"デジタル部品の背景色", u"デジタル部品の未発光時の文字色", u"デジタル部品の発光時の文字色"};
     auto& digitColours = m_store.digitColours;
     qint32* const colours[3] = {&digitColours.back, &digitColours.unlit, &digitColours.lit};
     for (int i = 0; i < 3; ++i) {
         const QString caption = QString::fromUtf16(captions[i]);
-        m_digitColourButtons[i] = colourButton(indexed("Command8", i), caption);
+        m_digitColourButtons[i] = colourButton(indexed("Command8", i), QString::fromUtf16(colourNames[i]));
         auto* l = label(caption);
         l->setBuddy(m_digitColourButtons[i]);
         grid->addWidget(l, i, 0, Qt::AlignRight);
@@ -49,7 +53,8 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     ph->addSpacing(40);
     auto* preview = new QVBoxLayout;
     preview->addWidget(label(QStringLiteral("プレビュー")));
-    m_previewDigit = named(new PreviewDigit, QStringLiteral("Q_Degit1"));
+    m_previewDigit = named(new PreviewDigit, QStringLiteral("Q_Degit1"), QStringLiteral("色のプレビュー"),
+        QStringLiteral("選んだ色で数字がどう見えるかの見本"));
     PropertyBag design;
     design.set(QStringLiteral("Value"), QStringLiteral("123"));
     design.set(QStringLiteral("UserSet"), false);
@@ -60,7 +65,8 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     ph->addStretch(1);
     v->addWidget(parts);
 
-    auto* info = frame(QStringLiteral("情報用数字の設定"));
+    auto* info = frame(QStringLiteral("情報用数字の設定"),
+        QStringLiteral("運賃の窓に、運賃の代わりに停留所の順番などの数字を表示する設定"));
     auto* iv = column(info, 8);
     // Each list stands in the gap of its check box's caption; the check boxes show the caption
     // up to the first gap, their accessible names the whole caption.
@@ -72,15 +78,22 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     };
     static const char16_t* const shown[4]
         = {u"停留所の順番（区間・個数）を、", u"整理券番号を、", u"系統番号を、", u"データの"};
+    static const char16_t* const what[4] = {u"停留所の順番", u"整理券番号", u"系統番号", u"データの列の値"};
     for (int i = 0; i < 4; ++i) {
+        const QString shownWhat = QString::fromUtf16(what[i]);
         m_shownChecks[i] = named(new QCheckBox(QString::fromUtf16(shown[i])), indexed("Check3", i),
-            QString::fromUtf16(checkCaptions[i]));
-        m_slotLists[i] = dropDownList(indexed("Combo4", i), {}, 48);
+            QString::fromUtf16(checkCaptions[i]),
+            QStringLiteral("%1を運賃の窓に表示するかどうか").arg(shownWhat));
+        m_slotLists[i]
+            = dropDownList(indexed("Combo4", i), {}, 48, QStringLiteral("%1を表示するコマ").arg(shownWhat),
+                QStringLiteral("%1を表示する運賃の窓の番号").arg(shownWhat));
         m_slotLists[i]->setMaxVisibleItems(12);
     }
     const QString fromZero = QStringLiteral("0から数える");
-    m_countFromZero = named(new QCheckBox(fromZero), indexed("Check3", 4), fromZero);
-    m_dataColumn = dropDownList(indexed("Combo4", 4), {}, 58);
+    m_countFromZero = named(new QCheckBox(fromZero), indexed("Check3", 4), fromZero,
+        QStringLiteral("停留所の順番を 1 でなく 0 から数えるかどうか"));
+    m_dataColumn = dropDownList(indexed("Combo4", 4), {}, 58, QStringLiteral("値を表示するデータの列"),
+        QStringLiteral("運賃データのどの列の値を表示するか"));
     m_dataColumn->setMaxVisibleItems(12);
     for (int i = 0; i < 4; ++i) {
         auto* r = row();

@@ -71,6 +71,8 @@ OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, Backli
 
     // The pages are built without a parent and then put in the stack one by one, each followed
     // by its page button: the tab order runs through a page's controls, then its button.
+    // The pages' shown values and choices are told through the program's own interfaces.
+    accessiblevalue::installInterfaces();
     m_pageStack = new QStackedWidget(this);
     m_pageStack->setGeometry(kPageButtonWidth + 8, 4, kPageWidth, kPageHeight);
     m_dataFoldersPage = new DataFoldersPage(m_store, m_pickers);
@@ -110,7 +112,8 @@ void OptionsDialog::addPages()
         m_pages[i]->setFixedSize(kPageWidth, kPageHeight);
         m_pageStack->addWidget(m_pages[i]);
         const QString caption = QString::fromUtf16(buttonCaptions[i]);
-        auto* b = named(new QPushButton(pageButtonText(caption), this), indexed("Option1", i), caption);
+        auto* b = named(new QPushButton(pageButtonText(caption), this), indexed("Option1", i), caption,
+            QStringLiteral("このページを表示します"));
         b->setCheckable(true);
         b->setGeometry(6, 4 + i * (kPageButtonHeight + 1), kPageButtonWidth, kPageButtonHeight);
         pageGroup->addButton(b, i);
@@ -121,11 +124,10 @@ void OptionsDialog::addPages()
     }
     m_pageButtons[0]->setChecked(true);
     // One choice of six pages: the arrow keys move in it, a screen reader hears radio buttons.
-    accessiblevalue::installInterfaces();
     radiogroup::make({m_pageButtons.begin(), m_pageButtons.end()});
 
-    m_okButton = named(
-        new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Command4"), QStringLiteral("OK"));
+    m_okButton = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Command4"),
+        QStringLiteral("OK"), QStringLiteral("設定を運賃表示器に当てはめて、この画面を閉じます"));
     m_okButton->setGeometry(width() - 96, height() - 32, 88, 26);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, [this] {

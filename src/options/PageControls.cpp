@@ -59,10 +59,11 @@ QLabel* label(const QString& text, bool wrap)
     return l;
 }
 
-QGroupBox* frame(const QString& caption)
+QGroupBox* frame(const QString& caption, const QString& description)
 {
     auto* g = new QGroupBox(caption);
     g->setAccessibleName(caption);
+    g->setAccessibleDescription(description);
     return g;
 }
 
@@ -82,25 +83,25 @@ QHBoxLayout* row()
     return h;
 }
 
-QPushButton* ellipsisButton(const QString& objectName)
+QPushButton* ellipsisButton(const QString& objectName, const QString& name, const QString& description)
 {
-    auto* b = named(new QPushButton(QStringLiteral("...")), objectName);
+    auto* b = named(new QPushButton(QStringLiteral("...")), objectName, name, description);
     b->setFixedSize(26, kRowHeight + 2);
     return b;
 }
 
-QPushButton* colourButton(const QString& objectName, const QString& description)
+QPushButton* colourButton(const QString& objectName, const QString& name)
 {
-    auto* b = named(new QPushButton, objectName);
-    b->setAccessibleDescription(description);
+    auto* b = named(new QPushButton, objectName, name, QStringLiteral("押すと色を選ぶ画面が開きます"));
     b->setFlat(true);
     b->setFixedSize(44, kRowHeight);
     return b;
 }
 
-QComboBox* dropDownList(const QString& objectName, const QStringList& items, int width)
+QComboBox* dropDownList(const QString& objectName, const QStringList& items, int width, const QString& name,
+    const QString& description)
 {
-    auto* c = named(new QComboBox, objectName);
+    auto* c = named(new QComboBox, objectName, name, description);
     c->addItems(items);
     c->setFixedWidth(width);
     return c;
@@ -128,8 +129,11 @@ QWidget* wrappedRadio(QRadioButton* button, const QString& caption)
 
 void showColour(QPushButton* button, qint32 colour)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }")
-                              .arg(colorFromBgr(colour).name()));
+    const QString shown = colorFromBgr(colour).name();
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }").arg(shown));
+    button->setAccessibleDescription(
+        QStringLiteral("今の色は %1（赤・緑・青の16進）。押すと色を選ぶ画面が開きます").arg(shown.toUpper()));
 }
 
 void showCheck(QCheckBox* box, qint16 value)

@@ -27,12 +27,15 @@ constexpr int kPageWidth = 533;
 constexpr int kPageHeight = 333;
 constexpr int kRowHeight = 20;
 
-// Sets the object name and the accessible name: the caption, or the object name when the
-// control has none.
-template <typename W> W* named(W* widget, const QString& objectName, const QString& accessible = QString())
+// Sets the object name (the settings schema's control name) and what a screen reader says of the
+// control: its name, in the words a sighted operator reads beside it (its caption, or its label's
+// text), and what it is for.
+template <typename W>
+W* named(W* widget, const QString& objectName, const QString& accessible, const QString& description)
 {
     widget->setObjectName(objectName);
-    widget->setAccessibleName(accessible.isEmpty() ? objectName : accessible);
+    widget->setAccessibleName(accessible);
+    widget->setAccessibleDescription(description);
     return widget;
 }
 
@@ -40,15 +43,17 @@ template <typename W> W* named(W* widget, const QString& objectName, const QStri
 QString indexed(const char* name, int i);
 
 QLabel* label(const QString& text, bool wrap = false);
-QGroupBox* frame(const QString& caption);
+QGroupBox* frame(const QString& caption, const QString& description);
 // The layout of a page or frame: a column with the pages' margins and spacing.
 QVBoxLayout* column(QWidget* parent, int margin = 6);
 QHBoxLayout* row();
-// The "..." button beside a text box that opens its picker.
-QPushButton* ellipsisButton(const QString& objectName);
-// A flat button whose face shows a colour setting.
-QPushButton* colourButton(const QString& objectName, const QString& description);
-QComboBox* dropDownList(const QString& objectName, const QStringList& items, int width);
+// The "..." button beside a text box that opens its picker; name: what it chooses.
+QPushButton* ellipsisButton(const QString& objectName, const QString& name, const QString& description);
+// A flat button whose face shows a colour setting; name: the colour it sets. Its description
+// tells the colour shown (#RRGGBB), kept by showColour.
+QPushButton* colourButton(const QString& objectName, const QString& name);
+QComboBox* dropDownList(const QString& objectName, const QStringList& items, int width, const QString& name,
+    const QString& description);
 // The decimal numbers from..to, the items of the slot and column lists.
 QStringList numbers(int from, int to);
 // A radio button whose caption wraps: the button without text and the caption beside it,

@@ -31,7 +31,8 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     , m_store(store)
     , m_pickers(pickers)
 {
-    named(this, indexed("Frame1", 4), title());
+    named(
+        this, indexed("Frame1", 4), title(), QStringLiteral("操作や放送の前に鳴らすサウンドを決めるページ"));
     auto* v = column(this);
 
     // The sound files in the order of their object names' index; index 2 has none.
@@ -51,14 +52,27 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
         {&m_stepping.byValue[1], &stepping.byColumn[1]},
         {&m_stepping.byValue[2], &stepping.byColumn[2]},
     };
+    // What each box's sound is, in the words of its row's caption.
+    static const char16_t* const soundNames[]
+        = {u"系統設定時のサウンド", u"リセット時のサウンド", u"", u"放送前に常に鳴らすサウンド",
+            u"放送前のサウンド「1」の場合", u"放送前のサウンド「2」の場合", u"放送前のサウンド「3」の場合",
+            u"送り・戻し時に常に鳴らすサウンド", u"送り・戻し時のサウンド「1」の場合",
+            u"送り・戻し時のサウンド「2」の場合", u"送り・戻し時のサウンド「3」の場合"};
+    static_assert(std::size(soundNames) == std::size(files));
     for (int i = 0; i < int(std::size(files)); ++i) {
         SoundFileControls* const controls = files[i].first;
         QString* const file = files[i].second;
         if (!controls) continue;
-        controls->path = named(new QLineEdit, indexed("txtSelectSound", i));
+        const QString name = QString::fromUtf16(soundNames[i]);
+        controls->path = named(new QLineEdit, indexed("txtSelectSound", i), name,
+            QStringLiteral(
+                "鳴らすサウンドファイルのパス。空なら鳴らしません。入力するか、右のボタンで選びます"));
         controls->path->setFixedHeight(kRowHeight + 2);
-        controls->pickButton = ellipsisButton(indexed("cmdSelectSound", i));
-        connect(controls->path, &QLineEdit::textEdited, this, [file](const QString& t) { *file = t; });
+        controls->pickButton = ellipsisButton(indexed("cmdSelectSound", i), name + QStringLiteral("を選ぶ"),
+            QStringLiteral("サウンドファイルを選ぶ画面を開きます"));
+        // Typed, pasted or set through assistive technology; what the page shows from the store
+        // comes with signals blocked (showText).
+        connect(controls->path, &QLineEdit::textChanged, this, [file](const QString& t) { *file = t; });
         connect(controls->pickButton, &QPushButton::clicked, this,
             [this, controls, file] { m_pickers.pickSoundFile(*file, controls->path); });
     }
@@ -78,9 +92,11 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
 
     auto* switches = row();
     m_steppingPageButton = named(new QPushButton(QStringLiteral("送り・戻し時のサウンド...")),
-        QStringLiteral("Option5(1)"), QStringLiteral("送り・戻し時のサウンド..."));
+        QStringLiteral("Option5(1)"), QStringLiteral("送り・戻し時のサウンド..."),
+        QStringLiteral("運賃を送り・戻しするときのサウンドの設定を下に出します"));
     m_preAnnouncementPageButton = named(new QPushButton(QStringLiteral("放送前のサウンド...")),
-        QStringLiteral("Option5(0)"), QStringLiteral("放送前のサウンド..."));
+        QStringLiteral("Option5(0)"), QStringLiteral("放送前のサウンド..."),
+        QStringLiteral("放送の前に鳴らすサウンドの設定を下に出します"));
     auto* subPageGroup = new QButtonGroup(this);
     for (QPushButton* b : {m_steppingPageButton, m_preAnnouncementPageButton}) {
         b->setCheckable(true);
@@ -98,11 +114,11 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     auto* cr = new QHBoxLayout(columnRow);
     cr->setContentsMargins(18, 0, 0, 0);
     cr->setSpacing(4);
-    m_steppingColumn = dropDownList(QStringLiteral("Combo1"), {}, 58);
+    m_steppingColumn
+        = dropDownList(QStringLiteral("Combo1"), {}, 58, QStringLiteral("サウンドを決める運賃データの列"),
+            QStringLiteral("運賃データのどの列の値で送り・戻し時のサウンドを選ぶか"));
     m_steppingColumn->setMaxVisibleItems(12);
     auto* columnLabel = label(QStringLiteral("運賃データの"));
-    columnLabel->setAccessibleName(QStringLiteral(
-        "運賃データの                        　　　　　　　　　列目                     のデータが、"));
     columnLabel->setBuddy(m_steppingColumn);
     cr->addWidget(columnLabel);
     cr->addWidget(m_steppingColumn);
@@ -164,20 +180,21 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
 void SoundsPage::buildSoundChoice(
     SoundChoiceControls& controls, const SoundChoiceCaptions& captions, QWidget* valueHeader)
 {
-    controls.frame = named(frame(QString()), indexed("Frame2", captions.frameIndex), captions.frame);
+    controls.frame = named(frame(QString(), QString()), indexed("Frame2", captions.frameIndex),
+        captions.frame, QStringLiteral("いつ、どのサウンドを、どう鳴らすか"));
     auto* fv = column(controls.frame);
     fv->setContentsMargins(6, 2, 6, 3);
     fv->setSpacing(2);
     fv->addWidget(label(captions.frame, true));
-    auto* modeFrame = frame(QStringLiteral("再生方法"));
+    auto* modeFrame = frame(QStringLiteral("再生方法"), QStringLiteral("サウンドが終わるのを待つかどうか"));
     auto* mv = new QHBoxLayout(modeFrame);
     mv->setContentsMargins(6, 0, 6, 2);
     auto* modes = new QVBoxLayout;
     modes->setSpacing(0);
-    controls.synchronous = named(
-        new QRadioButton(captions.synchronous), indexed(captions.playModeName, 0), captions.synchronous);
-    controls.asynchronous = named(
-        new QRadioButton(captions.asynchronous), indexed(captions.playModeName, 1), captions.asynchronous);
+    controls.synchronous = named(new QRadioButton(captions.synchronous), indexed(captions.playModeName, 0),
+        captions.synchronous, QStringLiteral("サウンドが鳴り終わってから次へ進みます"));
+    controls.asynchronous = named(new QRadioButton(captions.asynchronous), indexed(captions.playModeName, 1),
+        captions.asynchronous, QStringLiteral("サウンドを鳴らしながら次へ進みます"));
     modes->addWidget(controls.synchronous);
     modes->addWidget(controls.asynchronous);
     mv->addLayout(modes);
@@ -188,10 +205,11 @@ void SoundsPage::buildSoundChoice(
 
     const QString sameSound = QStringLiteral("常に右記のサウンドを鳴らす");
     auto* ruleGroup = new QButtonGroup(controls.frame);
-    controls.useFixed
-        = named(new QRadioButton(sameSound), indexed("Option2", captions.useFixedIndex), sameSound);
+    controls.useFixed = named(new QRadioButton(sameSound), indexed("Option2", captions.useFixedIndex),
+        sameSound, QStringLiteral("いつも右の欄のサウンドを鳴らします"));
     controls.useByValue
-        = named(new QRadioButton, indexed("Option2", captions.useFixedIndex + 1), captions.useByValue);
+        = named(new QRadioButton, indexed("Option2", captions.useFixedIndex + 1), captions.useByValue,
+            QStringLiteral("データの値が 1～3 のとき、下の欄のその値のサウンドを鳴らします"));
     ruleGroup->addButton(controls.useFixed);
     ruleGroup->addButton(controls.useByValue);
     auto* fixed = row();

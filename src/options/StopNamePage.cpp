@@ -31,25 +31,27 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     , m_store(store)
     , m_pickers(pickers)
 {
-    named(this, indexed("Frame1", 3), title());
+    named(this, indexed("Frame1", 3), title(), QStringLiteral("停留所名の表示の色と書体を決めるページ"));
     auto* v = column(this);
     const QString bold = QStringLiteral("太字（表示の不具合はサポート対象外）");
 
-    auto* name = frame(QStringLiteral("停名部分の設定"));
+    auto* name = frame(QStringLiteral("停名部分の設定"), QStringLiteral("停留所名の色と書体"));
     auto* nv = column(name, 10);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    m_backColour = colourButton(QStringLiteral("Command9(0)"), QStringLiteral("背景色："));
-    m_nameColour = colourButton(QStringLiteral("Command9(1)"), QStringLiteral("文字色："));
-    m_prefixColour = colourButton(QStringLiteral("Command9(2)"), QStringLiteral("「次は」の文字色："));
+    m_backColour = colourButton(QStringLiteral("Command9(0)"), QStringLiteral("停留所名の背景色"));
+    m_nameColour = colourButton(QStringLiteral("Command9(1)"), QStringLiteral("停留所名の文字色"));
+    m_prefixColour = colourButton(QStringLiteral("Command9(2)"), QStringLiteral("「次は」の文字色"));
     m_font = dropDownList(QStringLiteral("Combo3"),
         {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
             QStringLiteral("漢字はゴシック、それ以外は明朝"),
             QStringLiteral("漢字は明朝、それ以外はゴシック"),
             QStringLiteral("英数字はゴシック、それ以外は明朝")},
-        260);
-    m_bold = named(new QCheckBox(bold), QStringLiteral("Check4"), bold);
+        260, QStringLiteral("停留所名の書体"),
+        QStringLiteral("停留所名をゴシック体と明朝体のどちらで表示するか"));
+    m_bold = named(new QCheckBox(bold), QStringLiteral("Check4"), QStringLiteral("停留所名を太字にする"),
+        QStringLiteral("停留所名を太字で表示するかどうか（表示の不具合はサポート対象外）"));
     addRow(grid, 0, QStringLiteral("背景色："), m_backColour);
     addRow(grid, 1, QStringLiteral("文字色："), m_nameColour);
     addRow(grid, 2, QStringLiteral("フォントオプション："), m_font);
@@ -58,7 +60,8 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     nv->addLayout(grid);
     v->addWidget(name);
 
-    auto* prefix = frame(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"));
+    auto* prefix = frame(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"),
+        QStringLiteral("停留所名の前に出す「次は」の表示"));
     auto* tv = column(prefix, 10);
     auto* prefixGrid = new QGridLayout;
     prefixGrid->setHorizontalSpacing(6);
@@ -66,12 +69,16 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     m_prefixMode = dropDownList(QStringLiteral("Combo6"),
         {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
             QStringLiteral("「次は」を表示（同じ大きさ）")},
-        260);
+        260, QStringLiteral("「次は」表示オプション"),
+        QStringLiteral("「次は」を表示するかどうかと、その大きさ"));
     m_prefixFont = dropDownList(QStringLiteral("Combo5"),
         {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
             QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")},
-        260);
-    m_prefixBold = named(new QCheckBox(bold), QStringLiteral("Check5"), bold);
+        260, QStringLiteral("「次は」の書体"),
+        QStringLiteral("「次は」をゴシック体と明朝体のどちらで表示するか"));
+    m_prefixBold
+        = named(new QCheckBox(bold), QStringLiteral("Check5"), QStringLiteral("「次は」を太字にする"),
+            QStringLiteral("「次は」を太字で表示するかどうか（表示の不具合はサポート対象外）"));
     addRow(prefixGrid, 0, QStringLiteral("「次は」表示オプション："), m_prefixMode);
     addRow(prefixGrid, 1, QStringLiteral("「次は」の文字色："), m_prefixColour);
     addRow(prefixGrid, 2, QStringLiteral("フォントオプション："), m_prefixFont);

@@ -1,5 +1,7 @@
 #include "TicketPreviewPage.h"
 
+#include "AccessibleValue.h"
+
 #include "Clock.h"
 #include "OptionStore.h"
 #include "PageControls.h"
@@ -52,6 +54,8 @@ TicketPreviewPage::TicketPreviewPage(
 {
     setObjectName(QStringLiteral("Frame1(5)"));
     setAccessibleName(title());
+    setAccessibleDescription(
+        QStringLiteral("整理券の見本を表示する機能と、その整理券プラグイン・日付を決めるページ"));
     setFixedSize(optionpage::kPageWidth, optionpage::kPageHeight);
 
     m_filePicker = [](QWidget* owner, const QString& filter, const QString& title) {
@@ -66,38 +70,47 @@ TicketPreviewPage::TicketPreviewPage(
     m_previewEnabled = new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), this);
     m_previewEnabled->setObjectName(QStringLiteral("chkUseSeiriPrev"));
     m_previewEnabled->setAccessibleName(m_previewEnabled->text());
+    m_previewEnabled->setAccessibleDescription(QStringLiteral("集中操作盤に整理券の見本を表示するかどうか"));
     m_previewEnabled->setGeometry(8, 18, 517, 20);
 
     // Plug-in frame: path, choose and clear, properties beside notes.
     m_pluginFrame = new QGroupBox(QStringLiteral("整理券プラグイン設定"), this);
     m_pluginFrame->setObjectName(QStringLiteral("Frame10"));
     m_pluginFrame->setAccessibleName(m_pluginFrame->title());
+    m_pluginFrame->setAccessibleDescription(QStringLiteral("整理券の見本を描く整理券プラグインのファイル"));
     m_pluginFrame->setGeometry(4, 40, 525, 176);
     makeLabel(
         QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
         m_pluginFrame, QRect(8, 18, 509, 16));
     m_pluginPath = new QLineEdit(m_pluginFrame);
     m_pluginPath->setObjectName(QStringLiteral("txtSeiriPlgDir"));
-    m_pluginPath->setAccessibleName(QStringLiteral("txtSeiriPlgDir"));
+    m_pluginPath->setAccessibleName(QStringLiteral("整理券プラグイン"));
+    m_pluginPath->setAccessibleDescription(
+        QStringLiteral("整理券プラグイン(*.4RI)のパス。整理券プレビューを使用しない場合は空にします"));
     m_pluginPath->setGeometry(8, 36, 453, 22);
     m_choosePlugin = new QPushButton(QStringLiteral("..."), m_pluginFrame);
     m_choosePlugin->setObjectName(QStringLiteral("Command1"));
-    m_choosePlugin->setAccessibleName(QStringLiteral("..."));
+    m_choosePlugin->setAccessibleName(QStringLiteral("整理券プラグインを選ぶ"));
+    m_choosePlugin->setAccessibleDescription(QStringLiteral("プラグインのファイルを選ぶ画面を開きます"));
     m_choosePlugin->setGeometry(465, 36, 26, 22);
     // A small cross as a plain character, so no symbol font is needed.
     m_clearPlugin = new QPushButton(QStringLiteral("×"), m_pluginFrame);
     m_clearPlugin->setObjectName(QStringLiteral("Command11"));
-    m_clearPlugin->setAccessibleName(QStringLiteral("Command11"));
+    m_clearPlugin->setAccessibleName(QStringLiteral("整理券プラグインを外す"));
+    m_clearPlugin->setAccessibleDescription(
+        QStringLiteral("プラグインの欄とそのプロパティ・特記事項を空にします"));
     m_clearPlugin->setGeometry(494, 36, 22, 22);
     makeLabel(QStringLiteral("上記プラグインのプロパティ："), m_pluginFrame, QRect(8, 62, 250, 16));
     makeLabel(QStringLiteral("上記プラグインの特記事項："), m_pluginFrame, QRect(266, 62, 250, 16));
     m_pluginProperties = new QListWidget(m_pluginFrame);
     m_pluginProperties->setObjectName(QStringLiteral("List1"));
-    m_pluginProperties->setAccessibleName(QStringLiteral("List1"));
+    m_pluginProperties->setAccessibleName(QStringLiteral("上記プラグインのプロパティ"));
+    m_pluginProperties->setAccessibleDescription(QStringLiteral("プラグインが印字できるものと、その範囲"));
     m_pluginProperties->setGeometry(8, 80, 252, 88);
     m_pluginNotes = new QPlainTextEdit(m_pluginFrame);
     m_pluginNotes->setObjectName(QStringLiteral("txtPlginComment"));
-    m_pluginNotes->setAccessibleName(QStringLiteral("txtPlginComment"));
+    m_pluginNotes->setAccessibleName(QStringLiteral("上記プラグインの特記事項"));
+    m_pluginNotes->setAccessibleDescription(QStringLiteral("プラグインの作者が書いた注意書き"));
     m_pluginNotes->setGeometry(266, 80, 251, 88);
     m_pluginNotes->setReadOnly(true);
     m_pluginNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -112,16 +125,21 @@ TicketPreviewPage::TicketPreviewPage(
         QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), this);
     m_dateFrame->setObjectName(QStringLiteral("Frame7"));
     m_dateFrame->setAccessibleName(m_dateFrame->title());
+    m_dateFrame->setAccessibleDescription(QStringLiteral("整理券に印字する日付の決め方"));
     m_dateFrame->setGeometry(4, 218, 525, 112);
     const QString captions[3]
         = {QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
             QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"),
             QStringLiteral("右記の日付に固定")};
+    const QString descriptions[3] = {QStringLiteral("整理券を印字するたびに今日の日付を使います"),
+        QStringLiteral("系統を設定したときの日付を、次に系統を設定するまで使います"),
+        QStringLiteral("右に表示した日付をいつも使います")};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         m_dateModeButtons[i] = new QRadioButton(captions[i], m_dateFrame);
         m_dateModeButtons[i]->setObjectName(QStringLiteral("Option4(%1)").arg(i));
         m_dateModeButtons[i]->setAccessibleName(captions[i]);
+        m_dateModeButtons[i]->setAccessibleDescription(descriptions[i]);
         group->addButton(m_dateModeButtons[i], i);
     }
     m_dateModeButtons[0]->setGeometry(8, 18, 509, 18);
@@ -133,13 +151,16 @@ TicketPreviewPage::TicketPreviewPage(
     m_dateModeButtons[2]->setGeometry(8, 86, 150, 20);
     m_fixedDate = new QLabel(m_dateFrame);
     m_fixedDate->setObjectName(QStringLiteral("Label10"));
-    m_fixedDate->setAccessibleName(QStringLiteral("Label10"));
+    m_fixedDate->setAccessibleName(QStringLiteral("固定する日付"));
+    m_fixedDate->setAccessibleDescription(QStringLiteral("「右記の日付に固定」のときに整理券に印字する日付"));
+    accessiblevalue::set(m_fixedDate, QString());
     m_fixedDate->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_fixedDate->setAlignment(Qt::AlignCenter);
     m_fixedDate->setGeometry(162, 86, 110, 20);
     m_chooseDate = new QPushButton(QStringLiteral("日付選択..."), m_dateFrame);
     m_chooseDate->setObjectName(QStringLiteral("Command7"));
     m_chooseDate->setAccessibleName(m_chooseDate->text());
+    m_chooseDate->setAccessibleDescription(QStringLiteral("固定する日付を選ぶ画面を開きます"));
     m_chooseDate->setGeometry(280, 84, 90, 24);
 
     connect(m_previewEnabled, &QCheckBox::toggled, this, [this](bool checked) {
@@ -227,7 +248,7 @@ void TicketPreviewPage::syncFromStore()
     for (int i = 0; i < 3; ++i)
         m_dateModeButtons[i]->setChecked(ticket.dateMode == kDateModeOfButton[i]);
     group->setExclusive(true);
-    m_fixedDate->setText(ticket.fixedDate);
+    showFixedDate(ticket.fixedDate);
     m_syncing = false;
     applyEnablingRule();
 }
@@ -267,6 +288,12 @@ void TicketPreviewPage::chooseFixedDate()
 {
     DateRecord date {};
     if (m_datePicker(this, date) == 0) return;
-    m_fixedDate->setText(dateCaption(date.year, date.month, date.day));
+    showFixedDate(dateCaption(date.year, date.month, date.day));
     m_store.ticketPreview.fixedDate = m_fixedDate->text();
+}
+
+void TicketPreviewPage::showFixedDate(const QString& date)
+{
+    m_fixedDate->setText(date);
+    accessiblevalue::set(m_fixedDate, date);
 }

@@ -77,6 +77,8 @@ public:
 private:
     void choosePlugin();
     void clearPlugin();
+    // The fixed date shown, and told as the label's value.
+    void showFixedDate(const QString& date);
     void chooseFixedDate();
     void applyEnablingRule();
 

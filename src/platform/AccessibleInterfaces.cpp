@@ -4,8 +4,11 @@
 #include "RadioGroup.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QVariant>
 #include <algorithm>
@@ -129,6 +132,57 @@ private:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
+// A drop-down list that a screen reader names by its accessible name (Qt's own names a list on
+// Unix by its current item, so a list of numbers is heard as "1"), with its current item as its
+// value and its pop-up list (and edit field) as children.
+class NamedComboAccessible final : public QAccessibleWidget {
+public:
+    explicit NamedComboAccessible(QComboBox* c)
+        : QAccessibleWidget(c, QAccessible::ComboBox)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return combo()->lineEdit() != nullptr ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0) return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->lineEdit() != nullptr)
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child == nullptr) return -1;
+        if (child->object() == combo()->view()) return 0;
+        if (combo()->lineEdit() != nullptr && child->object() == combo()->lineEdit()) return 1;
+        return -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction(), setFocusAction()}; }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        if (name == showMenuAction() || name == pressAction()) return QStringLiteral("一覧を開きます");
+        return QAccessibleWidget::localizedActionDescription(name);
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (combo()->view()->isVisible())
+                combo()->hidePopup();
+            else if (combo()->isEnabled())
+                combo()->showPopup();
+        } else if (name == setFocusAction()) {
+            widget()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+private:
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
 QAccessibleInterface* programInterface(const QString& className, QObject* object)
 {
     Q_UNUSED(className);
@@ -139,6 +193,7 @@ QAccessibleInterface* programInterface(const QString& className, QObject* object
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && radiogroup::isChoice(b))
         return new ChoiceAccessible(b);
     if (accessiblevalue::has(w)) return new ShownValueAccessible(w);
+    if (auto* c = qobject_cast<QComboBox*>(w)) return new NamedComboAccessible(c);
     return nullptr;
 }
 

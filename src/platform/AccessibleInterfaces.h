@@ -3,7 +3,9 @@
 // - a widget given a shown value (AccessibleValue.h) is static text whose accessible value is
 //   that value;
 // - a scroll bar marked with markReversed reports and takes the value it shows, which runs down
-//   from its left end, not the bar's position.
+//   from its left end, not the bar's position;
+// - a drop-down list is heard by its accessible name (or its label's text), its current item as
+//   its value.
 
 class QScrollBar;
 

@@ -1,5 +1,6 @@
 #include "VersionBox.h"
 
+#include "AccessibleValue.h"
 #include "Cp932.h"
 
 #include <QDialog>
@@ -34,9 +35,12 @@ qint32 showVersionBox(QWidget* owner, const QByteArray& textCp932)
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAccessibleName(QStringLiteral("バージョン情報"));
+    label->setAccessibleDescription(QStringLiteral("このプログラムの機種とバージョン"));
+    accessiblevalue::set(label, text);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("この画面を閉じます"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
 
     auto* row = new QHBoxLayout;

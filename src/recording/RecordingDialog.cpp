@@ -31,6 +31,7 @@ RecordingDialog::RecordingDialog(
     m_format->addItem(QStringLiteral("WebM (VP9 + Opus)"), int(Container::WebM));
     m_format->setCurrentIndex(settings.container == Container::Mp4 ? 0 : 1);
     m_format->setAccessibleName(QStringLiteral("形式"));
+    m_format->setAccessibleDescription(QStringLiteral("録画するファイルの形式"));
     form->addRow(QStringLiteral("形式:"), m_format);
 
     m_size = new QComboBox(this);
@@ -42,6 +43,7 @@ RecordingDialog::RecordingDialog(
     m_size->addItem(QStringLiteral("1920 × 1080 (1080p)"), int(PictureSize::Hd1080));
     m_size->setCurrentIndex(m_size->findData(int(settings.size)));
     m_size->setAccessibleName(QStringLiteral("大きさ"));
+    m_size->setAccessibleDescription(QStringLiteral("録画する画面の大きさ"));
     form->addRow(QStringLiteral("大きさ:"), m_size);
 
     m_fps = new QComboBox(this);
@@ -50,27 +52,36 @@ RecordingDialog::RecordingDialog(
     m_fps->addItem(QStringLiteral("毎秒 60 コマ"), 60);
     m_fps->setCurrentIndex(settings.fps == 60 ? 1 : 0);
     m_fps->setAccessibleName(QStringLiteral("コマ数"));
+    m_fps->setAccessibleDescription(QStringLiteral("1 秒あたりのコマ数"));
     form->addRow(QStringLiteral("コマ数:"), m_fps);
 
     auto* fileRow = new QHBoxLayout;
     m_file = new QLineEdit(settings.path.isEmpty() ? suggestedPath(settings.container) : settings.path, this);
     m_file->setObjectName(QStringLiteral("recordingFile"));
     m_file->setAccessibleName(QStringLiteral("ファイル"));
+    m_file->setAccessibleDescription(QStringLiteral("録画を保存するファイルのパス"));
     m_file->setMinimumWidth(320);
     auto* browseButton = new QPushButton(QStringLiteral("参照..."), this);
     browseButton->setObjectName(QStringLiteral("recordingBrowse"));
+    browseButton->setAccessibleName(QStringLiteral("参照..."));
+    browseButton->setAccessibleDescription(QStringLiteral("保存先のファイルを選ぶ画面を開きます"));
     fileRow->addWidget(m_file);
     fileRow->addWidget(browseButton);
     form->addRow(QStringLiteral("ファイル:"), fileRow);
 
     m_ride = new QCheckBox(QStringLiteral("自動運行で終点まで録画する"), this);
     m_ride->setObjectName(QStringLiteral("recordingWithRide"));
+    m_ride->setAccessibleName(m_ride->text());
+    m_ride->setAccessibleDescription(QStringLiteral("録画と同時に自動運行を始め、終点で録画を終えます"));
     m_ride->setChecked(settings.withRide);
     m_ride->setVisible(false);
     form->addRow(m_ride);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("録画開始"));
+    buttons->button(QDialogButtonBox::Ok)
+        ->setAccessibleDescription(QStringLiteral("この設定で録画を始めます"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("録画せずに閉じます"));
     form->addRow(buttons);
 
     m_picker = [](QWidget* owner, const QString& start, const QString& filter) {

@@ -1,5 +1,7 @@
 #include "VoiceDialog.h"
 
+#include "AccessibleValue.h"
+
 #include "SpeechEngine.h"
 
 #include <QComboBox>
@@ -14,13 +16,14 @@
 namespace {
 
 // Sliders work in hundredths of the engine's ranges.
-QSlider* makeSlider(int min, int max, double value, const QString& name)
+QSlider* makeSlider(int min, int max, double value, const QString& name, const QString& description)
 {
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setRange(min, max);
     slider->setValue(int(qRound(value * 100.0)));
     slider->setObjectName(name);
     slider->setAccessibleName(name);
+    slider->setAccessibleDescription(description);
     return slider;
 }
 
@@ -37,6 +40,7 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     auto* engines = new QComboBox;
     engines->setObjectName(QStringLiteral("engine"));
     engines->setAccessibleName(QStringLiteral("エンジン"));
+    engines->setAccessibleDescription(QStringLiteral("放送を話す音声合成のエンジン"));
     engines->addItems(engine.engineNames());
     if (engines->findText(before.engine) < 0 && !before.engine.isEmpty()) engines->addItem(before.engine);
     engines->setCurrentText(before.engine);
@@ -44,13 +48,17 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     auto* voices = new QComboBox;
     voices->setObjectName(QStringLiteral("voice"));
     voices->setAccessibleName(QStringLiteral("声"));
+    voices->setAccessibleDescription(QStringLiteral("エンジンの話す声"));
     voices->addItems(engine.voiceNames());
     if (!before.voice.isEmpty() && voices->findText(before.voice) < 0) voices->addItem(before.voice);
     voices->setCurrentText(before.voice);
 
-    auto* rate = makeSlider(-100, 100, before.rate, QStringLiteral("速さ"));
-    auto* pitch = makeSlider(-100, 100, before.pitch, QStringLiteral("高さ"));
-    auto* volume = makeSlider(0, 100, before.volume, QStringLiteral("音量"));
+    auto* rate = makeSlider(
+        -100, 100, before.rate, QStringLiteral("速さ"), QStringLiteral("放送を話す速さ。真ん中がふつう"));
+    auto* pitch = makeSlider(-100, 100, before.pitch, QStringLiteral("高さ"),
+        QStringLiteral("放送を話す声の高さ。真ん中がふつう"));
+    auto* volume
+        = makeSlider(0, 100, before.volume, QStringLiteral("音量"), QStringLiteral("放送を話す声の大きさ"));
 
     auto current = [&] {
         SpeechSettings s;
@@ -67,11 +75,13 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     auto* reading = new QLabel;
     reading->setObjectName(QStringLiteral("reading"));
     reading->setWordWrap(true);
+    reading->setAccessibleDescription(QStringLiteral("放送の漢字をかなに読んでからエンジンに渡すかどうか"));
     auto showReading = [&engine, &before, reading](const QString& name) {
         reading->setText(name != before.engine ? QStringLiteral("OK で切り替えた後に分かります")
                 : engine.readsKanji() ? QStringLiteral("使いません（漢字はエンジンが読みます）")
                                       : QStringLiteral("使います（漢字をかなに読んでから話します）"));
         reading->setAccessibleName(QStringLiteral("読み付け: ") + reading->text());
+        accessiblevalue::set(reading, reading->text());
     };
     showReading(before.engine);
 
@@ -83,6 +93,7 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
 
     auto* test = new QPushButton(QStringLiteral("テスト"));
     test->setAccessibleName(test->text());
+    test->setAccessibleDescription(QStringLiteral("この設定で見本の放送を話します"));
     QObject::connect(test, &QPushButton::clicked, &dialog, [&] {
         const SpeechSettings s = current();
         if (s.engine == engine.settings().engine) engine.setSettings(s);
@@ -100,6 +111,9 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->addButton(test, QDialogButtonBox::ActionRole);
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("この設定にして閉じます"));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setAccessibleDescription(QStringLiteral("設定を元に戻して閉じます"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 

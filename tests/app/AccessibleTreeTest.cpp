@@ -2,19 +2,42 @@
 // sighted operator reads it (never an identifier such as List2(0) or the object's name), with a
 // description, and every shown value exposed and true.
 #include "AccessibleTree.h"
+#include "AccessibleInterfaces.h"
 #include "ConsoleWindow.h"
+#include "Cp932.h"
+#include "DigitSettingsDialog.h"
 #include "DisplayBoardWindow.h"
 #include "FakeWait.h"
 #include "FareDigit.h"
 #include "FareboardApp.h"
+#include "GtfsImportWindow.h"
+#include "ImportFeedFixture.h"
+#include "OptionStore.h"
+#include "OptionsFixtures.h"
+#include "PreviewDigit.h"
+#include "RecordingDialog.h"
+#include "RouteEditorWindow.h"
 #include "SoundFakes.h"
+#include "VersionBox.h"
+#include "VoiceDialog.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
+
+QString joined(const QStringList& l)
+{
+    return l.join(QLatin1Char('\n'));
+}
 
 class ProgramTree : public ::testing::Test {
 protected:
@@ -38,7 +61,6 @@ protected:
         app = std::make_unique<FareboardApp>(config);
         app->start();
     }
-    static QString joined(const QStringList& l) { return l.join(QLatin1Char('\n')); }
 };
 
 TEST(AccessibleNames, IdentifiersAreToldFromWords)
@@ -79,6 +101,100 @@ TEST_F(ProgramTree, TheFareWindowsAreNamedByTheLabelShownAboveThem)
         QAccessibleInterface* label = QAccessible::queryAccessibleInterface(board.ticketLabel(c.window));
         EXPECT_EQ(label->text(QAccessible::Value), board.ticketLabel(c.window)->text());
     }
+}
+
+TEST_F(ProgramTree, TheRouteEditorIsReadInWords)
+{
+    RouteEditorWindow& editor = app->routeEditor();
+    editor.show();
+    const QStringList problems = accessibletree::problemsIn(&editor, true);
+    EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
+}
+
+// The windows alone, with the program's accessibility interfaces installed as the program
+// installs them at start.
+class WindowTrees : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { accessiblevalue::installInterfaces(); }
+};
+
+TEST_F(WindowTrees, TheImportWindowWithAFeedListedIsReadInWords)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("feed")));
+    ASSERT_TRUE(importfixture::writeFolder(dir.filePath(QStringLiteral("feed")), importfixture::feed()));
+    OptionStore store;
+    store.folders.fares = dir.path();
+    store.folders.announcements = dir.path();
+    ScriptedPickers pickers;
+    GtfsImportWindow window(store, pickers);
+    window.show();
+    window.loadFeed(dir.filePath(QStringLiteral("feed")));
+    QElapsedTimer clock;
+    clock.start();
+    while (window.loading() && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+    ASSERT_GT(window.patternList()->topLevelItemCount(), 0);
+    window.patternList()->setCurrentItem(window.patternList()->topLevelItem(0));
+    const QStringList problems = accessibletree::problemsIn(&window, true);
+    EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
+}
+
+TEST_F(WindowTrees, TheRecordingDialogIsReadInWords)
+{
+    recording::RecordingSettings settings;
+    settings.path = QStringLiteral("/tmp/運行.mp4");
+    RecordingDialog dialog(QSize(640, 480), settings);
+    dialog.setRideOffered(true);
+    dialog.show();
+    const QStringList problems = accessibletree::problemsIn(&dialog, true);
+    EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
+}
+
+TEST_F(WindowTrees, TheDigitSettingsDialogIsReadInWords)
+{
+    DigitSettingsDialog dialog(nullptr, 4, 1, 0, 2);
+    dialog.show();
+    const QStringList problems = accessibletree::problemsIn(&dialog, true);
+    EXPECT_TRUE(problems.isEmpty()) << joined(problems).toStdString();
+    // The fare sample 5 with two leading zeros, as the preview shows it.
+    dialog.setFillZeroChoice(3);
+    QAccessibleInterface* sample = QAccessible::queryAccessibleInterface(dialog.preview(2));
+    EXPECT_EQ(sample->text(QAccessible::Name), QStringLiteral("5 のプレビュー"));
+    EXPECT_EQ(sample->text(QAccessible::Value), QStringLiteral("005"));
+}
+
+TEST_F(WindowTrees, TheVoiceDialogIsReadInWords)
+{
+    FakeSpeech engine;
+    auto problems = std::make_shared<QStringList>();
+    QTimer::singleShot(0, [problems] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *problems = accessibletree::problemsIn(dialog, true);
+        dialog->reject();
+    });
+    showVoiceDialog(nullptr, engine, QStringLiteral("音声の調節"));
+    EXPECT_TRUE(problems->isEmpty()) << joined(*problems).toStdString();
+}
+
+TEST_F(WindowTrees, TheVersionBoxIsReadInWordsWithItsText)
+{
+    QWidget owner;
+    auto problems = std::make_shared<QStringList>();
+    QString told;
+    QTimer::singleShot(0, [problems, &told] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *problems = accessibletree::problemsIn(dialog, true);
+        if (auto* text = dialog->findChild<QLabel*>(QStringLiteral("versionText")))
+            told = QAccessible::queryAccessibleInterface(text)->text(QAccessible::Value);
+        dialog->accept();
+    });
+    showVersionBox(&owner, *cp932::encode(QStringLiteral("機種：x\r\nバージョン：1.0.0\r\n")));
+    EXPECT_TRUE(problems->isEmpty()) << joined(*problems).toStdString();
+    EXPECT_EQ(told, QStringLiteral("機種：x\nバージョン：1.0.0"));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // pickers, live editing of the store and the layout of every page.
 #include "OptionsFixtures.h"
 
+#include "AccessibleTree.h"
+
 #include "BoardPage.h"
 #include "DataFoldersPage.h"
 #include "DigitsPage.h"
@@ -501,8 +503,9 @@ TEST_F(DialogFixture, EveryControlHasAnAccessibleName)
     EXPECT_EQ(
         byName(QStringLiteral("データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。")),
         digitsPage->shownCheck(3));
-    EXPECT_EQ(byName(QStringLiteral("Combo4(3)")), digitsPage->slotList(3));
-    EXPECT_EQ(byName(QStringLiteral("Text2(0)")), foldersPage->folderEdit(DataFoldersPage::kFareFolder));
+    EXPECT_EQ(byName(QStringLiteral("データの列の値を表示するコマ")), digitsPage->slotList(3));
+    EXPECT_EQ(byName(QStringLiteral("運賃データのフォルダー")),
+        foldersPage->folderEdit(DataFoldersPage::kFareFolder));
     EXPECT_EQ(byName(QStringLiteral("運賃データと　放送用データ")), dlg->pageButton(0));
     EXPECT_EQ(byName(QStringLiteral(
                   "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。")),
@@ -511,6 +514,57 @@ TEST_F(DialogFixture, EveryControlHasAnAccessibleName)
                   "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                   "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）")),
         soundsPage->steppingSounds().useByValue);
+}
+
+TEST_F(DialogFixture, EveryPageIsReadInWords)
+{
+    // Everything the rules can hide is shown, a plug-in with its properties is loaded.
+    store.boardPictures.builtInForAll = 0;
+    store.boardPictures.perState = -1;
+    dlg->show();
+    const QStringList problems = accessibletree::problemsIn(dlg.get(), true);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DialogFixture, APathSetThroughAccessibilityIsKeptAsATypedOneIs)
+{
+    store.ticketPreview.enabled = 1;
+    dlg->show();
+    // Screen readers set a box's whole text (AT-SPI's SetTextContents is setText of the value) or
+    // replace a part of it; either is taken as typing is, and OK keeps it.
+    enum class Way { SetValue, ReplaceText };
+    const struct {
+        QLineEdit* edit;
+        const QString* stored;
+        Way way;
+    } cases[] = {
+        {foldersPage->folderEdit(DataFoldersPage::kFareFolder), &store.folders.fares, Way::SetValue},
+        {foldersPage->folderEdit(DataFoldersPage::kAnnouncementFolder), &store.folders.announcements,
+            Way::ReplaceText},
+        {boardPage->pictureFileEdit(1), &store.boardPictures.files[1], Way::SetValue},
+        {soundsPage->routeSettingSound().path, &store.sounds.routeSetting, Way::ReplaceText},
+        {soundsPage->preAnnouncementSounds().byValue[2].path, &store.sounds.preAnnouncement.byFlag[2],
+            Way::SetValue},
+        {dlg->ticketPreviewPage()->pluginPathEdit(), &store.ticketPreview.pluginPath, Way::ReplaceText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.edit);
+        ASSERT_NE(iface, nullptr);
+        const QString path = QStringLiteral("/srv/運行/") + c.edit->objectName();
+        if (c.way == Way::SetValue) {
+            iface->setText(QAccessible::Value, path);
+        } else {
+            QAccessibleEditableTextInterface* text = iface->editableTextInterface();
+            ASSERT_NE(text, nullptr);
+            text->replaceText(0, int(c.edit->text().size()), path);
+        }
+        EXPECT_EQ(c.edit->text(), path);
+        EXPECT_EQ(iface->text(QAccessible::Value), path);
+    }
+    dlg->okButton()->click();
+    for (const auto& c : cases)
+        EXPECT_EQ(*c.stored, QStringLiteral("/srv/運行/") + c.edit->objectName());
 }
 
 TEST_F(DialogFixture, EveryPageIsTidyAndIsPhotographed)
