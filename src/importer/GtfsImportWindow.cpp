@@ -210,8 +210,9 @@ GtfsImportWindow::~GtfsImportWindow() = default;
 
 void GtfsImportWindow::chooseArchive()
 {
-    const QString path = m_pickers.chooseFile(
-        this, archiveFilter(), QString(), QStringLiteral("GTFS-JP フィードの .zip を選んでください"));
+    const QString path
+        = m_pickers.chooseFile(this, archiveFilter(), pickerStart(m_feedEdit->text(), m_store.folders.fares),
+            QStringLiteral("GTFS-JP フィードの .zip を選んでください"));
     if (path.isEmpty()) return;
     m_feedEdit->setText(path);
     loadFeed(path);
@@ -220,7 +221,8 @@ void GtfsImportWindow::chooseArchive()
 void GtfsImportWindow::chooseFolder()
 {
     const QString path
-        = m_pickers.chooseFolder(this, QStringLiteral("GTFS-JP フィードのフォルダーを選んでください"));
+        = m_pickers.chooseFolder(this, QStringLiteral("GTFS-JP フィードのフォルダーを選んでください"),
+            pickerStart(m_feedEdit->text(), m_store.folders.fares));
     if (path.isEmpty()) return;
     m_feedEdit->setText(path);
     loadFeed(path);

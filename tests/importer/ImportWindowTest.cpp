@@ -111,6 +111,8 @@ TEST_F(ImportWindowTest, AZipChosenInThePickerIsReadAndItsPatternsListed)
     waitWhileLoading();
     ASSERT_EQ(m_pickers.calls.size(), 1U);
     EXPECT_TRUE(m_pickers.calls[0].filter.contains(QStringLiteral("*.zip")));
+    // With nothing chosen yet the picker opens in the fare-data folder; the next time at the feed.
+    EXPECT_EQ(m_pickers.calls[0].start, QFileInfo(m_store.folders.fares).absoluteFilePath());
     EXPECT_EQ(m_window->feedEdit()->text(), path("feed.zip"));
     QTreeWidget* list = m_window->patternList();
     ASSERT_EQ(list->topLevelItemCount(), 2) << m_window->statusLabel()->text().toStdString();
