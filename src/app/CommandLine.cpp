@@ -7,39 +7,38 @@
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString& version)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("路線バスの運賃表示器と運転席の操作盤のシミュレータ\n"
-                       "A simulator of a route bus's fare display board and driver's console"));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption editOption(QStringLiteral("edit"),
-        QStringLiteral("路線エディタだけを系統 N で開く / open the route editor alone on route N"),
-        QStringLiteral("N"));
+    parser.setApplicationDescription(QStringLiteral("路線バスの運賃表示器と運転席の操作盤のシミュレータ"));
+    // Our own -h/--help and -v/--version, for Japanese texts in the help (Qt's own are English
+    // whatever the translation). --help-all, which Qt's parser adds beside --help, answers like
+    // --help and stays out of the list.
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("このヘルプを表示して終わる"));
+    QCommandLineOption helpAll(QStringLiteral("help-all"), QStringLiteral("このヘルプを表示して終わる"));
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption versionOption(
+        {QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("バージョンを表示して終わる"));
+    parser.addOptions({help, helpAll, versionOption});
+    const QCommandLineOption editOption(
+        QStringLiteral("edit"), QStringLiteral("路線エディタだけを系統 N で開く"), QStringLiteral("N"));
     parser.addOption(editOption);
     const QCommandLineOption route(QStringLiteral("route"),
-        QStringLiteral("起動後にこの系統を設定する (例 3-1: 系統 3 の区間 1、区間を省くと 1)\n"
-                       "Set this route at start (3-1: route 3 from section 1; section 1 when left out)"),
+        QStringLiteral("起動後にこの系統を設定する (例 3-1: 系統 3 の区間 1、区間を省くと 1)"),
         QStringLiteral("ROUTE[-SECTION]"));
     const QCommandLineOption record(QStringLiteral("record"),
-        QStringLiteral("起動から表示器を音ごと録画する (.mp4: H.264 + AAC, .webm: VP9 + Opus)\n"
-                       "Record the board with its sound from the start"),
+        QStringLiteral("起動から表示器を音ごと録画する (.mp4 は H.264 と AAC、.webm は VP9 と Opus で)"),
         QStringLiteral("FILE"));
     const QCommandLineOption recordSize(QStringLiteral("record-size"),
-        QStringLiteral("録画の大きさ: board (表示器の大きさ), 720p, 1080p / picture size"),
-        QStringLiteral("SIZE"), QStringLiteral("board"));
-    const QCommandLineOption recordFps(QStringLiteral("record-fps"),
-        QStringLiteral("毎秒のコマ数: 30 か 60 / frames a second"), QStringLiteral("FPS"),
-        QStringLiteral("30"));
+        QStringLiteral("録画の大きさ: board (表示器の大きさ), 720p, 1080p"), QStringLiteral("SIZE"),
+        QStringLiteral("board"));
+    const QCommandLineOption recordFps(QStringLiteral("record-fps"), QStringLiteral("毎秒のコマ数: 30 か 60"),
+        QStringLiteral("FPS"), QStringLiteral("30"));
     const QCommandLineOption recordSeconds(QStringLiteral("record-seconds"),
-        QStringLiteral("この秒数で録画を終える / end the recording after this many seconds"),
-        QStringLiteral("SECONDS"));
+        QStringLiteral("この秒数で録画を終える"), QStringLiteral("SECONDS"));
     const QCommandLineOption autoRide(QStringLiteral("auto"),
-        QStringLiteral("系統の設定後に自動運行を始める (録画は終点で終わる; --route が要る)\n"
-                       "Start the automatic ride once the route is set (a recording ends with it)"));
+        QStringLiteral("系統の設定後に自動運行を始める (録画は終点で終わる; --route が要る)"));
     const QCommandLineOption quitAtEnd(QStringLiteral("quit-at-end"),
         QStringLiteral(
-            "録画 (--auto なら自動運行) が終わったらプログラムを終える (設定は通常の終了と同じく保存)\n"
-            "End the program when the recording (with --auto: the ride) ends, saving as at a normal close"));
+            "録画 (--auto なら自動運行) が終わったらプログラムを終える (設定は通常の終了と同じく保存)"));
     parser.addOptions({route, autoRide, record, recordSize, recordFps, recordSeconds, quitAtEnd});
 
     const QString name
@@ -53,7 +52,7 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString&
     };
     if (!parser.parse(arguments)) return refuse(parser.errorText());
     // --help-all (Qt's, with the options every Qt program takes) answers like --help.
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(help) || parser.isSet(helpAll)) {
         outcome.run = false;
         outcome.out = parser.helpText();
         return outcome;

@@ -47,5 +47,6 @@ inline constexpr int kUsageExitCode = 2;
 
 // arguments as QCoreApplication::arguments() gives them (the program's name first). The
 // texts Qt's parser writes itself (the usage line, the options' headings, its errors) follow
-// the installed translation; the program's own are Japanese with the English beside them.
+// the installed translation; the help's own texts are Japanese, the errors Japanese with the
+// English beside them.
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const QString& version);

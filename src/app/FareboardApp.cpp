@@ -301,6 +301,8 @@ struct FareboardApp::Parts {
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
             showVoiceDialog(owner, engine, title);
         });
+        // Without a sound server everything plays silently: the announcement frame says so.
+        announcer.setSoundDeviceMissing(!audio.hasDevice());
         connectConsole();
         connectBoard();
         if (config.messages) sendMessagesToConfig();

@@ -1,6 +1,7 @@
 #include "RouteEditorWindow.h"
 
 #include "AnnouncementTableModel.h"
+#include "FileNames.h"
 #include "OptionStore.h"
 #include "RouteDocument.h"
 #include "RouteEdits.h"
@@ -636,16 +637,26 @@ void RouteEditorWindow::askFill()
     fillFarePosition(position, qint16(value), first, last);
 }
 
+QString RouteEditorWindow::csvBesideFares() const
+{
+    if (m_store.folders.fares.isEmpty()) return {};
+    return QDir(m_store.folders.fares).filePath(QStringLiteral("%1.csv").arg(m_document->routeNumber()));
+}
+
 void RouteEditorWindow::askImport()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("運賃 CSV を読み込む"), QString(),
+    // At the route's own CSV in the fare-data folder when there is one, else in that folder.
+    const QString start = pickerStart(csvBesideFares(), m_store.folders.fares);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("運賃 CSV を読み込む"), start,
         QStringLiteral("運賃 CSV (*.csv);;すべてのファイル (*)"));
     if (!path.isEmpty()) importCsv(path);
 }
 
 void RouteEditorWindow::askExport()
 {
+    const QString name = QStringLiteral("%1.csv").arg(m_document->routeNumber());
+    const QString folder = pickerStart(QString(), m_store.folders.fares);
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("運賃 CSV に書き出す"),
-        QStringLiteral("%1.csv").arg(m_document->routeNumber()), QStringLiteral("運賃 CSV (*.csv)"));
+        folder.isEmpty() ? name : QDir(folder).filePath(name), QStringLiteral("運賃 CSV (*.csv)"));
     if (!path.isEmpty()) exportCsv(path);
 }

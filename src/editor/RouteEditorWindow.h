@@ -91,6 +91,8 @@ private:
     void askFlatFare();
     void askZoneFares();
     void askFill();
+    // The route's CSV in the fare-data folder ("12.csv"), where the CSV pickers start.
+    QString csvBesideFares() const;
     void askImport();
     void askExport();
 

@@ -1,5 +1,7 @@
 #include "FeedLoader.h"
 
+#include "ImportNotices.h"
+
 #include "FeedArchive.h"
 #include "FeedFolder.h"
 
@@ -118,12 +120,13 @@ std::optional<gtfs::Feed> readFeed(const QString& path,
     } else {
         const gtfs::FeedArchive archive(path);
         if (!archive.valid()) {
-            message = QStringLiteral("%1: .zip として読めません (%2)").arg(path, archive.errorText());
+            message = QStringLiteral("%1: .zip として読めません（%2）")
+                          .arg(path, japaneseZipText(archive.errorText()));
             return std::nullopt;
         }
         feed = gtfs::loadFeed(*watch(archive), error);
     }
-    if (!feed) message = error.text();
+    if (!feed) message = japaneseFeedText(error.text());
     return feed;
 }
 

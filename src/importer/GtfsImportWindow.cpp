@@ -19,8 +19,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -108,7 +111,8 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     m_patternList->setUniformRowHeights(true);
     m_patternList->setAlternatingRowColors(true);
     m_patternList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_patternList->header()->setStretchLastSection(false);
+    // The last column (the pattern's id) takes what is left; fitColumns keeps them all in view.
+    m_patternList->header()->setStretchLastSection(true);
     m_patternList->setMinimumHeight(160);
     main->addWidget(m_patternList, 1);
 
@@ -233,8 +237,9 @@ GtfsImportWindow::~GtfsImportWindow() = default;
 
 void GtfsImportWindow::chooseArchive()
 {
-    const QString path = m_pickers.chooseFile(
-        this, archiveFilter(), QString(), QStringLiteral("GTFS-JP フィードの .zip を選んでください"));
+    const QString path
+        = m_pickers.chooseFile(this, archiveFilter(), pickerStart(m_feedEdit->text(), m_store.folders.fares),
+            QStringLiteral("GTFS-JP フィードの .zip を選んでください"));
     if (path.isEmpty()) return;
     m_feedEdit->setText(path);
     loadFeed(path);
@@ -243,7 +248,8 @@ void GtfsImportWindow::chooseArchive()
 void GtfsImportWindow::chooseFolder()
 {
     const QString path
-        = m_pickers.chooseFolder(this, QStringLiteral("GTFS-JP フィードのフォルダーを選んでください"));
+        = m_pickers.chooseFolder(this, QStringLiteral("GTFS-JP フィードのフォルダーを選んでください"),
+            pickerStart(m_feedEdit->text(), m_store.folders.fares));
     if (path.isEmpty()) return;
     m_feedEdit->setText(path);
     loadFeed(path);
@@ -305,7 +311,7 @@ void GtfsImportWindow::onLoaded(std::shared_ptr<const gtfs::Feed> feed)
     // What the reading skipped or changed (a malformed line of translations.txt, names cleaned of
     // control characters): the first, and how many more.
     if (!m_feed->warnings.isEmpty()) {
-        text += QStringLiteral("\n注意: %1").arg(m_feed->warnings.first());
+        text += QStringLiteral("\n注意: %1").arg(japaneseFeedText(m_feed->warnings.first()));
         if (m_feed->warnings.size() > 1)
             text += QStringLiteral(" (ほかに %1 件)").arg(m_feed->warnings.size() - 1);
     }
@@ -341,9 +347,36 @@ void GtfsImportWindow::fillPatterns()
         for (int c : {StopsColumn, TripsColumn})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    fitColumns();
+    updatePreview();
+}
+
+// Every column in view without scrolling: each as wide as its contents, and when that is wider
+// than the list, the four name columns share what the others leave.
+void GtfsImportWindow::fitColumns()
+{
+    QHeaderView* header = m_patternList->header();
     for (int c = 0; c < ColumnCount; ++c)
         m_patternList->resizeColumnToContents(c);
-    updatePreview();
+    const int available = m_patternList->viewport()->width();
+    int total = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        total += header->sectionSize(c);
+    if (total <= available) return;
+    const int names[] = {RouteColumn, HeadsignColumn, FirstStopColumn, LastStopColumn};
+    int fixed = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (std::find(std::begin(names), std::end(names), c) == std::end(names))
+            fixed += header->sectionSize(c);
+    const int share = std::max(48, (available - fixed) / int(std::size(names)));
+    for (int c : names)
+        header->resizeSection(c, std::min(header->sectionSize(c), share));
+}
+
+void GtfsImportWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_patternList->topLevelItemCount() > 0) fitColumns();
 }
 
 const gtfs::Pattern* GtfsImportWindow::selectedPattern() const
@@ -383,7 +416,8 @@ void GtfsImportWindow::updatePreview()
     gtfs::FeedError error;
     m_preview = gtfs::importPattern(*m_feed, *pattern, importOptions(), error);
     if (!m_preview) {
-        m_warnings->setPlainText(QStringLiteral("このパターンは取り込めません: %1").arg(error.text()));
+        m_warnings->setPlainText(
+            QStringLiteral("このパターンは取り込めません: %1").arg(japaneseFeedText(error.text())));
         updateTarget();
         return;
     }

@@ -93,11 +93,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void reject() override;
 
 private:
     void chooseArchive();
     void chooseFolder();
+    void fitColumns();
     void onLoaded(std::shared_ptr<const gtfs::Feed> feed);
     void onFailed(const QString& message);
     void onCancelled();

@@ -22,9 +22,10 @@ void OptionPickers::setPickers(IPickers* pickers)
     m_pickers = pickers ? pickers : m_systemPickers.get();
 }
 
-QString OptionPickers::chooseFolder()
+QString OptionPickers::chooseFolder(const QString& current)
 {
-    return m_pickers->chooseFolder(m_owner, QStringLiteral("フォルダーを選択してください"));
+    return m_pickers->chooseFolder(
+        m_owner, QStringLiteral("フォルダーを選択してください"), pickerStart(current, m_store.folders.fares));
 }
 
 bool OptionPickers::chooseColour(qint32& colour)
@@ -35,9 +36,10 @@ bool OptionPickers::chooseColour(qint32& colour)
     return true;
 }
 
-QString OptionPickers::chooseFile(QWidget* owner, const QString& filter, const QString& title)
+QString OptionPickers::chooseFile(
+    QWidget* owner, const QString& filter, const QString& title, const QString& current)
 {
-    return m_pickers->chooseFile(owner, filter, QString(), title);
+    return m_pickers->chooseFile(owner, filter, pickerStart(current, m_store.folders.fares), title);
 }
 
 void OptionPickers::openFolder(const QString& folder)
@@ -52,7 +54,7 @@ void OptionPickers::pickColour(qint32& colour, QPushButton* button)
 
 void OptionPickers::pickFolder(QString& folder, QLineEdit* edit)
 {
-    const QString path = chooseFolder();
+    const QString path = chooseFolder(folder);
     if (path.isEmpty()) return;
     folder = path;
     optionpage::showText(edit, path);
@@ -77,7 +79,7 @@ void OptionPickers::pickBoardPicture(QString& file, QLineEdit* edit)
 
 void OptionPickers::pickFile(QString& file, QLineEdit* edit, const QString& filter, const QString& title)
 {
-    const QString path = chooseFile(m_owner, filter, title);
+    const QString path = chooseFile(m_owner, filter, title, file);
     if (path.isEmpty()) return;
     file = path;
     optionpage::showText(edit, path);

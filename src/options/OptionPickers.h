@@ -23,13 +23,15 @@ public:
     // Pickers and folder opener (not owned); nullptr = the system's.
     void setPickers(IPickers* pickers);
 
-    // The chosen folder, or an empty text when cancelled.
-    QString chooseFolder();
+    // The chosen folder, or an empty text when cancelled. The pickers open at current (see
+    // pickerStart), else at the fare-data folder.
+    QString chooseFolder(const QString& current = QString());
     // The colour picker started from colour with the store's custom colours; true and colour
     // changed when accepted, false and nothing changed when not.
     bool chooseColour(qint32& colour);
     // A file of the types in filter (the Windows form); empty when cancelled.
-    QString chooseFile(QWidget* owner, const QString& filter, const QString& title);
+    QString chooseFile(
+        QWidget* owner, const QString& filter, const QString& title, const QString& current = QString());
     // Shows folder in the system's file browser; failures are silent.
     void openFolder(const QString& folder);
 

@@ -58,8 +58,8 @@ TicketPreviewPage::TicketPreviewPage(
         QStringLiteral("整理券の見本を表示する機能と、その整理券プラグイン・日付を決めるページ"));
     setFixedSize(optionpage::kPageWidth, optionpage::kPageHeight);
 
-    m_filePicker = [](QWidget* owner, const QString& filter, const QString& title) {
-        return chooseFile(owner, filter, QString(), title);
+    m_filePicker = [](QWidget* owner, const QString& filter, const QString& title, const QString& current) {
+        return chooseFile(owner, filter, pickerStart(current, QString()), title);
     };
     m_datePicker = [](QWidget* owner, DateRecord& date) { return pickDate(owner, date); };
     m_errorReporter = [](QWidget* owner, const QString& title, const QString& text) {
@@ -266,7 +266,7 @@ void TicketPreviewPage::choosePlugin()
 {
     const QString filter = QStringLiteral("整理券プラグイン(*.4RI)") + QChar(0) + QStringLiteral("*.4RI")
         + QChar(0) + QChar(0);
-    const QString path = m_filePicker(this, filter, QStringLiteral("プラグインの選択"));
+    const QString path = m_filePicker(this, filter, QStringLiteral("プラグインの選択"), m_pluginPath->text());
     if (path.isEmpty()) return;
     if (QComboBox* list = m_console.companyList()) list->clear();
     if (loadPlugin(path) != 0) {

@@ -29,7 +29,8 @@ class TicketPreviewPage : public QGroupBox {
     Q_OBJECT
 public:
     // The file picker: (owner, filter in the Windows form, title) -> path, empty when cancelled.
-    using FilePicker = std::function<QString(QWidget*, const QString&, const QString&)>;
+    // (owner, filter, title, the current file or empty)
+    using FilePicker = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
     // The date picker: pickDate's contract.
     using DatePicker = std::function<qint32(QWidget*, DateRecord&)>;
     // The error message of a rejected plug-in: (owner, title, text).

@@ -15,3 +15,17 @@ QString pathIgnoringCase(const QString& folder, const QString& fileName)
     }
     return exact;
 }
+
+QString pickerStart(const QString& current, const QString& fallbackFolder)
+{
+    if (!current.trimmed().isEmpty()) {
+        const QFileInfo info(current);
+        if (info.exists()) return info.absoluteFilePath();
+        // A relative name that is not there says nothing of where it was meant to be.
+        if (const QFileInfo folder(info.absolutePath()); info.isAbsolute() && folder.isDir())
+            return folder.absoluteFilePath();
+    }
+    if (!fallbackFolder.trimmed().isEmpty() && QFileInfo(fallbackFolder).isDir())
+        return QFileInfo(fallbackFolder).absoluteFilePath();
+    return {};
+}

@@ -60,9 +60,9 @@ QString chooseFile(QWidget* owner, const QString& filter, const QString& initial
         nullptr, QFileDialog::DontUseNativeDialog);
 }
 
-QString chooseFolder(QWidget* owner, const QString& title)
+QString chooseFolder(QWidget* owner, const QString& title, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(owner, title);
+    return QFileDialog::getExistingDirectory(owner, title, start);
 }
 
 qint32 SystemPickers::chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)
@@ -76,9 +76,9 @@ QString SystemPickers::chooseFile(
     return ::chooseFile(owner, filter, initialName, title);
 }
 
-QString SystemPickers::chooseFolder(QWidget* owner, const QString& title)
+QString SystemPickers::chooseFolder(QWidget* owner, const QString& title, const QString& start)
 {
-    return ::chooseFolder(owner, title);
+    return ::chooseFolder(owner, title, start);
 }
 
 void SystemPickers::openFolder(const QString& folder)

@@ -3,6 +3,8 @@
 // tests can replace them. SystemPickers is the real one: chooseColour, chooseFile, chooseFolder
 // and showFolderInFileBrowser.
 
+#include "FileNames.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -20,7 +22,7 @@ public:
         QWidget* owner, const QString& filter, const QString& initialName, const QString& title)
         = 0;
     // As chooseFolder: the chosen folder, empty when cancelled.
-    virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
+    virtual QString chooseFolder(QWidget* owner, const QString& title, const QString& start) = 0;
     // Shows folder in the system's file browser; failures are silent.
     virtual void openFolder(const QString& folder) = 0;
 };
@@ -30,7 +32,7 @@ public:
     qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours) override;
     QString chooseFile(
         QWidget* owner, const QString& filter, const QString& initialName, const QString& title) override;
-    QString chooseFolder(QWidget* owner, const QString& title) override;
+    QString chooseFolder(QWidget* owner, const QString& title, const QString& start) override;
     void openFolder(const QString& folder) override;
 };
 
@@ -38,12 +40,12 @@ public:
 // (0x00BBGGRR each) that the picker reads and updates. Non-zero = accepted.
 qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours);
 
-// File picker. filter is in the Windows form (see windowsFilterToNameFilters). Returns the chosen
-// path, or an empty text when cancelled.
+// File picker, opened at initialName (see pickerStart). filter is in the Windows form (see
+// windowsFilterToNameFilters). Returns the chosen path, or an empty text when cancelled.
 QString chooseFile(QWidget* owner, const QString& filter, const QString& initialName, const QString& title);
 
-// Folder picker. Returns the chosen folder, or an empty text when cancelled.
-QString chooseFolder(QWidget* owner, const QString& title);
+// Folder picker, opened at start. Returns the chosen folder, or an empty text when cancelled.
+QString chooseFolder(QWidget* owner, const QString& title, const QString& start = QString());
 
 // A file-type list in the Windows form (description, NUL, pattern, NUL for each type, one
 // more NUL at the end) as Qt name filters, "description (pattern ...)": the patterns of one

@@ -136,7 +136,15 @@ void RecordingDialog::browse()
     const Container chosen = Container(m_format->currentData().toInt());
     const QString filter = chosen == Container::Mp4 ? QStringLiteral("MP4 動画 (*.mp4)")
                                                     : QStringLiteral("WebM 動画 (*.webm)");
-    const QString path = m_picker(this, m_file->text(), filter);
+    // At the file named in the box when its folder is there, else in the suggested folder.
+    QString start = m_file->text().trimmed();
+    const QFileInfo typed(start);
+    if (!typed.isAbsolute() || !QFileInfo(typed.absolutePath()).isDir()) {
+        const QFileInfo suggested(suggestedPath(chosen));
+        start = QDir(suggested.absolutePath())
+                    .filePath(typed.fileName().isEmpty() ? suggested.fileName() : typed.fileName());
+    }
+    const QString path = m_picker(this, start, filter);
     if (path.isEmpty()) return;
     Container named = chosen;
     m_file->setText(recording::containerForPath(path, &named) && named == chosen

@@ -42,7 +42,8 @@ void Announcer::startSpeech()
     m_frame.setAnnouncementFrameCaption(QString::fromUtf16(kCaptionNotReady));
     m_frame.setAnnouncementFrameEnabled(false);
     if (isVista()) return;
-    m_frame.setFrameToolTip(speechadvice::starting());
+    m_speechTip = speechadvice::starting();
+    showToolTip();
     // The engine comes up in the background; until then the frame says speech is unavailable.
     std::weak_ptr<bool> alive = m_alive;
     m_engine.create([this, alive](bool ok) {
@@ -55,11 +56,13 @@ void Announcer::engineCreated(bool ok)
     if (m_released) return;
     if (!ok) {
         // The frame goes on reading "音合使用不可"; its tool tip says why.
-        m_frame.setFrameToolTip(speechadvice::unavailable(m_engine.failure()));
+        m_speechTip = speechadvice::unavailable(m_engine.failure());
+        showToolTip();
         return;
     }
     m_ttsReady = true;
-    m_frame.setFrameToolTip(QString());
+    m_speechTip.clear();
+    showToolTip();
     m_frame.setAnnouncementFrameCaption(QString::fromUtf16(kCaptionReady));
     // As if the engine had been there from the start: a failed last load keeps the frame
     // disabled, and a successful one has enabled the buttons.
@@ -82,9 +85,15 @@ void Announcer::loadAnnouncements(const QString& folder, const QString& routeNam
     if (load.outcome != AnnouncementLoad::Outcome::Ok) {
         m_lastLoad = LastLoad::Failed;
         m_frame.setAnnouncementFrameEnabled(false);
+        m_loadTip = load.outcome == AnnouncementLoad::Outcome::NotOpened
+            ? speechadvice::announcementFileNotOpened(routeName, path)
+            : speechadvice::announcementFileDamaged(routeName, path, load.pos);
+        showToolTip();
         return;
     }
     m_lastLoad = LastLoad::Ok;
+    m_loadTip.clear();
+    showToolTip();
     m_anyLoadOk = true;
     warmUpReading();
     if (m_ttsReady) {
@@ -192,9 +201,29 @@ QString Announcer::reported(const ReadingStage::Result& r)
     // Said once: the frame keeps it, and each announcement still says what could be read.
     if (!r.complete && !m_unreadableReported) {
         m_unreadableReported = true;
-        m_frame.setFrameToolTip(r.problems.join(u'\n'));
+        m_readingTip = r.problems.join(u'\n');
+        showToolTip();
     }
     return r.kana;
+}
+
+void Announcer::setSoundDeviceMissing(bool missing)
+{
+    m_soundTip = missing ? speechadvice::noSoundDevice() : QString();
+    showToolTip();
+}
+
+// The frame's tool tip says each thing that keeps the operator from hearing an announcement:
+// the route's file, speech, the reading, the sound output. It is set only when it changes.
+void Announcer::showToolTip()
+{
+    QStringList parts;
+    for (const QString* part : {&m_loadTip, &m_speechTip, &m_readingTip, &m_soundTip})
+        if (!part->isEmpty()) parts << *part;
+    const QString tip = parts.join(QStringLiteral("\n\n"));
+    if (tip == m_shownTip) return;
+    m_shownTip = tip;
+    m_frame.setFrameToolTip(tip);
 }
 
 void Announcer::stopRecordedVoice()

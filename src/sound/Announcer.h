@@ -40,6 +40,9 @@ public:
     Announcer& operator=(const Announcer&) = delete;
 
     void setVoiceDialog(VoiceDialog dialog) { m_voiceDialog = std::move(dialog); }
+    // missing: the sound output has no device (no sound server), so nothing is heard, though
+    // the frame reads "音合使用可"; the frame's tool tip says so.
+    void setSoundDeviceMissing(bool missing);
 
     // Shows "音合使用不可" with the frame disabled and starts the engine in the background; when
     // it is up, speechReady() turns true and the frame (and, after a successful load, the
@@ -74,6 +77,7 @@ public:
 
 private:
     void engineCreated(bool ok);
+    void showToolTip();
     void stopRecordedVoice();
     void warmUpReading();
     void readThenSpeak(const QString& text);
@@ -89,6 +93,12 @@ private:
     VoiceDialog m_voiceDialog;
     ReadingStage m_reading;
     QString m_filePath; // the announcement file last loaded
+    // What the frame's tool tip is made of (empty: nothing to say), and what it shows.
+    QString m_loadTip;
+    QString m_speechTip;
+    QString m_readingTip;
+    QString m_soundTip;
+    QString m_shownTip;
     bool m_recordedPlaying = false;
     bool m_unreadableReported = false;
     // Each announcement, ■ and the release start a new turn: a reading that comes back from

@@ -1,5 +1,8 @@
 #include "SpeechAdvice.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace speechadvice {
 
 QString starting()
@@ -32,6 +35,29 @@ QString unavailable(SpeechFailure failure)
     return QStringLiteral("音声合成を使えません。\n"
                           "speech-dispatcher と日本語の音声（speech-dispatcher-espeak-ng）を\n"
                           "インストールして、ミモザを起動し直してください。");
+}
+
+QString noSoundDevice()
+{
+    return QStringLiteral("音を出す装置（サウンドサーバー）が見つかりません。音は鳴りません。\n"
+                          "PulseAudio または PipeWire が動いていることを確かめて、\n"
+                          "ミモザを起動し直してください。");
+}
+
+QString announcementFileNotOpened(const QString& routeName, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path))
+        return QStringLiteral("系統 %1 の放送ファイルを開けません：\n%2").arg(routeName, shown);
+    return QStringLiteral("系統 %1 の放送ファイルが見つかりません：\n%2").arg(routeName, shown);
+}
+
+QString announcementFileDamaged(const QString& routeName, const QString& path, qint32 line)
+{
+    return QStringLiteral("系統 %1 の放送ファイルの %2 番目の放送が読めません：\n%3")
+        .arg(routeName)
+        .arg(line)
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace speechadvice

@@ -2,6 +2,8 @@
 #include "CommandLine.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +35,32 @@ TEST(CommandLine, HelpListsTheOptionsAndEnds)
         EXPECT_TRUE(outcome.out.contains(QStringLiteral("--help")));
         EXPECT_TRUE(outcome.out.contains(QStringLiteral("--version")));
         EXPECT_TRUE(outcome.out.contains(QStringLiteral("運賃表示器")));
-        EXPECT_TRUE(outcome.out.contains(QStringLiteral("fare display board")));
+        // --help-all answers, but is not listed beside --help.
+        EXPECT_FALSE(outcome.out.contains(QStringLiteral("--help-all")));
+    }
+}
+
+// What the program itself prints, with Qt's translation installed as at every start: every
+// line of the help says its part in Japanese (an option's line its description, a wrapped line
+// the rest of one), none in Qt's English.
+TEST(CommandLine, TheProgramsHelpIsJapaneseLineByLine)
+{
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        SCOPED_TRACE(option.toStdString());
+        QProcess process;
+        process.start(QStringLiteral(FB_PROGRAM), {option});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(process.readAllStandardError().isEmpty());
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
+        const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_GE(lines.size(), 10);
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.contains(japanese)) << line.toStdString();
+        for (const char* english : {"Displays", "help on", "version information", "Usage", "Options"})
+            EXPECT_FALSE(out.contains(QLatin1String(english))) << english;
     }
 }
 

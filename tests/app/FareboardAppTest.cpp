@@ -291,6 +291,39 @@ TEST_F(Program, WithoutSpeechTheAnnouncementFramesToolTipSaysWhy)
     }
 }
 
+// With no sound server the output plays silently (AudioSinkOutput without a device): speech
+// comes up, the frame reads "音合使用可", and its tool tip says nothing will be heard. A route
+// whose announcement file is missing greys the buttons and names the file.
+TEST_F(Program, TheAnnouncementFramesToolTipSaysWhatKeepsAnnouncementsFromBeingHeard)
+{
+    ASSERT_TRUE(QFile::copy(path("12.hy3"), path("14.hy3")));
+    AudioSinkOutput silent(nullptr, false);
+    for (IAudioOutput* output : {static_cast<IAudioOutput*>(&audio), static_cast<IAudioOutput*>(&silent)}) {
+        const bool device = output == &audio;
+        SCOPED_TRACE(device);
+        startProgramWith(output, &speech, {});
+        QWidget* frame = control<QWidget>(QStringLiteral("grpQ_Tape"));
+        EXPECT_EQ(frame->property("title").toString(), QStringLiteral("音合使用可"));
+        EXPECT_EQ(frame->toolTip().contains(QStringLiteral("サウンドサーバー")), !device)
+            << frame->toolTip().toStdString();
+        setRoute12();
+        EXPECT_TRUE(control(QStringLiteral("cmdTapeNext"))->isEnabled());
+        for (const char* key : {"CommandButton1(10)", "CommandButton1(1)", "CommandButton1(4)",
+                 "CommandButton1(11)", "CommandButton1(1)"})
+            click(QLatin1String(key));
+        click(QStringLiteral("Command1(1)"));
+        ASSERT_EQ(app->route().routeNumber, QStringLiteral("14"));
+        EXPECT_FALSE(control(QStringLiteral("cmdTapeNext"))->isEnabled()
+            && control<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
+        const QString tip = frame->toolTip();
+        EXPECT_TRUE(tip.contains(QStringLiteral("系統 14 の放送ファイルが見つかりません")))
+            << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QDir::toNativeSeparators(path("14tp.csv")))) << tip.toStdString();
+        EXPECT_EQ(tip.contains(QStringLiteral("サウンドサーバー")), !device);
+        app.reset();
+    }
+}
+
 TEST_F(Program, KeypadEntryShowsOnTheConsoleAndResetSetsTheRoute)
 {
     startProgram();

@@ -26,6 +26,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -237,6 +238,40 @@ TEST_F(RouteEditorProgram, ANewTenStopRouteIsMadeSavedAndRiddenOnTheBoard)
     }
     EXPECT_EQ(fare(10), 160);
     EXPECT_EQ(fare(1), 340);
+}
+
+// The CSV pickers open in the fare-data folder, at the route's own CSV when it is there; not in
+// the working folder.
+TEST_F(RouteEditorProgram, TheCsvPickersOpenInTheFareDataFolder)
+{
+    app->openRouteEditor(21);
+    const QString fares = QDir(dir.filePath(QStringLiteral("hy3"))).absolutePath();
+    const QString csv = QDir(fares).filePath(QStringLiteral("21.csv"));
+    for (const bool csvThere : {false, true}) {
+        SCOPED_TRACE(csvThere);
+        if (csvThere) {
+            QFile file(csv);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        for (const char* action : {"importCsvAction", "exportCsvAction"}) {
+            SCOPED_TRACE(action);
+            QString opened;
+            QStringList selected;
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                opened = d->directory().absolutePath();
+                selected = d->selectedFiles();
+                d->reject();
+            });
+            trigger(action);
+            EXPECT_EQ(opened, fares);
+            // Export names the route's file; import selects it when it is there.
+            if (csvThere || QLatin1String(action) == QLatin1String("exportCsvAction")) {
+                EXPECT_EQ(selected, QStringList {csv});
+            }
+        }
+    }
 }
 
 TEST_F(RouteEditorProgram, ADamagedFileIsNeverShownAsAnEmptyRouteOfItsNumber)

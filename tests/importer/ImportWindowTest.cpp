@@ -14,11 +14,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
@@ -111,6 +113,8 @@ TEST_F(ImportWindowTest, AZipChosenInThePickerIsReadAndItsPatternsListed)
     waitWhileLoading();
     ASSERT_EQ(m_pickers.calls.size(), 1U);
     EXPECT_TRUE(m_pickers.calls[0].filter.contains(QStringLiteral("*.zip")));
+    // With nothing chosen yet the picker opens in the fare-data folder; the next time at the feed.
+    EXPECT_EQ(m_pickers.calls[0].start, QFileInfo(m_store.folders.fares).absoluteFilePath());
     EXPECT_EQ(m_window->feedEdit()->text(), path("feed.zip"));
     QTreeWidget* list = m_window->patternList();
     ASSERT_EQ(list->topLevelItemCount(), 2) << m_window->statusLabel()->text().toStdString();
@@ -346,6 +350,27 @@ TEST_F(ImportWindowTest, TheWindowIsTidyAndIsPhotographed)
                 << box->objectName().toStdString() << " " << box->itemText(i).toStdString();
     }
     photograph(m_window.get(), QStringLiteral("gtfs-import"));
+}
+
+// At its default size the list shows every column without scrolling sideways, also when the
+// names are long.
+TEST_F(ImportWindowTest, ThePatternListsColumnsFitWithoutScrolling)
+{
+    Files longNames = feed();
+    QByteArray stops = longNames[QStringLiteral("stops.txt")];
+    stops.replace("駅前", "県立総合医療センター北口ロータリー前");
+    longNames[QStringLiteral("stops.txt")] = stops;
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("long")));
+    ASSERT_TRUE(writeFolder(path("long"), longNames));
+    for (const char* which : {"feed", "long"}) {
+        SCOPED_TRACE(which);
+        read(path(which));
+        QTreeWidget* list = m_window->patternList();
+        ASSERT_GT(list->topLevelItemCount(), 0) << m_window->statusLabel()->text().toStdString();
+        QApplication::processEvents();
+        EXPECT_LE(list->header()->length(), list->viewport()->width());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    }
 }
 
 } // namespace

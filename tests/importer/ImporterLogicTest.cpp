@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -104,13 +105,26 @@ TEST(FeedLoader, AFeedThatCannotBeReadIsSaidOnce)
     ASSERT_TRUE(writeFolder(dir.path(), broken));
     const QString notZip = dir.filePath(QStringLiteral("x.zip"));
     ASSERT_TRUE(QFile(notZip).open(QIODevice::WriteOnly));
+    const QString garbageZip = dir.filePath(QStringLiteral("garbage.zip"));
+    {
+        QFile f(garbageZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QTemporaryDir withoutNames;
+    Files nameless = feed();
+    nameless[QStringLiteral("stops.txt")] = "stop_id,stop_lat\r\nS1,35.0\r\n";
+    ASSERT_TRUE(writeFolder(withoutNames.path(), nameless));
+    const QString noNames = withoutNames.path();
     const struct {
         QString path;
         const char* says;
     } cases[] = {
-        {dir.path(), "stops.txt: missing from the feed"},
+        {dir.path(), "のフィードにありません"},
         {dir.filePath(QStringLiteral("nothing")), "フォルダーも .zip ファイルもありません"},
         {notZip, ".zip として読めません"},
+        {garbageZip, "ZIP 形式のファイルではありません"},
+        {noNames, "stops.txt の 1 行目: 列「stop_name」がありません"},
     };
     for (const auto& c : cases) {
         FeedLoader loader;
@@ -119,7 +133,43 @@ TEST(FeedLoader, AFeedThatCannotBeReadIsSaidOnce)
         EXPECT_EQ(o.reports, 1);
         EXPECT_FALSE(o.feed);
         EXPECT_TRUE(o.failure.contains(QString::fromUtf8(c.says))) << o.failure.toStdString();
+        // Japanese only: no English words of the reader's or of libzip's.
+        static const QRegularExpression english(QStringLiteral("\\b[A-Za-z]{3,} [a-z]{2,}\\b"));
+        EXPECT_FALSE(o.failure.contains(english)) << o.failure.toStdString();
     }
+}
+
+// Every message of the feed reader in Japanese, the ids and names it quotes kept.
+TEST(ImportNotices, TheReadersMessagesAreGivenInJapanese)
+{
+    const struct {
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {"stops.txt: line 1: no header line", "stops.txt の 1 行目: 見出しの行がありません"},
+        {"trips.txt: line 4: route_id \"R9\" is not in routes.txt",
+            "trips.txt の 4 行目: route_id「R9」が routes.txt にありません"},
+        {"stops.txt: line 7: stop_id \"S1\" appears twice",
+            "stops.txt の 7 行目: stop_id「S1」が二度出てきます"},
+        {"stop_times.txt: line 2: quoted field is not closed",
+            "stop_times.txt の 2 行目: 引用符で始まる欄が閉じていません"},
+        {"routes.txt: missing from the feed in inner/", "routes.txt: inner/ のフィードにありません"},
+        {"fare_attributes.txt: line 3: price \"abc\" is not a number",
+            "fare_attributes.txt の 3 行目: 運賃「abc」が数ではありません"},
+        {"stop_times.txt: pattern P1 has only 1 stop; a route needs two or more",
+            "stop_times.txt: パターン P1 の停留所は 1 つだけです。系統には二つ以上要ります"},
+        {"stops.txt: line 5: 2 name(s) with line breaks, tabs or other control characters are taken with a "
+         "space for each line break or tab and without the others",
+            "stops.txt の 5 行目: 改行やタブなどの制御文字を含む名前が 2 "
+            "件あります。改行とタブは空白に置き換え、ほかの制御文字は除いて取り込みます"},
+        {"something new", "something new"}, // unknown: kept
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(japaneseFeedText(QString::fromUtf8(c.english)), QString::fromUtf8(c.japanese)) << c.english;
+    EXPECT_EQ(japaneseZipText(QStringLiteral("Not a zip archive")),
+        QStringLiteral("ZIP 形式のファイルではありません"));
+    EXPECT_EQ(japaneseZipText(QStringLiteral("Read error: Input/output error")),
+        QStringLiteral("読み込みに失敗しました"));
 }
 
 TEST(FeedLoader, ACancelEndsTheReadingOfABigFeed)

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -448,6 +450,29 @@ TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
     EXPECT_TRUE(store.sounds.routeSetting.isEmpty());
     EXPECT_EQ(store.boardPictures.files[2], QStringLiteral("/p/on2.gif"));
     EXPECT_EQ(boardPage->pictureFileEdit(2)->text(), QStringLiteral("/p/on2.gif"));
+}
+
+// The pickers open at what the setting names (a file selected in its folder), else in the
+// fare-data folder, not in the working folder.
+TEST_F(DialogFixture, PickersOpenAtTheCurrentFileElseTheDataFolder)
+{
+    QTemporaryDir data;
+    QTemporaryDir sounds;
+    const QString chime = QDir(sounds.path()).filePath(QStringLiteral("chime.wav"));
+    QFile(chime).open(QIODevice::WriteOnly);
+    store.folders.fares = data.path();
+    store.folders.announcements = sounds.path();
+    store.sounds.stepping.fixed = chime;
+    store.sounds.routeSetting.clear();
+    emit store.changed();
+    pickers.calls.clear();
+    soundsPage->steppingSounds().fixed.pickButton->click();
+    soundsPage->routeSettingSound().pickButton->click();
+    foldersPage->folderPickButton(DataFoldersPage::kAnnouncementFolder)->click();
+    ASSERT_EQ(pickers.calls.size(), 3u);
+    EXPECT_EQ(pickers.calls[0].start, chime);
+    EXPECT_EQ(pickers.calls[1].start, data.path());
+    EXPECT_EQ(pickers.calls[2].start, sounds.path());
 }
 
 TEST_F(DialogFixture, ColourPickersAndThePreviewDigit)

@@ -58,17 +58,19 @@ struct PageFixture : ::testing::Test {
     PluginFiles files;
     QString picked;
     int pickerCalls = 0;
-    QString pickerFilter, pickerTitle;
+    QString pickerFilter, pickerTitle, pickerCurrent;
     QStringList errors;
 
     void SetUp() override
     {
-        page.setFilePicker([this](QWidget*, const QString& filter, const QString& title) {
-            ++pickerCalls;
-            pickerFilter = filter;
-            pickerTitle = title;
-            return picked;
-        });
+        page.setFilePicker(
+            [this](QWidget*, const QString& filter, const QString& title, const QString& current) {
+                ++pickerCalls;
+                pickerCurrent = current;
+                pickerFilter = filter;
+                pickerTitle = title;
+                return picked;
+            });
         page.setErrorReporter(
             [this](QWidget*, const QString& title, const QString& text) { errors << title + u'|' + text; });
     }

@@ -132,6 +132,60 @@ TEST(FilePicker, ShowsTitleAndTypesAndReturnsTheChoice)
     EXPECT_EQ(title, QStringLiteral("フォルダーを選択してください"));
 }
 
+// Where the pickers open for what was chosen before: the file itself, else its folder, else the
+// fallback (the data folder), never the working folder when one of them is known.
+TEST(PickerStart, OpensAtTheFileOrItsFolderElseTheFallback)
+{
+    QTemporaryDir dir;
+    QTemporaryDir data;
+    const QString file = dir.filePath(QStringLiteral("chime.wav"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString gone = dir.filePath(QStringLiteral("gone.wav"));
+    const QString nowhere = dir.filePath(QStringLiteral("no-such-folder/x.wav"));
+    const struct {
+        QString current, fallback, start;
+    } cases[] = {
+        {file, data.path(), file},
+        {dir.path(), data.path(), dir.path()},
+        {gone, data.path(), dir.path()},
+        {nowhere, data.path(), data.path()},
+        {QStringLiteral("relative-name.wav"), data.path(), data.path()},
+        {QString(), data.path(), data.path()},
+        {QString(), dir.filePath(QStringLiteral("no-such-folder")), QString()},
+        {QString(), QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.current + u'|' + c.fallback).toStdString());
+        EXPECT_EQ(pickerStart(c.current, c.fallback), c.start);
+    }
+}
+
+TEST(PickerStart, TheRealPickersOpenThere)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chime.wav"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString filter
+        = QStringLiteral("Waveサウンド(*.wav)") + nul() + QStringLiteral("*.wav") + nul() + nul();
+    QString opened;
+    QStringList selected;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        opened = d->directory().absolutePath();
+        selected = d->selectedFiles();
+        d->reject();
+    });
+    chooseFile(nullptr, filter, pickerStart(file, QString()), QStringLiteral("サウンドの選択"));
+    EXPECT_EQ(opened, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(selected, QStringList {file});
+
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        opened = d->directory().absolutePath();
+        d->reject();
+    });
+    chooseFolder(nullptr, QStringLiteral("フォルダーを選択してください"), pickerStart(dir.path(), QString()));
+    EXPECT_EQ(opened, QDir(dir.path()).absolutePath());
+}
+
 // The names the file picker lists in folder, once the folder has been read (the model reads
 // it in the background and reports the end with directoryLoaded).
 QStringList listedNames(QFileDialog* d, const QString& folder)

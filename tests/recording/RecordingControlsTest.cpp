@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -252,6 +254,34 @@ TEST(RecordingDialogTest, TheChoicesGiveTheSettingsAndTheEndingFollowsTheFormat)
     EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/w/show.webm"));
     browse->click();
     EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/w/show.webm"));
+}
+
+// "参照…" opens at the file named in the box when its folder is there; a name typed without a
+// folder, or in a folder that is not there, opens in the suggested folder, not the working one.
+TEST(RecordingDialogTest, TheFilePickerOpensWhereTheFileIsElseInTheSuggestedFolder)
+{
+    QTemporaryDir dir;
+    const QString there = QDir(dir.path()).filePath(QStringLiteral("ride.mp4"));
+    const QString suggestedFolder = QFileInfo(RecordingDialog::suggestedPath(Container::Mp4)).absolutePath();
+    const struct {
+        QString typed, start;
+    } cases[] = {
+        {there, there},
+        {QStringLiteral("ride.mp4"), QDir(suggestedFolder).filePath(QStringLiteral("ride.mp4"))},
+        {dir.path() + QStringLiteral("/gone/ride.mp4"),
+            QDir(suggestedFolder).filePath(QStringLiteral("ride.mp4"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        RecordingDialog dialog({497, 260}, {Container::Mp4, PictureSize::Board, 30, c.typed});
+        QString start;
+        dialog.setSaveFilePicker([&](QWidget*, const QString& from, const QString&) {
+            start = from;
+            return QString();
+        });
+        dialog.findChild<QPushButton*>(QStringLiteral("recordingBrowse"))->click();
+        EXPECT_EQ(start, c.start);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Cp932.h"
 #include "OptionStore.h"
 #include "SoundFakes.h"
+#include "SpeechAdvice.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -379,6 +380,63 @@ TEST_F(AnnouncerTest, EngineReadyAfterTheModuleIsGoneIsIgnored)
     }
     speech.finishCreate(true); // must not touch the destroyed module
     EXPECT_EQ(frame.caption, kNotReady);
+}
+
+TEST_F(AnnouncerTest, WithoutASoundDeviceTheToolTipSaysNothingIsHeard)
+{
+    for (const bool speechUp : {true, false}) {
+        SCOPED_TRACE(speechUp);
+        FakeSpeech engine;
+        engine.autoReady = false;
+        FakeFrame shown;
+        Announcer silent(options, sound, engine, shown);
+        silent.setSoundDeviceMissing(true);
+        silent.startSpeech();
+        engine.finishCreate(speechUp);
+        // Speech may be up ("音合使用可") and still nothing is heard.
+        EXPECT_EQ(shown.caption, speechUp ? kReady : kNotReady);
+        EXPECT_TRUE(shown.toolTip.contains(QStringLiteral("サウンドサーバー")))
+            << shown.toolTip.toStdString();
+        EXPECT_TRUE(shown.toolTip.contains(QStringLiteral("音は鳴りません")));
+        // Without speech, why there is none is said too.
+        EXPECT_EQ(shown.toolTip.contains(speechadvice::unavailable(SpeechFailure::None)), !speechUp);
+        silent.setSoundDeviceMissing(false);
+        EXPECT_EQ(shown.toolTip.isEmpty(), speechUp);
+    }
+}
+
+TEST_F(AnnouncerTest, AMissingOrDamagedAnnouncementFileIsNamedInTheToolTip)
+{
+    announcer.startSpeech();
+    writeRows(QStringLiteral("12"), 3);
+    writeAnnouncementFile(QStringLiteral("8"), QStringLiteral("\"a\",1,1\r\n\"b\",1,99999\r\n"));
+    QDir(folder).mkdir(QStringLiteral("9tp.csv")); // there, but no file
+    const struct {
+        const char* route;
+        QString says; // empty: the tool tip is empty
+    } cases[] = {
+        {"12", QString()},
+        {"13", QStringLiteral("系統 13 の放送ファイルが見つかりません")},
+        {"12", QString()},
+        {"9", QStringLiteral("系統 9 の放送ファイルを開けません")},
+        {"8", QStringLiteral("系統 8 の放送ファイルの 2 番目の放送が読めません")},
+        {"12", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        announcer.loadAnnouncements(folder, QLatin1String(c.route));
+        EXPECT_EQ(frame.caption, kReady);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(frame.frameEnabled);
+            EXPECT_TRUE(frame.toolTip.isEmpty()) << frame.toolTip.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(frame.frameEnabled);
+        EXPECT_TRUE(frame.toolTip.contains(c.says)) << frame.toolTip.toStdString();
+        const QString file
+            = QDir::toNativeSeparators(folder + QLatin1String(c.route) + QStringLiteral("tp.csv"));
+        EXPECT_TRUE(frame.toolTip.contains(file)) << frame.toolTip.toStdString();
+    }
 }
 
 } // namespace

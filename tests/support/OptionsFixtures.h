@@ -87,6 +87,7 @@ struct FakeCtrl : IConsoleStateExchange {
 struct ScriptedPickers : IPickers {
     struct Call {
         QString kind, title, filter;
+        QString start = {}; // where the picker was asked to open
     };
     std::vector<Call> calls;
     std::deque<QString> paths; // file and folder answers
@@ -105,14 +106,14 @@ struct ScriptedPickers : IPickers {
         if (addCustom) cust[0] = *addCustom;
         return 1;
     }
-    QString chooseFile(QWidget*, const QString& filter, const QString&, const QString& title) override
+    QString chooseFile(QWidget*, const QString& filter, const QString& start, const QString& title) override
     {
-        calls.push_back({QStringLiteral("file"), title, filter});
+        calls.push_back({QStringLiteral("file"), title, filter, start});
         return next();
     }
-    QString chooseFolder(QWidget*, const QString& title) override
+    QString chooseFolder(QWidget*, const QString& title, const QString& start) override
     {
-        calls.push_back({QStringLiteral("folder"), title, {}});
+        calls.push_back({QStringLiteral("folder"), title, {}, start});
         return next();
     }
     void openFolder(const QString& folder) override { opened.push_back(folder); }

@@ -28,4 +28,7 @@ public:
     virtual void close(const QString& alias) = 0;
     // Milliseconds until the channel's sound has been heard to its end; 0 when it is not playing.
     virtual qint64 remainingMs(const QString& alias) const = 0;
+    // False when sounds only take their time and nobody hears them: there is no output device
+    // (no sound server).
+    virtual bool hasDevice() const { return true; }
 };

@@ -23,7 +23,7 @@ public:
     qint64 remainingMs(const QString& alias) const override;
 
     // True when a real output device was found at construction.
-    bool hasDevice() const { return m_hasDevice; }
+    bool hasDevice() const override { return m_hasDevice; }
     // Microseconds of the channel's sound handed to the device so far (0 for the null output).
     qint64 processedUSecs(const QString& alias) const;
 

@@ -28,6 +28,7 @@ public:
     void stop(const QString& alias) override;
     void close(const QString& alias) override;
     qint64 remainingMs(const QString& alias) const override;
+    bool hasDevice() const override { return m_output.hasDevice(); }
 
 private:
     IAudioOutput& m_output;
