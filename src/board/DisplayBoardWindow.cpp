@@ -11,6 +11,7 @@
 #include "FareDigit.h"
 #include "ProgramInfo.h"
 #include "StopNameSign.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -336,7 +337,7 @@ void DisplayBoardWindow::numberTicketLabels(qint16 scheme, qint16 zeroPad)
 void DisplayBoardWindow::saveBoardPosition(BoardPosition& info)
 {
     // Full screen, the window's own place is where it goes back to.
-    const QPoint at = m_fullScreen ? m_normalGeometry.topLeft() : pos();
+    const QPoint at = m_fullScreen ? m_normalGeometry.topLeft() : windowplacement::frameCorner(*this);
     info.left = pxToTwips(at.x());
     info.top = pxToTwips(at.y());
 }
@@ -348,7 +349,7 @@ void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
     if (m_fullScreen)
         m_normalGeometry.moveTopLeft(at);
     else
-        move(at);
+        windowplacement::place(*this, at);
 }
 
 void DisplayBoardWindow::setFareValue(int slot, const QVariant& value)
