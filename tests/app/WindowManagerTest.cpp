@@ -259,6 +259,8 @@ TEST_F(UnderWindowManager, TheFocusComesBackToTheButtonThatOpenedADialog)
 TEST_F(UnderWindowManager, EnterInTheCompanyListAfterADialogOnlyPicksTheCompany)
 {
     setRoute12AndStepOn();
+    // Left on the screen, where the open drawer fits.
+    console().move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 300));
     QPushButton* drawer = control(QStringLiteral("Check4"));
     drawer->click();
     auto* companies = control<QComboBox>(QStringLiteral("Combo1"));
