@@ -89,7 +89,8 @@ void place(QWidget& window, const Corner& corner)
     PlaceWhenExposed::placeNow(window, corner);
     QWindow* handle = window.windowHandle();
     if (!handle || !window.isVisible() || handle->isExposed()) return;
-    auto* pending = handle->findChild<PlaceWhenExposed*>(QStringLiteral("placeWhenExposed"), Qt::FindDirectChildrenOnly);
+    auto* pending = handle->findChild<PlaceWhenExposed*>(
+        QStringLiteral("placeWhenExposed"), Qt::FindDirectChildrenOnly);
     if (!pending) pending = new PlaceWhenExposed(window, *handle);
     pending->corner = corner;
 }

@@ -3,13 +3,13 @@
 // company list's Enter after a dialog, and the route editor opened from the options dialog.
 // Keys and clicks go through the X server (xdotool), so the manager's focus takes part as on a
 // desktop. Without a window manager (or xdotool) the tests are skipped.
-#include "FareboardApp.h"
 #include "ConsoleWindow.h"
 #include "DataFoldersPage.h"
 #include "DisplayBoardWindow.h"
 #include "FakeRideTimer.h"
 #include "FakeWait.h"
 #include "FareFile.h"
+#include "FareboardApp.h"
 #include "OptionStore.h"
 #include "OptionsDialog.h"
 #include "RouteEditorWindow.h"
@@ -162,7 +162,8 @@ protected:
         if (!windowManagerRunning()) GTEST_SKIP() << "no window manager (run under with-openbox.sh)";
         ASSERT_TRUE(dir.isValid());
         std::vector<FareRow> rows(3);
-        const QString stops[] = {QStringLiteral("駅前"), QStringLiteral("市役所前"), QStringLiteral("車庫前")};
+        const QString stops[]
+            = {QStringLiteral("駅前"), QStringLiteral("市役所前"), QStringLiteral("車庫前")};
         for (int r = 0; r < 3; ++r) {
             rows[r].stopName = stops[r];
             rows[r].ticketNumber = static_cast<qint16>(r + 1);
@@ -178,7 +179,7 @@ protected:
         announcements.write("one,0,0\r\ntwo,0,0\r\n");
         AppConfig config;
         config.settingsPath = QDir(dir.path()).filePath(QStringLiteral("program.in4"));
-        config.endProgram = [] { };
+        config.endProgram = [] {};
         config.audioOutput = &audio;
         config.speechEngine = &speech;
         config.wait = &wait;
@@ -290,7 +291,8 @@ TEST_F(UnderWindowManager, EnterInTheCompanyListAfterADialogOnlyPicksTheCompany)
         pressKey(before + 1 < companies->count() ? "Down" : "Up");
         pressKey("Return");
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !QApplication::activePopupWidget() && companies->currentIndex() != before; }, kWaitMs))
+            [&] { return !QApplication::activePopupWidget() && companies->currentIndex() != before; },
+            kWaitMs))
             << dialogButton << ": the list did not take the company";
         // A key sent after the Enter has been seen once it is here: the Enter's effects are in.
         KeySeen marker(Qt::Key_F12);
