@@ -28,6 +28,8 @@ PKGS=(
   fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig
   # running under a virtual display, screenshots, a sound server for tests
   xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils
+  # a real window manager for the placement and focus tests, and the tools that drive it
+  openbox wmctrl xdotool
   # setpriv: the settings tests that must run as an ordinary user drop to nobody
   util-linux
   # the acceptance trip drives the installed program over the accessibility bus

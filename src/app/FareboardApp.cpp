@@ -49,6 +49,7 @@
 #include "VersionText.h"
 #include "VoiceDialog.h"
 #include "Wait.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -266,6 +267,8 @@ struct FareboardApp::Parts {
     // The readings the editor shows beside its announcement lines.
     ReadingStage editorReading;
     bool started = false;
+    // A route that the editor's "この系統で走る" asked for while the options dialog was open.
+    int pendingRun = -1;
     // Started at a confirmed close: bounds the time to the end of the process.
     std::unique_ptr<CloseDeadline> closeDeadline;
     // The GTFS-JP import window, made on first use, with the system's pickers.
@@ -512,6 +515,8 @@ struct FareboardApp::Parts {
         // The current stop again, drawn under the "次は" mode the options may have changed.
         board.setStopName(QString());
         board.setStopName(table.row(route.rowIndex + 1).stopName);
+        // "この系統で走る" asked in the editor while the dialog was open.
+        if (const int run = std::exchange(pendingRun, -1); run >= 0) runRoute(run);
     }
 
     RouteEditorWindow& ensureEditor()
@@ -552,12 +557,16 @@ struct FareboardApp::Parts {
         // empty route when fresh), never an empty route under that number, whose saving would
         // overwrite the file.
         if (routeNumber >= 0) window.openRoute(routeNumber);
-        // Over the modal options dialog the editor must be modal too, or it could not be used.
+        // Over the modal options dialog the editor must be modal too, or it could not be used;
+        // it belongs to the dialog then, so the window manager keeps it above it.
         const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
         if (window.windowModality() != modality) {
             window.hide();
             window.setWindowModality(modality);
         }
+        window.winId();
+        if (QWindow* w = window.windowHandle())
+            w->setTransientParent(modal && options ? options->windowHandle() : nullptr);
         window.show();
         window.raise();
         window.activateWindow();
@@ -567,6 +576,14 @@ struct FareboardApp::Parts {
     // operator would (the board started first when the editor was started alone).
     void runRoute(int routeNumber)
     {
+        // The options dialog open (the editor came from its data page): the board and the
+        // console are the dialog's until it closes, so the route is set once it is closed.
+        if (options && options->isVisible()) {
+            pendingRun = routeNumber;
+            QMessageBox::information(editor.get(), QStringLiteral("ミモザ"),
+                QStringLiteral("設定画面が開いています。\n設定画面を OK で閉じると、この系統で走ります。"));
+            return;
+        }
         if (!started) owner->start();
         const QString routeText = QString::number(routeNumber);
         console.showKeypadEntry(routeText, QString());
@@ -678,11 +695,13 @@ void FareboardApp::start()
     console.show();
     console.raise();
 
-    // The available area of the screen (without panels and docks) is the "screen" here.
+    // The available area of the screen (without panels and docks) is the "screen" here. Places
+    // are the windows' outer frames, as the settings file keeps them.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    board.move(area.topLeft());
-    const QSize consoleSize = console.frameGeometry().size();
-    console.move(area.right() + 1 - consoleSize.width(), area.bottom() + 1 - consoleSize.height());
+    windowplacement::place(board, area.topLeft());
+    windowplacement::place(console, [area](const QSize& frame) {
+        return QPoint(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
+    });
 
     board.applyRoundedRegion();
     board.show();
@@ -696,10 +715,13 @@ void FareboardApp::start()
 
     // A console left under the display window (a settings file cut short restores both at
     // (0, 0), and the display window is shown last) could not be reached: it goes beside it.
-    const QScreen* screen = board.screen() ? board.screen() : QGuiApplication::primaryScreen();
-    const QPoint at
-        = consoleBesideBoard(console.frameGeometry(), board.frameGeometry(), screen->availableGeometry());
-    if (at != console.frameGeometry().topLeft()) console.move(at);
+    const QPoint wanted = windowplacement::frameCorner(console);
+    windowplacement::place(console, [&board, wanted](const QSize& frame) {
+        const QScreen* screen = board.screen() ? board.screen() : QGuiApplication::primaryScreen();
+        return consoleBesideBoard(QRect(wanted, frame), board.frameGeometry(), screen->availableGeometry());
+    });
+    // The operator works from the console: it has the focus, not the display window shown last.
+    console.takeFocus();
 }
 
 DisplayBoardWindow& FareboardApp::displayWindow()

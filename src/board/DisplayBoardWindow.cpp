@@ -13,6 +13,7 @@
 #include "ProgramInfo.h"
 #include "StopNameSign.h"
 #include "WindowKeys.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -367,7 +368,7 @@ void DisplayBoardWindow::numberTicketLabels(qint16 scheme, qint16 zeroPad)
 void DisplayBoardWindow::saveBoardPosition(BoardPosition& info)
 {
     // Full screen, the window's own place is where it goes back to.
-    const QPoint at = m_fullScreen ? m_normalGeometry.topLeft() : pos();
+    const QPoint at = m_fullScreen ? m_normalGeometry.topLeft() : windowplacement::frameCorner(*this);
     info.left = pxToTwips(at.x());
     info.top = pxToTwips(at.y());
 }
@@ -379,7 +380,7 @@ void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
     if (m_fullScreen)
         m_normalGeometry.moveTopLeft(at);
     else
-        move(at);
+        windowplacement::place(*this, at);
 }
 
 void DisplayBoardWindow::setFareValue(int slot, const QVariant& value)

@@ -11,6 +11,7 @@
 #include "SwitchableFrame.h"
 #include "Wait.h"
 #include "WindowKeys.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -362,20 +363,26 @@ void ConsoleWindow::buildRightSide()
         if (!refusedNow()) emit announcementStopRequested();
     });
     connect(m_voiceButton, &QPushButton::clicked, this, [this] {
-        if (!refusedNow()) emit voiceSettingsRequested();
+        if (refusedNow()) return;
+        emit voiceSettingsRequested();
+        takeFocus(m_voiceButton);
     });
 
     m_optionsButton = new QPushButton(QStringLiteral("設定..."), this);
     nameControl(m_optionsButton, QStringLiteral("Command4"), QStringLiteral("設定..."));
     m_optionsButton->setGeometry(229, 88, 126, 24);
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
-        if (!refusedNow()) emit optionsRequested();
+        if (refusedNow()) return;
+        emit optionsRequested();
+        takeFocus(m_optionsButton);
     });
     m_versionButton = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
     nameControl(m_versionButton, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
     m_versionButton->setGeometry(229, 116, 126, 24);
     connect(m_versionButton, &QPushButton::clicked, this, [this] {
-        if (!refusedNow()) emit versionRequested();
+        if (refusedNow()) return;
+        emit versionRequested();
+        takeFocus(m_versionButton);
     });
     m_drawerButton = new QPushButton(QStringLiteral(">>"), this);
     nameControl(m_drawerButton, QStringLiteral("Check4"), QStringLiteral(">>"));
@@ -610,6 +617,18 @@ void ConsoleWindow::refreshPreview()
     m_ticketPreviewBox->update();
 }
 
+void ConsoleWindow::takeFocus(QWidget* control)
+{
+    // A dialog closed leaves the focus to the window manager, which may give it to the display
+    // window (where Space starts the automatic ride) or to nothing: the console asks for it back.
+    raise();
+    activateWindow();
+    if (control && control->isVisible() && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
+    else if (!isAncestorOf(focusWidget()))
+        focusNextChild();
+}
+
 void ConsoleWindow::showMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ミモザ"), text, QMessageBox::Ok, this);
@@ -618,8 +637,10 @@ void ConsoleWindow::showMessage(const QString& text)
 
 void ConsoleWindow::saveConsoleState(ConsoleState& info)
 {
-    info.left = pxToTwips(pos().x());
-    info.top = pxToTwips(pos().y());
+    // The outer frame's corner, where restoreConsoleState puts it back.
+    const QPoint at = windowplacement::frameCorner(*this);
+    info.left = pxToTwips(at.x());
+    info.top = pxToTwips(at.y());
     info.scrollSpeed = scrollSliderValue(SpeedSlider);
     info.scrollInterval = scrollSliderValue(PauseSlider);
     info.hiddenFrame = m_hiddenFrame;
@@ -631,13 +652,13 @@ void ConsoleWindow::restoreConsoleState(const ConsoleState& info)
 {
     // The console is the only window that can end the program, so it must stay reachable: a
     // position saved on a larger or another screen that would put it wholly outside every screen
-    // leaves it where it is. A position that shows part of it is taken as saved.
+    // leaves it where it is. A position that shows part of it is brought wholly onto that screen.
     const QPoint at(twipsToPx(info.left), twipsToPx(info.top));
     const QRect target(at, frameGeometry().size());
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (std::any_of(screens.begin(), screens.end(),
             [&target](const QScreen* s) { return s->availableGeometry().intersects(target); }))
-        move(at);
+        windowplacement::place(*this, at);
     // The stored values are narrowed to the slider's 16 bits and kept within its range (a
     // damaged file must not put the sign out of its limits).
     for (int i = 0; i < 2; ++i) {
@@ -803,6 +824,8 @@ void ConsoleWindow::fitWidthToDrawer()
 {
     const int width = twipsToPx(m_drawerOpen ? kWideTwips : kNarrowTwips);
     setFixedSize(width, kClientHeight);
+    // Widened near the screen's right edge, the console moves left so that the drawer is seen.
+    if (isVisible()) windowplacement::place(*this, windowplacement::frameCorner(*this));
 }
 
 int ConsoleWindow::scrollSliderValue(int slider) const

@@ -71,6 +71,11 @@ public:
     // closeRequested(); once the shutdown has run, allowClose() lets the close through.
     void allowClose() { m_closeAllowed = true; }
 
+    // The console made the active window again, with the focus on control (its first control
+    // when control is null or cannot take it and nothing inside the console has the focus): at
+    // the start and after each dialog the console opened.
+    void takeFocus(QWidget* control = nullptr);
+
     // IConsolePort
     void enableSteppingControls() override;
     bool lateNight() const override;

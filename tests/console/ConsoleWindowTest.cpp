@@ -336,21 +336,31 @@ TEST_F(ConsoleWindowTest, SettingsRoundTripAndDamagedValuesStayInRange)
 
 TEST_F(ConsoleWindowTest, ASavedPositionOffEveryScreenKeepsTheConsoleReachable)
 {
+    // A place wholly off every screen is not taken; one partly on a screen is brought wholly
+    // onto it, as near to the saved place as it goes.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size = ctl->frameGeometry().size();
     const QPoint start = screen.topLeft() + QPoint(40, 30);
+    const int rightmost = screen.right() + 1 - size.width();
+    const int lowest = screen.bottom() + 1 - size.height();
     struct Case {
         const char* what;
         QPoint saved; // pixels
-        bool taken;
+        QPoint placed;
     } cases[] = {
-        {"inside", screen.topLeft() + QPoint(10, 20), true},
-        {"half beyond the right edge", QPoint(screen.right() - size.width() / 2, screen.top() + 10), true},
-        {"one pixel still on the screen", QPoint(screen.right(), screen.bottom()), true},
-        {"just beyond the right edge", QPoint(screen.right() + 1, screen.top() + 10), false},
-        {"just beyond the bottom", QPoint(screen.left(), screen.bottom() + 1), false},
-        {"far left and above", QPoint(screen.left() - size.width() - 500, screen.top() - 4000), false},
-        {"a larger screen's corner", QPoint(screen.left() + 30000, screen.top() + 20000), false},
+        {"inside", screen.topLeft() + QPoint(10, 20), screen.topLeft() + QPoint(10, 20)},
+        {"at the bottom right corner", QPoint(rightmost, lowest), QPoint(rightmost, lowest)},
+        {"half beyond the right edge", QPoint(screen.right() - size.width() / 2, screen.top() + 10),
+            QPoint(rightmost, screen.top() + 10)},
+        {"one pixel beyond the bottom", QPoint(screen.left() + 5, lowest + 1),
+            QPoint(screen.left() + 5, lowest)},
+        {"above the top", QPoint(screen.left() + 5, screen.top() - 10),
+            QPoint(screen.left() + 5, screen.top())},
+        {"one pixel still on the screen", QPoint(screen.right(), screen.bottom()), QPoint(rightmost, lowest)},
+        {"just beyond the right edge", QPoint(screen.right() + 1, screen.top() + 10), start},
+        {"just beyond the bottom", QPoint(screen.left(), screen.bottom() + 1), start},
+        {"far left and above", QPoint(screen.left() - size.width() - 500, screen.top() - 4000), start},
+        {"a larger screen's corner", QPoint(screen.left() + 30000, screen.top() + 20000), start},
     };
     for (const Case& c : cases) {
         ctl->move(start);
@@ -359,7 +369,7 @@ TEST_F(ConsoleWindowTest, ASavedPositionOffEveryScreenKeepsTheConsoleReachable)
         in.left = pxToTwips(c.saved.x());
         in.top = pxToTwips(c.saved.y());
         ctl->restoreConsoleState(in);
-        EXPECT_EQ(ctl->pos(), c.taken ? c.saved : start) << c.what;
+        EXPECT_EQ(ctl->pos(), c.placed) << c.what;
     }
 }
 
