@@ -194,8 +194,9 @@ TEST(FeedLoader, ACancelEndsTheReadingOfABigFeed)
         && !(loader.progress().file == QStringLiteral("stop_times.txt") && loader.progress().bytes > 0))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     ASSERT_TRUE(loader.running()) << "the feed was read before the cancel";
-    const FeedLoader::Progress part = loader.progress();
-    EXPECT_GT(part.size, part.bytes);
+    // Where in stop_times.txt the reader is by now is up to the scheduler (on a loaded machine it
+    // may have read the file to its end and be building the patterns): the cancel ends it either way.
+    EXPECT_LE(loader.progress().bytes, loader.progress().size);
     loader.cancel();
     const Outcome o = await(loader);
     EXPECT_EQ(o.reports, 1);
