@@ -20,6 +20,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The server a run's environment reaches: its own socket, from pactl's answer.
 server_of() { (. "$1/env" && timeout 5 pactl info 2>/dev/null | sed -n 's/^Server String: //p'); }
+# The same through an environment kept from before a stop (a stop empties DIR/env, and an empty
+# one would reach whatever server the caller's own environment names, such as the test run's).
+server_with() { (eval "$1" && timeout 5 pactl info 2>/dev/null | sed -n 's/^Server String: //p'); }
 
 "$script" start "$a" & start_a=$!
 "$script" start "$b" & start_b=$!
@@ -37,13 +40,15 @@ for run in "$a" "$b"; do
   [ "$sink" = fareboard_null ] || fail "the default sink of $run is '$sink', not the null sink"
 done
 
+env_a=$(cat "$a/env")
+env_b=$(cat "$b/env")
 "$script" stop "$a" || fail "the first run's server did not stop"
-[ -z "$(server_of "$a")" ] || fail "the first run's server still answers after its stop"
+[ -z "$(server_with "$env_a")" ] || fail "the first run's server still answers after its stop"
 [ "$(server_of "$b")" = "$server_b" ] || fail "stopping the first run stopped the second's server"
 # A stop of a run that has stopped already, or never started, touches nothing.
 "$script" stop "$a" || fail "a second stop failed"
 [ "$(server_of "$b")" = "$server_b" ] || fail "a second stop of the first run stopped the second's server"
 
 "$script" stop "$b" || fail "the second run's server did not stop"
-[ -z "$(server_of "$b")" ] || fail "the second run's server still answers after its stop"
+[ -z "$(server_with "$env_b")" ] || fail "the second run's server still answers after its stop"
 echo "two sound servers side by side: ok"
