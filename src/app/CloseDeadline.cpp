@@ -75,9 +75,9 @@ void CloseDeadline::finishSave()
     m_state->changed.notify_all();
 }
 
-void CloseDeadline::endProcessNow()
+void CloseDeadline::endProcessNow(int status)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(0);
+    std::_Exit(status);
 }

@@ -36,7 +36,7 @@ public:
     void finishSave();
 
     // The process-ending action of the program: flushes stdout and stderr, then std::_Exit(0).
-    static void endProcessNow();
+    static void endProcessNow(int status = 0);
 
 private:
     struct State;

@@ -605,7 +605,7 @@ struct FareboardApp::Parts {
     void startCloseDeadline()
     {
         CloseDeadline::End end = config.endAtOnce;
-        if (!end && !config.endProgram) end = &CloseDeadline::endProcessNow;
+        if (!end && !config.endProgram) end = [] { CloseDeadline::endProcessNow(); };
         if (!end || closeDeadline) return;
         closeDeadline = std::make_unique<CloseDeadline>(AppConfig::kCloseBudget, std::move(end));
         closeDeadline->start([path = config.settingsPath, bytes = settingsFileBytes(storageLinks())] {

@@ -5,6 +5,7 @@
 // exit status.
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class ScriptedReport {
@@ -26,5 +27,6 @@ public:
 
 private:
     std::function<void(const QString& line)> m_write;
-    bool m_failed = false;
+    // Read by the close's deadline from a thread of its own.
+    std::atomic<bool> m_failed = false;
 };

@@ -1,4 +1,5 @@
 // fareboard: a simulator of a Japanese route bus's fare display board and its driver's console.
+#include "CloseDeadline.h"
 #include "CommandLine.h"
 #include "ConsoleWindow.h"
 #include "DisabledLook.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv)
     }
     ScriptedReport report;
     if (scripted) config.messages = report.messages();
+    // A close that runs over its bound ends the process at once, with the status the run has
+    // earned: a scripted run that met a message has failed, however it ends.
+    config.endAtOnce = [&report] { CloseDeadline::endProcessNow(report.exitCode(0)); };
     FareboardApp::registerFonts();
 
     FareboardApp fareboard(config);
