@@ -15,7 +15,7 @@ ScriptedReport::ScriptedReport(std::function<void(const QString& line)> write)
 
 void ScriptedReport::fail(const QString& text)
 {
-    m_failed = true;
+    *m_failed = true;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(u'\r', u'\n');

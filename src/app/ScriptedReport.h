@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class ScriptedReport {
 public:
@@ -19,14 +20,20 @@ public:
     // A message the program would have shown in a box: one line, its line breaks kept as
     // indented lines below it; the run has failed.
     void fail(const QString& text);
-    bool failed() const { return m_failed; }
+    bool failed() const { return *m_failed; }
+    // Whether the run has failed, for what may outlive the report: the close's deadline ends the
+    // process from a thread of its own, which can fire after main() has returned.
+    std::shared_ptr<const std::atomic<bool>> failedFlag() const { return m_failed; }
     // fail() in the form AppConfig::messages takes (the box's title is not written).
     std::function<void(const QString& title, const QString& text)> messages();
     // The process's exit status after the event loop ended with loopExit.
-    int exitCode(int loopExit) const { return loopExit == 0 && m_failed ? kFailedExitCode : loopExit; }
+    int exitCode(int loopExit) const { return exitCode(loopExit, *m_failed); }
+    static int exitCode(int loopExit, bool failed)
+    {
+        return loopExit == 0 && failed ? kFailedExitCode : loopExit;
+    }
 
 private:
     std::function<void(const QString& line)> m_write;
-    // Read by the close's deadline from a thread of its own.
-    std::atomic<bool> m_failed = false;
+    std::shared_ptr<std::atomic<bool>> m_failed = std::make_shared<std::atomic<bool>>(false);
 };

@@ -103,7 +103,9 @@ int main(int argc, char** argv)
     if (scripted) config.messages = report.messages();
     // A close that runs over its bound ends the process at once, with the status the run has
     // earned: a scripted run that met a message has failed, however it ends.
-    config.endAtOnce = [&report] { CloseDeadline::endProcessNow(report.exitCode(0)); };
+    config.endAtOnce = [failed = report.failedFlag()] {
+        CloseDeadline::endProcessNow(ScriptedReport::exitCode(0, *failed));
+    };
     FareboardApp::registerFonts();
 
     FareboardApp fareboard(config);
