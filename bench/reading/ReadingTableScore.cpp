@@ -17,6 +17,7 @@
 //
 //   reading_table_score [--quiet] [table.tsv]
 // prints each line read wrong, then one summary line per way and kind ([ SCORE ]).
+#include "ReadingTableScore.h"
 #include "Announcer.h"
 #include "Cp932.h"
 #include "EspeakEngine.h"
@@ -24,7 +25,6 @@
 #include "OptionStore.h"
 #include "ReadingStage.h"
 #include "ReadingTable.h"
-#include "ReadingTableScore.h"
 #include "SoundFakes.h"
 
 #include <QCoreApplication>
@@ -125,8 +125,8 @@ QHash<int, QList<Run>> todaysBuiltInVoice(const QList<Row>& rows)
 
 void summaryLine(const char* kind, const Tally& t)
 {
-    std::printf("[ SCORE ]   %s %d of %d (%d %%); written plainly %d of %d, with the rules in view %d of %d", kind,
-        t.right, t.rows, percent(t.right, t.rows), t.plainRight, t.plain, t.rulesRight(), t.rules());
+    std::printf("[ SCORE ]   %s %d of %d (%d %%); written plainly %d of %d, with the rules in view %d of %d",
+        kind, t.right, t.rows, percent(t.right, t.rows), t.plainRight, t.plain, t.rulesRight(), t.rules());
 }
 
 void summary(const Column& c)
@@ -138,7 +138,8 @@ void summary(const Column& c)
     }
     summaryLine("mixed:", c.score.mixed);
     if (c.mixedNeedingEnglish > 0)
-        std::printf("; %d of the lines need an English run, which this way never gives", c.mixedNeedingEnglish);
+        std::printf(
+            "; %d of the lines need an English run, which this way never gives", c.mixedNeedingEnglish);
     std::printf("\n");
 }
 
@@ -172,7 +173,8 @@ int main(int argc, char** argv)
     QList<Column> columns;
     columns << Column {QStringLiteral("(a) today's built-in voice"),
         readingtable::score(rows, [&](const Row& row) { return today.value(row.line); })};
-    columns << Column {QStringLiteral("(b) the reading stage on every text"), readingtable::scoreStage(stage, rows)};
+    columns << Column {
+        QStringLiteral("(b) the reading stage on every text"), readingtable::scoreStage(stage, rows)};
     columns << Column {QStringLiteral("(c) MeCab alone"),
         readingtable::score(rows,
             [&](const Row& row) {
@@ -182,8 +184,8 @@ int main(int argc, char** argv)
                 return QList<Run> {Run {Run::Voice::Japanese, kana}};
             }),
         needingEnglish(rows)};
-    columns << Column {
-        QStringLiteral("(b) on the Japanese runs alone, split as the table says"), scoreJapaneseRuns(stage, rows)};
+    columns << Column {QStringLiteral("(b) on the Japanese runs alone, split as the table says"),
+        scoreJapaneseRuns(stage, rows)};
     for (const Column& c : columns)
         printMisses(c, quiet);
     for (const Column& c : columns)

@@ -25,7 +25,8 @@ inline QList<Run> runsOf(const ReadingStage::Result& r)
     if (r.runs.isEmpty()) return {Run {Run::Voice::Japanese, r.kana}};
     QList<Run> out;
     for (const languageruns::Run& run : r.runs)
-        out << Run {run.language == languageruns::Language::English ? Run::Voice::English : Run::Voice::Japanese,
+        out << Run {
+            run.language == languageruns::Language::English ? Run::Voice::English : Run::Voice::Japanese,
             run.text};
     return out;
 }
@@ -35,8 +36,8 @@ inline QList<Run> heard(const QList<Run>& runs)
 {
     QList<Run> out;
     for (const Run& run : runs) {
-        const bool silent
-            = run.voice == Run::Voice::Japanese ? soundOf(run.text).isEmpty() : run.text.simplified().isEmpty();
+        const bool silent = run.voice == Run::Voice::Japanese ? soundOf(run.text).isEmpty()
+                                                              : run.text.simplified().isEmpty();
         if (!silent) out << run;
     }
     return out;
