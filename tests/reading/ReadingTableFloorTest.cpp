@@ -78,8 +78,8 @@ TEST(ReadingTableFloor, ALineIsRightByItsRuns)
         {"the runs the other way round", {en, ja}, false},
         {"the English said in Japanese", {ja, Part {Part::Voice::Japanese, en.text}}, false},
         {"other English", {ja, Part {Part::Voice::English, QStringLiteral("Next, Ekimae")}}, false},
-        {"Japanese that sounds otherwise", {Part {Part::Voice::Japanese, QStringLiteral("ツギハ、エキマエデス。")}, en},
-            false},
+        {"Japanese that sounds otherwise",
+            {Part {Part::Voice::Japanese, QStringLiteral("ツギハ、エキマエデス。")}, en}, false},
         {"an English run more", {ja, en, en}, false},
         {"nothing", {}, false},
     };
@@ -92,7 +92,8 @@ TEST(ReadingTableFloor, TheStagesResultAsRuns)
 {
     ReadingStage::Result plain;
     plain.kana = QStringLiteral("ツギワ");
-    EXPECT_EQ(readingtable::runsOf(plain), (QList<Part> {Part {Part::Voice::Japanese, QStringLiteral("ツギワ")}}));
+    EXPECT_EQ(
+        readingtable::runsOf(plain), (QList<Part> {Part {Part::Voice::Japanese, QStringLiteral("ツギワ")}}));
     ReadingStage::Result mixed;
     mixed.kana = QStringLiteral("ツギワ Next");
     mixed.runs = {languageruns::Run {languageruns::Language::Japanese, QStringLiteral("ツギワ")},
