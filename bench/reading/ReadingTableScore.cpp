@@ -2,18 +2,22 @@
 // tests/reading/data/kana-announcements.tsv that a listener hears right, by three ways of reading:
 //   (a) what the built-in voice says today: the announcements' own choice of text for an engine
 //       that reads kana only (Announcer::spokenText over the table written as a route's
-//       announcement file, with a real EspeakEngine as the engine), then what the engine makes of
-//       it (EspeakEngine::speakableText); espeak-ng says kana as written;
-//   (b) the reading stage run on every text (ReadingStage::read, no reading dictionary);
-//   (c) MeCab alone: its pronunciation of each word joined (a word without one as written).
-// A reading is right when it sounds as the table's expected kana (readingtable::soundsAlike). A
-// mixed line is right when its Japanese runs are and its English runs go to an English voice;
-// none of (a) (b) (c) gives runs for another voice, so a line with English is wrong by all three.
+//       announcement file, with a real EspeakEngine as the engine), then the runs the engine
+//       says it in (EspeakEngine::voiceRuns: English for its English voice, the rest as its
+//       Japanese voice says kana right);
+//   (b) the reading stage run on every text (ReadingStage::read, no reading dictionary): its
+//       runs for a mixed line, its kana for the rest;
+//   (c) MeCab alone: its pronunciation of each word joined (a word without one as written), one
+//       Japanese run, so a line with English is wrong by it.
+// A line is right when its runs are the table's, in order and number, the Japanese ones sounding
+// as the expected kana and the English ones the expected text (readingtable::saidRight, which the
+// floor test of the stage scores through too).
 // (b) is also run on the Japanese runs alone, the split taken from the table, to show what the
-// stage makes of them once the English is split off.
+// stage makes of them whatever the split.
 //
 //   reading_table_score [--quiet] [table.tsv]
 // prints each line read wrong, then one summary line per way and kind ([ SCORE ]).
+#include "ReadingTableScore.h"
 #include "Announcer.h"
 #include "Cp932.h"
 #include "EspeakEngine.h"
@@ -26,48 +30,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 using readingtable::Row;
 using readingtable::Run;
+using readingtable::Tally;
 
 namespace {
 
-QString describe(const QList<Run>& runs)
-{
-    QStringList parts;
-    for (const Run& r : runs)
-        parts << (r.voice == Run::Voice::English ? QStringLiteral("en:") : QStringLiteral("ja:")) + r.text;
-    return parts.join(QStringLiteral(" | "));
-}
-
-// Right when the row wants one Japanese run that sounds as said.
-bool saidRight(const Row& row, const QString& said)
-{
-    return row.expected.size() == 1 && row.expected[0].voice == Run::Voice::Japanese
-        && readingtable::soundsAlike(said, row.expected[0].text);
-}
-
-bool needsEnglish(const Row& row)
-{
-    return std::any_of(row.expected.cbegin(), row.expected.cend(),
-        [](const Run& r) { return r.voice == Run::Voice::English; });
-}
-
-struct Tally {
-    int right = 0;
-    int rows = 0;
-    int plainRight = 0;
-    int plain = 0;
-};
-
 struct Column {
     QString name;
-    Tally kana;
-    Tally mixed;
+    readingtable::Score score;
+    // The mixed lines that need an English run, for a way that never gives one.
     int mixedNeedingEnglish = 0;
 };
 
@@ -76,69 +53,48 @@ int percent(int right, int rows)
     return rows == 0 ? 0 : (100 * right + rows / 2) / rows;
 }
 
-void count(Tally& t, const Row& row, bool right)
-{
-    ++t.rows;
-    t.right += right ? 1 : 0;
-    if (!row.withRulesInView) {
-        ++t.plain;
-        t.plainRight += right ? 1 : 0;
-    }
-}
-
-void printMiss(const Row& row, const QString& said, bool quiet)
+void printMisses(const Column& c, bool quiet)
 {
     if (quiet) return;
-    std::printf("  miss [%s] %s\n       said     %s\n       expected %s\n",
-        row.withRulesInView ? "rules" : "plain", row.text.toUtf8().constData(), said.toUtf8().constData(),
-        describe(row.expected).toUtf8().constData());
+    std::printf("== %s\n", c.name.toUtf8().constData());
+    for (const readingtable::Miss& m : c.score.misses)
+        std::printf("  miss [%s] %s\n       said     %s\n       expected %s\n",
+            m.row.withRulesInView ? "rules" : "plain", m.row.text.toUtf8().constData(),
+            readingtable::describe(m.said).toUtf8().constData(),
+            readingtable::describe(m.row.expected).toUtf8().constData());
 }
 
-// Scores one way of reading over every row, printing the misses.
-Column score(const QString& name, const QList<Row>& rows, const std::function<QString(int)>& said, bool quiet)
+int needingEnglish(const QList<Row>& rows)
 {
-    Column c {name, {}, {}, 0};
-    if (!quiet) std::printf("== %s\n", name.toUtf8().constData());
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        const QString out = said(i);
-        const bool right = saidRight(row, out);
-        count(row.mixed ? c.mixed : c.kana, row, right);
-        if (row.mixed && needsEnglish(row)) ++c.mixedNeedingEnglish;
-        if (!right) printMiss(row, out, quiet);
-    }
-    return c;
+    return int(std::count_if(rows.cbegin(), rows.cend(), [](const Row& row) {
+        return row.mixed && std::any_of(row.expected.cbegin(), row.expected.cend(), [](const Run& r) {
+            return r.voice == Run::Voice::English;
+        });
+    }));
 }
 
 // (b) on the Japanese runs of each mixed line, the split given by the table.
-Column scoreJapaneseRuns(const ReadingStage& stage, const QList<Row>& rows, bool quiet)
+readingtable::Score scoreJapaneseRuns(const ReadingStage& stage, const QList<Row>& rows)
 {
-    Column c {QStringLiteral("(b) on the Japanese runs alone, split as the table says"), {}, {}, 0};
-    if (!quiet) std::printf("== %s\n", c.name.toUtf8().constData());
-    for (const Row& row : rows) {
-        if (!row.mixed) continue;
+    QList<Row> mixed;
+    std::copy_if(rows.cbegin(), rows.cend(), std::back_inserter(mixed), [](const Row& r) { return r.mixed; });
+    return readingtable::score(mixed, [&](const Row& row) {
         const QStringList sources = readingtable::japaneseSources(row);
         QList<Run> said;
         qsizetype next = 0;
-        bool right = true;
         for (const Run& run : row.expected) {
-            if (run.voice == Run::Voice::English) {
+            if (run.voice == Run::Voice::English)
                 said << run;
-                continue;
-            }
-            const QString kana = next < sources.size() ? stage.read(sources[next++]).kana : QString();
-            said << Run {Run::Voice::Japanese, kana};
-            right = right && readingtable::soundsAlike(kana, run.text);
+            else if (next < sources.size())
+                said << Run {Run::Voice::Japanese, stage.read(sources[next++]).kana};
         }
-        right = right && next == sources.size();
-        count(c.mixed, row, right);
-        if (!right) printMiss(row, describe(said), quiet);
-    }
-    return c;
+        return said;
+    });
 }
 
-// What the announcements hand the built-in voice for each row, and what the voice makes of it.
-QStringList todaysBuiltInVoice(const QList<Row>& rows)
+// What the announcements hand the built-in voice for each row, as the runs the voice says; by
+// the row's line in the table.
+QHash<int, QList<Run>> todaysBuiltInVoice(const QList<Row>& rows)
 {
     QTemporaryDir dir;
     QString file;
@@ -158,24 +114,29 @@ QStringList todaysBuiltInVoice(const QList<Row>& rows)
     Announcer announcer(options, sound, engine, frame);
     announcer.loadAnnouncements(dir.path() + u'/', QStringLiteral("1"));
     if (announcer.lineCount() != rows.size()) return {};
-    QStringList said;
-    for (qint32 row = 1; row <= announcer.lineCount(); ++row)
-        said << EspeakEngine::speakableText(announcer.spokenText(row));
+    QHash<int, QList<Run>> said;
+    for (qint32 row = 1; row <= announcer.lineCount(); ++row) {
+        QList<Run>& runs = said[rows[row - 1].line];
+        for (const EspeakEngine::VoiceRun& r : EspeakEngine::voiceRuns(announcer.spokenText(row)))
+            runs << Run {r.english ? Run::Voice::English : Run::Voice::Japanese, r.text};
+    }
     return said;
+}
+
+void summaryLine(const char* kind, const Tally& t)
+{
+    std::printf("[ SCORE ]   %s %d of %d (%d %%); written plainly %d of %d, with the rules in view %d of %d",
+        kind, t.right, t.rows, percent(t.right, t.rows), t.plainRight, t.plain, t.rulesRight(), t.rules());
 }
 
 void summary(const Column& c)
 {
     std::printf("[ SCORE ] %s\n", c.name.toUtf8().constData());
-    if (c.kana.rows > 0)
-        std::printf("[ SCORE ]   kana:  %d of %d (%d %%); written plainly %d of %d, with the rules in view "
-                    "%d of %d\n",
-            c.kana.right, c.kana.rows, percent(c.kana.right, c.kana.rows), c.kana.plainRight, c.kana.plain,
-            c.kana.right - c.kana.plainRight, c.kana.rows - c.kana.plain);
-    std::printf(
-        "[ SCORE ]   mixed: %d of %d (%d %%); written plainly %d of %d, with the rules in view %d of %d",
-        c.mixed.right, c.mixed.rows, percent(c.mixed.right, c.mixed.rows), c.mixed.plainRight, c.mixed.plain,
-        c.mixed.right - c.mixed.plainRight, c.mixed.rows - c.mixed.plain);
+    if (c.score.kana.rows > 0) {
+        summaryLine("kana: ", c.score.kana);
+        std::printf("\n");
+    }
+    summaryLine("mixed:", c.score.mixed);
     if (c.mixedNeedingEnglish > 0)
         std::printf(
             "; %d of the lines need an English run, which this way never gives", c.mixedNeedingEnglish);
@@ -196,7 +157,7 @@ int main(int argc, char** argv)
     if (!table.problems.isEmpty() || table.rows.isEmpty()) return 1;
     const QList<Row>& rows = table.rows;
 
-    const QStringList today = todaysBuiltInVoice(rows);
+    const QHash<int, QList<Run>> today = todaysBuiltInVoice(rows);
     if (today.size() != rows.size()) {
         std::fprintf(stderr, "the table could not be read as an announcement file\n");
         return 1;
@@ -210,21 +171,23 @@ int main(int argc, char** argv)
     std::printf("MeCab's dictionary: %s\n", mecab.dictionaryDir().toUtf8().constData());
 
     QList<Column> columns;
-    columns << score(
-        QStringLiteral("(a) today's built-in voice"), rows, [&](int i) { return today[i]; }, quiet);
-    columns << score(
-        QStringLiteral("(b) the reading stage on every text"), rows,
-        [&](int i) { return stage.read(rows[i].text).kana; }, quiet);
-    columns << score(
-        QStringLiteral("(c) MeCab alone"), rows,
-        [&](int i) {
-            QString kana;
-            for (const Morpheme& m : mecab.parse(rows[i].text))
-                kana += m.pronunciation.isEmpty() ? m.surface : m.pronunciation;
-            return kana;
-        },
-        quiet);
-    columns << scoreJapaneseRuns(stage, rows, quiet);
+    columns << Column {QStringLiteral("(a) today's built-in voice"),
+        readingtable::score(rows, [&](const Row& row) { return today.value(row.line); })};
+    columns << Column {
+        QStringLiteral("(b) the reading stage on every text"), readingtable::scoreStage(stage, rows)};
+    columns << Column {QStringLiteral("(c) MeCab alone"),
+        readingtable::score(rows,
+            [&](const Row& row) {
+                QString kana;
+                for (const Morpheme& m : mecab.parse(row.text))
+                    kana += m.pronunciation.isEmpty() ? m.surface : m.pronunciation;
+                return QList<Run> {Run {Run::Voice::Japanese, kana}};
+            }),
+        needingEnglish(rows)};
+    columns << Column {QStringLiteral("(b) on the Japanese runs alone, split as the table says"),
+        scoreJapaneseRuns(stage, rows)};
+    for (const Column& c : columns)
+        printMisses(c, quiet);
     for (const Column& c : columns)
         summary(c);
     return 0;

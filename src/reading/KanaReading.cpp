@@ -32,16 +32,73 @@ bool endsHere(const QList<Morpheme>& ms, qsizetype i)
     return i + 1 == ms.size() || isPauseMorpheme(ms[i + 1]) || isKnownWord(ms[i + 1]);
 }
 
+bool isParticle(const Morpheme& m)
+{
+    return m.partOfSpeech == u"助詞";
+}
+
+// A one-kana case particle (で, に, へ, と): ここ|で|は, えき|に|は.
+bool isCaseParticle(const Morpheme& m)
+{
+    return isParticle(m) && m.subclass == u"格助詞" && m.surface.size() == 1;
+}
+
+// Whether a word of the text ends just before morpheme i: a word MeCab knows, or a case
+// particle after one (ここ|で|は, こうえん|へ|は).
+bool wordBefore(const QList<Morpheme>& ms, qsizetype i)
+{
+    if (i == 0 || isPauseMorpheme(ms[i - 1])) return false;
+    if (isKnownWord(ms[i - 1])) return true;
+    return i >= 2 && isCaseParticle(ms[i - 1]) && isKnownWord(ms[i - 2]);
+}
+
+// Whether morpheme i is followed by a word MeCab knows, perhaps after an honorific お or ご
+// (せん|は|おのりかえ).
+bool wordAfter(const QList<Morpheme>& ms, qsizetype i)
+{
+    if (i + 1 >= ms.size()) return false;
+    if (isHonorificPrefix(ms[i + 1])) return i + 2 < ms.size() && isKnownWord(ms[i + 2]);
+    return isKnownWord(ms[i + 1]);
+}
+
+// Whether a pause, a space or the end comes after morpheme i.
+bool pauseAfter(const QList<Morpheme>& ms, qsizetype i)
+{
+    return i + 1 == ms.size() || isPauseMorpheme(ms[i + 1]);
+}
+
+// Whether the one-kana particle は or も after morpheme i ends a word: こうえん|へ|は、,
+// どおり|へ|は|まいりません. Not や, which starts words (へや).
+bool topicAfter(const QList<Morpheme>& ms, qsizetype i)
+{
+    if (i + 1 >= ms.size()) return false;
+    const Morpheme& next = ms[i + 1];
+    if (!isParticle(next) || (next.surface != u"は" && next.surface != u"も")) return false;
+    return pauseAfter(ms, i + 1) || wordAfter(ms, i + 1);
+}
+
+// Whether the kana from the last pause up to morpheme i are at least two: MeCab cut a word it
+// does not know in hiragana into scraps there (え|き|へ for えきへ).
+bool scrapsBefore(const QList<Morpheme>& ms, qsizetype i)
+{
+    qsizetype kana = 0;
+    for (qsizetype j = i - 1; j >= 0 && !isPauseMorpheme(ms[j]) && kana < 2; --j)
+        kana += ms[j].surface.size();
+    return kana >= 2;
+}
+
 // Whether the は or へ ending morpheme i is said as a particle: it follows a word of the text and
-// ends one — a pause, a space or the end comes next, or two words MeCab knows stand either side
-// (せん|は|おのりかえ). A は at the start of a word (はまだ) or between scraps (なか|は|ま) is not.
+// ends one — a pause, a space or the end comes next, or words stand either side (せん|は|おのりかえ,
+// ここ|で|は|おりられ, こうえん|へ|は). A は at the start of a word (はまだ) or between scraps
+// (なか|は|ま) is not. The case particle へ, which starts few words, is also one after scraps
+// of a word MeCab does not know when a word it knows follows (え|き|へ|おこし).
 bool endsAWord(const QList<Morpheme>& ms, qsizetype i)
 {
     if (i == 0 || isPauseMorpheme(ms[i - 1])) return false;
-    if (i + 1 == ms.size() || isPauseMorpheme(ms[i + 1])) return true;
-    if (!isKnownWord(ms[i - 1])) return false;
-    if (isHonorificPrefix(ms[i + 1])) return i + 2 < ms.size() && isKnownWord(ms[i + 2]);
-    return isKnownWord(ms[i + 1]);
+    if (pauseAfter(ms, i)) return true;
+    const bool after = wordAfter(ms, i) || topicAfter(ms, i);
+    if (wordBefore(ms, i)) return after;
+    return ms[i].surface == u"へ" && ms[i].subclass == u"格助詞" && scrapsBefore(ms, i) && wordAfter(ms, i);
 }
 
 // The morpheme's kana as written (katakana), with what MeCab is sure of taken from its

@@ -160,6 +160,35 @@ TEST(KanaReading, ParticlesLongVowelsAndSpaces)
     }
 }
 
+// A particle after a particle, and へ after a word MeCab does not know: MeCab cuts them right,
+// and the kana are as sure as a particle between two words. Words that start with は or へ
+// stay as written.
+// clang-format off
+const Case kParticleChains[] = {
+    {"へ before は and a pause", "しみんびょういんへは、こちらで おのりかえください。", "シミンビョーインエワ、コチラデ オノリカエクダサイ。"},
+    {"へ before は and a verb", "くうこうへはまいりません。", "クーコーエワマイリマセン。"},
+    {"へ before も", "ちかてつへも のりかえられます。", "チカテツエモ ノリカエラレマス。"},
+    {"katakana へは", "ｸｳｺｳﾍﾊ ﾏｲﾘﾏｾﾝ", "クーコーエワ マイリマセン"},
+    {"では before a verb", "ここではのれません。", "ココデワノレマセン。"},
+    {"には before a verb", "えきまえにはとまりません。", "エキマエニワトマリマセン。"},
+    {"へ after a word MeCab cuts, before a word", "えきへむかいます。", "エキエムカイマス。"},
+    {"へ after a word MeCab cuts, before a noun", "えきへおこしのかたは、つぎで おおりください。", "エキエオコシノカタワ、ツギデ オオリクダサイ。"},
+    {"へ starting a word after one", "つぎは、かみへいわ です。", "ツギワ、カミヘイワ デス。"},
+    {"へ before scraps", "つぎは、ひがしへんみ です。", "ツギワ、ヒガシヘンミ デス。"},
+    {"へ before や, which starts words", "おおへや", "オーヘヤ"},
+    {"は starting a word after a particle", "えきまえのはしもと", "エキマエノハシモト"},
+    {"は inside a name after に", "つぎは、きたにはま です。", "ツギワ、キタニハマ デス。"},
+};
+// clang-format on
+
+TEST(KanaReading, ParticlesAfterParticlesAndWordsMeCabCuts)
+{
+    const ReadingStage stage;
+    ASSERT_TRUE(stage.available());
+    for (const Case& c : kParticleChains)
+        EXPECT_EQ(stage.read(QString::fromUtf8(c.text)).kana.toStdString(), c.kana) << c.what;
+}
+
 TEST(KanaReading, TheOperatorsEntriesWinInKanaTextsToo)
 {
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // The table of kana and mixed Japanese–English announcements (data/kana-announcements.tsv) that
 // bench/reading's reading_table_score scores the readings against: its shape, and the comparison
-// of readings by their sound. What share each way reads right is measured there, not here.
+// of readings by their sound. What share each way reads right is measured there; the floor of
+// the reading stage's share is ReadingTableFloorTest.
 #include "ReadingTable.h"
 
 #include <QSet>
