@@ -28,7 +28,8 @@ QRect captionRoom(QWidget* w)
         opt.initFrom(b);
         opt.text = b->text();
         QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-        if (b->menu() != nullptr) room.setWidth(room.width() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b));
+        if (b->menu() != nullptr)
+            room.setWidth(room.width() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b));
         return room;
     }
     if (auto* c = qobject_cast<QCheckBox*>(w)) {
@@ -60,7 +61,10 @@ QStringList cutCaptions(ConsoleWindow& console)
             const int need = fm.horizontalAdvance(box->title());
             const int room = box->width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
             if (need > room)
-                cut << QStringLiteral("%1 「%2」: %3 > %4").arg(box->objectName(), box->title()).arg(need).arg(room);
+                cut << QStringLiteral("%1 「%2」: %3 > %4")
+                           .arg(box->objectName(), box->title())
+                           .arg(need)
+                           .arg(room);
             continue;
         }
         const QString text = captionOf(w);
@@ -87,7 +91,8 @@ TEST(ConsoleCaptionsTest, EveryCaptionFitsItsControlWhateverTheApplicationsFont)
     } cases[] = {{0, false}, {14, false}, {14, true}, {20, false}, {6, true}};
     QImage designLook; // the console under the platform's font
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "point size " << c.pointSize << (c.whileOpen ? " while open" : ""));
+        SCOPED_TRACE(
+            testing::Message() << "point size " << c.pointSize << (c.whileOpen ? " while open" : ""));
         QFont appFont = design;
         if (c.pointSize > 0) appFont.setPointSizeF(c.pointSize);
         if (!c.whileOpen) QApplication::setFont(appFont);
@@ -104,9 +109,10 @@ TEST(ConsoleCaptionsTest, EveryCaptionFitsItsControlWhateverTheApplicationsFont)
         if (designLook.isNull()) designLook = look;
         EXPECT_EQ(look, designLook) << "the console looks the same under every size of the system's font";
         if (const QString out = qEnvironmentVariable("FAREBOARD_SCREENSHOTS"); !out.isEmpty())
-            console.grab().save(QDir(out).filePath(QStringLiteral("console-font-%1%2.png")
-                                                      .arg(c.pointSize)
-                                                      .arg(c.whileOpen ? QStringLiteral("-open") : QString())));
+            console.grab().save(
+                QDir(out).filePath(QStringLiteral("console-font-%1%2.png")
+                                       .arg(c.pointSize)
+                                       .arg(c.whileOpen ? QStringLiteral("-open") : QString())));
         QApplication::setFont(design);
     }
 }
