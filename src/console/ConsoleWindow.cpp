@@ -47,6 +47,12 @@ constexpr int kSliderLeft[2] = {2000, 3000};
 constexpr int kSliderRight[2] = {1, 0};
 constexpr int kDefaultPreviewWidth = 230;
 constexpr int kDefaultPreviewHeight = 200;
+// The controls stand at fixed places and sizes, as on the real console, so their captions keep
+// fixed pixel sizes too, whatever size the system's font has (it keeps its face): 12 px is the
+// design's 9 pt at 96 dpi, 10 px the keypad's small keys and lists, 15 px (11 pt) its displays.
+constexpr int kCaptionPixels = 12;
+constexpr int kSmallCaptionPixels = 10;
+constexpr int kDisplayPixels = 15;
 
 // A control's name in the form the rest of the program uses, e.g. "List2(3)".
 QString indexed(const char* name, int i)
@@ -111,6 +117,9 @@ ConsoleWindow::ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plu
     pal.setColor(QPalette::Window, Qt::black);
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
+    QFont captions; // only the size is set: the face follows the application's
+    captions.setPixelSize(kCaptionPixels);
+    setFont(captions);
     // Before any control is made: an accessibility interface is chosen when first asked for.
     SwitchableFrame::installAccessibility();
     accessiblevalue::installInterfaces();
@@ -136,8 +145,8 @@ ConsoleWindow::~ConsoleWindow() = default;
 void ConsoleWindow::buildEntryFrames()
 {
     const QRect frameRect(4, 2, 131, 186);
-    QFont small = font();
-    small.setPixelSize(10);
+    QFont small;
+    small.setPixelSize(kSmallCaptionPixels);
 
     // List frame: one list per digit.
     auto* listFrame = new SwitchableFrame(QStringLiteral("系統設定"), this);
@@ -208,8 +217,8 @@ void ConsoleWindow::buildEntryFrames()
         p.setColor(QPalette::WindowText, QColor(0xFF, 0xB0, 0x30));
         label->setPalette(p);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        QFont f = label->font();
-        f.setPointSizeF(11);
+        QFont f;
+        f.setPixelSize(kDisplayPixels);
         f.setBold(true);
         label->setFont(f);
     }
@@ -224,7 +233,7 @@ void ConsoleWindow::buildEntryFrames()
             auto* key = new QPushButton(text, keypadFrame);
             nameControl(key, indexed("CommandButton1", index), text);
             key->setGeometry(6 + c * 30, 46 + r * 28, 30, 27);
-            key->setFont(index < 10 ? font() : small);
+            if (index >= 10) key->setFont(small);
             key->setFocusPolicy(Qt::StrongFocus);
             connect(key, &QPushButton::clicked, this, [this, index] { onKeypadKey(index); });
             m_keypadKeys[index] = key;

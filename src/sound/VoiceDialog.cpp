@@ -3,15 +3,20 @@
 #include "AccessibleValue.h"
 
 #include "SpeechEngine.h"
+#include "VoiceList.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,17 +46,36 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     engines->setObjectName(QStringLiteral("engine"));
     engines->setAccessibleName(QStringLiteral("エンジン"));
     engines->setAccessibleDescription(QStringLiteral("放送を話す音声合成のエンジン"));
-    engines->addItems(engine.engineNames());
-    if (engines->findText(before.engine) < 0 && !before.engine.isEmpty()) engines->addItem(before.engine);
-    engines->setCurrentText(before.engine);
+    // Each item shows the engine in words and keeps its own name as the item's data.
+    QStringList engineNames = engine.engineNames();
+    if (!before.engine.isEmpty() && !engineNames.contains(before.engine)) engineNames << before.engine;
+    for (const QString& name : engineNames)
+        engines->addItem(voicelist::engineLabel(name), name);
+    engines->setCurrentIndex(std::max(0, engines->findData(before.engine)));
 
     auto* voices = new QComboBox;
     voices->setObjectName(QStringLiteral("voice"));
     voices->setAccessibleName(QStringLiteral("声"));
     voices->setAccessibleDescription(QStringLiteral("エンジンの話す声"));
-    voices->addItems(engine.voiceNames());
-    if (!before.voice.isEmpty() && voices->findText(before.voice) < 0) voices->addItem(before.voice);
-    voices->setCurrentText(before.voice);
+    const QStringList voiceNames = engine.voiceNames();
+    auto* allVoices = new QCheckBox(QStringLiteral("すべての声を表示"));
+    allVoices->setObjectName(QStringLiteral("allVoices"));
+    allVoices->setAccessibleName(allVoices->text());
+    allVoices->setAccessibleDescription(
+        QStringLiteral("声の一覧に、ふつうの声のほかエンジンの声をすべて出します"));
+    allVoices->setVisible(voicelist::hasShortList(voiceNames));
+    // The list is made again when the check box changes; the voice chosen stays chosen (and
+    // listed, as the stored one is even outside the short list).
+    auto fillVoices = [voices, voiceNames, allVoices](const QString& chosen) {
+        const QSignalBlocker quiet(voices);
+        voices->clear();
+        for (const QString& name : voicelist::listed(voiceNames, allVoices->isChecked(), chosen))
+            voices->addItem(voicelist::voiceLabel(name), name);
+        voices->setCurrentIndex(std::max(0, voices->findData(chosen)));
+    };
+    fillVoices(before.voice);
+    QObject::connect(allVoices, &QCheckBox::toggled, &dialog,
+        [voices, fillVoices] { fillVoices(voices->currentData().toString()); });
 
     auto* rate = makeSlider(
         -100, 100, before.rate, QStringLiteral("速さ"), QStringLiteral("放送を話す速さ。真ん中がふつう"));
@@ -62,8 +86,8 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
 
     auto current = [&] {
         SpeechSettings s;
-        s.engine = engines->currentText();
-        s.voice = s.engine == before.engine ? voices->currentText() : QString();
+        s.engine = engines->currentData().toString();
+        s.voice = s.engine == before.engine ? voices->currentData().toString() : QString();
         s.rate = rate->value() / 100.0;
         s.pitch = pitch->value() / 100.0;
         s.volume = volume->value() / 100.0;
@@ -86,8 +110,10 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     showReading(before.engine);
 
     // The voices belong to the engine in use; another engine's voices are known once it runs.
-    QObject::connect(engines, &QComboBox::currentTextChanged, &dialog, [&, showReading](const QString& name) {
+    QObject::connect(engines, &QComboBox::currentIndexChanged, &dialog, [&, showReading] {
+        const QString name = engines->currentData().toString();
         voices->setEnabled(name == before.engine);
+        allVoices->setEnabled(name == before.engine);
         showReading(name);
     });
 
@@ -105,6 +131,7 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     form->addRow(QStringLiteral("エンジン"), engines);
     form->addRow(QStringLiteral("読み付け"), reading);
     form->addRow(QStringLiteral("声"), voices);
+    form->addRow(QString(), allVoices);
     form->addRow(QStringLiteral("速さ"), rate);
     form->addRow(QStringLiteral("高さ"), pitch);
     form->addRow(QStringLiteral("音量"), volume);

@@ -719,7 +719,7 @@ TEST_F(Program, TheBuiltInVoiceSpeaksThroughTheProgramsOutputAndItsSettingsLiveB
         click(QStringLiteral("cmdTapeStop"));
         EXPECT_FALSE(output.isPlaying(voiceChannel));
         openVoiceDialog([&](QDialog& d) {
-            EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("engine"))->currentText(), builtIn);
+            EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("engine"))->currentData().toString(), builtIn);
             auto* rate = d.findChild<QSlider*>(QStringLiteral("速さ"));
             EXPECT_EQ(rate->value(), run == 1 ? 25 : 60);
             rate->setValue(60);
