@@ -4,6 +4,7 @@
 // the entry found on any longer view of the text from there; what the engine is given is kana.
 #include "ReadingDictionary.h"
 #include "ReadingStage.h"
+#include "SaidAsGiven.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,10 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const ReadingStage& stage = stageWith(dictionary);
     const ReadingStage::Result r = stage.read(text);
-    if (!ReadingStage::isAllKana(r.kana)) {
-        fprintf(stderr, "KANA[%s]\n", r.kana.toUtf8().constData());
-        std::abort();
-    }
-    if (r.complete != r.problems.isEmpty()) std::abort();
+    abortUnlessSaidAsGiven(r);
     return 0;
 }

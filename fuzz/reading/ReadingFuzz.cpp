@@ -1,8 +1,9 @@
 // The reading stage on arbitrary text: the reading dictionary's parser and the stage's reading
 // of the same bytes. No crash, no hang, every bad line reported, and what the engine is given
-// is always kana it can say.
+// is always kana it can say (and English runs Latin script, for its English voice).
 #include "ReadingDictionary.h"
 #include "ReadingStage.h"
+#include "SaidAsGiven.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,10 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (d.size() + d.problems().size() > lines) std::abort();
 
     const ReadingStage::Result r = stage.read(text);
-    if (!ReadingStage::isAllKana(r.kana)) {
-        fprintf(stderr, "KANA[%s]\n", r.kana.toUtf8().constData());
-        std::abort();
-    }
-    if (r.complete != r.problems.isEmpty()) std::abort();
+    abortUnlessSaidAsGiven(r);
     return 0;
 }

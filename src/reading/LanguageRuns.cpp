@@ -91,9 +91,14 @@ QList<Stretch> stretches(const QString& n)
     return out;
 }
 
+// Control and format characters (a stray U+001C, a BOM) are no part of what the English voice
+// is to say: each becomes a space, and runs of spaces one space.
 QString simplifiedSpaces(QStringView text)
 {
-    return text.toString().simplified();
+    QString s = text.toString();
+    for (QChar& c : s)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) c = u' ';
+    return s.simplified();
 }
 
 } // namespace

@@ -41,6 +41,8 @@ TEST(LanguageRuns, SplitsJapaneseFromEnglishAndKeepsAbbreviationsJapanese)
         {"Ekimae 駅前です Thank you", {"en:Ekimae", "ja:駅前です", "en:Thank you"}},
         // Spaces inside a run come out single.
         {"Please   press\tthe button", {"en:Please press the button"}},
+        // Control and format characters are no part of what the English voice says.
+        {"Next\x1c stop\x7fnow", {"en:Next stop now"}},
         // Abbreviations spelt in Japanese: all capitals, 1 to 4 letters, with nothing English by.
         {"ICカードをご利用ください", {"ja:ICカードをご利用ください"}},
         {"ＪＲ線はお乗り換えです", {"ja:JR線はお乗り換えです"}},

@@ -1,0 +1,40 @@
+#pragma once
+// What the reading stage hands a kana-only voice, checked the same way by both reading targets:
+// kana alone, or, for a text with English in it, runs whose Japanese is kana and whose English is
+// Latin script with the spaces, digits and marks among it.
+
+#include "LanguageRuns.h"
+#include "ReadingStage.h"
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+inline bool isEnglishRunText(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) continue;
+        if (c.script() != QChar::Script_Latin) return false;
+    }
+    return true;
+}
+
+inline void abortUnlessSaidAsGiven(const ReadingStage::Result& r)
+{
+    bool good = true;
+    if (r.runs.isEmpty()) {
+        good = ReadingStage::isAllKana(r.kana);
+    } else {
+        for (const languageruns::Run& run : r.runs) {
+            good = good
+                && (run.language == languageruns::Language::Japanese ? ReadingStage::isAllKana(run.text)
+                                                                      : isEnglishRunText(run.text));
+        }
+    }
+    if (!good) {
+        fprintf(stderr, "GIVEN[%s]\n", r.kana.toUtf8().constData());
+        std::abort();
+    }
+    if (r.complete != r.problems.isEmpty()) std::abort();
+}
