@@ -29,7 +29,7 @@ inline void abortUnlessSaidAsGiven(const ReadingStage::Result& r)
         for (const languageruns::Run& run : r.runs) {
             good = good
                 && (run.language == languageruns::Language::Japanese ? ReadingStage::isAllKana(run.text)
-                                                                      : isEnglishRunText(run.text));
+                                                                     : isEnglishRunText(run.text));
         }
     }
     if (!good) {
