@@ -251,6 +251,15 @@ ReadingStage::Result ReadingStage::read(const QString& text) const
 {
     if (isAllKana(text)) return readKana(text);
     if (languageruns::hasEnglish(text)) return readRuns(languageruns::split(text));
+    return readJapanese(text);
+}
+
+// A text, or a Japanese run of one, read as Japanese throughout: Latin letters left in it (an
+// abbreviation, a unit after a number) are spelt, never split off again as English, so what the
+// split gave as Japanese comes back as kana.
+ReadingStage::Result ReadingStage::readJapanese(const QString& text) const
+{
+    if (isAllKana(text)) return readKana(text);
     const QString n = normalised(text);
     QList<Piece> pieces;
     bool mecabMissing = false;
@@ -364,7 +373,7 @@ ReadingStage::Result ReadingStage::readRuns(const QList<languageruns::Run>& runs
     for (const languageruns::Run& run : runs) {
         languageruns::Run said = run;
         if (run.language == languageruns::Language::Japanese) {
-            Result part = read(run.text);
+            Result part = readJapanese(run.text);
             said.text = part.kana;
             r.complete = r.complete && part.complete;
             for (const QString& p : part.problems)

@@ -56,6 +56,7 @@ public:
 
 private:
     Result readKana(const QString& text) const;
+    Result readJapanese(const QString& text) const;
     Result readRuns(const QList<languageruns::Run>& runs) const;
 
     struct Shared;

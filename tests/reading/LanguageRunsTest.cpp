@@ -104,6 +104,9 @@ TEST(ReadingStage, ReadsTheJapaneseRunsAndLeavesTheEnglishAlone)
         {"3番のりば Bus stop No. 3", "サンバンノリバ Bus stop No. 3",
             {"ja:サンバンノリバ", "en:Bus stop No. 3"}},
         {"Ekimae 駅前", "Ekimae エキマエ", {"en:Ekimae", "ja:エキマエ"}},
+        // Letters the split left with the Japanese (a unit after an English run's number) are
+        // spelt there, not handed to the Japanese voice as Latin.
+        {"Walk 2.5km先です", "Walk 2.5 ケーエムサキデス", {"en:Walk 2.5", "ja:ケーエムサキデス"}},
     };
     for (const Case& c : cases) {
         const ReadingStage::Result r = stage.read(QString::fromUtf8(c.text));
