@@ -3,10 +3,10 @@
 // frames. Run on the display it is to measure, e.g. a 4K virtual screen:
 //
 //     xvfb-run -a -s "-screen 0 3840x2160x24" build/bin/board_bench
-#include "BoardSetup.h"
-#include "DisplayBoardWindow.h"
-#include "FareDigit.h"
-#include "StopNameSign.h"
+#include "board/BoardSetup.h"
+#include "board/DisplayBoardWindow.h"
+#include "digits/FareDigit.h"
+#include "stopname/StopNameSign.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,10 +1,10 @@
 // Redraw cost of the fare windows: one 65 x 34 px window (975 x 510 twips), and all twelve as
 // the display does at each stop; also the text preparation alone.
-#include "DigitDesign.h"
-#include "DigitText.h"
-#include "FareDigit.h"
-#include "PreviewDigit.h"
-#include "ProgramInfo.h"
+#include "digits/DigitDesign.h"
+#include "digits/DigitText.h"
+#include "digits/FareDigit.h"
+#include "digits/PreviewDigit.h"
+#include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

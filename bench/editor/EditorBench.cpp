@@ -1,10 +1,10 @@
 // The route editor on the largest route a fare file holds (301 stops, 150 fares each): one
 // typed fare as an undoable step, a fare helper over the whole route, the sign check of every
 // name, and opening and saving both files.
-#include "RouteDocument.h"
-#include "RouteEdits.h"
-#include "RouteFiles.h"
-#include "StopNameCheck.h"
+#include "editor/RouteDocument.h"
+#include "editor/RouteEdits.h"
+#include "editor/RouteFiles.h"
+#include "editor/StopNameCheck.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

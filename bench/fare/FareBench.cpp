@@ -1,12 +1,12 @@
 // Reading a full fare file, showRow over every stop of a route with do-nothing ports, and the
 // console's route list scanning a fare folder of full routes.
-#include "Clock.h"
-#include "FareOperation.h"
-#include "FarePorts.h"
-#include "OptionStore.h"
-#include "RouteCatalogue.h"
-#include "SoundPorts.h"
-#include "Wait.h"
+#include "fare/FareOperation.h"
+#include "fare/FarePorts.h"
+#include "fare/RouteCatalogue.h"
+#include "platform/Clock.h"
+#include "platform/Wait.h"
+#include "settings/OptionStore.h"
+#include "sound/SoundPorts.h"
 
 #include <benchmark/benchmark.h>
 

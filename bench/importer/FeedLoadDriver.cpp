@@ -2,7 +2,7 @@
 // loop with a 10 ms timer: prints how long the reading took and the longest the event loop went
 // without running its timer (what the window's user would feel). With /usr/bin/time -v for the
 // peak memory:  importer_feed_load FEED [cancel-after-ms]
-#include "FeedLoader.h"
+#include "importer/FeedLoader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

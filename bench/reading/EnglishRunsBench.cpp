@@ -1,7 +1,7 @@
 // Splitting announcements into Japanese and English runs, and reading mixed lines (the
 // Japanese read, the English left): the time per announcement, each line on its own.
-#include "LanguageRuns.h"
-#include "ReadingStage.h"
+#include "reading/LanguageRuns.h"
+#include "reading/ReadingStage.h"
 
 #include <benchmark/benchmark.h>
 

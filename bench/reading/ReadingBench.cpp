@@ -1,7 +1,7 @@
 // The reading stage's cost: MeCab's first load, one announcement read once it is loaded, and
 // each line of the demo's route 3 in kana (samples/tape) read.
-#include "AnnouncementFile.h"
-#include "ReadingStage.h"
+#include "reading/ReadingStage.h"
+#include "sound/AnnouncementFile.h"
 
 #include <benchmark/benchmark.h>
 

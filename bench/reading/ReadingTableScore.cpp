@@ -17,15 +17,15 @@
 //
 //   reading_table_score [--quiet] [table.tsv]
 // prints each line read wrong, then one summary line per way and kind ([ SCORE ]).
-#include "ReadingTableScore.h"
-#include "Announcer.h"
-#include "Cp932.h"
-#include "EspeakEngine.h"
-#include "MecabReader.h"
-#include "OptionStore.h"
-#include "ReadingStage.h"
-#include "ReadingTable.h"
-#include "SoundFakes.h"
+#include "tests/support/ReadingTableScore.h"
+#include "platform/Cp932.h"
+#include "reading/MecabReader.h"
+#include "reading/ReadingStage.h"
+#include "settings/OptionStore.h"
+#include "sound/Announcer.h"
+#include "speech/EspeakEngine.h"
+#include "tests/support/ReadingTable.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // announcement read into spoken kana for a kana-only engine, for /usr/bin/time -v (the memory of
 // the program with MeCab's dictionary in use; --kanji-engine for the same trip without it).
 // Prints each spoken text and the time the announcements took.
-#include "Announcer.h"
-#include "FareboardApp.h"
-#include "SoundFakes.h"
+#include "app/FareboardApp.h"
+#include "sound/Announcer.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QApplication>
 #include <QDir>

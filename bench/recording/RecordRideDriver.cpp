@@ -3,14 +3,14 @@
 //   xvfb-run -a /usr/bin/time -v build/bin/record_ride_driver SAMPLESDIR OUT.mp4 60 1080p 30 5000
 // prints the pictures taken, repeated and dropped, the ride's length, each chime's moment on the
 // recording's time line, and the time one picture of that size takes to draw.
-#include "BoardPicture.h"
-#include "DemoSettings.h"
-#include "DisplayBoardWindow.h"
-#include "FareOperation.h"
-#include "FareboardApp.h"
-#include "RecordingControls.h"
-#include "RouteState.h"
-#include "SettingsCodec.h"
+#include "app/FareboardApp.h"
+#include "board/DisplayBoardWindow.h"
+#include "fare/FareOperation.h"
+#include "fare/RouteState.h"
+#include "recording/BoardPicture.h"
+#include "recording/RecordingControls.h"
+#include "settings/SettingsCodec.h"
+#include "tools/demosettings/DemoSettings.h"
 
 #include <QApplication>
 #include <QDate>

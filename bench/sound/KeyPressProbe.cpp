@@ -5,11 +5,11 @@
 // "background" decodes on the program's worker thread, as the program does; without it the
 // sound is decoded before play returns.
 //   sound_keypress_probe --write FILE SECONDS RATE flac|wav   (a stereo sound of silence)
-#include "AudioDecoder.h"
-#include "AudioSinkOutput.h"
-#include "BackgroundDecodeQueue.h"
-#include "SoundChannels.h"
-#include "Wait.h"
+#include "audio/AudioDecoder.h"
+#include "audio/AudioSinkOutput.h"
+#include "audio/BackgroundDecodeQueue.h"
+#include "platform/Wait.h"
+#include "sound/SoundChannels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

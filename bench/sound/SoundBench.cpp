@@ -1,11 +1,11 @@
 // Sound figures: MIDI rendering, wave decoding, the announcement file reader, and on a real
 // output device the time from play until the sound comes out of the mixer.
-#include "AnnouncementFile.h"
-#include "AudioDecoder.h"
-#include "AudioSinkOutput.h"
-#include "SoundChannels.h"
-#include "SoundFixtures.h"
-#include "Wait.h"
+#include "audio/AudioDecoder.h"
+#include "audio/AudioSinkOutput.h"
+#include "platform/Wait.h"
+#include "sound/AnnouncementFile.h"
+#include "sound/SoundChannels.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

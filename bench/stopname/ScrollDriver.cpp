@@ -1,6 +1,6 @@
 // Shows a long name on a visible sign and lets it scroll for a number of seconds, then reports
 // the processor time used. Usage: stopname_scroll_driver [seconds] [scrollSpeed]
-#include "StopNameSign.h"
+#include "stopname/StopNameSign.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // Renders the sign with a given name and options to a PNG, for looking at it.
 // Usage: stopname_shot out.png name [fontMode] [prefixMode] [prefixFontMode] [scale]
-#include "StopNameSign.h"
+#include "stopname/StopNameSign.h"
 
 #include <QApplication>
 #include <QImage>

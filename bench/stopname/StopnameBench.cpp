@@ -1,5 +1,5 @@
 // Time of drawing names on the sign.
-#include "StopNameSign.h"
+#include "stopname/StopNameSign.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

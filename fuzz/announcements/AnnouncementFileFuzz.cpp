@@ -1,6 +1,6 @@
 // Announcement file reader on arbitrary bytes: no crash, no hang, memory bounded by the input,
 // and the result always consistent.
-#include "AnnouncementFile.h"
+#include "sound/AnnouncementFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 // listing keeps its columns. The input is cut at NUL bytes into stops.txt, routes.txt, trips.txt,
 // stop_times.txt, fare_attributes.txt, fare_rules.txt and translations.txt; a control character
 // inside a file comes as the byte 0x01 before the one meant ("\x01\x1b" is ESC, "\x01\x01" NUL).
-#include "AnnouncementFile.h"
-#include "FareFile.h"
-#include "Gtfs.h"
+#include "fare/FareFile.h"
+#include "gtfs/Gtfs.h"
+#include "sound/AnnouncementFile.h"
 
 #include <QBuffer>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes as a feed's .zip archive, read through libzip from memory: the archive is refused, or
 // the feed loads or gives an error that names a file, and every pattern imports or says why.
-#include "FeedArchive.h"
-#include "Gtfs.h"
+#include "gtfs/FeedArchive.h"
+#include "gtfs/Gtfs.h"
 
 #include <QBuffer>
 #include <cstdint>

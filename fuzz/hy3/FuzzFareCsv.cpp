@@ -1,6 +1,6 @@
 // Any bytes as a fare CSV: a table or a located error, never a crash; a table written as CSV
 // reads back as itself.
-#include "FareCsv.h"
+#include "gtfs/FareCsv.h"
 
 #include <cstdint>
 #include <cstdlib>

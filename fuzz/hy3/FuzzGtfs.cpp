@@ -1,7 +1,7 @@
 // Any bytes as a GTFS feed: the input is cut at NUL bytes into stops.txt, routes.txt, trips.txt,
 // stop_times.txt, fare_attributes.txt and fare_rules.txt. Loading gives a feed or an error that
 // names a file; every pattern imports or gives such an error.
-#include "Gtfs.h"
+#include "gtfs/Gtfs.h"
 
 #include <cstdint>
 #include <cstdlib>

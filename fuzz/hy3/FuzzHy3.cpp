@@ -1,7 +1,7 @@
 // Any bytes as a fare file: an outcome, never a crash, a hang or an unbounded allocation. What
 // loads is written back through the program's writer into memory and must read back as the
 // same records (a name that did not decode is refused by the writer instead).
-#include "FareFile.h"
+#include "fare/FareFile.h"
 
 #include <QBuffer>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Fuzz target for the ticket plug-in reader: arbitrary bytes must never crash, hang or allocate
 // without bound; whatever the reader accepts is also drawn.
 
-#include "TicketPlugin.h"
-#include "TicketRenderer.h"
+#include "ticket/TicketPlugin.h"
+#include "ticket/TicketRenderer.h"
 
 #include <QGuiApplication>
 #include <QImage>

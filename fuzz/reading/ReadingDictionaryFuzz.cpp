@@ -2,9 +2,9 @@
 // split at the first NUL byte (without one, the same bytes are both), so the text meets many
 // entries that begin and end alike. No crash, no hang; every position's longest entry agrees with
 // the entry found on any longer view of the text from there; what the engine is given is kana.
-#include "ReadingDictionary.h"
-#include "ReadingStage.h"
-#include "SaidAsGiven.h"
+#include "fuzz/reading/SaidAsGiven.h"
+#include "reading/ReadingDictionary.h"
+#include "reading/ReadingStage.h"
 
 #include <QDir>
 #include <QFile>

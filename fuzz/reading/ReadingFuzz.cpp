@@ -1,9 +1,9 @@
 // The reading stage on arbitrary text: the reading dictionary's parser and the stage's reading
 // of the same bytes. No crash, no hang, every bad line reported, and what the engine is given
 // is always kana it can say (and English runs Latin script, for its English voice).
-#include "ReadingDictionary.h"
-#include "ReadingStage.h"
-#include "SaidAsGiven.h"
+#include "fuzz/reading/SaidAsGiven.h"
+#include "reading/ReadingDictionary.h"
+#include "reading/ReadingStage.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // kana alone, or, for a text with English in it, runs whose Japanese is kana and whose English is
 // Latin script with the spaces, digits and marks among it.
 
-#include "LanguageRuns.h"
-#include "ReadingStage.h"
+#include "reading/LanguageRuns.h"
+#include "reading/ReadingStage.h"
 
 #include <QString>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Any bytes as a view file: settings within their ranges, never a crash; what it gives is
 // written by the program's own writer and reads back as itself with no bad line.
-#include "ExhibitSettings.h"
+#include "ride/ExhibitSettings.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The settings reader on arbitrary bytes: it never crashes, hangs or allocates beyond the
 // input, and whatever it read writes back to a file that reads as the same settings.
-#include "SettingsCodec.h"
+#include "settings/SettingsCodec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // buffer libespeak-ng 1.51 copies a voice name into. That last check is written out here from
 // the library's buffers, not taken from the reader's own rule, so a rule that lets too much
 // through is caught.
-#include "EspeakEngine.h"
-#include "VoiceSettingsFile.h"
+#include "speech/EspeakEngine.h"
+#include "speech/VoiceSettingsFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "CloseDeadline.h"
+#include "app/CloseDeadline.h"
 
 #include <condition_variable>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ScriptedReport.h"
+#include "app/ScriptedReport.h"
 
 #include <QStringList>
 #include <cstdio>

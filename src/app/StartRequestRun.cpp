@@ -1,13 +1,13 @@
-#include "StartRequestRun.h"
+#include "app/StartRequestRun.h"
 
-#include "AutoRide.h"
-#include "ConsoleWindow.h"
-#include "FareOperation.h"
-#include "FareboardApp.h"
-#include "RecordingControls.h"
-#include "RecordingFormat.h"
-#include "RideActions.h"
-#include "ScriptedReport.h"
+#include "app/FareboardApp.h"
+#include "app/ScriptedReport.h"
+#include "console/ConsoleWindow.h"
+#include "fare/FareOperation.h"
+#include "recording/RecordingControls.h"
+#include "recording/RecordingFormat.h"
+#include "ride/AutoRide.h"
+#include "ride/RideActions.h"
 
 #include <QFile>
 #include <QTimer>

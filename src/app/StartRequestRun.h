@@ -3,7 +3,7 @@
 // its end after the seconds asked or with the automatic ride, the program ended with it, the
 // route set and the ride started.
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "BacklightState.h"
+#include "board/BacklightState.h"
 
 void BacklightState::select(BacklightLevel level)
 {

@@ -1,4 +1,4 @@
-#include "BoardArtwork.h"
+#include "board/BoardArtwork.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "BoardBacklight.h"
+#include "board/BoardBacklight.h"
 
-#include "DisplayBoardWindow.h"
-#include "OptionStore.h"
-#include "PictureData.h"
-#include "RegularFile.h"
+#include "board/DisplayBoardWindow.h"
+#include "board/PictureData.h"
+#include "platform/RegularFile.h"
+#include "settings/OptionStore.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // the panel picture, built-in or the user's file, and recolours the ticket-number labels. The
 // level itself is BacklightState's; this class keeps none.
 
-#include "BacklightState.h"
+#include "board/BacklightState.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "BoardSetup.h"
+#include "board/BoardSetup.h"
 
-#include "DisplayBoardWindow.h"
-#include "FareDigit.h"
-#include "Fonts.h"
-#include "OptionStore.h"
+#include "board/DisplayBoardWindow.h"
+#include "digits/FareDigit.h"
+#include "platform/Fonts.h"
+#include "settings/OptionStore.h"
 
 #include <QFont>
 #include <algorithm>

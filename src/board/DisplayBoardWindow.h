@@ -14,9 +14,9 @@
 // The right-click menu offers 等倍 to 4倍 and 全画面表示 (F11; Esc leaves it), followed by the
 // actions other parts add to the window with QWidget::addAction.
 
-#include "BoardTargets.h"
-#include "DigitPainter.h"
-#include "FarePorts.h"
+#include "digits/DigitPainter.h"
+#include "fare/FarePorts.h"
+#include "settings/BoardTargets.h"
 
 #include <QImage>
 #include <QWidget>

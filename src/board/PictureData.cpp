@@ -1,4 +1,4 @@
-#include "PictureData.h"
+#include "board/PictureData.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "ConsoleKeys.h"
+#include "console/ConsoleKeys.h"
 
-#include "WindowKeys.h"
+#include "platform/WindowKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>

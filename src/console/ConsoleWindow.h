@@ -8,12 +8,12 @@
 // them. The parts drive it back through the narrow interfaces below. The backlight buttons
 // choose the level of the BacklightState they are given and show whatever level it holds.
 
-#include "BacklightState.h"
-#include "FarePorts.h"
-#include "SettingsRecords.h"
-#include "SoundPorts.h"
-#include "TicketConsole.h"
-#include "TicketPreview.h"
+#include "board/BacklightState.h"
+#include "fare/FarePorts.h"
+#include "settings/SettingsRecords.h"
+#include "sound/SoundPorts.h"
+#include "ticket/TicketConsole.h"
+#include "ticket/TicketPreview.h"
 
 #include <QRegion>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "FocusMark.h"
+#include "console/FocusMark.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "RouteListButton.h"
+#include "console/RouteListButton.h"
 
 #include <QAction>
 #include <QMenu>

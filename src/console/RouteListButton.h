@@ -3,7 +3,7 @@
 // folder by number and ends ("3 駅前→空港"), scanned again each time it opens. Picking a route
 // reports its number; the console sets it as the keypad's reset does.
 
-#include "RouteCatalogue.h"
+#include "fare/RouteCatalogue.h"
 
 #include <QPushButton>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "SwitchableFrame.h"
+#include "console/SwitchableFrame.h"
 
-#include "AccessibleValue.h"
+#include "platform/AccessibleValue.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "VersionText.h"
+#include "console/VersionText.h"
 
 namespace {
 // The year development began; the range in the box runs from here to the current year.

@@ -1,4 +1,4 @@
-#include "DigitDesign.h"
+#include "digits/DigitDesign.h"
 
 #include <QVariant>
 

@@ -2,7 +2,7 @@
 // The design values the forms give their digit controls (their saved properties, keys in the
 // stored lower-case form). Load one into a control with readProperties().
 
-#include "PropertyBag.h"
+#include "platform/PropertyBag.h"
 
 namespace digits {
 

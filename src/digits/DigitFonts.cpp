@@ -1,4 +1,4 @@
-#include "DigitFonts.h"
+#include "digits/DigitFonts.h"
 
 #include <QFont>
 #include <QString>

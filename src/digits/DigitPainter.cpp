@@ -1,7 +1,7 @@
-#include "DigitPainter.h"
+#include "digits/DigitPainter.h"
 
-#include "DigitProperties.h"
-#include "DigitText.h"
+#include "digits/DigitProperties.h"
+#include "digits/DigitText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

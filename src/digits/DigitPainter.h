@@ -2,7 +2,7 @@
 // Stateless painting of the digit controls' two layers (unlit 8s, lit text) into a surface.
 // Each call builds its font and releases it before returning; nothing is kept between calls.
 
-#include "Colour.h"
+#include "platform/Colour.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "DigitProperties.h"
+#include "digits/DigitProperties.h"
 
-#include "DigitText.h"
-#include "PropertyBag.h"
+#include "digits/DigitText.h"
+#include "platform/PropertyBag.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "DigitSettingsDialog.h"
+#include "digits/DigitSettingsDialog.h"
 
-#include "PreviewDigit.h"
+#include "digits/PreviewDigit.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "DigitText.h"
+#include "digits/DigitText.h"
 
 #include <QLocale>
 #include <QMetaType>

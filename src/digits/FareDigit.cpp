@@ -1,8 +1,8 @@
-#include "FareDigit.h"
+#include "digits/FareDigit.h"
 
-#include "AccessibleValue.h"
-#include "DigitPainter.h"
-#include "DigitText.h"
+#include "digits/DigitPainter.h"
+#include "digits/DigitText.h"
+#include "platform/AccessibleValue.h"
 
 FareDigit::FareDigit(QWidget* parent)
     : SegmentDigit(digits::Variant::Panel, parent)

@@ -3,8 +3,8 @@
 // DisplayBoardWindow.clockDigit(0..1). Its two layers are drawn at a 24 px cell in bold and stretched over
 // the whole control, so any size shows the digits filling it; it redraws on every resize.
 
-#include "DigitPainter.h"
-#include "SegmentDigit.h"
+#include "digits/DigitPainter.h"
+#include "digits/SegmentDigit.h"
 
 class FareDigit : public SegmentDigit {
     Q_OBJECT

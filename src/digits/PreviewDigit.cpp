@@ -1,9 +1,9 @@
-#include "PreviewDigit.h"
+#include "digits/PreviewDigit.h"
 
-#include "AccessibleValue.h"
-#include "DigitPainter.h"
-#include "DigitText.h"
-#include "ProgramInfo.h"
+#include "digits/DigitPainter.h"
+#include "digits/DigitText.h"
+#include "platform/AccessibleValue.h"
+#include "platform/ProgramInfo.h"
 
 #include <QOperatingSystemVersion>
 #include <QPainter>

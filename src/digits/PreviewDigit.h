@@ -3,7 +3,7 @@
 // sizes itself in twips from digitCount and digitSize. Its spacing and bold are chosen once, from the
 // system version, when it is created.
 
-#include "SegmentDigit.h"
+#include "digits/SegmentDigit.h"
 
 class PreviewDigit : public SegmentDigit {
     Q_OBJECT

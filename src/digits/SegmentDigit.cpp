@@ -1,9 +1,9 @@
-#include "SegmentDigit.h"
+#include "digits/SegmentDigit.h"
 
-#include "DigitFonts.h"
-#include "DigitPainter.h"
-#include "DigitSettingsDialog.h"
-#include "DigitText.h"
+#include "digits/DigitFonts.h"
+#include "digits/DigitPainter.h"
+#include "digits/DigitSettingsDialog.h"
+#include "digits/DigitText.h"
 
 #include <QMouseEvent>
 #include <QPainter>

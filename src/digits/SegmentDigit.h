@@ -6,7 +6,7 @@
 //
 // The surface is a persistent image: a redraw paints into it and a repaint only shows it.
 
-#include "DigitProperties.h"
+#include "digits/DigitProperties.h"
 
 #include <QImage>
 #include <QVariant>

@@ -1,7 +1,7 @@
-#include "AnnouncementTableModel.h"
+#include "editor/AnnouncementTableModel.h"
 
-#include "AnnouncementWriter.h"
-#include "RouteDocument.h"
+#include "editor/AnnouncementWriter.h"
+#include "editor/RouteDocument.h"
 
 #include <QColor>
 #include <limits>

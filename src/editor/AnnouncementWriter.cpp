@@ -1,6 +1,6 @@
-#include "AnnouncementWriter.h"
+#include "editor/AnnouncementWriter.h"
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 namespace announcementwriter {
 

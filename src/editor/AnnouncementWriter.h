@@ -4,7 +4,7 @@
 // text is put in double quotes only where the reader needs them: when it holds a comma or
 // begins or ends with a blank.
 
-#include "AnnouncementFile.h"
+#include "sound/AnnouncementFile.h"
 
 #include <QByteArray>
 #include <QList>

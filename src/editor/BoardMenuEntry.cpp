@@ -1,4 +1,4 @@
-#include "BoardMenuEntry.h"
+#include "editor/BoardMenuEntry.h"
 
 #include <QAction>
 #include <QWidget>

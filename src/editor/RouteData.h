@@ -2,8 +2,8 @@
 // What the route editor edits: a route's stops (the records of its fare file) and its
 // announcement lines (the rows of its announcement file), in the files' own types.
 
-#include "AnnouncementFile.h"
-#include "FareTable.h"
+#include "fare/FareTable.h"
+#include "sound/AnnouncementFile.h"
 
 #include <QList>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "RouteDocument.h"
+#include "editor/RouteDocument.h"
 
 RouteDocument::RouteDocument(QObject* parent)
     : QObject(parent)

@@ -2,7 +2,7 @@
 // The route the editor holds, with its undo and redo history and whether it differs from what
 // was last opened or saved. Every change goes through edit(), which keeps the state before it.
 
-#include "RouteData.h"
+#include "editor/RouteData.h"
 
 #include <QObject>
 #include <QString>

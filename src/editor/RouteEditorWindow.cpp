@@ -1,13 +1,13 @@
-#include "RouteEditorWindow.h"
+#include "editor/RouteEditorWindow.h"
 
-#include "AnnouncementTableModel.h"
-#include "FileNames.h"
-#include "OptionStore.h"
-#include "RouteDocument.h"
-#include "RouteEdits.h"
-#include "RouteFiles.h"
-#include "StopTableModel.h"
-#include "WindowKeys.h"
+#include "editor/AnnouncementTableModel.h"
+#include "editor/RouteDocument.h"
+#include "editor/RouteEdits.h"
+#include "editor/RouteFiles.h"
+#include "editor/StopTableModel.h"
+#include "platform/FileNames.h"
+#include "platform/WindowKeys.h"
+#include "settings/OptionStore.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,4 +1,4 @@
-#include "RouteEdits.h"
+#include "editor/RouteEdits.h"
 
 #include <algorithm>
 #include <limits>

@@ -7,7 +7,7 @@
 // with ticket number t has fares in positions 1..t; the positions above t are 0 (no such ticket
 // has been issued yet on the way there).
 
-#include "RouteData.h"
+#include "editor/RouteData.h"
 
 #include <QtGlobal>
 

@@ -1,14 +1,14 @@
-#include "RouteFiles.h"
+#include "editor/RouteFiles.h"
 
-#include "AnnouncementWriter.h"
-#include "CheckedWrite.h"
-#include "Cp932.h"
-#include "FareCsv.h"
-#include "FareFile.h"
-#include "FareOperation.h"
-#include "FileErrors.h"
-#include "FileNames.h"
-#include "RegularFile.h"
+#include "editor/AnnouncementWriter.h"
+#include "fare/FareFile.h"
+#include "fare/FareOperation.h"
+#include "gtfs/FareCsv.h"
+#include "platform/CheckedWrite.h"
+#include "platform/Cp932.h"
+#include "platform/FileErrors.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

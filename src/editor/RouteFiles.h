@@ -7,7 +7,7 @@
 // odd parts (cut short, bytes behind the last record, names or texts that are not Shift_JIS) is
 // refused with a message, because saving it again would silently change it.
 
-#include "RouteData.h"
+#include "editor/RouteData.h"
 
 #include <QString>
 #include <optional>

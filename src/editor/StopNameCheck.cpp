@@ -1,8 +1,8 @@
-#include "StopNameCheck.h"
+#include "editor/StopNameCheck.h"
 
-#include "ByteStrings.h"
-#include "Cp932.h"
-#include "StopNameLayout.h"
+#include "platform/ByteStrings.h"
+#include "platform/Cp932.h"
+#include "stopname/StopNameLayout.h"
 
 QString StopNameCheck::summary() const
 {

@@ -1,8 +1,8 @@
-#include "StopTableModel.h"
+#include "editor/StopTableModel.h"
 
-#include "RouteDocument.h"
-#include "RouteEdits.h"
-#include "StopNameCheck.h"
+#include "editor/RouteDocument.h"
+#include "editor/RouteEdits.h"
+#include "editor/StopNameCheck.h"
 
 #include <QColor>
 #include <limits>

@@ -1,10 +1,10 @@
-#include "FareFile.h"
+#include "fare/FareFile.h"
 
-#include "CheckedWrite.h"
-#include "Cp932.h"
-#include "FileErrors.h"
-#include "FileNames.h"
-#include "RegularFile.h"
+#include "platform/CheckedWrite.h"
+#include "platform/Cp932.h"
+#include "platform/FileErrors.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

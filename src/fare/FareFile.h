@@ -8,7 +8,7 @@
 // name keeps the bytes that are there, and a cut or missing record has an empty name and zero
 // numbers. A file too short to hold N reads N as zero (Empty).
 
-#include "FareTable.h"
+#include "fare/FareTable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "FareOperation.h"
+#include "fare/FareOperation.h"
 
-#include "Clock.h"
-#include "Cp932.h"
-#include "FarePorts.h"
-#include "OptionStore.h"
-#include "SoundPorts.h"
-#include "Wait.h"
+#include "fare/FarePorts.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/Wait.h"
+#include "settings/OptionStore.h"
+#include "sound/SoundPorts.h"
 
 #include <QDir>
 #include <algorithm>

@@ -4,9 +4,9 @@
 // rule runs without a window. Owns routeSettingDate and savedPrefixMode; the table and the route state are
 // the caller's (they live for the whole run).
 
-#include "FareFile.h"
-#include "FareTable.h"
-#include "RouteState.h"
+#include "fare/FareFile.h"
+#include "fare/FareTable.h"
+#include "fare/RouteState.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "FareTable.h"
+#include "fare/FareTable.h"
 
 bool FareRow::isEmpty() const
 {

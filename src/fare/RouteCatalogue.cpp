@@ -1,8 +1,8 @@
-#include "RouteCatalogue.h"
+#include "fare/RouteCatalogue.h"
 
-#include "FareFile.h"
-#include "FareOperation.h"
-#include "RouteEntry.h"
+#include "fare/FareFile.h"
+#include "fare/FareOperation.h"
+#include "fare/RouteEntry.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "RouteEntry.h"
+#include "fare/RouteEntry.h"
 
-#include "OptionStore.h"
-#include "SoundPorts.h"
+#include "settings/OptionStore.h"
+#include "sound/SoundPorts.h"
 
 namespace {
 const QString kChannel = QStringLiteral("S1");

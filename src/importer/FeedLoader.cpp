@@ -1,11 +1,11 @@
-#include "FeedLoader.h"
+#include "importer/FeedLoader.h"
 
-#include "ImportNotices.h"
+#include "importer/ImportNotices.h"
 
-#include "FeedArchive.h"
-#include "FeedFolder.h"
+#include "gtfs/FeedArchive.h"
+#include "gtfs/FeedFolder.h"
 
-#include "RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QMetaObject>

@@ -5,7 +5,7 @@
 // waited on from the user-interface thread but for a moment at the end: a reading held up by
 // the system (a slow disk, a network folder) finishes on its own and its result is dropped.
 
-#include "Gtfs.h"
+#include "gtfs/Gtfs.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "FeedPatterns.h"
+#include "importer/FeedPatterns.h"
 
 namespace {
 

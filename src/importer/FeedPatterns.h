@@ -2,7 +2,7 @@
 // A feed's stop patterns as the import window lists them: route name, headsign, direction, first
 // and last stop, number of stops and trips.
 
-#include "Gtfs.h"
+#include "gtfs/Gtfs.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "GtfsImportWindow.h"
+#include "importer/GtfsImportWindow.h"
 
-#include "ImportNotices.h"
-#include "OptionStore.h"
-#include "Pickers.h"
+#include "importer/ImportNotices.h"
+#include "platform/Pickers.h"
+#include "settings/OptionStore.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

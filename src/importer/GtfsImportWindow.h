@@ -5,9 +5,9 @@
 // route into the folders of the options. The route written is reported by routeImported, which
 // the composition root connects to the route editor.
 
-#include "FeedLoader.h"
-#include "FeedPatterns.h"
-#include "RouteImport.h"
+#include "importer/FeedLoader.h"
+#include "importer/FeedPatterns.h"
+#include "importer/RouteImport.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ImportNotices.h"
+#include "importer/ImportNotices.h"
 
 #include <QRegularExpression>
 #include <utility>

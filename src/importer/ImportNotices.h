@@ -3,7 +3,7 @@
 // gtfs::importPattern; and the feed reader's and libzip's errors, which faredata gives in
 // English, in Japanese for the import window.
 
-#include "Gtfs.h"
+#include "gtfs/Gtfs.h"
 
 #include <QString>
 #include <QStringList>

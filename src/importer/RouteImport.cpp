@@ -1,10 +1,10 @@
-#include "RouteImport.h"
+#include "importer/RouteImport.h"
 
-#include "FareFile.h"
-#include "FareOperation.h"
-#include "FileErrors.h"
-#include "ImportFiles.h"
-#include "RouteEntry.h"
+#include "fare/FareFile.h"
+#include "fare/FareOperation.h"
+#include "fare/RouteEntry.h"
+#include "gtfs/ImportFiles.h"
+#include "platform/FileErrors.h"
 
 #include <QDir>
 #include <QFileInfo>

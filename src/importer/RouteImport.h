@@ -2,7 +2,7 @@
 // Writing an imported pattern as a route of the program: its fare file into the fare folder and
 // its announcement file into the announcement folder of the options, both or neither.
 
-#include "Gtfs.h"
+#include "gtfs/Gtfs.h"
 
 #include <QString>
 #include <optional>

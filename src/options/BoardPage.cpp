@@ -1,9 +1,9 @@
-#include "BoardPage.h"
+#include "options/BoardPage.h"
 
-#include "Colour.h"
-#include "OptionPickers.h"
-#include "OptionStore.h"
-#include "PageControls.h"
+#include "options/OptionPickers.h"
+#include "options/PageControls.h"
+#include "platform/Colour.h"
+#include "settings/OptionStore.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
-#include "DataFoldersPage.h"
+#include "options/DataFoldersPage.h"
 
-#include "OptionPickers.h"
-#include "OptionStore.h"
-#include "PageControls.h"
+#include "options/OptionPickers.h"
+#include "options/PageControls.h"
+#include "settings/OptionStore.h"
 
 #include <QBoxLayout>
 #include <QLabel>

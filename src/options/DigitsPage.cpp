@@ -1,10 +1,10 @@
-#include "DigitsPage.h"
+#include "options/DigitsPage.h"
 
-#include "OptionPickers.h"
-#include "OptionStore.h"
-#include "PageControls.h"
-#include "PreviewDigit.h"
-#include "PropertyBag.h"
+#include "digits/PreviewDigit.h"
+#include "options/OptionPickers.h"
+#include "options/PageControls.h"
+#include "platform/PropertyBag.h"
+#include "settings/OptionStore.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "OptionPickers.h"
+#include "options/OptionPickers.h"
 
-#include "OptionStore.h"
-#include "PageControls.h"
-#include "Pickers.h"
+#include "options/PageControls.h"
+#include "platform/Pickers.h"
+#include "settings/OptionStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 // Controls keep the object names of the settings they show ("Check3(3)", "Text2(0)", ...); the
 // accessible name is the caption, or that name for a control without one.
 
-#include "IOptionExchange.h"
-#include "OptionPickers.h"
+#include "options/OptionPickers.h"
+#include "settings/IOptionExchange.h"
 
 #include <QDialog>
 #include <array>

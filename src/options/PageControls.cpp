@@ -1,7 +1,7 @@
-#include "PageControls.h"
+#include "options/PageControls.h"
 
-#include "Colour.h"
-#include "OptionValues.h"
+#include "platform/Colour.h"
+#include "settings/OptionValues.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
-#include "SoundsPage.h"
+#include "options/SoundsPage.h"
 
-#include "OptionPickers.h"
-#include "OptionStore.h"
-#include "PageControls.h"
+#include "options/OptionPickers.h"
+#include "options/PageControls.h"
+#include "settings/OptionStore.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
-#include "StopNamePage.h"
+#include "options/StopNamePage.h"
 
-#include "OptionPickers.h"
-#include "OptionStore.h"
-#include "PageControls.h"
+#include "options/OptionPickers.h"
+#include "options/PageControls.h"
+#include "settings/OptionStore.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

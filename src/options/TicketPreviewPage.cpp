@@ -1,14 +1,14 @@
-#include "TicketPreviewPage.h"
+#include "options/TicketPreviewPage.h"
 
-#include "AccessibleValue.h"
+#include "platform/AccessibleValue.h"
 
-#include "Clock.h"
-#include "OptionStore.h"
-#include "PageControls.h"
-#include "Pickers.h"
-#include "TicketConsole.h"
-#include "TicketOperations.h"
-#include "TicketWidgets.h"
+#include "options/PageControls.h"
+#include "platform/Clock.h"
+#include "platform/Pickers.h"
+#include "settings/OptionStore.h"
+#include "ticket/TicketConsole.h"
+#include "ticket/TicketOperations.h"
+#include "ticket/TicketWidgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

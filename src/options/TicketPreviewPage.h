@@ -7,8 +7,8 @@
 #include <QGroupBox>
 #include <functional>
 
-#include "DatePicker.h"
-#include "TicketPlugin.h"
+#include "platform/DatePicker.h"
+#include "ticket/TicketPlugin.h"
 
 class OptionStore;
 class ITicketConsole;

@@ -1,7 +1,7 @@
-#include "AccessibleInterfaces.h"
+#include "platform/AccessibleInterfaces.h"
 
-#include "AccessibleValue.h"
-#include "RadioGroup.h"
+#include "platform/AccessibleValue.h"
+#include "platform/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

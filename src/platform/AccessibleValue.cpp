@@ -1,4 +1,4 @@
-#include "AccessibleValue.h"
+#include "platform/AccessibleValue.h"
 
 #include <QAccessible>
 #include <QObject>

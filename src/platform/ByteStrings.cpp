@@ -1,6 +1,6 @@
-#include "ByteStrings.h"
+#include "platform/ByteStrings.h"
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 qint32 cp932ByteLength(const QString& text)
 {

@@ -1,7 +1,7 @@
-#include "CheckedWrite.h"
+#include "platform/CheckedWrite.h"
 
-#include "FileErrors.h"
-#include "RegularFile.h"
+#include "platform/FileErrors.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 #include <algorithm>
 
 namespace {
-#include "Cp932Table.inc"
+#include "platform/Cp932Table.inc"
 
 constexpr char16_t kUnmapped = 0xFFFF;
 

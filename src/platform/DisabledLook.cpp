@@ -1,4 +1,4 @@
-#include "DisabledLook.h"
+#include "platform/DisabledLook.h"
 
 #include <QApplication>
 #include <QPainter>

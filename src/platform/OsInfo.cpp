@@ -1,4 +1,4 @@
-#include "OsInfo.h"
+#include "platform/OsInfo.h"
 
 #include <QSysInfo>
 

@@ -1,7 +1,7 @@
-#include "Pickers.h"
-#include "Colour.h"
+#include "platform/Pickers.h"
+#include "platform/Colour.h"
 
-#include "FolderBrowser.h"
+#include "platform/FolderBrowser.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 // tests can replace them. SystemPickers is the real one: chooseColour, chooseFile, chooseFolder
 // and showFolderInFileBrowser.
 
-#include "FileNames.h"
+#include "platform/FileNames.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "RadioGroup.h"
+#include "platform/RadioGroup.h"
 
-#include "AccessibleValue.h"
+#include "platform/AccessibleValue.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

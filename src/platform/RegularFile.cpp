@@ -1,6 +1,6 @@
-#include "RegularFile.h"
+#include "platform/RegularFile.h"
 
-#include "FileErrors.h"
+#include "platform/FileErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

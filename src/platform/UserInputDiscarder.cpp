@@ -1,4 +1,4 @@
-#include "UserInputDiscarder.h"
+#include "platform/UserInputDiscarder.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "VersionBox.h"
+#include "platform/VersionBox.h"
 
-#include "AccessibleValue.h"
-#include "Cp932.h"
+#include "platform/AccessibleValue.h"
+#include "platform/Cp932.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "Wait.h"
+#include "platform/Wait.h"
 
-#include "UserInputDiscarder.h"
+#include "platform/UserInputDiscarder.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "WindowKeys.h"
+#include "platform/WindowKeys.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "BusPhrases.h"
+#include "reading/BusPhrases.h"
 
 namespace busphrases {
 

@@ -1,7 +1,7 @@
-#include "KanaReading.h"
+#include "reading/KanaReading.h"
 
-#include "KanaText.h"
-#include "MecabReader.h"
+#include "reading/KanaText.h"
+#include "reading/MecabReader.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "KanaText.h"
+#include "reading/KanaText.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "LanguageRuns.h"
+#include "reading/LanguageRuns.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "MecabReader.h"
+#include "reading/MecabReader.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "NumberReading.h"
+#include "reading/NumberReading.h"
 
 #include <QList>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "ReadingDictionary.h"
+#include "reading/ReadingDictionary.h"
 
-#include "FileNames.h"
-#include "KanaText.h"
-#include "RegularFile.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
+#include "reading/KanaText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "ReadingStage.h"
+#include "reading/ReadingStage.h"
 
-#include "BusPhrases.h"
-#include "KanaReading.h"
-#include "KanaText.h"
-#include "MecabReader.h"
-#include "NumberReading.h"
-#include "ReadingDictionary.h"
+#include "reading/BusPhrases.h"
+#include "reading/KanaReading.h"
+#include "reading/KanaText.h"
+#include "reading/MecabReader.h"
+#include "reading/NumberReading.h"
+#include "reading/ReadingDictionary.h"
 
 #include <QList>
 #include <algorithm>

@@ -11,7 +11,7 @@
 // (or at available()/warmUp()); copies of a stage share that load. read() may be called from
 // any thread.
 
-#include "LanguageRuns.h"
+#include "reading/LanguageRuns.h"
 
 #include <QString>
 #include <QStringList>

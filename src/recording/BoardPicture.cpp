@@ -1,7 +1,7 @@
-#include "BoardPicture.h"
+#include "recording/BoardPicture.h"
 
-#include "RecordingFormat.h"
-#include "RecordingMark.h"
+#include "recording/RecordingFormat.h"
+#include "recording/RecordingMark.h"
 
 #include <QPainter>
 #include <QWidget>

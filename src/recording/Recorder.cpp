@@ -1,7 +1,7 @@
-#include "Recorder.h"
+#include "recording/Recorder.h"
 
-#include "FileErrors.h"
-#include "VideoFileWriter.h"
+#include "platform/FileErrors.h"
+#include "recording/VideoFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 // what was written stays playable. The file gets the user's usual mode (as any new file); the
 // temporary name is noted in a journal until the rename (RecordingJournal).
 
-#include "RecordingFormat.h"
-#include "RecordingJournal.h"
+#include "recording/RecordingFormat.h"
+#include "recording/RecordingJournal.h"
 
 #include <QImage>
 #include <QString>

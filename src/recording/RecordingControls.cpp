@@ -1,9 +1,9 @@
-#include "RecordingControls.h"
+#include "recording/RecordingControls.h"
 
-#include "BoardPicture.h"
-#include "RecordingDialog.h"
-#include "RecordingJournal.h"
-#include "RecordingMark.h"
+#include "recording/BoardPicture.h"
+#include "recording/RecordingDialog.h"
+#include "recording/RecordingJournal.h"
+#include "recording/RecordingMark.h"
 
 #include <QAction>
 #include <QMessageBox>

@@ -6,8 +6,8 @@
 // in its right-click menu. A failure to start, or a recording that had to end early (a full disk), is said in
 // a message box; the file then holds what was written and plays.
 
-#include "RecordingFormat.h"
-#include "RecordingSession.h"
+#include "recording/RecordingFormat.h"
+#include "recording/RecordingSession.h"
 
 #include <QObject>
 #include <QPointer>

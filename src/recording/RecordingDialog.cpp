@@ -1,4 +1,4 @@
-#include "RecordingDialog.h"
+#include "recording/RecordingDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

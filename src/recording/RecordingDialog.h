@@ -2,7 +2,7 @@
 // The small dialog of "録画…": the format (MP4 or WebM), the picture size (the board's own,
 // 720p, 1080p), the frame rate (30 or 60) and the file. The file's ending follows the format.
 
-#include "RecordingFormat.h"
+#include "recording/RecordingFormat.h"
 
 #include <QDialog>
 #include <functional>

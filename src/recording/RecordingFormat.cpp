@@ -1,4 +1,4 @@
-#include "RecordingFormat.h"
+#include "recording/RecordingFormat.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "RecordingJournal.h"
+#include "recording/RecordingJournal.h"
 
-#include "CheckedWrite.h"
-#include "FileErrors.h"
+#include "platform/CheckedWrite.h"
+#include "platform/FileErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "RecordingMark.h"
+#include "recording/RecordingMark.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "RecordingSession.h"
+#include "recording/RecordingSession.h"
 
 #include <algorithm>
 

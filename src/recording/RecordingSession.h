@@ -8,10 +8,10 @@
 // held up past a picture's moment, that picture repeats the last one drawn (counted as
 // repeated), so the file's length stays the recording's.
 
-#include "Recorder.h"
-#include "RecordingAudioTap.h"
-#include "RecordingFormat.h"
-#include "SoundMixer.h"
+#include "audio/RecordingAudioTap.h"
+#include "recording/Recorder.h"
+#include "recording/RecordingFormat.h"
+#include "recording/SoundMixer.h"
 
 #include <QImage>
 #include <QObject>

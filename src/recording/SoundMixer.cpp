@@ -1,4 +1,4 @@
-#include "SoundMixer.h"
+#include "recording/SoundMixer.h"
 
 #include <algorithm>
 #include <cmath>

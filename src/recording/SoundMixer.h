@@ -4,7 +4,7 @@
 // 48 kHz stereo. A sound of another rate is resampled, a mono sound goes to both sides, the sum
 // is clipped to [-1, 1].
 
-#include "SoundTapListener.h"
+#include "audio/SoundTapListener.h"
 
 #include <QString>
 #include <memory>

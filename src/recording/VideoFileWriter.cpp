@@ -1,6 +1,6 @@
-#include "VideoFileWriter.h"
+#include "recording/VideoFileWriter.h"
 
-#include "FileErrors.h"
+#include "platform/FileErrors.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

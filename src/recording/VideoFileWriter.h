@@ -7,7 +7,7 @@
 // sound plays at its picture's moment (see open() for the encoders' delay).
 // Not thread-safe: one thread writes (bytesWritten() may be read from any).
 
-#include "RecordingFormat.h"
+#include "recording/RecordingFormat.h"
 
 #include <QImage>
 #include <QString>

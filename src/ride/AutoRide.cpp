@@ -1,4 +1,4 @@
-#include "AutoRide.h"
+#include "ride/AutoRide.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 // of the console's buttons; it reads the route through IRidePort and keeps time through
 // IRideTimer, so a test drives it with fake time.
 
-#include "RidePorts.h"
+#include "ride/RidePorts.h"
 
 #include <QObject>
 

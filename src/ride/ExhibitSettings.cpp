@@ -1,7 +1,7 @@
-#include "ExhibitSettings.h"
+#include "ride/ExhibitSettings.h"
 
-#include "CheckedWrite.h"
-#include "RegularFile.h"
+#include "platform/CheckedWrite.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

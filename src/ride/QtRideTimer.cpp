@@ -1,4 +1,4 @@
-#include "QtRideTimer.h"
+#include "ride/QtRideTimer.h"
 
 #include <algorithm>
 

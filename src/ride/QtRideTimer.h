@@ -1,7 +1,7 @@
 #pragma once
 // The ride's timer on the event loop: a single-shot QTimer and a monotonic clock.
 
-#include "RidePorts.h"
+#include "ride/RidePorts.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "RideActions.h"
+#include "ride/RideActions.h"
 
-#include "AutoRide.h"
+#include "ride/AutoRide.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,7 +2,7 @@
 // What applying options and the settings file push into (and read from) the display window,
 // which implements it.
 
-#include "SettingsRecords.h"
+#include "settings/SettingsRecords.h"
 
 #include <QtGlobal>
 

@@ -1,10 +1,10 @@
-#include "OptionExchange.h"
+#include "settings/OptionExchange.h"
 
-#include "BacklightState.h"
-#include "OptionStore.h"
-#include "SettingsImage.h"
-#include "SettingsSchema.h"
-#include "SettingsValues.h"
+#include "board/BacklightState.h"
+#include "settings/OptionStore.h"
+#include "settings/SettingsImage.h"
+#include "settings/SettingsSchema.h"
+#include "settings/SettingsValues.h"
 
 namespace {
 

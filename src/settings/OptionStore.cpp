@@ -1,1 +1,1 @@
-#include "OptionStore.h"
+#include "settings/OptionStore.h"

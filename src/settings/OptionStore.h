@@ -2,7 +2,7 @@
 // The option store: the live option values (OptionValues) that the options dialog edits and
 // every part of the program reads at the moment of use; nothing copies it.
 
-#include "OptionValues.h"
+#include "settings/OptionValues.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
-#include "OptionsApplier.h"
+#include "settings/OptionsApplier.h"
 
-#include "BacklightState.h"
-#include "BoardTargets.h"
-#include "FareDigit.h"
-#include "OptionStore.h"
-#include "StopNameSign.h"
+#include "board/BacklightState.h"
+#include "digits/FareDigit.h"
+#include "settings/BoardTargets.h"
+#include "settings/OptionStore.h"
+#include "stopname/StopNameSign.h"
 
 OptionsApplier::OptionsApplier(const OptionStore& store, IBoardTargets& board, BacklightState& backlight)
     : m_store(store)

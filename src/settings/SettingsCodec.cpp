@@ -1,6 +1,6 @@
-#include "SettingsCodec.h"
+#include "settings/SettingsCodec.h"
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

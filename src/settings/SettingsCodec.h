@@ -8,8 +8,8 @@
 // EF BB BF and its UTF-8 bytes: no CP932 text starts with EF, so the reader tells the two
 // apart and the text reads back unchanged.
 
-#include "SettingsImage.h"
-#include "SettingsSchema.h"
+#include "settings/SettingsImage.h"
+#include "settings/SettingsSchema.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

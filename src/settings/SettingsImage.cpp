@@ -1,6 +1,6 @@
-#include "SettingsImage.h"
+#include "settings/SettingsImage.h"
 
-#include "SettingsSchema.h"
+#include "settings/SettingsSchema.h"
 
 SettingsImage::SettingsImage()
     : m_numbers(settingsschema::fields().size(), 0)

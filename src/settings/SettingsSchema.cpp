@@ -1,7 +1,7 @@
-#include "SettingsSchema.h"
+#include "settings/SettingsSchema.h"
 
-#include "SettingsImage.h"
-#include "SettingsValues.h"
+#include "settings/SettingsImage.h"
+#include "settings/SettingsValues.h"
 
 #include <array>
 

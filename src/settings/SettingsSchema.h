@@ -6,7 +6,7 @@
 // reader, the gathering of the values and the restore order all walk this table, so a new
 // stored setting is one row.
 
-#include "OptionValues.h"
+#include "settings/OptionValues.h"
 
 #include <QString>
 #include <optional>

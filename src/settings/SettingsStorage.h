@@ -6,7 +6,7 @@
 // The file is written to a temporary file beside it and renamed over the old one, so a failed
 // write keeps the previous settings.
 
-#include "SettingsRecords.h"
+#include "settings/SettingsRecords.h"
 
 #include <QByteArray>
 #include <QString>

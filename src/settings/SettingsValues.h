@@ -3,8 +3,8 @@
 // store's values, the console's state, the display window's position and the fare digits'
 // modes. The settings schema maps these fields to the file and back.
 
-#include "OptionValues.h"
-#include "SettingsRecords.h"
+#include "settings/OptionValues.h"
+#include "settings/SettingsRecords.h"
 
 struct SettingsValues {
     OptionValues options;

@@ -1,8 +1,8 @@
-#include "AnnouncementFile.h"
+#include "sound/AnnouncementFile.h"
 
-#include "Cp932.h"
-#include "FileNames.h"
-#include "RegularFile.h"
+#include "platform/Cp932.h"
+#include "platform/FileNames.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

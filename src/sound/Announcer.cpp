@@ -1,10 +1,10 @@
-#include "Announcer.h"
+#include "sound/Announcer.h"
 
-#include "OptionStore.h"
-#include "OsInfo.h"
-#include "RecordedVoice.h"
-#include "SpeechAdvice.h"
-#include "SpeechEngine.h"
+#include "platform/OsInfo.h"
+#include "settings/OptionStore.h"
+#include "sound/RecordedVoice.h"
+#include "sound/SpeechAdvice.h"
+#include "speech/SpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -4,9 +4,9 @@
 // kana only, each text goes through the reading stage first; a recorded voice beside the
 // announcement file (12tp/3.wav for line 3 of 12tp.csv) plays instead of the text.
 
-#include "AnnouncementFile.h"
-#include "ReadingStage.h"
-#include "SoundPorts.h"
+#include "reading/ReadingStage.h"
+#include "sound/AnnouncementFile.h"
+#include "sound/SoundPorts.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "RecordedVoice.h"
+#include "sound/RecordedVoice.h"
 
-#include "AnnouncementFile.h"
+#include "sound/AnnouncementFile.h"
 
 #include <QDir>
 #include <QFileInfo>

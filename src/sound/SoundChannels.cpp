@@ -1,8 +1,8 @@
-#include "SoundChannels.h"
+#include "sound/SoundChannels.h"
 
-#include "AudioDecoder.h"
-#include "AudioOutput.h"
-#include "Wait.h"
+#include "audio/AudioDecoder.h"
+#include "audio/AudioOutput.h"
+#include "platform/Wait.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // followed by the channel name, each holding one sound until the next sound on it or
 // closeAll.
 
-#include "ImmediateDecodeQueue.h"
-#include "SoundPorts.h"
+#include "audio/ImmediateDecodeQueue.h"
+#include "sound/SoundPorts.h"
 
 #include <QString>
 #include <map>

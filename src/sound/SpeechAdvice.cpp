@@ -1,4 +1,4 @@
-#include "SpeechAdvice.h"
+#include "sound/SpeechAdvice.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // there is no speech and what to install or do about it; and, whatever it reads, why the
 // announcements cannot be heard: no sound output, or no announcement file for the route.
 
-#include "SpeechEngine.h"
+#include "speech/SpeechEngine.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "VoiceDialog.h"
+#include "sound/VoiceDialog.h"
 
-#include "AccessibleValue.h"
+#include "platform/AccessibleValue.h"
 
-#include "SpeechEngine.h"
-#include "VoiceList.h"
+#include "sound/VoiceList.h"
+#include "speech/SpeechEngine.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "VoiceList.h"
+#include "sound/VoiceList.h"
 
-#include "EspeakEngine.h"
+#include "speech/EspeakEngine.h"
 
 #include <QRegularExpression>
 

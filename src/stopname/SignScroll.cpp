@@ -1,4 +1,4 @@
-#include "SignScroll.h"
+#include "stopname/SignScroll.h"
 
 #include <algorithm>
 #include <cmath>

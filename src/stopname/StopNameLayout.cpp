@@ -1,6 +1,6 @@
-#include "StopNameLayout.h"
+#include "stopname/StopNameLayout.h"
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 #include <algorithm>
 

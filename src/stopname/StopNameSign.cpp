@@ -1,11 +1,11 @@
-#include "StopNameSign.h"
+#include "stopname/StopNameSign.h"
 
-#include "AccessibleValue.h"
-#include "Colour.h"
+#include "platform/AccessibleValue.h"
+#include "platform/Colour.h"
 
-#include "ByteStrings.h"
-#include "Fonts.h"
-#include "PropertyBag.h"
+#include "platform/ByteStrings.h"
+#include "platform/Fonts.h"
+#include "platform/PropertyBag.h"
 
 #include <QPaintEvent>
 #include <QPainter>

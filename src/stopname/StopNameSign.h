@@ -14,8 +14,8 @@
 // scrolls from a timer that applies the 1 ms passes elapsed since its last tick. The timer runs at
 // display rate at most and sleeps until the next pass that moves the strip (through pauses too).
 
-#include "SignScroll.h"
-#include "StopNameLayout.h"
+#include "stopname/SignScroll.h"
+#include "stopname/StopNameLayout.h"
 
 #include <QElapsedTimer>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "PluginCache.h"
+#include "ticket/PluginCache.h"
 
 #include <QFileInfo>
 

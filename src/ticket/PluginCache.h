@@ -4,7 +4,7 @@
 // too. The composition root owns the one cache the options page and the console's preview share.
 // Single-threaded, like the rest of the program.
 
-#include "TicketPlugin.h"
+#include "ticket/TicketPlugin.h"
 
 #include <QDateTime>
 #include <QHash>

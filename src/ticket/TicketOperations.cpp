@@ -1,7 +1,7 @@
-#include "TicketOperations.h"
+#include "ticket/TicketOperations.h"
 
-#include "Cp932.h"
-#include "TicketRenderer.h"
+#include "platform/Cp932.h"
+#include "ticket/TicketRenderer.h"
 
 namespace ticket {
 

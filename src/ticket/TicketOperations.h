@@ -3,8 +3,8 @@
 // cache: its description and a drawn ticket. A path that is empty, missing or rejected gives 0
 // and leaves the caller's record or image as it was.
 
-#include "PluginCache.h"
-#include "TicketPlugin.h"
+#include "ticket/PluginCache.h"
+#include "ticket/TicketPlugin.h"
 
 #include <QByteArray>
 #include <QString>

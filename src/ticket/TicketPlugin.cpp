@@ -1,9 +1,9 @@
 // The strict reader of ticket plug-ins. See docs/ticket-plugin.md for the format.
 
-#include "TicketPlugin.h"
+#include "ticket/TicketPlugin.h"
 
-#include "RegularFile.h"
-#include "TicketTemplate.h"
+#include "platform/RegularFile.h"
+#include "ticket/TicketTemplate.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
-#include "TicketPreview.h"
+#include "ticket/TicketPreview.h"
 
-#include "TicketOperations.h"
+#include "ticket/TicketOperations.h"
 
 TicketPreview::TicketPreview(ticket::PluginCache& plugins)
     : m_plugins(plugins)

@@ -1,6 +1,6 @@
 // Drawing a ticket plug-in's elements with QPainter; barcodes come from zint.
 
-#include "TicketRenderer.h"
+#include "ticket/TicketRenderer.h"
 
 #include <QFont>
 #include <QFontMetricsF>

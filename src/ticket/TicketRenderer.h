@@ -2,8 +2,8 @@
 // Draws a ticket plug-in's elements into an image: texts squeezed to fit, numerals as large as
 // their box, lines, boxes, fills and NW-7 (Codabar) or ITF barcodes.
 
-#include "TicketPlugin.h"
-#include "TicketTemplate.h"
+#include "ticket/TicketPlugin.h"
+#include "ticket/TicketTemplate.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 // The placeholders of ticket templates: splitting a template into tokens and expanding it.
 
-#include "TicketTemplate.h"
+#include "ticket/TicketTemplate.h"
 
 #include <QLatin1StringView>
 

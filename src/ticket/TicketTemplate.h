@@ -3,7 +3,7 @@
 // {ticket}, {pos}, {company}, the numbers with an optional zero-padded width such as {route:3};
 // {{ and }} are literal braces), and what one ticket fills them with.
 
-#include "TicketPlugin.h"
+#include "ticket/TicketPlugin.h"
 
 #include <QString>
 #include <QVector>

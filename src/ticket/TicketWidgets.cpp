@@ -1,4 +1,4 @@
-#include "TicketWidgets.h"
+#include "ticket/TicketWidgets.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -3,7 +3,7 @@
 // page's notes box and its company names into the console's company list. A path that is empty,
 // missing or rejected, or a missing widget, gives 0 and changes nothing.
 
-#include "PluginCache.h"
+#include "ticket/PluginCache.h"
 
 #include <QString>
 

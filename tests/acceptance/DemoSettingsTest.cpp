@@ -1,13 +1,13 @@
 // The demo's settings: complete, readable by the program's own reader and restorable into the
 // option store, pointing at the demo data of this tree.
-#include "DemoSettings.h"
-#include "BacklightState.h"
-#include "BoardTargets.h"
-#include "OptionExchange.h"
-#include "OptionStore.h"
-#include "ProgramInfo.h"
-#include "SettingsCodec.h"
-#include "SettingsValues.h"
+#include "tools/demosettings/DemoSettings.h"
+#include "board/BacklightState.h"
+#include "platform/ProgramInfo.h"
+#include "settings/BoardTargets.h"
+#include "settings/OptionExchange.h"
+#include "settings/OptionStore.h"
+#include "settings/SettingsCodec.h"
+#include "settings/SettingsValues.h"
 
 #include <QDir>
 #include <QFileInfo>

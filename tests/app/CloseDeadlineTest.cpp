@@ -2,7 +2,7 @@
 // disk, writes them itself when the close has not begun to by then, and waits for a write the
 // close has begun (a failure message may be on the screen). Every wait below is a sanity bound
 // of seconds against a budget of milliseconds, so a slow machine cannot make a test fail.
-#include "CloseDeadline.h"
+#include "app/CloseDeadline.h"
 
 #include <chrono>
 #include <condition_variable>

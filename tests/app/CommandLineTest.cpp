@@ -1,5 +1,5 @@
 // The program's command line, without windows: what ends the program at once and how.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QProcess>

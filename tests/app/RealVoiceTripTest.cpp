@@ -4,14 +4,14 @@
 // file written in kanji (samples/tape-kanji, with its reading dictionary), and "送り" is pressed for every
 // announcement while the default sink's monitor is recorded: speech must be heard after each press, as long
 // as the demo's own kana said by the same voice. Skipped without a sound server, parec or MeCab.
-#include "Announcer.h"
-#include "AudioSinkOutput.h"
-#include "ConsoleWindow.h"
-#include "FareboardApp.h"
-#include "OptionStore.h"
-#include "ReadingStage.h"
-#include "RouteState.h"
-#include "VoiceTrip.h"
+#include "app/FareboardApp.h"
+#include "audio/AudioSinkOutput.h"
+#include "console/ConsoleWindow.h"
+#include "fare/RouteState.h"
+#include "reading/ReadingStage.h"
+#include "settings/OptionStore.h"
+#include "sound/Announcer.h"
+#include "tests/support/VoiceTrip.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,21 +1,21 @@
 // A ride of the demo's route 1 recorded by the whole program, with no sound server: the file
 // checked with ffprobe (streams, length, pictures), pictures decoded from it against the
 // program's own drawing of the same stops, and each stop's chime heard with its picture.
-#include "Announcer.h"
-#include "AutoRide.h"
-#include "DemoSettings.h"
-#include "DisplayBoardWindow.h"
-#include "EspeakEngine.h"
-#include "FareOperation.h"
-#include "FareboardApp.h"
-#include "MediaProbe.h"
-#include "RecordingControls.h"
-#include "RecordingMark.h"
-#include "RouteState.h"
-#include "ScriptedReport.h"
-#include "SettingsCodec.h"
-#include "StartRequestRun.h"
-#include "VoiceSettingsFile.h"
+#include "app/FareboardApp.h"
+#include "app/ScriptedReport.h"
+#include "app/StartRequestRun.h"
+#include "board/DisplayBoardWindow.h"
+#include "fare/FareOperation.h"
+#include "fare/RouteState.h"
+#include "recording/RecordingControls.h"
+#include "recording/RecordingMark.h"
+#include "ride/AutoRide.h"
+#include "settings/SettingsCodec.h"
+#include "sound/Announcer.h"
+#include "speech/EspeakEngine.h"
+#include "speech/VoiceSettingsFile.h"
+#include "tests/support/MediaProbe.h"
+#include "tools/demosettings/DemoSettings.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

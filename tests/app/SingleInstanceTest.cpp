@@ -1,7 +1,7 @@
 // One program per settings file: two claims on one file, as two starts of the program make; the
 // lock's folder, which no other user can write; leftover locks that name no running program.
-#include "SingleInstance.h"
-#include "PrivateFolder.h"
+#include "app/SingleInstance.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>

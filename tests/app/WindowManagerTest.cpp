@@ -3,19 +3,19 @@
 // company list's Enter after a dialog, and the route editor opened from the options dialog.
 // Keys and clicks go through the X server (xdotool), so the manager's focus takes part as on a
 // desktop. Without a window manager (or xdotool) the tests are skipped.
-#include "ConsoleWindow.h"
-#include "DataFoldersPage.h"
-#include "DisplayBoardWindow.h"
-#include "FakeRideTimer.h"
-#include "FakeWait.h"
-#include "FareFile.h"
-#include "FareboardApp.h"
-#include "OptionStore.h"
-#include "OptionsDialog.h"
-#include "RouteEditorWindow.h"
-#include "RouteState.h"
-#include "SoundFakes.h"
-#include "SpeechEngine.h"
+#include "app/FareboardApp.h"
+#include "board/DisplayBoardWindow.h"
+#include "console/ConsoleWindow.h"
+#include "editor/RouteEditorWindow.h"
+#include "fare/FareFile.h"
+#include "fare/RouteState.h"
+#include "options/DataFoldersPage.h"
+#include "options/OptionsDialog.h"
+#include "settings/OptionStore.h"
+#include "speech/SpeechEngine.h"
+#include "tests/support/FakeRideTimer.h"
+#include "tests/support/FakeWait.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QAction>
 #include <QApplication>

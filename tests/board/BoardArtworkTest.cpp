@@ -1,4 +1,4 @@
-#include "BoardArtwork.h"
+#include "board/BoardArtwork.h"
 
 #include <QRect>
 #include <gtest/gtest.h>

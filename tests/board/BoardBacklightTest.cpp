@@ -1,11 +1,11 @@
 // The board's picture and label colour for each backlight level, as the level is selected;
 // the picture files and their error numbers.
-#include "BoardBacklight.h"
-#include "BacklightState.h"
-#include "DisplayBoardWindow.h"
-#include "Fifo.h"
-#include "OptionStore.h"
-#include "PictureData.h"
+#include "board/BoardBacklight.h"
+#include "board/BacklightState.h"
+#include "board/DisplayBoardWindow.h"
+#include "board/PictureData.h"
+#include "settings/OptionStore.h"
+#include "tests/support/Fifo.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,8 +3,8 @@
 // With a second argument (ms) the window also stays on screen that long at the top-left corner,
 // for a screenshot of the real, rounded window (e.g. under Xvfb with ImageMagick's import); a
 // third argument picks the label numbering scheme (default 0).
-#include "BoardSetup.h"
-#include "DisplayBoardWindow.h"
+#include "board/BoardSetup.h"
+#include "board/DisplayBoardWindow.h"
 
 #include <QApplication>
 #include <QPainter>

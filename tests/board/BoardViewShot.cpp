@@ -6,11 +6,11 @@
 // With a third argument other than "-" it also writes renderBoard's picture at the window's board
 // size, to set beside the screenshot; "menu" opens the right-click menu (with the automatic
 // ride's entries) in the middle of the board.
-#include "AutoRide.h"
-#include "BoardSetup.h"
-#include "DisplayBoardWindow.h"
-#include "QtRideTimer.h"
-#include "RideActions.h"
+#include "board/BoardSetup.h"
+#include "board/DisplayBoardWindow.h"
+#include "ride/AutoRide.h"
+#include "ride/QtRideTimer.h"
+#include "ride/RideActions.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

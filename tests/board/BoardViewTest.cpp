@@ -1,9 +1,9 @@
 // The board at other sizes: every control scaled together, renderBoard's picture of it, full
 // screen, the menu's sizes, a drag on the edge and the pointer hidden full screen.
-#include "BoardArtwork.h"
-#include "DisplayBoardWindow.h"
-#include "FareDigit.h"
-#include "StopNameSign.h"
+#include "board/BoardArtwork.h"
+#include "board/DisplayBoardWindow.h"
+#include "digits/FareDigit.h"
+#include "stopname/StopNameSign.h"
 
 #include <QAction>
 #include <QApplication>

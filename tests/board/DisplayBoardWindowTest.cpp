@@ -1,7 +1,7 @@
-#include "DisplayBoardWindow.h"
-#include "FareDigit.h"
-#include "FixedClock.h"
-#include "StopNameSign.h"
+#include "board/DisplayBoardWindow.h"
+#include "digits/FareDigit.h"
+#include "stopname/StopNameSign.h"
+#include "tests/support/FixedClock.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "BoardSetup.h"
-#include "DisplayBoardWindow.h"
-#include "FareDigit.h"
-#include "OptionStore.h"
+#include "board/BoardSetup.h"
+#include "board/DisplayBoardWindow.h"
+#include "digits/FareDigit.h"
+#include "settings/OptionStore.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // controls' places and sizes are fixed, so every caption fits its control and the console
 // looks the same whatever size the application's font has, set before the console is made or
 // while it is open.
-#include "BacklightState.h"
-#include "ConsoleWindow.h"
-#include "PluginCache.h"
+#include "board/BacklightState.h"
+#include "console/ConsoleWindow.h"
+#include "ticket/PluginCache.h"
 
 #include <QAbstractButton>
 #include <QApplication>

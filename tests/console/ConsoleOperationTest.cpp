@@ -2,13 +2,13 @@
 // accessibility action and its program key; during a blocking wait none of them acts and the
 // checkable buttons keep showing what the program does; Tab, focus and the sliders' keys; what
 // assistive technology hears (descriptions and shown values).
-#include "BacklightState.h"
-#include "ConsoleKeys.h"
-#include "ConsoleWindow.h"
-#include "FakeWait.h"
-#include "PluginCache.h"
-#include "ProgramInfo.h"
-#include "SwitchableFrame.h"
+#include "board/BacklightState.h"
+#include "console/ConsoleKeys.h"
+#include "console/ConsoleWindow.h"
+#include "console/SwitchableFrame.h"
+#include "platform/ProgramInfo.h"
+#include "tests/support/FakeWait.h"
+#include "ticket/PluginCache.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -2,10 +2,10 @@
 // the settings exchange, the close request, the preview copy, the announcement and backlight
 // buttons, and the signals it reports them with. What the program does with those signals is
 // tested with the whole program in tests/app.
-#include "ConsoleWindow.h"
-#include "BacklightState.h"
-#include "PluginCache.h"
-#include "ProgramInfo.h"
+#include "console/ConsoleWindow.h"
+#include "board/BacklightState.h"
+#include "platform/ProgramInfo.h"
+#include "ticket/PluginCache.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The console's route list: the routes of the fare folder by number and ends in a menu beside the
 // keypad, set through the keypad's reset, with the console's layout as it was.
-#include "BacklightState.h"
-#include "ConsoleWindow.h"
-#include "Cp932.h"
-#include "Hy3Builder.h"
-#include "PluginCache.h"
-#include "RouteListButton.h"
+#include "board/BacklightState.h"
+#include "console/ConsoleWindow.h"
+#include "console/RouteListButton.h"
+#include "platform/Cp932.h"
+#include "tests/support/Hy3Builder.h"
+#include "ticket/PluginCache.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // The version box's text and the box itself, and the display check before start-up.
-#include "VersionBox.h"
-#include "Cp932.h"
-#include "DisplayCheck.h"
-#include "VersionText.h"
+#include "platform/VersionBox.h"
+#include "console/VersionText.h"
+#include "platform/Cp932.h"
+#include "platform/DisplayCheck.h"
 
 #include <QApplication>
 #include <QDialog>

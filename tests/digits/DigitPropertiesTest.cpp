@@ -1,7 +1,7 @@
-#include "DigitProperties.h"
-#include "DigitDesign.h"
-#include "DigitText.h"
-#include "PropertyBag.h"
+#include "digits/DigitProperties.h"
+#include "digits/DigitDesign.h"
+#include "digits/DigitText.h"
+#include "platform/PropertyBag.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "DigitSettingsDialog.h"
-#include "FareDigit.h"
-#include "PreviewDigit.h"
-#include "SegmentProbe.h"
+#include "digits/DigitSettingsDialog.h"
+#include "digits/FareDigit.h"
+#include "digits/PreviewDigit.h"
+#include "tests/digits/SegmentProbe.h"
 
 #include <QApplication>
 #include <QRadioButton>

@@ -1,11 +1,11 @@
-#include "DigitDesign.h"
-#include "DigitFonts.h"
-#include "DigitPainter.h"
-#include "FareDigit.h"
-#include "PreviewDigit.h"
-#include "ProgramInfo.h"
-#include "PropertyBag.h"
-#include "SegmentProbe.h"
+#include "digits/DigitDesign.h"
+#include "digits/DigitFonts.h"
+#include "digits/DigitPainter.h"
+#include "digits/FareDigit.h"
+#include "digits/PreviewDigit.h"
+#include "platform/ProgramInfo.h"
+#include "platform/PropertyBag.h"
+#include "tests/digits/SegmentProbe.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // A fare window keeps its unlit 8s between values: whatever changed before, its surface is what
 // drawing its properties afresh gives.
-#include "DigitPainter.h"
-#include "DigitProperties.h"
-#include "FareDigit.h"
+#include "digits/DigitPainter.h"
+#include "digits/DigitProperties.h"
+#include "digits/FareDigit.h"
 
 #include <QImage>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "SegmentProbe.h"
+#include "tests/digits/SegmentProbe.h"
 
-#include "DigitPainter.h"
-#include "DigitText.h"
-#include "ProgramInfo.h"
-#include "SegmentDigit.h"
+#include "digits/DigitPainter.h"
+#include "digits/DigitText.h"
+#include "digits/SegmentDigit.h"
+#include "platform/ProgramInfo.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>

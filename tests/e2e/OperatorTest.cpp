@@ -5,21 +5,21 @@
 // - display clear, the drawer and the backlight do the same by space key, accessibility action
 //   and click;
 // - a whole trip by keyboard alone, with the board or the console in front.
-#include "AudioOutput.h"
-#include "BacklightState.h"
-#include "ConsoleWindow.h"
-#include "DisplayBoardWindow.h"
-#include "FareDigit.h"
-#include "FareFile.h"
-#include "FareboardApp.h"
-#include "OptionStore.h"
-#include "OptionsDialog.h"
-#include "PluginFixture.h"
-#include "ProgramInfo.h"
-#include "RouteState.h"
-#include "SoundFixtures.h"
-#include "StopNameSign.h"
-#include "Translations.h"
+#include "app/FareboardApp.h"
+#include "audio/AudioOutput.h"
+#include "board/BacklightState.h"
+#include "board/DisplayBoardWindow.h"
+#include "console/ConsoleWindow.h"
+#include "digits/FareDigit.h"
+#include "fare/FareFile.h"
+#include "fare/RouteState.h"
+#include "options/OptionsDialog.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Translations.h"
+#include "settings/OptionStore.h"
+#include "stopname/StopNameSign.h"
+#include "tests/support/PluginFixture.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

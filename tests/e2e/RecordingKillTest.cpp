@@ -3,14 +3,14 @@
 // which is killed with SIGKILL after some seconds of recorded pictures, or records a scripted run
 // onto a small tmpfs mount. What is on disk is checked with ffprobe, then the next start of the
 // program gives the leftover its own name and says so once.
-#include "DemoSettings.h"
-#include "FareboardApp.h"
-#include "MediaProbe.h"
-#include "RecordingControls.h"
-#include "RecordingJournal.h"
-#include "ScriptedReport.h"
-#include "SettingsCodec.h"
-#include "StartRequestRun.h"
+#include "app/FareboardApp.h"
+#include "app/ScriptedReport.h"
+#include "app/StartRequestRun.h"
+#include "recording/RecordingControls.h"
+#include "recording/RecordingJournal.h"
+#include "settings/SettingsCodec.h"
+#include "tests/support/MediaProbe.h"
+#include "tools/demosettings/DemoSettings.h"
 
 #include <QApplication>
 #include <QDate>

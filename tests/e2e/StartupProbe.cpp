@@ -1,10 +1,10 @@
 // Starts fareboard exactly as main() does, waits until both windows have been painted on the
 // screen and prints the time from process start; then leaves without the close question.
-#include "Announcer.h"
-#include "ConsoleWindow.h"
-#include "DisplayBoardWindow.h"
-#include "DisplayCheck.h"
-#include "FareboardApp.h"
+#include "app/FareboardApp.h"
+#include "board/DisplayBoardWindow.h"
+#include "console/ConsoleWindow.h"
+#include "platform/DisplayCheck.h"
+#include "sound/Announcer.h"
 
 #include <QApplication>
 #include <QDir>

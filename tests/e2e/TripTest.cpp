@@ -2,19 +2,19 @@
 // keypad and on the lists, the lamp test, stepping, late night, display clear, a missing route
 // and the close. Controls are found by their accessible names and clicked like an operator
 // would; what the board shows is checked in pixels of the windows.
-#include "ConsoleWindow.h"
-#include "DisabledLook.h"
-#include "DisplayBoardWindow.h"
-#include "FareDigit.h"
-#include "FareFile.h"
-#include "FareboardApp.h"
-#include "OptionStore.h"
-#include "OptionsDialog.h"
-#include "ProgramInfo.h"
-#include "RouteState.h"
-#include "SegmentDigit.h"
-#include "StopNameSign.h"
-#include "Translations.h"
+#include "app/FareboardApp.h"
+#include "board/DisplayBoardWindow.h"
+#include "console/ConsoleWindow.h"
+#include "digits/FareDigit.h"
+#include "digits/SegmentDigit.h"
+#include "fare/FareFile.h"
+#include "fare/RouteState.h"
+#include "options/OptionsDialog.h"
+#include "platform/DisabledLook.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Translations.h"
+#include "settings/OptionStore.h"
+#include "stopname/StopNameSign.h"
 
 #include <QAbstractButton>
 #include <QApplication>

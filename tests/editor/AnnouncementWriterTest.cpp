@@ -1,7 +1,7 @@
 // The announcement file's bytes, read back by the board's own reader.
-#include "AnnouncementWriter.h"
+#include "editor/AnnouncementWriter.h"
 
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // keys, Tab and Ctrl+Tab leaving the tables so every button is reached, a click into the editor
 // taking the keyboard from the console, and keys typed into the editor never working the
 // console's keypad or stepping the board.
-#include "AnnouncementTableModel.h"
-#include "ConsoleWindow.h"
-#include "DisplayBoardWindow.h"
-#include "FakeWait.h"
-#include "FareboardApp.h"
-#include "OptionStore.h"
-#include "RouteDocument.h"
-#include "RouteEditorWindow.h"
-#include "SoundFakes.h"
-#include "StopTableModel.h"
+#include "app/FareboardApp.h"
+#include "board/DisplayBoardWindow.h"
+#include "console/ConsoleWindow.h"
+#include "editor/AnnouncementTableModel.h"
+#include "editor/RouteDocument.h"
+#include "editor/RouteEditorWindow.h"
+#include "editor/StopTableModel.h"
+#include "settings/OptionStore.h"
+#include "tests/support/FakeWait.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The editor's history: undo and redo, and whether the route differs from what was saved.
-#include "RouteDocument.h"
+#include "editor/RouteDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The editor's edits: the fare helpers by ticket zone, and stops and lines moving with their data.
-#include "RouteEdits.h"
+#include "editor/RouteEdits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // A route's files as the editor opens and saves them, checked against bytes the tests build
 // themselves (Hy3Builder) and against the board's own readers.
-#include "RouteFiles.h"
+#include "editor/RouteFiles.h"
 
-#include "Cp932.h"
-#include "FareFile.h"
-#include "Fifo.h"
-#include "FileErrors.h"
-#include "Hy3Builder.h"
-#include "RegularFile.h"
-#include "SmallDisk.h"
+#include "fare/FareFile.h"
+#include "platform/Cp932.h"
+#include "platform/FileErrors.h"
+#include "platform/RegularFile.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/Hy3Builder.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>

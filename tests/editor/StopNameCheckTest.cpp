@@ -1,8 +1,8 @@
 // The live check of a stop name against the sign's own layout.
-#include "StopNameCheck.h"
+#include "editor/StopNameCheck.h"
 
-#include "ByteStrings.h"
-#include "StopNameLayout.h"
+#include "platform/ByteStrings.h"
+#include "stopname/StopNameLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The editor's two tables: what a typed cell stores, what is refused, and the columns shown.
-#include "AnnouncementTableModel.h"
-#include "RouteDocument.h"
-#include "StopTableModel.h"
+#include "editor/AnnouncementTableModel.h"
+#include "editor/RouteDocument.h"
+#include "editor/StopTableModel.h"
 
 #include <gtest/gtest.h>
 

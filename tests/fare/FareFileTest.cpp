@@ -1,8 +1,8 @@
-#include "FareFile.h"
-#include "Cp932.h"
-#include "Fifo.h"
-#include "Hy3Builder.h"
-#include "RegularFile.h"
+#include "fare/FareFile.h"
+#include "platform/Cp932.h"
+#include "platform/RegularFile.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/Hy3Builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "FareOperation.h"
-#include "Cp932.h"
-#include "FareFakes.h"
-#include "Hy3Builder.h"
-#include "OptionStore.h"
+#include "fare/FareOperation.h"
+#include "platform/Cp932.h"
+#include "settings/OptionStore.h"
+#include "tests/support/FareFakes.h"
+#include "tests/support/Hy3Builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "RouteCatalogue.h"
+#include "fare/RouteCatalogue.h"
 
-#include "Cp932.h"
-#include "FareFile.h"
-#include "Fifo.h"
-#include "Hy3Builder.h"
+#include "fare/FareFile.h"
+#include "platform/Cp932.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/Hy3Builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "RouteEntry.h"
-#include "FareFakes.h"
-#include "OptionStore.h"
+#include "fare/RouteEntry.h"
+#include "settings/OptionStore.h"
+#include "tests/support/FareFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The GTFS-JP import window: a feed read off the user-interface thread and listed, the warnings
 // of the pattern and options picked, a cancel, the write into the folders of the options and the
 // route handed on for the editor.
-#include "AnnouncementFile.h"
-#include "FareFile.h"
-#include "GtfsImportWindow.h"
-#include "ImportFeedFixture.h"
-#include "OptionStore.h"
-#include "OptionsFixtures.h"
-#include "WidgetTidiness.h"
+#include "fare/FareFile.h"
+#include "importer/GtfsImportWindow.h"
+#include "settings/OptionStore.h"
+#include "sound/AnnouncementFile.h"
+#include "tests/support/ImportFeedFixture.h"
+#include "tests/support/OptionsFixtures.h"
+#include "tests/support/WidgetTidiness.h"
 
 #include <QApplication>
 #include <QCheckBox>

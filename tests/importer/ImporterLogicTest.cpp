@@ -1,17 +1,17 @@
 // The import's logic without a window: reading a feed on its own thread with progress and cancel,
 // the patterns as the window lists them, and writing a route into the data folders.
-#include "AnnouncementFile.h"
-#include "FareFile.h"
-#include "FareOperation.h"
-#include "FeedLoader.h"
-#include "FeedPatterns.h"
-#include "Fifo.h"
-#include "FileErrors.h"
-#include "ImportFeedFixture.h"
-#include "ImportNotices.h"
-#include "RegularFile.h"
-#include "RouteImport.h"
-#include "SmallDisk.h"
+#include "fare/FareFile.h"
+#include "fare/FareOperation.h"
+#include "importer/FeedLoader.h"
+#include "importer/FeedPatterns.h"
+#include "importer/ImportNotices.h"
+#include "importer/RouteImport.h"
+#include "platform/FileErrors.h"
+#include "platform/RegularFile.h"
+#include "sound/AnnouncementFile.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/ImportFeedFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Applying the options to the panel: labels, digits, sign and the backlight replay, with real
 // digit and sign widgets and no dialog; and the options dialog's OK, which applies them.
-#include "OptionsFixtures.h"
+#include "tests/support/OptionsFixtures.h"
 
-#include "BoardPage.h"
-#include "OptionStore.h"
-#include "OptionsApplier.h"
-#include "OptionsDialog.h"
-#include "PluginCache.h"
+#include "options/BoardPage.h"
+#include "options/OptionsDialog.h"
+#include "settings/OptionStore.h"
+#include "settings/OptionsApplier.h"
+#include "ticket/PluginCache.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,23 +1,23 @@
 // The options dialog: window, pages, lists, enabling rules (by click and from the store),
 // pickers, live editing of the store and the layout of every page.
-#include "OptionsFixtures.h"
+#include "tests/support/OptionsFixtures.h"
 
-#include "AccessibleTree.h"
+#include "tests/support/AccessibleTree.h"
 
-#include "BoardPage.h"
-#include "DataFoldersPage.h"
-#include "DigitsPage.h"
-#include "OptionStore.h"
-#include "OptionsApplier.h"
-#include "OptionsDialog.h"
-#include "PreviewDigit.h"
-#include "SettingsFieldAt.h"
-#include "SettingsImage.h"
-#include "SettingsValues.h"
-#include "SoundsPage.h"
-#include "StopNamePage.h"
-#include "TicketPreviewPage.h"
-#include "WidgetTidiness.h"
+#include "digits/PreviewDigit.h"
+#include "options/BoardPage.h"
+#include "options/DataFoldersPage.h"
+#include "options/DigitsPage.h"
+#include "options/OptionsDialog.h"
+#include "options/SoundsPage.h"
+#include "options/StopNamePage.h"
+#include "options/TicketPreviewPage.h"
+#include "settings/OptionStore.h"
+#include "settings/OptionsApplier.h"
+#include "settings/SettingsImage.h"
+#include "settings/SettingsValues.h"
+#include "tests/support/SettingsFieldAt.h"
+#include "tests/support/WidgetTidiness.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,13 +1,13 @@
 // The ticket-preview page: property lines, choosing, rejecting, cancelling and clearing a
 // plug-in, the preview switch and the fixed date, against a fake console.
 
-#include "TicketPreviewPage.h"
-#include "Clock.h"
-#include "OptionStore.h"
-#include "OptionsFixtures.h"
-#include "PluginCache.h"
-#include "PluginFixture.h"
-#include "TicketConsole.h"
+#include "options/TicketPreviewPage.h"
+#include "platform/Clock.h"
+#include "settings/OptionStore.h"
+#include "tests/support/OptionsFixtures.h"
+#include "tests/support/PluginFixture.h"
+#include "ticket/PluginCache.h"
+#include "ticket/TicketConsole.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ByteStrings.h"
+#include "platform/ByteStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The one checked write: a full disk, a pipe, a device or a folder under the name, and a
 // replace that fails half-way all keep the old files and say why; files written together are
 // written both or neither.
-#include "CheckedWrite.h"
-#include "Fifo.h"
-#include "FileErrors.h"
-#include "RegularFile.h"
-#include "SmallDisk.h"
+#include "platform/CheckedWrite.h"
+#include "platform/FileErrors.h"
+#include "platform/RegularFile.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The date picker driven as an operator would: pick a day and confirm, or cancel.
 
-#include "DatePicker.h"
+#include "platform/DatePicker.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

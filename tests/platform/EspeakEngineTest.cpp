@@ -1,12 +1,12 @@
 // The built-in voice over libespeak-ng, playing into a recording sound output (and the silent
 // real one): it comes up, speaks Japanese kana on its own channel, stops at once, follows rate,
 // pitch and volume, and plays a long text's first clause before the rest.
-#include "EspeakEngine.h"
-#include "AudioSinkOutput.h"
-#include "EspeakVoiceName.h"
-#include "PcmMeasures.h"
-#include "RunEvents.h"
-#include "SoundFakes.h"
+#include "speech/EspeakEngine.h"
+#include "audio/AudioSinkOutput.h"
+#include "speech/EspeakVoiceName.h"
+#include "tests/support/PcmMeasures.h"
+#include "tests/support/RunEvents.h"
+#include "tests/support/SoundFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The common file errors in Japanese, from errno values and from the texts QFile gives.
-#include "FileErrors.h"
-#include "RegularFile.h"
+#include "platform/FileErrors.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

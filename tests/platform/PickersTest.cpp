@@ -1,7 +1,7 @@
 // The colour, file and folder pickers driven as an operator would, the Windows filter form and
 // the folder opener.
-#include "Pickers.h"
-#include "FolderBrowser.h"
+#include "platform/Pickers.h"
+#include "platform/FolderBrowser.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 // The tap in front of the sound output: every call reaches the real output unchanged, and the
 // listener hears what started and stopped on which channel at which moment.
-#include "RecordingAudioTap.h"
-#include "SoundFakes.h"
+#include "audio/RecordingAudioTap.h"
+#include "tests/support/SoundFakes.h"
 
 #include <gtest/gtest.h>
 

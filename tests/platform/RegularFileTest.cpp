@@ -1,7 +1,7 @@
 // Opening data files for reading: only regular files are opened, and a pipe, device or folder
 // where one is expected is "not a file" without the open ever waiting.
-#include "RegularFile.h"
-#include "Fifo.h"
+#include "platform/RegularFile.h"
+#include "tests/support/Fifo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The choice between the built-in voice and the system's engines, the voice settings file it
 // keeps beside the settings file, and how speech-dispatcher's kanji readers are recognised.
-#include "SpeechEngineChoice.h"
-#include "EspeakEngine.h"
-#include "QtSpeechEngine.h"
-#include "RunEvents.h"
-#include "SpeechChoiceFakes.h"
-#include "SpeechDispatcherModules.h"
-#include "VoiceSettingsFile.h"
+#include "speech/SpeechEngineChoice.h"
+#include "speech/EspeakEngine.h"
+#include "speech/QtSpeechEngine.h"
+#include "speech/SpeechDispatcherModules.h"
+#include "speech/VoiceSettingsFile.h"
+#include "tests/support/RunEvents.h"
+#include "tests/support/SpeechChoiceFakes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Qt's standard texts after the program's translation set-up: Japanese whatever the locale.
-#include "Translations.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -2,14 +2,14 @@
 // are no files give the defaults and a note, and a voice name the built-in voice's library
 // cannot take never reaches it (a long variant name overran libespeak-ng's buffers and ended
 // the program at every start).
-#include "VoiceSettingsFile.h"
-#include "EspeakEngine.h"
-#include "EspeakVoiceName.h"
-#include "Fifo.h"
-#include "RegularFile.h"
-#include "RunEvents.h"
-#include "SpeechChoiceFakes.h"
-#include "SpeechEngineChoice.h"
+#include "speech/VoiceSettingsFile.h"
+#include "platform/RegularFile.h"
+#include "speech/EspeakEngine.h"
+#include "speech/EspeakVoiceName.h"
+#include "speech/SpeechEngineChoice.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/RunEvents.h"
+#include "tests/support/SpeechChoiceFakes.h"
 
 #include <QDir>
 #include <QFile>

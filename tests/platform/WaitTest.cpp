@@ -1,7 +1,7 @@
 // The real blocking wait with an operator's input arriving during it: the input has no effect,
 // neither during the wait nor afterwards, while timers keep running.
-#include "Wait.h"
-#include "UserInputDiscarder.h"
+#include "platform/Wait.h"
+#include "platform/UserInputDiscarder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

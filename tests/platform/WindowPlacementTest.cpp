@@ -1,6 +1,6 @@
 // Window placement: a frame kept wholly inside the screen's available area, its edges at the
 // limits and one pixel past them.
-#include "WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

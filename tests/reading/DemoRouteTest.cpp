@@ -1,8 +1,8 @@
 // The demo's route 3 with its announcements written in kanji (samples/tape-kanji), read line by
 // line as the announcements read it; and its kana file (samples/tape), which is read too.
-#include "AnnouncementFile.h"
-#include "DemoRouteThree.h"
-#include "ReadingStage.h"
+#include "reading/ReadingStage.h"
+#include "sound/AnnouncementFile.h"
+#include "tests/support/DemoRouteThree.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 // katakana), MeCab's pronunciation alone and the stage; the floors are the figures reached
 // when the table was written.
 
-#include "KanaText.h"
-#include "MecabReader.h"
-#include "ReadingStage.h"
+#include "reading/KanaText.h"
+#include "reading/MecabReader.h"
+#include "reading/ReadingStage.h"
 
 #include <QDir>
 #include <QFile>

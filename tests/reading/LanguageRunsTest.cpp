@@ -1,7 +1,7 @@
 // The cut of an announcement into Japanese and English runs, and the reading stage leaving the
 // English alone.
-#include "LanguageRuns.h"
-#include "ReadingStage.h"
+#include "reading/LanguageRuns.h"
+#include "reading/ReadingStage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // MeCab over the dictionary folders it is given: a folder whose name MeCab's argument string
 // cannot hold (white space: 80 words overran its table of 64) is passed over, never handed to it.
-#include "MecabReader.h"
+#include "reading/MecabReader.h"
 
 #include <QDir>
 #include <QFile>

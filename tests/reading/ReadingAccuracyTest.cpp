@@ -6,8 +6,8 @@
 // The floors below are the figures reached when the table was written: a change that reads
 // fewer sentences right fails here.
 
-#include "MecabReader.h"
-#include "ReadingStage.h"
+#include "reading/MecabReader.h"
+#include "reading/ReadingStage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ReadingDictionary.h"
+#include "reading/ReadingDictionary.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ReadingStage.h"
+#include "reading/ReadingStage.h"
 
-#include "NumberReading.h"
+#include "reading/NumberReading.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 // fewer of its lines right fails here. The floors are the shares reached when they were set,
 // less a few lines; the lines read wrong are printed.
 
-#include "ReadingStage.h"
-#include "ReadingTable.h"
-#include "ReadingTableScore.h"
+#include "reading/ReadingStage.h"
+#include "tests/support/ReadingTable.h"
+#include "tests/support/ReadingTableScore.h"
 
 #include <gtest/gtest.h>
 #include <iostream>

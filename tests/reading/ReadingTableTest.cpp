@@ -2,7 +2,7 @@
 // bench/reading's reading_table_score scores the readings against: its shape, and the comparison
 // of readings by their sound. What share each way reads right is measured there; the floor of
 // the reading stage's share is ReadingTableFloorTest.
-#include "ReadingTable.h"
+#include "tests/support/ReadingTable.h"
 
 #include <QSet>
 #include <algorithm>

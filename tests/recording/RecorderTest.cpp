@@ -1,10 +1,10 @@
 // Recording pictures and sound into a file, checked from outside with ffprobe and ffmpeg: the
 // streams, the length, the pictures counted, decoded pictures against the ones drawn, and a
 // chime heard where its picture is.
-#include "MediaProbe.h"
-#include "RecordingAudioTap.h"
-#include "RecordingSession.h"
-#include "SoundFakes.h"
+#include "audio/RecordingAudioTap.h"
+#include "recording/RecordingSession.h"
+#include "tests/support/MediaProbe.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QColor>
 #include <QDir>

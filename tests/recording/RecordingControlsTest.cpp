@@ -1,12 +1,12 @@
 // Recording as the operator sees it: the menu entries before and during a recording, the
 // dialog, the mark on the board that stays out of the pictures, and a start that fails.
-#include "RecordingControls.h"
-#include "BoardPicture.h"
-#include "MediaProbe.h"
-#include "RecordingAudioTap.h"
-#include "RecordingDialog.h"
-#include "RecordingMark.h"
-#include "SoundFakes.h"
+#include "recording/RecordingControls.h"
+#include "audio/RecordingAudioTap.h"
+#include "recording/BoardPicture.h"
+#include "recording/RecordingDialog.h"
+#include "recording/RecordingMark.h"
+#include "tests/support/MediaProbe.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QAction>
 #include <QCheckBox>

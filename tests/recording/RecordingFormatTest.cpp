@@ -1,5 +1,5 @@
 // The picture's size and where the board goes in it.
-#include "RecordingFormat.h"
+#include "recording/RecordingFormat.h"
 
 #include <gtest/gtest.h>
 

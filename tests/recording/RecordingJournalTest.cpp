@@ -1,6 +1,6 @@
 // The journal of recordings under way: what a later start finds, the names leftovers take, and
 // what is said about them.
-#include "RecordingJournal.h"
+#include "recording/RecordingJournal.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The recording's sound mix: each sound lands on the sample of its moment, stops where it was
 // stopped, is resampled to 48 kHz, goes to both sides when mono, and the sum is clipped.
-#include "SoundMixer.h"
+#include "recording/SoundMixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The automatic ride with fake time: when it steps, what it waits for, where it ends, and its
 // start, pause and stop.
-#include "AutoRide.h"
-#include "FakeRideTimer.h"
+#include "ride/AutoRide.h"
+#include "tests/support/FakeRideTimer.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The small file beside the settings file: its name, its lines, and how it survives bad input.
-#include "ExhibitSettings.h"
-#include "Fifo.h"
-#include "FileErrors.h"
-#include "RegularFile.h"
-#include "SmallDisk.h"
+#include "ride/ExhibitSettings.h"
+#include "platform/FileErrors.h"
+#include "platform/RegularFile.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The ride's entries in the board's menu: their texts follow the ride, a refused start says why,
 // the dwell choice reaches the ride.
-#include "RideActions.h"
-#include "AutoRide.h"
-#include "FakeRideTimer.h"
+#include "ride/RideActions.h"
+#include "ride/AutoRide.h"
+#include "tests/support/FakeRideTimer.h"
 
 #include <QAction>
 #include <QMenu>

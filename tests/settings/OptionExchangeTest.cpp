@@ -1,12 +1,12 @@
 // Restoring the option store from a settings image: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
-#include "OptionExchange.h"
-#include "BoardTargets.h"
-#include "FakeBacklight.h"
-#include "OptionStore.h"
-#include "SettingsFieldAt.h"
-#include "SettingsImage.h"
-#include "SettingsValues.h"
+#include "settings/OptionExchange.h"
+#include "settings/BoardTargets.h"
+#include "settings/OptionStore.h"
+#include "settings/SettingsImage.h"
+#include "settings/SettingsValues.h"
+#include "tests/support/FakeBacklight.h"
+#include "tests/support/SettingsFieldAt.h"
 
 #include <gtest/gtest.h>
 

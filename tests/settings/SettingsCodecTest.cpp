@@ -1,10 +1,10 @@
 // The *.in4 layout byte for byte, against a fixture written field by field here.
-#include "SettingsCodec.h"
-#include "Cp932.h"
-#include "SettingsFieldAt.h"
-#include "SettingsValues.h"
+#include "settings/SettingsCodec.h"
+#include "platform/Cp932.h"
+#include "settings/SettingsValues.h"
+#include "tests/support/SettingsFieldAt.h"
 
-#include "LittleEndianBytes.h"
+#include "tests/support/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The settings schema against the file's layout: every field of the program's records lands in
 // its place in the file and reads back into the same field; and the table keeps the rules the
 // writer, the reader and the restore rely on.
-#include "SettingsSchema.h"
-#include "SettingsCodec.h"
-#include "SettingsImage.h"
-#include "SettingsValues.h"
+#include "settings/SettingsSchema.h"
+#include "settings/SettingsCodec.h"
+#include "settings/SettingsImage.h"
+#include "settings/SettingsValues.h"
 
-#include "LittleEndianBytes.h"
+#include "tests/support/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 #include <map>

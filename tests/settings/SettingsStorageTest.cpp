@@ -1,28 +1,28 @@
 // The settings file at start-up and close: first start, the written bytes, restoring every
 // target in its order, a value that stops the restore, a failed write and a path in another
 // script.
-#include "Fifo.h"
-#include "OptionsFixtures.h"
-#include "SmallDisk.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/OptionsFixtures.h"
+#include "tests/support/SmallDisk.h"
 
-#include "BoardPage.h"
-#include "DataFoldersPage.h"
-#include "DigitsPage.h"
-#include "FileErrors.h"
-#include "OptionExchange.h"
-#include "OptionStore.h"
-#include "OptionsApplier.h"
-#include "OptionsDialog.h"
-#include "ProgramInfo.h"
-#include "RegularFile.h"
-#include "SettingsCodec.h"
-#include "SettingsFieldAt.h"
-#include "SettingsStorage.h"
-#include "SettingsValues.h"
-#include "StopNamePage.h"
-#include "TicketPreviewPage.h"
+#include "options/BoardPage.h"
+#include "options/DataFoldersPage.h"
+#include "options/DigitsPage.h"
+#include "options/OptionsDialog.h"
+#include "options/StopNamePage.h"
+#include "options/TicketPreviewPage.h"
+#include "platform/FileErrors.h"
+#include "platform/ProgramInfo.h"
+#include "platform/RegularFile.h"
+#include "settings/OptionExchange.h"
+#include "settings/OptionStore.h"
+#include "settings/OptionsApplier.h"
+#include "settings/SettingsCodec.h"
+#include "settings/SettingsStorage.h"
+#include "settings/SettingsValues.h"
+#include "tests/support/SettingsFieldAt.h"
 
-#include "PreviewDigit.h"
+#include "digits/PreviewDigit.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The announcement file reader: fields, quoting, numbers and the failures that stop a load.
-#include "AnnouncementFile.h"
-#include "Cp932.h"
-#include "Fifo.h"
+#include "sound/AnnouncementFile.h"
+#include "platform/Cp932.h"
+#include "tests/support/Fifo.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // A long announcement's reading is done on a worker: the console's thread goes on at once, the
 // kana are spoken when they come back through the event loop, and a later announcement or ■
 // wins over a reading still on its way.
-#include "Announcer.h"
-#include "Cp932.h"
-#include "OptionStore.h"
-#include "SoundFakes.h"
+#include "platform/Cp932.h"
+#include "settings/OptionStore.h"
+#include "sound/Announcer.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QCoreApplication>
 #include <QDir>

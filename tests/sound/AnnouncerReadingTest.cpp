@@ -1,10 +1,10 @@
 // What the announcements hand the speech engine: spoken kana for an engine that reads kana only,
 // the text itself for one that reads kanji, a recorded voice where there is one.
-#include "Announcer.h"
-#include "Cp932.h"
-#include "OptionStore.h"
-#include "RecordedVoice.h"
-#include "SoundFakes.h"
+#include "platform/Cp932.h"
+#include "settings/OptionStore.h"
+#include "sound/Announcer.h"
+#include "sound/RecordedVoice.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QDir>
 #include <QFile>

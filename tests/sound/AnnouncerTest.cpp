@@ -1,10 +1,10 @@
 // Announcements on fake sound, speech and frame: loading, stepping, the pre-announcement sounds
 // and the frame's state as the engine comes up.
-#include "Announcer.h"
-#include "Cp932.h"
-#include "OptionStore.h"
-#include "SoundFakes.h"
-#include "SpeechAdvice.h"
+#include "sound/Announcer.h"
+#include "platform/Cp932.h"
+#include "settings/OptionStore.h"
+#include "sound/SpeechAdvice.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

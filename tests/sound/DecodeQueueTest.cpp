@@ -1,10 +1,10 @@
 // Decoding on the worker thread: results come back on the asking thread, in order, through its
 // event loop; the sound player's synchronous play still waits for the sound's own length.
-#include "AudioSinkOutput.h"
-#include "BackgroundDecodeQueue.h"
-#include "SoundChannels.h"
-#include "SoundFixtures.h"
-#include "Wait.h"
+#include "audio/AudioSinkOutput.h"
+#include "audio/BackgroundDecodeQueue.h"
+#include "platform/Wait.h"
+#include "sound/SoundChannels.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

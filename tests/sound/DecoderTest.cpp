@@ -1,7 +1,7 @@
 // Wave decoding and MIDI rendering to PCM.
-#include "AudioDecoder.h"
-#include "Fifo.h"
-#include "SoundFixtures.h"
+#include "audio/AudioDecoder.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>

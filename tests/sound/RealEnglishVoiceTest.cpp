@@ -4,14 +4,14 @@
 // each is said by espeak-ng's English voice: the phonemes said are those of `espeak-ng -v en -x`,
 // and the sound handed to the output for it is as long and as loud where `espeak-ng -v en` is. Skipped
 // when no sound server can be reached.
-#include "Announcer.h"
-#include "AudioSinkOutput.h"
-#include "Cp932.h"
-#include "EspeakEngine.h"
-#include "OptionStore.h"
-#include "ReadingStage.h"
-#include "SoundFakes.h"
-#include "VoiceTrip.h"
+#include "audio/AudioSinkOutput.h"
+#include "platform/Cp932.h"
+#include "reading/ReadingStage.h"
+#include "settings/OptionStore.h"
+#include "sound/Announcer.h"
+#include "speech/EspeakEngine.h"
+#include "tests/support/SoundFakes.h"
+#include "tests/support/VoiceTrip.h"
 
 #include <QDir>
 #include <QFile>

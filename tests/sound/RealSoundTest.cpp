@@ -1,14 +1,14 @@
 // The real sound path: sounds through the default output device (a PulseAudio null sink in CI)
 // and speech through speech-dispatcher. Skipped only when no sound server can be reached.
-#include "Announcer.h"
-#include "AudioDecoder.h"
-#include "AudioSinkOutput.h"
-#include "Cp932.h"
-#include "OptionStore.h"
-#include "QtSpeechEngine.h"
-#include "SoundChannels.h"
-#include "SoundFakes.h"
-#include "SoundFixtures.h"
+#include "audio/AudioDecoder.h"
+#include "audio/AudioSinkOutput.h"
+#include "platform/Cp932.h"
+#include "settings/OptionStore.h"
+#include "sound/Announcer.h"
+#include "sound/SoundChannels.h"
+#include "speech/QtSpeechEngine.h"
+#include "tests/support/SoundFakes.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,15 +6,15 @@
 // for what the voice was given: the expected kana's phonemes, each particle は said "wa". Skipped when
 // no sound server can be reached. The recordings are written to FAREBOARD_ARTIFACTS (or the temporary
 // folder) as voice-trip.wav and voice-trip-kana.wav for listening.
-#include "Announcer.h"
-#include "AudioSinkOutput.h"
-#include "Cp932.h"
-#include "DemoRouteThree.h"
-#include "EspeakEngine.h"
-#include "OptionStore.h"
-#include "ReadingStage.h"
-#include "SoundFakes.h"
-#include "VoiceTrip.h"
+#include "audio/AudioSinkOutput.h"
+#include "platform/Cp932.h"
+#include "reading/ReadingStage.h"
+#include "settings/OptionStore.h"
+#include "sound/Announcer.h"
+#include "speech/EspeakEngine.h"
+#include "tests/support/DemoRouteThree.h"
+#include "tests/support/SoundFakes.h"
+#include "tests/support/VoiceTrip.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The sound player's rules on the fake output: which files open and play, channel by channel,
 // synchronous and not.
-#include "SoundChannels.h"
-#include "AudioDecoder.h"
-#include "DecodeQueue.h"
-#include "SoundFakes.h"
-#include "SoundFixtures.h"
+#include "sound/SoundChannels.h"
+#include "audio/AudioDecoder.h"
+#include "audio/DecodeQueue.h"
+#include "tests/support/SoundFakes.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

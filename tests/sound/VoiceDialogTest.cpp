@@ -2,13 +2,13 @@
 // the test button tried, whether the reading stage is used; and over the engine choice: the
 // built-in voice beside the system's, named in words, kept in the voice settings file across a
 // restart, with a short list of its voices and the whole list on request.
-#include "VoiceDialog.h"
-#include "EspeakEngine.h"
-#include "RunEvents.h"
-#include "SoundFakes.h"
-#include "SpeechChoiceFakes.h"
-#include "VoiceList.h"
-#include "VoiceSettingsFile.h"
+#include "sound/VoiceDialog.h"
+#include "sound/VoiceList.h"
+#include "speech/EspeakEngine.h"
+#include "speech/VoiceSettingsFile.h"
+#include "tests/support/RunEvents.h"
+#include "tests/support/SoundFakes.h"
+#include "tests/support/SpeechChoiceFakes.h"
 
 #include <QApplication>
 #include <QCheckBox>

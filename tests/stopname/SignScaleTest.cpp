@@ -1,7 +1,7 @@
 // The sign drawn larger: at whole scales every sign pixel is a square of screen pixels, at any
 // scale every dot is the same square on an evenly spaced grid, and the control paints at its size.
-#include "StopNameLayout.h"
-#include "StopNameSign.h"
+#include "stopname/StopNameLayout.h"
+#include "stopname/StopNameSign.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "StopNameLayout.h"
+#include "stopname/StopNameLayout.h"
 
 #include <gtest/gtest.h>
 

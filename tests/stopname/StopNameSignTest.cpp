@@ -1,5 +1,5 @@
-#include "StopNameSign.h"
-#include "PropertyBag.h"
+#include "stopname/StopNameSign.h"
+#include "platform/PropertyBag.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

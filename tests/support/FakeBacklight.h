@@ -1,7 +1,7 @@
 #pragma once
 // The real backlight state, with every selection the board would follow recorded.
 
-#include "BacklightState.h"
+#include "board/BacklightState.h"
 
 #include <QString>
 #include <functional>

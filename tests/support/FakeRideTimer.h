@@ -2,8 +2,8 @@
 // The automatic ride's timer on manual time: time passes only in advanceTo, which runs every
 // timeout due on the way (AutoRide::timeout).
 
-#include "AutoRide.h"
-#include "RidePorts.h"
+#include "ride/AutoRide.h"
+#include "ride/RidePorts.h"
 
 #include <vector>
 

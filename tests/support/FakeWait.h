@@ -3,8 +3,8 @@
 // the log, with a manual time a sleep moves that time on (time passes only when the fake sleeps).
 // isRunning reports what the test sets.
 
-#include "CallLog.h"
-#include "Wait.h"
+#include "platform/Wait.h"
+#include "tests/support/CallLog.h"
 
 #include <QtGlobal>
 #include <vector>

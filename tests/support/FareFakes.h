@@ -2,11 +2,11 @@
 // Recording fakes of everything route setting and showRow act on. Every call lands in one log
 // in call order, so a test can check both what happened and when.
 
-#include "CallLog.h"
-#include "FakeWait.h"
-#include "FarePorts.h"
-#include "FixedClock.h"
-#include "SoundFakes.h"
+#include "fare/FarePorts.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/FakeWait.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QStringList>
 #include <functional>

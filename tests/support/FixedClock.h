@@ -1,7 +1,7 @@
 #pragma once
 // A clock that shows the time a test sets.
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <QDateTime>
 

@@ -3,14 +3,14 @@
 // widgets, a backlight state that records its selections, the console's ticket console and
 // state exchange, and pickers that answer from a script.
 
-#include "BoardTargets.h"
-#include "FakeBacklight.h"
-#include "FareDigit.h"
-#include "FixedClock.h"
-#include "Pickers.h"
-#include "PluginCache.h"
-#include "StopNameSign.h"
-#include "TicketConsole.h"
+#include "digits/FareDigit.h"
+#include "platform/Pickers.h"
+#include "settings/BoardTargets.h"
+#include "stopname/StopNameSign.h"
+#include "tests/support/FakeBacklight.h"
+#include "tests/support/FixedClock.h"
+#include "ticket/PluginCache.h"
+#include "ticket/TicketConsole.h"
 
 #include <QComboBox>
 #include <QWidget>

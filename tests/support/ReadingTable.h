@@ -4,7 +4,7 @@
 // the comparison of readings by their sound: pauses left out, hiragana and half-width katakana
 // as katakana, ー as the vowel before it, オウ as オオ, エイ as エエ, ヲ as オ, ヂ ヅ as ジ ズ.
 
-#include "KanaText.h"
+#include "reading/KanaText.h"
 
 #include <QFile>
 #include <QList>

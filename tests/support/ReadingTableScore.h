@@ -9,8 +9,8 @@
 // The score program (bench/reading/ReadingTableScore.cpp) and the floor test of the reading
 // stage (tests/reading/ReadingTableFloorTest.cpp) score through this one piece.
 
-#include "ReadingStage.h"
-#include "ReadingTable.h"
+#include "reading/ReadingStage.h"
+#include "tests/support/ReadingTable.h"
 
 #include <QList>
 #include <QStringList>

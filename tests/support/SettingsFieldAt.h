@@ -2,7 +2,7 @@
 // The settings schema's index of a field by its name ("Combo1", "Form1.Degit(12).FillZero"), for
 // tests that set or read single fields of a settings image. An unknown name fails the test.
 
-#include "SettingsSchema.h"
+#include "settings/SettingsSchema.h"
 
 #include <QString>
 #include <stdexcept>

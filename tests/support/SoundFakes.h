@@ -2,11 +2,11 @@
 // Fakes of the sound output, the wait, the sound player, the speech engine and the frame that
 // record what they were asked to do.
 
-#include "AudioOutput.h"
-#include "CallLog.h"
-#include "FakeWait.h"
-#include "SoundPorts.h"
-#include "SpeechEngine.h"
+#include "audio/AudioOutput.h"
+#include "sound/SoundPorts.h"
+#include "speech/SpeechEngine.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/FakeWait.h"
 
 #include <QString>
 #include <QStringList>

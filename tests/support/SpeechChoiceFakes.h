@@ -2,8 +2,8 @@
 // System speech engines for SpeechEngineChoice that are fakes: "flite" and "speechd", with the
 // platform's engine and whether speech-dispatcher reads kanji as a test sets them.
 
-#include "SoundFakes.h"
-#include "SpeechEngineChoice.h"
+#include "speech/SpeechEngineChoice.h"
+#include "tests/support/SoundFakes.h"
 
 #include <memory>
 #include <vector>

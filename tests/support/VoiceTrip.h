@@ -4,13 +4,13 @@
 // the check that each announcement was spoken where and as long as it should be, and the check
 // of what the voice was given against what it should say, by espeak-ng's phonemes.
 
-#include "AudioSinkOutput.h"
-#include "Cp932.h"
-#include "EspeakEngine.h"
-#include "PcmMeasures.h"
-#include "RunEvents.h"
-#include "SoundFakes.h"
-#include "SpeechEngine.h"
+#include "audio/AudioSinkOutput.h"
+#include "platform/Cp932.h"
+#include "speech/EspeakEngine.h"
+#include "speech/SpeechEngine.h"
+#include "tests/support/PcmMeasures.h"
+#include "tests/support/RunEvents.h"
+#include "tests/support/SoundFakes.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The plug-in reader: what a valid file describes, and the broken files it must reject whole.
 
-#include "Fifo.h"
-#include "PluginCache.h"
-#include "PluginFixture.h"
-#include "TicketPlugin.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/PluginFixture.h"
+#include "ticket/PluginCache.h"
+#include "ticket/TicketPlugin.h"
 
 #include <gtest/gtest.h>
 

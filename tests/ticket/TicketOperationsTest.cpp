@@ -1,12 +1,12 @@
 // The operations over plug-in files: description and drawing, the cache that keeps a draw per
 // stop from parsing again, and the console's preview drawing through the cache it is given.
 
-#include "TicketOperations.h"
-#include "Cp932.h"
-#include "PluginCache.h"
-#include "PluginFixture.h"
-#include "TicketPreview.h"
-#include "TicketRenderer.h"
+#include "ticket/TicketOperations.h"
+#include "platform/Cp932.h"
+#include "tests/support/PluginFixture.h"
+#include "ticket/PluginCache.h"
+#include "ticket/TicketPreview.h"
+#include "ticket/TicketRenderer.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

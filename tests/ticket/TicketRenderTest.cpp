@@ -1,8 +1,8 @@
 // The drawn ticket, checked on its pixels: numerals, barcodes (zint), rotation, the samples.
 
-#include "PluginFixture.h"
-#include "TicketPlugin.h"
-#include "TicketRenderer.h"
+#include "tests/support/PluginFixture.h"
+#include "ticket/TicketPlugin.h"
+#include "ticket/TicketRenderer.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The placeholders of texts and barcode data, and the company name a ticket prints.
 
-#include "TicketTemplate.h"
-#include "PluginFixture.h"
+#include "ticket/TicketTemplate.h"
+#include "tests/support/PluginFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // What a plug-in file fills into widgets: the notes box and the company list.
 
-#include "TicketWidgets.h"
-#include "PluginCache.h"
-#include "PluginFixture.h"
+#include "ticket/TicketWidgets.h"
+#include "tests/support/PluginFixture.h"
+#include "ticket/PluginCache.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

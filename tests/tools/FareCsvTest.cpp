@@ -1,4 +1,4 @@
-#include "FareCsv.h"
+#include "gtfs/FareCsv.h"
 
 #include <gtest/gtest.h>
 

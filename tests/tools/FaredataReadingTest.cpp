@@ -1,5 +1,5 @@
 // faredata reading: the kana speech will say, for a text and line by line for a file.
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Hy3Builder.h"
+#include "tests/support/Hy3Builder.h"
 
 #include <gtest/gtest.h>
 

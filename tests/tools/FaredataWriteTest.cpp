@@ -1,11 +1,11 @@
 // faredata's writes on a full disk and onto a named pipe: the old files stay, the reason is on
 // standard error and the exit status is not 0; a pipe is never opened, so the tool never waits.
-#include "Fifo.h"
-#include "FileErrors.h"
-#include "Gtfs.h"
-#include "ImportFeedFixture.h"
-#include "RegularFile.h"
-#include "SmallDisk.h"
+#include "gtfs/Gtfs.h"
+#include "platform/FileErrors.h"
+#include "platform/RegularFile.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/ImportFeedFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 // line without end is refused at its line, a malformed line of a file the fares do not need is
 // skipped, and whatever names the feed holds, what the import writes reads back through the
 // program's own readers.
-#include "AnnouncementFile.h"
-#include "FareFile.h"
-#include "Fifo.h"
-#include "Gtfs.h"
-#include "ImportFeedFixture.h"
+#include "fare/FareFile.h"
+#include "gtfs/Gtfs.h"
+#include "sound/AnnouncementFile.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/ImportFeedFixture.h"
 
 #include <gtest/gtest.h>
 

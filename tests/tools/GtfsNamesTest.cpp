@@ -1,10 +1,10 @@
 // Names of a feed as the import writes them: line breaks and tabs become spaces, other control
 // characters go, over-long texts are refused or not used, so that both written files read back
 // through the program's own readers, one row per stop.
-#include "AnnouncementFile.h"
-#include "FareFile.h"
-#include "Gtfs.h"
-#include "ImportFeedFixture.h"
+#include "fare/FareFile.h"
+#include "gtfs/Gtfs.h"
+#include "sound/AnnouncementFile.h"
+#include "tests/support/ImportFeedFixture.h"
 
 #include <gtest/gtest.h>
 

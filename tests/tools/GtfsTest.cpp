@@ -1,7 +1,7 @@
-#include "Gtfs.h"
-#include "AnnouncementFile.h"
-#include "Cp932.h"
-#include "FareFile.h"
+#include "gtfs/Gtfs.h"
+#include "fare/FareFile.h"
+#include "platform/Cp932.h"
+#include "sound/AnnouncementFile.h"
 
 #include <gtest/gtest.h>
 

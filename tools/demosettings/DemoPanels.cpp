@@ -1,8 +1,8 @@
 // fareboard-demo-panels OUTDIR: saves the backlit variants of the built-in panel picture as
 // OUTDIR/on1.bmp and OUTDIR/on2.bmp, the demo's pictures for ON1 and ON2.
-#include "BoardArtwork.h"
-#include "BoardSetup.h"
-#include "CheckedWrite.h"
+#include "board/BoardArtwork.h"
+#include "board/BoardSetup.h"
+#include "platform/CheckedWrite.h"
 
 #include <QBuffer>
 #include <QDir>

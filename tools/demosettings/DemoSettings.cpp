@@ -1,8 +1,8 @@
-#include "DemoSettings.h"
+#include "tools/demosettings/DemoSettings.h"
 
-#include "DigitDesign.h"
-#include "DigitProperties.h"
-#include "SettingsValues.h"
+#include "digits/DigitDesign.h"
+#include "digits/DigitProperties.h"
+#include "settings/SettingsValues.h"
 
 #include <QDir>
 #include <QFileInfo>

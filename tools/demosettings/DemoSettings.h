@@ -5,7 +5,7 @@
 // sounds for route setting, keys, stepping and the pre-announcements by flag, the backlit
 // panel pictures for ON1 and ON2 and the full ticket plug-in with its preview on.
 
-#include "SettingsCodec.h"
+#include "settings/SettingsCodec.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
 // fareboard-demo-settings OUT [SAMPLESDIR]: writes a settings file for the demo data in
 // SAMPLESDIR, unless OUT already exists (a settings file is never overwritten). Without
 // SAMPLESDIR, the installed demo data: ../share/fareboard/samples from the tool's folder.
-#include "CheckedWrite.h"
-#include "DemoSettings.h"
-#include "SettingsCodec.h"
+#include "platform/CheckedWrite.h"
+#include "settings/SettingsCodec.h"
+#include "tools/demosettings/DemoSettings.h"
 
 #include <QCoreApplication>
 #include <QDate>

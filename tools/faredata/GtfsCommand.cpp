@@ -1,12 +1,13 @@
 // The "gtfs" command of faredata: opening a feed from a folder or an archive, the options, and
 // writing the imported files.
-#include "FareFile.h"
-#include "FareOperation.h"
-#include "FeedArchive.h"
-#include "FeedFolder.h"
-#include "Gtfs.h"
-#include "ImportFiles.h"
-#include "RegularFile.h"
+#include "tools/faredata/GtfsCommand.h"
+#include "fare/FareFile.h"
+#include "fare/FareOperation.h"
+#include "gtfs/FeedArchive.h"
+#include "gtfs/FeedFolder.h"
+#include "gtfs/Gtfs.h"
+#include "gtfs/ImportFiles.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "ReadingCommand.h"
+#include "tools/faredata/ReadingCommand.h"
 
-#include "AnnouncementFile.h"
-#include "ReadingStage.h"
-#include "RecordedVoice.h"
+#include "reading/ReadingStage.h"
+#include "sound/AnnouncementFile.h"
+#include "sound/RecordedVoice.h"
 
 #include <QFileInfo>
 #include <cstdio>

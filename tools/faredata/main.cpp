@@ -7,12 +7,13 @@
 //
 // Exit status: 0 done (check: Loaded), 1 check found another outcome, 2 bad input or usage.
 
-#include "FareCsv.h"
-#include "FareFile.h"
-#include "FareOperation.h"
-#include "Gtfs.h"
-#include "ReadingCommand.h"
-#include "RegularFile.h"
+#include "fare/FareFile.h"
+#include "fare/FareOperation.h"
+#include "gtfs/FareCsv.h"
+#include "gtfs/Gtfs.h"
+#include "platform/RegularFile.h"
+#include "tools/faredata/GtfsCommand.h"
+#include "tools/faredata/ReadingCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,0 +1,142 @@
+#include "audio/AudioSinkOutput.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How long a stream may still drain after the sound's own duration before we call it ended
+// (the device's latency); bounded, so a stalled stream cannot hold a synchronous play.
+constexpr qint64 kDrainMs = 250;
+
+QByteArray toInt16(const Pcm& pcm)
+{
+    QByteArray bytes(qsizetype(pcm.samples.size() * sizeof(qint16)), Qt::Uninitialized);
+    auto* out = reinterpret_cast<qint16*>(bytes.data());
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+        const float s = std::clamp(pcm.samples[i], -1.0f, 1.0f);
+        out[i] = qint16(std::lrint(s * 32767.0f));
+    }
+    return bytes;
+}
+
+} // namespace
+
+struct AudioSinkOutput::Channel {
+    QByteArray data;
+    QBuffer buffer;
+    std::unique_ptr<QAudioSink> sink; // null: the silent output that only takes the time
+    qint64 durationMs = 0;
+    QElapsedTimer started;
+    bool playing = false;
+};
+
+AudioSinkOutput::AudioSinkOutput(QObject* parent, bool useDevice)
+    : QObject(parent)
+{
+    m_hasDevice = useDevice && !QMediaDevices::defaultAudioOutput().isNull();
+    if (m_hasDevice) warmUp();
+}
+
+AudioSinkOutput::~AudioSinkOutput()
+{
+    for (auto& [alias, channel] : m_channels) {
+        if (channel->sink) channel->sink->stop();
+    }
+    if (m_warmUp && m_warmUp->sink) m_warmUp->sink->stop();
+}
+
+// A fresh sound server holds back the first stream for a while; a short silent stream at start
+// takes that delay before the first real sound.
+void AudioSinkOutput::warmUp()
+{
+    Pcm silence;
+    silence.sampleRate = 44100;
+    silence.channels = 2;
+    silence.samples.assign(std::size_t(44100 / 5) * 2, 0.0f);
+    open(QStringLiteral("\x01warm-up"), std::move(silence));
+    auto it = m_channels.find(QStringLiteral("\x01warm-up"));
+    m_warmUp = std::move(it->second);
+    m_channels.erase(it);
+    if (m_warmUp->sink) {
+        m_warmUp->buffer.open(QIODevice::ReadOnly);
+        m_warmUp->sink->start(&m_warmUp->buffer);
+    }
+}
+
+void AudioSinkOutput::open(const QString& alias, Pcm pcm)
+{
+    close(alias);
+    if (pcm.channels < 1 || pcm.sampleRate <= 0) return;
+    auto channel = std::make_unique<Channel>();
+    channel->durationMs = pcm.durationMs();
+    channel->data = toInt16(pcm);
+    channel->buffer.setBuffer(&channel->data);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (m_hasDevice && !device.isNull()) {
+        QAudioFormat format;
+        format.setSampleRate(pcm.sampleRate);
+        format.setChannelCount(pcm.channels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        // The sink keeps its own buffer size: with a smaller one set, Qt 6.4's PulseAudio
+        // backend never fills the stream's start threshold and the stream stalls for good.
+        channel->sink = std::make_unique<QAudioSink>(device, format);
+    }
+    m_channels[alias] = std::move(channel);
+}
+
+void AudioSinkOutput::play(const QString& alias)
+{
+    auto it = m_channels.find(alias);
+    if (it == m_channels.end()) return;
+    Channel& c = *it->second;
+    if (c.sink) c.sink->stop();
+    c.buffer.close();
+    c.buffer.open(QIODevice::ReadOnly);
+    c.buffer.seek(0);
+    if (c.sink) c.sink->start(&c.buffer);
+    c.started.start();
+    c.playing = true;
+}
+
+void AudioSinkOutput::stop(const QString& alias)
+{
+    auto it = m_channels.find(alias);
+    if (it == m_channels.end()) return;
+    if (it->second->sink) it->second->sink->stop();
+    it->second->playing = false;
+}
+
+void AudioSinkOutput::close(const QString& alias)
+{
+    auto it = m_channels.find(alias);
+    if (it == m_channels.end()) return;
+    if (it->second->sink) it->second->sink->stop();
+    m_channels.erase(it);
+}
+
+qint64 AudioSinkOutput::remainingMs(const QString& alias) const
+{
+    auto it = m_channels.find(alias);
+    if (it == m_channels.end() || !it->second->playing) return 0;
+    const Channel& c = *it->second;
+    const qint64 elapsed = c.started.elapsed();
+    if (elapsed < c.durationMs) return c.durationMs - elapsed;
+    // Past its duration: still ending while the device plays out what it was given.
+    if (c.sink && c.sink->state() == QAudio::ActiveState && elapsed < c.durationMs + kDrainMs) return 1;
+    return 0;
+}
+
+qint64 AudioSinkOutput::processedUSecs(const QString& alias) const
+{
+    auto it = m_channels.find(alias);
+    if (it == m_channels.end() || !it->second->sink) return 0;
+    return it->second->sink->processedUSecs();
+}
