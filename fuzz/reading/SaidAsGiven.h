@@ -1,7 +1,7 @@
 #pragma once
 // What the reading stage hands a kana-only voice, checked the same way by both reading targets:
 // kana alone, or, for a text with English in it, runs whose Japanese is kana and whose English is
-// Latin script with the spaces, digits and marks among it.
+// Latin script with the spaces, digits, marks and punctuation among it (no control character).
 
 #include "reading/LanguageRuns.h"
 #include "reading/ReadingStage.h"
@@ -15,7 +15,13 @@ inline bool isEnglishRunText(const QString& text)
     if (text.trimmed().isEmpty()) return false;
     for (const QChar c : text) {
         if (c.unicode() >= 0x20 && c.unicode() < 0x7f) continue;
-        if (c.script() != QChar::Script_Latin) return false;
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return false;
+        // Latin letters, and marks and punctuation of no script of their own (’, “, –); never a
+        // letter of another script, which the English voice cannot say.
+        if (c.script() == QChar::Script_Latin) continue;
+        if ((c.script() == QChar::Script_Common || c.script() == QChar::Script_Inherited) && !c.isLetter())
+            continue;
+        return false;
     }
     return true;
 }
