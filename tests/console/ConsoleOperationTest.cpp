@@ -69,13 +69,13 @@ struct Console {
         QObject::connect(&window, &ConsoleWindow::displayClearToggled,
             [log](bool c) { log(QStringLiteral("displayClear %1").arg(c ? 1 : 0)); });
         QObject::connect(
-            &window, &ConsoleWindow::announceNextRequested, [log] { log(QStringLiteral("tapeNext")); });
+            &window, &ConsoleWindow::announceNextRequested, [log] { log(QStringLiteral("announce next")); });
         QObject::connect(
-            &window, &ConsoleWindow::announceBackRequested, [log] { log(QStringLiteral("tapeBack")); });
-        QObject::connect(
-            &window, &ConsoleWindow::announcementStopRequested, [log] { log(QStringLiteral("stopTape")); });
-        QObject::connect(
-            &window, &ConsoleWindow::voiceSettingsRequested, [log] { log(QStringLiteral("adjustVoice")); });
+            &window, &ConsoleWindow::announceBackRequested, [log] { log(QStringLiteral("announce back")); });
+        QObject::connect(&window, &ConsoleWindow::announcementStopRequested,
+            [log] { log(QStringLiteral("stop announcement")); });
+        QObject::connect(&window, &ConsoleWindow::voiceSettingsRequested,
+            [log] { log(QStringLiteral("voice settings")); });
         QObject::connect(&window, &ConsoleWindow::scrollChanged,
             [log](int speed, int pause) { log(QStringLiteral("scroll %1 %2").arg(speed).arg(pause)); });
         QObject::connect(
@@ -190,10 +190,10 @@ const ButtonCase kButtons[] = {
     {"Check1", "displayClear 1"},
     {"Check4", "Check4=1"},
     {"Option4(2)", "backlight 2"},
-    {"cmdTapeNext", "tapeNext"},
-    {"cmdTapeBack", "tapeBack"},
-    {"cmdTapeStop", "stopTape"},
-    {"cmdTapeSet", "adjustVoice"},
+    {"cmdTapeNext", "announce next"},
+    {"cmdTapeBack", "announce back"},
+    {"cmdTapeStop", "stop announcement"},
+    {"cmdTapeSet", "voice settings"},
     {"Command4", "options"},
     {"Command8", "version"},
     {"Check2", "late=1"},
@@ -366,10 +366,10 @@ TEST(ConsoleKeys, AFocusedSliderTakesTheArrowKeysAndOtherwiseTheyAnnounce)
     QTest::keyClick(speed, Qt::Key_Right);
     EXPECT_EQ(c.window.scrollSliderValue(ConsoleWindow::SpeedSlider), 99);
     EXPECT_EQ(c.find<QLabel>(QStringLiteral("Label1(0)"))->text(), QStringLiteral("99"));
-    EXPECT_FALSE(c.calls.contains(QStringLiteral("tapeNext")));
+    EXPECT_FALSE(c.calls.contains(QStringLiteral("announce next")));
     c.find(QStringLiteral("Check4"))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_TRUE(c.calls.contains(QStringLiteral("tapeNext")));
+    EXPECT_TRUE(c.calls.contains(QStringLiteral("announce next")));
 }
 
 TEST(ConsoleAccessibility, SlidersReportAndTakeTheValueTheirLabelShows)
@@ -527,10 +527,10 @@ TEST(ConsoleKeys, TheBacklightChoicesAreARadioGroupWorkedByTheArrowKeys)
         }
     }
     // The arrows stayed in the group: no announcement went forward or back.
-    EXPECT_FALSE(c.calls.contains(QStringLiteral("tapeNext")));
-    EXPECT_FALSE(c.calls.contains(QStringLiteral("tapeBack")));
+    EXPECT_FALSE(c.calls.contains(QStringLiteral("announce next")));
+    EXPECT_FALSE(c.calls.contains(QStringLiteral("announce back")));
     // Elsewhere they are the announcement keys still.
     c.find(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    EXPECT_TRUE(c.calls.contains(QStringLiteral("tapeBack")));
+    EXPECT_TRUE(c.calls.contains(QStringLiteral("announce back")));
 }

@@ -51,13 +51,13 @@ struct Recorder {
                 << QStringLiteral("displayClear %1 entry %2").arg(cleared ? 1 : 0).arg(entryEnabled ? 1 : 0);
         });
         QObject::connect(
-            &c, &ConsoleWindow::announceNextRequested, [this] { calls << QStringLiteral("tapeNext"); });
+            &c, &ConsoleWindow::announceNextRequested, [this] { calls << QStringLiteral("announce next"); });
         QObject::connect(
-            &c, &ConsoleWindow::announceBackRequested, [this] { calls << QStringLiteral("tapeBack"); });
-        QObject::connect(
-            &c, &ConsoleWindow::announcementStopRequested, [this] { calls << QStringLiteral("stopTape"); });
-        QObject::connect(
-            &c, &ConsoleWindow::voiceSettingsRequested, [this] { calls << QStringLiteral("adjustVoice"); });
+            &c, &ConsoleWindow::announceBackRequested, [this] { calls << QStringLiteral("announce back"); });
+        QObject::connect(&c, &ConsoleWindow::announcementStopRequested,
+            [this] { calls << QStringLiteral("stop announcement"); });
+        QObject::connect(&c, &ConsoleWindow::voiceSettingsRequested,
+            [this] { calls << QStringLiteral("voice settings"); });
         QObject::connect(&c, &ConsoleWindow::scrollChanged,
             [this](int speed, int wait) { calls << QStringLiteral("scroll %1 %2").arg(speed).arg(wait); });
         QObject::connect(
@@ -451,10 +451,10 @@ TEST_F(ConsoleWindowTest, ButtonsReportWhatTheyAskFor)
     const std::pair<const char*, QString> cases[] = {
         {"Command2(1)", QStringLiteral("step 1")},
         {"Command2(0)", QStringLiteral("step 0")},
-        {"cmdTapeNext", QStringLiteral("tapeNext")},
-        {"cmdTapeBack", QStringLiteral("tapeBack")},
-        {"cmdTapeStop", QStringLiteral("stopTape")},
-        {"cmdTapeSet", QStringLiteral("adjustVoice")},
+        {"cmdTapeNext", QStringLiteral("announce next")},
+        {"cmdTapeBack", QStringLiteral("announce back")},
+        {"cmdTapeStop", QStringLiteral("stop announcement")},
+        {"cmdTapeSet", QStringLiteral("voice settings")},
         {"Command4", QStringLiteral("options")},
         {"Command8", QStringLiteral("version")},
     };

@@ -92,7 +92,7 @@ TEST(ShowDigitSettingsDialog, CancelLeavesTheValuesAsTheyCame)
     EXPECT_EQ(fillZero, -1);
 }
 
-TEST(CallDlg100, ShowSetDlgOpensItOwnedByTheControl)
+TEST(ShowDigitSettingsDialog, TheDialogOpensOverTheDigitsWindowAndItsChoiceIsKept)
 {
     QWidget window;
     auto* d = new FareDigit(&window);

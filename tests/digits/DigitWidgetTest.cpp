@@ -288,7 +288,7 @@ TEST(SegmentDigit, ResetDigitsSetsBackThroughTheLimits)
     EXPECT_EQ(d.zeroMode(), 0);
 }
 
-TEST(SegmentDigit, ShowSetDlgStoresWhatTheDialogLeaves)
+TEST(SegmentDigit, WhatTheSettingsDialogLeavesIsWhatTheDigitKeeps)
 {
     auto d = fareWindow();
     d->setZeroMode(1);
@@ -448,7 +448,7 @@ TEST(SegmentDigit, UnlitInTheBackColourLeavesOnlyLitSegments)
     Q_UNUSED(right);
 }
 
-TEST(SegmentDigit, DoubleClickRaisesDblClickWhateverUserSet)
+TEST(SegmentDigit, ADoubleClickIsSignalledOnceWhetherOrNotTheOperatorSetTheDigit)
 {
     for (bool userSet : {true, false}) {
         FareDigit d;

@@ -74,20 +74,20 @@ TEST_F(FareOperationTest, RouteSettingRunsItsStepsInOrder)
     EXPECT_EQ(table.row(3).stopName, QStringLiteral("S3"));
 
     QStringList want = {QStringLiteral("play snd0.wav S1 sync 0 wait 0"),
-        QStringLiteral("tape %1|12").arg(opts.folders.announcements), QStringLiteral("tsugiwa 0"),
-        QStringLiteral("chimei 系統選別中 (tsugiwa 0)"), QStringLiteral("tsugiwa 2")};
+        QStringLiteral("announcements %1|12").arg(opts.folders.announcements), QStringLiteral("prefix 0"),
+        QStringLiteral("stop name 系統選別中 (prefix 0)"), QStringLiteral("prefix 2")};
     for (int i = 1; i <= 12; ++i)
-        want << QStringLiteral("reset %1 1").arg(i);
+        want << QStringLiteral("reset window %1 lit 1").arg(i);
     want << QStringLiteral("events") << QStringLiteral("sleep 3000");
     for (int i = 1; i <= 12; ++i)
-        want << QStringLiteral("degit %1 = 0").arg(i);
-    want << QStringLiteral("enable stepping") << QStringLiteral("tsugiwa 2");
+        want << QStringLiteral("fare window %1 = 0").arg(i);
+    want << QStringLiteral("enable stepping") << QStringLiteral("prefix 2");
     ASSERT_GE(log.calls.size(), want.size());
     EXPECT_EQ(log.calls.mid(0, want.size()), want);
     // Then showRow of the section's row: fares from slot 3 on.
     const QStringList rest = log.calls.mid(want.size());
-    EXPECT_EQ(rest.first(), QStringLiteral("degit 3 = 33"));
-    EXPECT_TRUE(rest.contains(QStringLiteral("chimei S3 (tsugiwa -1)")));
+    EXPECT_EQ(rest.first(), QStringLiteral("fare window 3 = 33"));
+    EXPECT_TRUE(rest.contains(QStringLiteral("stop name S3 (prefix -1)")));
 }
 
 TEST_F(FareOperationTest, EntryTextsChooseFileAndSection)
@@ -156,7 +156,7 @@ TEST_F(FareOperationTest, FailedRouteSettingChangesNothing)
         EXPECT_EQ(table, tableBefore);
         // The sound and the announcements come before the fare file; nothing of the display.
         EXPECT_EQ(log.calls.size(), 3) << log.calls.join(u'\n').toStdString();
-        EXPECT_TRUE(log.matching(QStringLiteral("degit")).isEmpty());
+        EXPECT_TRUE(log.matching(QStringLiteral("fare window")).isEmpty());
         EXPECT_EQ(log.indexOf(QStringLiteral("enable stepping")), -1);
     }
 }
@@ -239,7 +239,7 @@ TEST_F(FareOperationTest, SteppingLimits)
     setRoute(10, QStringLiteral("9"));
     EXPECT_TRUE(op.step(1));
     EXPECT_EQ(route.rowIndex, 9);
-    EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S10 (tsugiwa -1)")));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("stop name S10 (prefix -1)")));
     log.calls.clear();
     EXPECT_FALSE(op.step(1));
     EXPECT_EQ(route.rowIndex, 9);
@@ -290,7 +290,7 @@ TEST_F(FareOperationTest, ChimeRules)
         if (!c.want.isEmpty()) {
             EXPECT_EQ(log.calls.first(), c.want) << "the chime comes before the redraw";
         }
-        EXPECT_FALSE(log.matching(QStringLiteral("degit")).isEmpty()) << "the display changes anyway";
+        EXPECT_FALSE(log.matching(QStringLiteral("fare window")).isEmpty()) << "the display changes anyway";
     }
 }
 
@@ -301,8 +301,8 @@ TEST_F(FareOperationTest, FareWindowsStartAtTheSection)
         op.showRow(5);
         QStringList want;
         for (int i = section; i <= 12; ++i)
-            want << QStringLiteral("degit %1 = %2").arg(i).arg(50 + i);
-        EXPECT_EQ(log.matching(QStringLiteral("degit")), want) << section;
+            want << QStringLiteral("fare window %1 = %2").arg(i).arg(50 + i);
+        EXPECT_EQ(log.matching(QStringLiteral("fare window")), want) << section;
     }
 }
 
@@ -336,9 +336,9 @@ TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
         .countFromZero = 0,
         .dataColumn = 6};
     op.showRow(5);
-    EXPECT_EQ(log.matching(QStringLiteral("degit")).mid(12),
-        (QStringList {QStringLiteral("degit 1 = 5"), QStringLiteral("degit 2 = 5"),
-            QStringLiteral("degit 3 = 00012"), QStringLiteral("degit 4 = 57")}));
+    EXPECT_EQ(log.matching(QStringLiteral("fare window")).mid(12),
+        (QStringList {QStringLiteral("fare window 1 = 5"), QStringLiteral("fare window 2 = 5"),
+            QStringLiteral("fare window 3 = 00012"), QStringLiteral("fare window 4 = 57")}));
     EXPECT_EQ(panel.values[3].typeId(), QMetaType::QString) << "the route number goes as text";
 
     // All four in one slot: the column value, last in the order, wins.
@@ -407,13 +407,13 @@ TEST_F(FareOperationTest, FirstRowNeverShowsThePrefix)
     setRoute(5, QStringLiteral("1"));
     opts.stopName.prefixMode = 2;
     op.showRow(1);
-    EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")).join(u','), QStringLiteral("tsugiwa 0,tsugiwa 2"));
-    EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S1 (tsugiwa 0)")));
+    EXPECT_EQ(log.matching(QStringLiteral("prefix")).join(u','), QStringLiteral("prefix 0,prefix 2"));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("stop name S1 (prefix 0)")));
     EXPECT_EQ(op.savedPrefixMode(), 2);
     log.calls.clear();
     op.showRow(2);
-    EXPECT_EQ(log.matching(QStringLiteral("tsugiwa")), QStringList {QStringLiteral("tsugiwa 2")});
-    EXPECT_TRUE(log.calls.contains(QStringLiteral("chimei S2 (tsugiwa 2)")));
+    EXPECT_EQ(log.matching(QStringLiteral("prefix")), QStringList {QStringLiteral("prefix 2")});
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("stop name S2 (prefix 2)")));
 }
 
 // The sign runs events while it shows a long name: a new route may be set meanwhile.

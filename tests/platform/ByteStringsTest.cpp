@@ -4,7 +4,7 @@
 
 // The sign measures a name in CP932 bytes and cuts it into 2-byte cells: a full-width character
 // is one cell, two half-width characters share one.
-TEST(ByteStrings, Cp932ByteLength)
+TEST(ByteStrings, AFullWidthCharacterCountsTwoBytesAndAHalfWidthOne)
 {
     const struct {
         QString text;
@@ -17,7 +17,7 @@ TEST(ByteStrings, Cp932ByteLength)
         EXPECT_EQ(cp932ByteLength(c.text), c.len) << c.text.toStdString();
 }
 
-TEST(ByteStrings, Cp932Mid)
+TEST(ByteStrings, ACutByBytesTakesWholeCharactersAndMarksAHalfCutOne)
 {
     const QChar r = QChar::ReplacementCharacter;
     const struct {

@@ -421,7 +421,7 @@ TEST(StopNameSignDots, ReferenceFacesDifferForTheTestCharacters)
     EXPECT_NE(name13(kGothic, QStringLiteral("駅"), true), name13(kGothic, QStringLiteral("駅")));
 }
 
-TEST(StopNameSignDots, DrawDot40PutsTwoByTwoDotsOnAThreePixelGrid)
+TEST(StopNameSignDots, EachBlackPixelOfACellBecomesATwoByTwoDotOnAThreePixelGrid)
 {
     StopNameSign s;
     s.setForeColour(0x00123456);

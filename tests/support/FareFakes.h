@@ -22,22 +22,22 @@ public:
     void setFareValue(int slot, const QVariant& value) override
     {
         values[slot] = value;
-        m_log.add(QStringLiteral("degit %1 = %2").arg(slot).arg(value.toString()));
+        m_log.add(QStringLiteral("fare window %1 = %2").arg(slot).arg(value.toString()));
     }
     void resetFareWindow(int slot, bool allOn) override
     {
         if (throwOnReset) throw std::runtime_error("lamp test failed");
-        m_log.add(QStringLiteral("reset %1 %2").arg(slot).arg(allOn ? 1 : 0));
+        m_log.add(QStringLiteral("reset window %1 lit %2").arg(slot).arg(allOn ? 1 : 0));
     }
     qint16 prefixMode() const override { return mode; }
     void setPrefixMode(qint16 m) override
     {
         mode = m;
-        m_log.add(QStringLiteral("tsugiwa %1").arg(m));
+        m_log.add(QStringLiteral("prefix %1").arg(m));
     }
     void setStopName(const QString& name) override
     {
-        m_log.add(QStringLiteral("chimei %1 (tsugiwa %2)").arg(name).arg(mode));
+        m_log.add(QStringLiteral("stop name %1 (prefix %2)").arg(name).arg(mode));
         if (onStopName) onStopName();
     }
 
@@ -101,7 +101,7 @@ public:
     }
     void loadAnnouncements(const QString& folder, const QString& route) override
     {
-        m_log.add(QStringLiteral("tape %1|%2").arg(folder, route));
+        m_log.add(QStringLiteral("announcements %1|%2").arg(folder, route));
     }
 
 private:
