@@ -76,12 +76,6 @@ QSize previewCellTwips(qint16 digitSize)
     return previewSizeTwips(1, digitSize);
 }
 
-PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion)
-{
-    if (platformId == 1 || majorVersion == 4) return PreviewTextStyle {1, false};
-    return PreviewTextStyle {0, true};
-}
-
 namespace {
 
 // The keys of the saved properties, as stored.

@@ -51,15 +51,6 @@ QSize previewSizeTwips(qint16 digitCount, qint16 digitSize);
 // digit width and the height of the size class.
 QSize previewCellTwips(qint16 digitSize);
 
-// The preview variant's creation choice from the system version: the 95/98/Me family
-// (platformId 1) or a major version 4 draw with 1 px extra spacing and no bold; every other
-// system with 0 px and bold.
-struct PreviewTextStyle {
-    int extraSpacingPx = 0;
-    bool bold = true;
-};
-PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion);
-
 // Saved properties. Keys "BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift",
 // "Keta", "DegitSize", "DegitStyle", "Value", "UserSet", "BackColor", in that order, matched
 // without regard to case; values taken as stored (no limits); a missing key reads as its

@@ -59,21 +59,6 @@ TEST(DigitLimits, PreviewOwnSize)
     EXPECT_EQ(previewSizeTwips(-2, 0), QSize(0, 300));
 }
 
-TEST(DigitLimits, PreviewTextStyleBySystem)
-{
-    const auto old95 = previewTextStyleFor(1, 4);
-    EXPECT_EQ(old95.extraSpacingPx, 1);
-    EXPECT_FALSE(old95.bold);
-    const auto nt4 = previewTextStyleFor(2, 4);
-    EXPECT_EQ(nt4.extraSpacingPx, 1);
-    EXPECT_FALSE(nt4.bold);
-    const auto me = previewTextStyleFor(1, 5);
-    EXPECT_EQ(me.extraSpacingPx, 1);
-    const auto nt = previewTextStyleFor(2, 10);
-    EXPECT_EQ(nt.extraSpacingPx, 0);
-    EXPECT_TRUE(nt.bold);
-}
-
 TEST(DigitSaved, DefaultsAreOmittedAndMissingKeysReadAsDefaults)
 {
     PropertyBag bag;

@@ -150,9 +150,6 @@ TEST(SegmentDigit, NewInstanceHasTheDefaultsAndShowsUnlitPositions)
     PreviewDigit q;
     EXPECT_EQ(q.digitCount(), 4);
     EXPECT_TRUE(q.userSet());
-    // Every system we run on is of the NT kind: no extra spacing, bold.
-    EXPECT_EQ(q.textStyle().extraSpacingPx, 0);
-    EXPECT_TRUE(q.textStyle().bold);
 }
 
 TEST(SegmentDigit, LimitsOfTheSetsUseTheDigitCountAtTheMoment)
