@@ -244,8 +244,6 @@ void DisplayBoardWindow::clearDisplay()
     stopClock();
 }
 
-void DisplayBoardWindow::releaseRegion() { }
-
 void DisplayBoardWindow::applyRoundedRegion()
 {
     if (m_fullScreen) {
