@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<FareDigit> fareWindow()
 {
     auto d = std::make_unique<FareDigit>();
-    d->readProperties(digits::fareWindowDesign());
+    d->setProperties(digits::fareWindowDesign());
     d->resize(twipsToPx(975), twipsToPx(510));
     d->show();
     return d;
@@ -60,7 +60,7 @@ BENCHMARK(BM_LampTestOneFareWindow);
 void BM_RedrawPreview(benchmark::State& state)
 {
     PreviewDigit q;
-    q.readProperties(digits::previewDigitDesign());
+    q.setProperties(digits::previewDigitDesign());
     q.setDigitSize(0);
     q.show();
     for (auto _ : state)

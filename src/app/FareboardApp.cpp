@@ -640,7 +640,6 @@ struct FareboardApp::Parts {
         recording.stopRecording();
         startCloseDeadline();
         board.setStopName(QString());
-        board.releaseRegion();
         console.releaseKeypadShapes();
         sound.closeAll();
         announcer.release();

@@ -98,11 +98,11 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         d->setObjectName(name);
         d->setAccessibleDescription(QStringLiteral("その整理券を持つ人が払う運賃"));
         if (i == 0) {
-            d->readProperties(digits::hiddenFareDigitDesign());
+            d->setProperties(digits::hiddenFareDigitDesign());
             d->setGeometry(twipsRect(285, -180, 975, 510));
             d->hide();
         } else {
-            d->readProperties(digits::fareWindowDesign());
+            d->setProperties(digits::fareWindowDesign());
             d->setGeometry(twipsRect(kFareDigitLeft[(i - 1) % 6], kFareDigitTop[(i - 1) / 6], 975, 510));
         }
         m_designRects.emplace_back(d, d->geometry());
@@ -116,7 +116,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         d->setObjectName(name);
         d->setAccessibleName(j == 0 ? QStringLiteral("時計の時") : QStringLiteral("時計の分"));
         d->setAccessibleDescription(QStringLiteral("今の時刻"));
-        d->readProperties(digits::clockDigitDesign(j));
+        d->setProperties(digits::clockDigitDesign(j));
         d->setGeometry(twipsRect(j == 0 ? 5595 : 5985, 30, 345, 330));
         m_designRects.emplace_back(d, d->geometry());
         d->hide();
@@ -243,8 +243,6 @@ void DisplayBoardWindow::clearDisplay()
         resetFareWindow(slot, false);
     stopClock();
 }
-
-void DisplayBoardWindow::releaseRegion() { }
 
 void DisplayBoardWindow::applyRoundedRegion()
 {

@@ -78,9 +78,6 @@ public:
     void setPicture(const QImage& picture);
     const QImage& picture() const { return m_picture; }
 
-    // Clean-up hook called while the program closes. The region belongs to the window and is
-    // released with it, so nothing is released here.
-    void releaseRegion();
     // Cuts the window to a rounded rectangle over its current client size, corner ellipse
     // 12 x 12 px.
     void applyRoundedRegion();

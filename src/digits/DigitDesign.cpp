@@ -1,35 +1,33 @@
 #include "digits/DigitDesign.h"
 
-#include <QVariant>
-
 namespace digits {
 
-PropertyBag fareWindowDesign()
+Properties fareWindowDesign()
 {
-    PropertyBag bag;
-    bag.set(QStringLiteral("keta"), QVariant::fromValue<qint16>(3));
-    bag.set(QStringLiteral("degitstyle"), QVariant::fromValue<qint16>(2));
-    return bag;
+    Properties p = Properties::defaults();
+    p.digitCount = 3;
+    p.digitStyle = 2;
+    return p;
 }
 
-PropertyBag hiddenFareDigitDesign()
+Properties hiddenFareDigitDesign()
 {
-    return PropertyBag();
+    return Properties::defaults();
 }
 
-PropertyBag clockDigitDesign(int j)
+Properties clockDigitDesign(int j)
 {
-    PropertyBag bag;
-    if (j == 1) bag.set(QStringLiteral("keta"), QVariant::fromValue<qint16>(2));
-    return bag;
+    Properties p = Properties::defaults();
+    if (j == 1) p.digitCount = 2;
+    return p;
 }
 
-PropertyBag previewDigitDesign()
+Properties previewDigitDesign()
 {
-    PropertyBag bag;
-    bag.set(QStringLiteral("value"), QStringLiteral("123"));
-    bag.set(QStringLiteral("userset"), false);
-    return bag;
+    Properties p = Properties::defaults();
+    p.value = QStringLiteral("123");
+    p.userSet = false;
+    return p;
 }
 
 } // namespace digits

@@ -133,7 +133,7 @@ void paintPanel(QImage& surface, const PanelPaint& paint)
 QFont previewFont(const PreviewPaint& paint)
 {
     QFont font(paint.family);
-    font.setWeight(paint.bold ? QFont::Bold : QFont::Normal);
+    font.setWeight(QFont::Bold);
     font.setStyleStrategy(QFont::PreferOutline);
     font.setPixelSize(qMax(1, paint.cell.height()));
     return font;
@@ -150,12 +150,11 @@ void paintPreview(QImage& surface, const PreviewPaint& paint)
     surface.fill(paint.back);
     if (paint.digitCount <= 0) return;
     const QSizeF client = logicalSize(surface);
-    QFont font = previewFont(paint);
+    const QFont font = previewFont(paint);
     const qreal sx = previewScaleX(font, &surface, paint.cell.width());
-    if (paint.extraSpacingPx != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, paint.extraSpacingPx / sx);
-    const QFontMetricsF spaced(font, &surface);
+    const QFontMetricsF metrics(font, &surface);
     const QString litGlyphs = toGlyphs(paint.litText);
-    const qreal w = std::round(spaced.horizontalAdvance(litGlyphs) * sx);
+    const qreal w = std::round(metrics.horizontalAdvance(litGlyphs) * sx);
 
     QPainter p(&surface);
     p.setRenderHint(QPainter::Antialiasing);
@@ -166,7 +165,7 @@ void paintPreview(QImage& surface, const PreviewPaint& paint)
     // so the DSEG glyphs (which have none of their own) start at row 0.
     constexpr qreal kCellTop = -1;
     constexpr qreal kLeading = 1;
-    const qreal baseline = kCellTop + kLeading + spaced.ascent();
+    const qreal baseline = kCellTop + kLeading + metrics.ascent();
     p.setPen(paint.unlit);
     p.drawText(QPointF(0, baseline), eights(paint.digitCount));
     p.setPen(paint.lit);

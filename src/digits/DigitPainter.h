@@ -52,15 +52,13 @@ PanelLayerKey panelUnlitKey(const QImage& surface, const PanelPaint& paint);
 struct PreviewPaint {
     QString family;
     QSize cell; // the size class's digit: width and height in px
-    bool bold = true;
-    int extraSpacingPx = 0; // added after every character
     int digitCount = 0;
     QString litText; // fitPreview: not padded, ends at the right edge
     QColor unlit;
     QColor lit;
     QColor back;
 };
-// The preview's face, sized to the class's cell height (before narrowing).
+// The preview's face, bold, sized to the class's cell height (before narrowing).
 QFont previewFont(const PreviewPaint& paint);
 // The horizontal scale that makes the face's digit as wide as digitWidth px.
 qreal previewScaleX(const QFont& font, const QPaintDevice* device, int digitWidth);

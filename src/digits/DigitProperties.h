@@ -7,8 +7,6 @@
 #include <QVariant>
 #include <QtGlobal>
 
-class PropertyBag;
-
 namespace digits {
 
 enum class Variant { Panel, Preview };
@@ -31,7 +29,7 @@ struct Properties {
     static Properties defaults();
 };
 
-// Defaults of a new instance (and of the saved properties).
+// Defaults of a new instance.
 constexpr qint32 kDefaultBaseForeColor = 9868950; // 0x00969696 grey
 constexpr qint32 kDefaultLitColour = 7525112; // 0x0072D2F8 amber
 constexpr qint16 kDefaultDigitCount = 4;
@@ -50,22 +48,5 @@ QSize previewSizeTwips(qint16 digitCount, qint16 digitSize);
 // The preview variant's digit cell in twips by digitSize (any other than 1..3 as 0): the
 // digit width and the height of the size class.
 QSize previewCellTwips(qint16 digitSize);
-
-// The preview variant's creation choice from the system version: the 95/98/Me family
-// (platformId 1) or a major version 4 draw with 1 px extra spacing and no bold; every other
-// system with 0 px and bold.
-struct PreviewTextStyle {
-    int extraSpacingPx = 0;
-    bool bold = true;
-};
-PreviewTextStyle previewTextStyleFor(int platformId, int majorVersion);
-
-// Saved properties. Keys "BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift",
-// "Keta", "DegitSize", "DegitStyle", "Value", "UserSet", "BackColor", in that order, matched
-// without regard to case; values taken as stored (no limits); a missing key reads as its
-// default; a 16-bit value outside the 16-bit range is saturated.
-Properties readSaved(const PropertyBag& bag);
-// Writes every property that differs from its default; equal ones are omitted (and removed).
-void writeSaved(const Properties& p, PropertyBag& bag);
 
 } // namespace digits

@@ -5,25 +5,10 @@
 #include "platform/AccessibleValue.h"
 #include "platform/ProgramInfo.h"
 
-#include <QOperatingSystemVersion>
 #include <QPainter>
-
-namespace {
-
-// The system version as the old Windows version record gave it: platform id 1 for the 95/98/Me
-// family, 2 for the NT family. Every system this program runs on is of the NT kind.
-digits::PreviewTextStyle styleFromSystemVersion()
-{
-    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
-    const int major = os.type() == QOperatingSystemVersion::Windows ? os.majorVersion() : 0;
-    return digits::previewTextStyleFor(2, major);
-}
-
-} // namespace
 
 PreviewDigit::PreviewDigit(QWidget* parent)
     : SegmentDigit(digits::Variant::Preview, parent)
-    , m_textStyle(styleFromSystemVersion())
 {
     drawText(QStringLiteral("0")); // digitCount 0: only clears the surface
     m_p = digits::Properties::defaults();
@@ -41,8 +26,6 @@ void PreviewDigit::drawText(const QVariant& value)
     paint.family = digits::fontFamilyForStyle(m_p.digitStyle);
     const QSize cell = digits::previewCellTwips(m_p.digitSize);
     paint.cell = QSize(twipsToPx(cell.width()), twipsToPx(cell.height()));
-    paint.bold = m_textStyle.bold;
-    paint.extraSpacingPx = m_textStyle.extraSpacingPx;
     paint.digitCount = m_p.digitCount;
     const QString s = digits::prepareText(value, m_p.zeroMode, m_p.fillZero, m_p.shift);
     paint.litText = digits::fitPreview(s, m_p.digitCount);

@@ -1,7 +1,6 @@
 #pragma once
 // The preview digit control OptionsDialog.Q_Degit1: draws at the point size of its digitSize and
-// sizes itself in twips from digitCount and digitSize. Its spacing and bold are chosen once, from the
-// system version, when it is created.
+// sizes itself in twips from digitCount and digitSize, in a bold face with no extra spacing.
 
 #include "digits/SegmentDigit.h"
 
@@ -10,10 +9,6 @@ class PreviewDigit : public SegmentDigit {
 public:
     explicit PreviewDigit(QWidget* parent = nullptr);
 
-    // The creation choice (1 px extra spacing and no bold on the old consumer systems, else
-    // 0 px and bold).
-    const digits::PreviewTextStyle& textStyle() const { return m_textStyle; }
-
 protected:
     void drawDigits() override;
     void ownSizeChanged() override;
@@ -21,5 +16,4 @@ protected:
 
 private:
     void drawText(const QVariant& value);
-    digits::PreviewTextStyle m_textStyle;
 };

@@ -127,14 +127,9 @@ void SegmentDigit::resetDigits(bool allOn)
     setFillZero(fillZero);
 }
 
-void SegmentDigit::readProperties(const PropertyBag& bag)
+void SegmentDigit::setProperties(const digits::Properties& properties)
 {
-    m_p = digits::readSaved(bag);
-}
-
-void SegmentDigit::writeProperties(PropertyBag& bag) const
-{
-    digits::writeSaved(m_p, bag);
+    m_p = properties;
 }
 
 void SegmentDigit::paintEvent(QPaintEvent*)

@@ -1,6 +1,6 @@
 #pragma once
 // The public interface shared by the two digit controls FareDigit (panel) and PreviewDigit
-// (preview): properties with the limits of their sets, saved properties, the lamp test, the
+// (preview): properties with the limits of their sets, the lamp test, the
 // digit dialog and the double-click event. A variant only paints (drawDigits) and, for the
 // preview, sizes itself.
 //
@@ -12,8 +12,6 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
-
-class PropertyBag;
 
 class SegmentDigit : public QWidget {
     Q_OBJECT
@@ -58,9 +56,9 @@ public:
     // and fillZero are remembered, zeroed and set back through their sets.
     void resetDigits(bool allOn);
 
-    // Saved properties: values as stored, no limits, no redraw (and no own size).
-    void readProperties(const PropertyBag& bag);
-    void writeProperties(PropertyBag& bag) const;
+    // The whole state at once (a form's design values): taken as they are, no limits, no redraw
+    // (and no own size).
+    void setProperties(const digits::Properties& properties);
 
     digits::Variant variant() const { return m_variant; }
     // The persistent image as last drawn (device pixels).

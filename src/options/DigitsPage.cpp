@@ -1,9 +1,9 @@
 #include "options/DigitsPage.h"
 
+#include "digits/DigitDesign.h"
 #include "digits/PreviewDigit.h"
 #include "options/OptionPickers.h"
 #include "options/PageControls.h"
-#include "platform/PropertyBag.h"
 #include "settings/OptionStore.h"
 
 #include <QBoxLayout>
@@ -55,10 +55,7 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     preview->addWidget(label(QStringLiteral("プレビュー")));
     m_previewDigit = named(new PreviewDigit, QStringLiteral("Q_Degit1"), QStringLiteral("色のプレビュー"),
         QStringLiteral("選んだ色で数字がどう見えるかの見本"));
-    PropertyBag design;
-    design.set(QStringLiteral("Value"), QStringLiteral("123"));
-    design.set(QStringLiteral("UserSet"), false);
-    m_previewDigit->readProperties(design);
+    m_previewDigit->setProperties(digits::previewDigitDesign());
     preview->addWidget(m_previewDigit, 0, Qt::AlignLeft);
     preview->addStretch(1);
     ph->addLayout(preview);

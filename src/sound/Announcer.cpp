@@ -1,6 +1,5 @@
 #include "sound/Announcer.h"
 
-#include "platform/OsInfo.h"
 #include "settings/OptionStore.h"
 #include "sound/RecordedVoice.h"
 #include "sound/SpeechAdvice.h"
@@ -11,17 +10,12 @@
 
 #include <algorithm>
 
-namespace {
-const auto kVista = u"Windows Vista";
-}
-
 Announcer::Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
-    IAnnouncementFrame& frame, std::function<QString()> osInfo, ReadingStage reading)
+    IAnnouncementFrame& frame, ReadingStage reading)
     : m_options(options)
     , m_sound(sound)
     , m_engine(engine)
     , m_frame(frame)
-    , m_osInfo(osInfo ? std::move(osInfo) : std::function<QString()>(&osName))
     , m_reading(std::move(reading))
 {
 }
@@ -31,17 +25,11 @@ Announcer::~Announcer()
     *m_alive = false;
 }
 
-bool Announcer::isVista() const
-{
-    return m_osInfo() == kVista;
-}
-
 void Announcer::startSpeech()
 {
     m_ttsReady = false;
     m_frame.setAnnouncementFrameCaption(QString::fromUtf16(kCaptionNotReady));
     m_frame.setAnnouncementFrameEnabled(false);
-    if (isVista()) return;
     m_speechTip = speechadvice::starting();
     showToolTip();
     // The engine comes up in the background; until then the frame says speech is unavailable.
@@ -72,7 +60,6 @@ void Announcer::engineCreated(bool ok)
 
 void Announcer::loadAnnouncements(const QString& folder, const QString& routeName)
 {
-    if (isVista()) return;
     const QString path = announcementFilePath(folder, routeName + QStringLiteral("tp.csv"));
     AnnouncementLoad load = readAnnouncementFile(path);
     if (load.outcome != AnnouncementLoad::Outcome::NotOpened) {

@@ -32,8 +32,7 @@ public:
     // reading: the stage texts go through for an engine that cannot read kanji; its reading
     // dictionary is taken from each announcement folder loaded.
     Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
-        IAnnouncementFrame& frame, std::function<QString()> osInfo = {},
-        ReadingStage reading = ReadingStage());
+        IAnnouncementFrame& frame, ReadingStage reading = ReadingStage());
 
     ~Announcer() override;
     Announcer(const Announcer&) = delete;
@@ -83,13 +82,11 @@ private:
     void readThenSpeak(const QString& text);
     QString reported(const ReadingStage::Result& r);
     QString flagSound(qint16 flag) const;
-    bool isVista() const;
 
     const OptionStore& m_options;
     ISoundPlayer& m_sound;
     ISpeechEngine& m_engine;
     IAnnouncementFrame& m_frame;
-    std::function<QString()> m_osInfo;
     VoiceDialog m_voiceDialog;
     ReadingStage m_reading;
     QString m_filePath; // the announcement file last loaded

@@ -5,7 +5,6 @@
 
 #include "platform/ByteStrings.h"
 #include "platform/Fonts.h"
-#include "platform/PropertyBag.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,7 +17,6 @@ constexpr qint32 kDefBackColor = 0x00808080;
 constexpr qint32 kDefForeColor = 0x0000BEFF;
 constexpr qint16 kDefSpeed = 5;
 constexpr qint32 kDefScrollStartWait = 1500;
-constexpr qint16 kDefMode = 0;
 constexpr qint16 kDefAppearance = 1;
 constexpr qint16 kDefFontMode = 0;
 constexpr bool kDefFontBold = false;
@@ -50,7 +48,6 @@ StopNameSign::StopNameSign(QWidget* parent)
     , m_foreColour(kDefForeColor)
     , m_speed(kDefSpeed)
     , m_scrollStartWait(kDefScrollStartWait)
-    , m_mode(kDefMode)
     , m_appearance(kDefAppearance)
     , m_fontMode(kDefFontMode)
     , m_fontBold(kDefFontBold)
@@ -97,13 +94,11 @@ void StopNameSign::setBackColour(qint32 colour)
     m_backColour = colour;
     eraseStrip();
     update();
-    emit propertyChanged(QStringLiteral("BackColor"));
 }
 
 void StopNameSign::setForeColour(qint32 colour)
 {
     m_foreColour = colour;
-    emit propertyChanged(QStringLiteral("ForeColor"));
 }
 
 void StopNameSign::setScrollSpeed(qint16 speed)
@@ -112,7 +107,6 @@ void StopNameSign::setScrollSpeed(qint16 speed)
     catchUpScroll();
     m_speed = speed;
     scheduleScrollTick();
-    emit propertyChanged(QStringLiteral("Speed"));
 }
 
 void StopNameSign::setScrollStartWait(qint32 ms)
@@ -120,13 +114,6 @@ void StopNameSign::setScrollStartWait(qint32 ms)
     catchUpScroll();
     m_scrollStartWait = ms;
     scheduleScrollTick();
-    emit propertyChanged(QStringLiteral("ScrollStartWait"));
-}
-
-void StopNameSign::setSignMode(qint16 mode)
-{
-    m_mode = mode;
-    emit propertyChanged(QStringLiteral("Mode"));
 }
 
 void StopNameSign::setAppearance(qint16 appearance)
@@ -135,96 +122,37 @@ void StopNameSign::setAppearance(qint16 appearance)
     // Restyling the frame sets the strip's background again, which erases it.
     eraseStrip();
     update();
-    emit propertyChanged(QStringLiteral("Appearance"));
 }
 
 void StopNameSign::setFontMode(qint16 mode)
 {
     m_fontMode = mode;
-    emit propertyChanged(QStringLiteral("FontMode"));
 }
 
 void StopNameSign::setFontBold(bool bold)
 {
     m_fontBold = bold;
     m_scratchFont.setBold(bold);
-    emit propertyChanged(QStringLiteral("FontBold"));
 }
 
 void StopNameSign::setPrefixMode(qint16 mode)
 {
     m_prefixMode = (mode < 0 || mode > 2) ? qint16(0) : mode;
-    emit propertyChanged(QStringLiteral("TsugiwaMode"));
 }
 
 void StopNameSign::setPrefixColour(qint32 colour)
 {
     m_prefixColour = colour;
-    emit propertyChanged(QStringLiteral("TsugiwaColor"));
 }
 
 void StopNameSign::setPrefixFontMode(qint16 mode)
 {
     m_prefixFontMode = mode;
-    emit propertyChanged(QStringLiteral("TsugiwaFontMode"));
 }
 
 void StopNameSign::setPrefixBold(bool bold)
 {
     m_prefixBold = bold;
-    emit propertyChanged(QStringLiteral("TsugiwaBold"));
-}
-
-// --- persistence --------------------------------------------------------------------------------
-
-void StopNameSign::readProperties(const PropertyBag& bag)
-{
-    const auto i16
-        = [&](const char* key, qint16 def) { return qint16(bag.read(QLatin1String(key), def).toInt()); };
-    const auto i32 = [&](const char* key, qint32 def) { return bag.read(QLatin1String(key), def).toInt(); };
-    const auto flag = [&](const char* key, bool def) { return bag.read(QLatin1String(key), def).toBool(); };
-
-    m_backColour = i32("BackColor", kDefBackColor);
-    m_foreColour = i32("ForeColor", kDefForeColor);
-    m_speed = i16("Speed", kDefSpeed);
-    m_scrollStartWait = i32("ScrollStartWait", kDefScrollStartWait);
-    m_mode = i16("Mode", kDefMode);
-    m_appearance = i16("Appearance", kDefAppearance);
-    m_fontMode = i16("FontMode", kDefFontMode);
-    m_fontBold = flag("FontBold", kDefFontBold);
-    m_prefixMode = i16("TsugiwaMode", kDefaultPrefixMode); // as stored, unchecked
-    m_prefixColour = i32("TsugiwaColor", kDefaultPrefixColour);
-    m_prefixFontMode = i16("TsugiwaFontMode", kDefaultPrefixFontMode);
-    m_prefixBold = flag("TsugiwaBold", kDefaultPrefixBold);
-
-    m_scratchFont.setBold(m_fontBold);
-    eraseStrip();
-    update();
-}
-
-void StopNameSign::writeProperties(PropertyBag& bag) const
-{
-    const auto i16 = [&](const char* key, qint16 v, qint16 def) {
-        bag.write(QLatin1String(key), QVariant::fromValue(v), QVariant::fromValue(def));
-    };
-    const auto i32 = [&](const char* key, qint32 v, qint32 def) {
-        bag.write(QLatin1String(key), QVariant::fromValue(v), QVariant::fromValue(def));
-    };
-    const auto flag = [&](const char* key, bool v, bool def) {
-        bag.write(QLatin1String(key), QVariant(v), QVariant(def));
-    };
-    i32("BackColor", m_backColour, kDefBackColor);
-    i32("ForeColor", m_foreColour, kDefForeColor);
-    i16("Speed", m_speed, kDefSpeed);
-    i32("ScrollStartWait", m_scrollStartWait, kDefScrollStartWait);
-    i16("Mode", m_mode, kDefMode);
-    i16("Appearance", m_appearance, kDefAppearance);
-    i16("FontMode", m_fontMode, kDefFontMode);
-    flag("FontBold", m_fontBold, kDefFontBold);
-    i16("TsugiwaMode", m_prefixMode, kDefaultPrefixMode);
-    i32("TsugiwaColor", m_prefixColour, kDefaultPrefixColour);
-    i16("TsugiwaFontMode", m_prefixFontMode, kDefaultPrefixFontMode);
-    flag("TsugiwaBold", m_prefixBold, kDefaultPrefixBold);
 }
 
 // --- drawing ------------------------------------------------------------------------------------
@@ -308,7 +236,7 @@ void StopNameSign::drawPrefix()
     renderScratch(QStringLiteral("次"), 1);
     transferScratch(0, 0, m_prefixColour);
 
-    // signMode 1 draws a smaller "は", placed low.
+    // prefixMode 1 draws a smaller "は", placed low.
     const bool small = m_prefixMode == 1;
     m_scratchFont.setPixelSize(small ? kPx8pt : kPx10pt);
     if (m_prefixFontMode == 1 || m_prefixFontMode == 2)

@@ -25,7 +25,6 @@
 #include <functional>
 #include <vector>
 
-class PropertyBag;
 class QPainter;
 
 class StopNameSign : public QWidget {
@@ -43,8 +42,6 @@ public:
     void setScrollSpeed(qint16 speed);
     qint32 scrollStartWait() const { return m_scrollStartWait; } // [1500] ms; read at every pause
     void setScrollStartWait(qint32 ms);
-    qint16 signMode() const { return m_mode; } // [0]; kept and saved only
-    void setSignMode(qint16 mode);
     qint16 appearance() const { return m_appearance; } // [1] 0 flat, 1 three-dimensional
     void setAppearance(qint16 appearance); // erases the strip
     qint16 fontMode() const { return m_fontMode; } // [0] 0..4
@@ -73,11 +70,6 @@ public:
     void drawCell(qint32 x, qint32 y, const QString& cell);
     // Draws "次は" at the left end of the strip in prefixColour.
     void drawPrefix();
-
-    // Saved properties under their own names, defaults omitted; a missing key reads as its
-    // default. Loaded values are stored as they are (prefixMode too).
-    void readProperties(const PropertyBag& bag);
-    void writeProperties(PropertyBag& bag) const;
 
     // --- inspection (tests, screenshots) ---
     const QImage& stripImage() const { return m_strip; }
@@ -111,10 +103,6 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
-    // A property changed (its name as saved), so the host knows to save it.
-    void propertyChanged(const QString& name);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -133,7 +121,6 @@ private:
     qint32 m_foreColour;
     qint16 m_speed;
     qint32 m_scrollStartWait;
-    qint16 m_mode;
     qint16 m_appearance;
     qint16 m_fontMode;
     bool m_fontBold;

@@ -1,10 +1,9 @@
 #include "digits/DigitProperties.h"
 #include "digits/DigitDesign.h"
 #include "digits/DigitText.h"
-#include "platform/PropertyBag.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
-#include <limits>
 
 using namespace digits;
 
@@ -59,130 +58,58 @@ TEST(DigitLimits, PreviewOwnSize)
     EXPECT_EQ(previewSizeTwips(-2, 0), QSize(0, 300));
 }
 
-TEST(DigitLimits, PreviewTextStyleBySystem)
+// The fields in which a design differs from a new instance's defaults.
+QStringList changedFields(const Properties& p)
 {
-    const auto old95 = previewTextStyleFor(1, 4);
-    EXPECT_EQ(old95.extraSpacingPx, 1);
-    EXPECT_FALSE(old95.bold);
-    const auto nt4 = previewTextStyleFor(2, 4);
-    EXPECT_EQ(nt4.extraSpacingPx, 1);
-    EXPECT_FALSE(nt4.bold);
-    const auto me = previewTextStyleFor(1, 5);
-    EXPECT_EQ(me.extraSpacingPx, 1);
-    const auto nt = previewTextStyleFor(2, 10);
-    EXPECT_EQ(nt.extraSpacingPx, 0);
-    EXPECT_TRUE(nt.bold);
-}
-
-TEST(DigitSaved, DefaultsAreOmittedAndMissingKeysReadAsDefaults)
-{
-    PropertyBag bag;
-    writeSaved(Properties::defaults(), bag);
-    EXPECT_EQ(bag.size(), 0);
-    const Properties p = readSaved(bag);
     const Properties d = Properties::defaults();
-    EXPECT_EQ(p.unlitColour, 9868950);
-    EXPECT_EQ(p.litColour, 7525112);
-    EXPECT_EQ(p.backColour, 8421504);
-    EXPECT_EQ(p.digitCount, 4);
-    EXPECT_EQ(p.fillZero, 0);
-    EXPECT_EQ(p.zeroMode, 0);
-    EXPECT_EQ(p.shift, 0);
-    EXPECT_EQ(p.digitSize, 0);
-    EXPECT_EQ(p.digitStyle, 0);
-    EXPECT_TRUE(p.userSet);
-    EXPECT_TRUE(isNumberValue(p.value));
-    EXPECT_EQ(p.value.toInt(), 0);
-    EXPECT_EQ(d.value.metaType().id(), QMetaType::Short);
-}
-
-TEST(DigitSaved, WritesOnlyChangedValuesInOrder)
-{
-    Properties p = Properties::defaults();
-    p.digitCount = 3;
-    p.digitStyle = 2;
-    p.backColour = 0;
-    p.value = QStringLiteral("0"); // a text differs from the number 0
-    p.userSet = false;
-    PropertyBag bag;
-    bag.set(QStringLiteral("shift"), 2); // a stale entry equal to the default goes
-    writeSaved(p, bag);
-    EXPECT_EQ(bag.keys(),
-        (QStringList {QStringLiteral("Keta"), QStringLiteral("DegitStyle"), QStringLiteral("Value"),
-            QStringLiteral("UserSet"), QStringLiteral("BackColor")}));
-    EXPECT_EQ(bag.read(QStringLiteral("value"), {}), QVariant(QStringLiteral("0")));
-
-    p.value = 0.0; // a floating-point 0 is the default
-    writeSaved(p, bag);
-    EXPECT_FALSE(bag.contains(QStringLiteral("Value")));
-    p.value = QVariant(); // so is the unset value
-    writeSaved(p, bag);
-    EXPECT_FALSE(bag.contains(QStringLiteral("Value")));
-    p.value = -1;
-    writeSaved(p, bag);
-    EXPECT_EQ(bag.read(QStringLiteral("Value"), {}), QVariant(-1));
-}
-
-TEST(DigitSaved, ReadsMixedCaseKeysAsStoredWithoutLimits)
-{
-    PropertyBag bag;
-    bag.set(QStringLiteral("keta"), 3);
-    bag.set(QStringLiteral("DEGITSTYLE"), 2);
-    bag.set(QStringLiteral("fIlLzErO"), 9); // more than digitCount: kept
-    bag.set(QStringLiteral("shift"), 7); // more than digitCount - 1: kept
-    bag.set(QStringLiteral("zeromode"), 6); // 4 or more: kept
-    bag.set(QStringLiteral("degitsize"), 9);
-    bag.set(QStringLiteral("value"), QStringLiteral(" "));
-    bag.set(QStringLiteral("userset"), false);
-    bag.set(QStringLiteral("backcolor"), 255);
-    bag.set(QStringLiteral("BaseForeColor"), QVariant::fromValue<quint32>(0xFFFFFFFFu));
-    const Properties p = readSaved(bag);
-    EXPECT_EQ(p.digitCount, 3);
-    EXPECT_EQ(p.digitStyle, 2);
-    EXPECT_EQ(p.fillZero, 9);
-    EXPECT_EQ(p.shift, 7);
-    EXPECT_EQ(p.zeroMode, 6);
-    EXPECT_EQ(p.digitSize, 9);
-    EXPECT_EQ(p.value, QVariant(QStringLiteral(" ")));
-    EXPECT_FALSE(p.userSet);
-    EXPECT_EQ(p.backColour, 255);
-    EXPECT_EQ(p.unlitColour, -1);
-    EXPECT_EQ(p.litColour, 7525112);
-}
-
-TEST(DigitSaved, OddStoredValues)
-{
-    PropertyBag bag;
-    bag.set(QStringLiteral("Keta"), -3);
-    bag.set(QStringLiteral("FillZero"), 70000); // beyond 16 bits: saturated
-    bag.set(QStringLiteral("Shift"), QStringLiteral("2"));
-    bag.set(QStringLiteral("ZeroMode"), QStringLiteral("x")); // unreadable: default
-    bag.set(QStringLiteral("UserSet"), QStringLiteral("False"));
-    const Properties p = readSaved(bag);
-    EXPECT_EQ(p.digitCount, -3);
-    EXPECT_EQ(p.fillZero, std::numeric_limits<qint16>::max());
-    EXPECT_EQ(p.shift, 2);
-    EXPECT_EQ(p.zeroMode, 0);
-    EXPECT_FALSE(p.userSet);
+    QStringList out;
+    const auto check = [&](bool same, const char* name) {
+        if (!same) out.append(QString::fromLatin1(name));
+    };
+    check(p.unlitColour == d.unlitColour, "unlitColour");
+    check(p.litColour == d.litColour, "litColour");
+    check(p.fillZero == d.fillZero, "fillZero");
+    check(p.zeroMode == d.zeroMode, "zeroMode");
+    check(p.shift == d.shift, "shift");
+    check(p.digitCount == d.digitCount, "digitCount");
+    check(p.digitSize == d.digitSize, "digitSize");
+    check(p.digitStyle == d.digitStyle, "digitStyle");
+    check(p.value == d.value && p.value.metaType() == d.value.metaType(), "value");
+    check(p.userSet == d.userSet, "userSet");
+    check(p.backColour == d.backColour, "backColour");
+    return out;
 }
 
 TEST(DigitDesignValues, EachInstance)
 {
-    const Properties fare = readSaved(fareWindowDesign());
+    const Properties d = Properties::defaults();
+    EXPECT_EQ(d.unlitColour, 9868950);
+    EXPECT_EQ(d.litColour, 7525112);
+    EXPECT_EQ(d.backColour, 8421504);
+    EXPECT_EQ(d.digitCount, 4);
+    EXPECT_EQ(d.fillZero, 0);
+    EXPECT_EQ(d.zeroMode, 0);
+    EXPECT_EQ(d.shift, 0);
+    EXPECT_EQ(d.digitSize, 0);
+    EXPECT_EQ(d.digitStyle, 0);
+    EXPECT_TRUE(d.userSet);
+    EXPECT_TRUE(isNumberValue(d.value));
+    EXPECT_EQ(d.value.toInt(), 0);
+    EXPECT_EQ(d.value.metaType().id(), QMetaType::Short);
+
+    const Properties fare = fareWindowDesign();
     EXPECT_EQ(fare.digitCount, 3);
     EXPECT_EQ(fare.digitStyle, 2);
-    EXPECT_EQ(fareWindowDesign().size(), 2);
-    EXPECT_EQ(hiddenFareDigitDesign().size(), 0);
-    EXPECT_EQ(clockDigitDesign(0).size(), 0);
-    EXPECT_EQ(readSaved(clockDigitDesign(0)).digitCount, 4);
-    EXPECT_EQ(readSaved(clockDigitDesign(1)).digitCount, 2);
-    const Properties preview = readSaved(previewDigitDesign());
+    EXPECT_EQ(
+        changedFields(fare), (QStringList {QStringLiteral("digitCount"), QStringLiteral("digitStyle")}));
+    EXPECT_EQ(changedFields(hiddenFareDigitDesign()), QStringList());
+    EXPECT_EQ(changedFields(clockDigitDesign(0)), QStringList());
+    EXPECT_EQ(clockDigitDesign(1).digitCount, 2);
+    EXPECT_EQ(changedFields(clockDigitDesign(1)), QStringList {QStringLiteral("digitCount")});
+    const Properties preview = previewDigitDesign();
     EXPECT_EQ(preview.value, QVariant(QStringLiteral("123")));
     EXPECT_FALSE(preview.userSet);
-    // Writing a design's values back gives the same entries.
-    PropertyBag again;
-    writeSaved(fare, again);
-    EXPECT_EQ(again.size(), 2);
+    EXPECT_EQ(changedFields(preview), (QStringList {QStringLiteral("value"), QStringLiteral("userSet")}));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "digits/FareDigit.h"
 #include "digits/PreviewDigit.h"
 #include "platform/ProgramInfo.h"
-#include "platform/PropertyBag.h"
 #include "tests/digits/SegmentProbe.h"
 
 #include <QApplication>
@@ -43,7 +42,7 @@ void testColours(SegmentDigit& d)
 std::unique_ptr<FareDigit> fareWindow(int w = 65, int h = 34)
 {
     auto d = std::make_unique<FareDigit>();
-    d->readProperties(digits::fareWindowDesign());
+    d->setProperties(digits::fareWindowDesign());
     d->resize(w, h);
     testColours(*d);
     d->show();
@@ -150,9 +149,6 @@ TEST(SegmentDigit, NewInstanceHasTheDefaultsAndShowsUnlitPositions)
     PreviewDigit q;
     EXPECT_EQ(q.digitCount(), 4);
     EXPECT_TRUE(q.userSet());
-    // Every system we run on is of the NT kind: no extra spacing, bold.
-    EXPECT_EQ(q.textStyle().extraSpacingPx, 0);
-    EXPECT_TRUE(q.textStyle().bold);
 }
 
 TEST(SegmentDigit, LimitsOfTheSetsUseTheDigitCountAtTheMoment)
@@ -274,14 +270,14 @@ TEST(SegmentDigit, ResetDigitsLampTestAndBlank)
 
 TEST(SegmentDigit, ResetDigitsSetsBackThroughTheLimits)
 {
-    // Values out of the sets' limits (from the saved properties) come back limited.
+    // Values out of the sets' limits (taken as they are by setProperties) come back limited.
     FareDigit d;
-    PropertyBag bag;
-    bag.set(QStringLiteral("keta"), 3);
-    bag.set(QStringLiteral("shift"), 5);
-    bag.set(QStringLiteral("fillzero"), 9);
-    bag.set(QStringLiteral("zeromode"), 6);
-    d.readProperties(bag);
+    digits::Properties p = digits::Properties::defaults();
+    p.digitCount = 3;
+    p.shift = 5;
+    p.fillZero = 9;
+    p.zeroMode = 6;
+    d.setProperties(p);
     d.resetDigits(true);
     EXPECT_EQ(d.shift(), 2);
     EXPECT_EQ(d.fillZero(), 3);
@@ -328,23 +324,16 @@ TEST(SegmentDigit, ReadPropertiesTakesValuesWithoutRedraw)
     d->setValue(120);
     const QImage before = shot(*d);
     ASSERT_EQ(checkPositions(*d, before, str("120")), QString());
-    PropertyBag bag;
-    bag.set(QStringLiteral("KETA"), 3);
-    bag.set(QStringLiteral("degitstyle"), 2);
-    bag.set(QStringLiteral("Value"), 5);
-    bag.set(QStringLiteral("fillZERO"), 3);
-    d->readProperties(bag);
+    digits::Properties given = digits::fareWindowDesign();
+    given.value = 5;
+    given.fillZero = 3;
+    d->setProperties(given);
     EXPECT_TRUE(shot(*d) == before);
-    EXPECT_EQ(d->backColour(), 8421504); // missing keys read as defaults
+    EXPECT_EQ(d->backColour(), 8421504);
     EXPECT_EQ(d->fillZero(), 3);
     d->resize(66, 34); // the next resize redraws
     const digits::Properties& p = d->properties();
     EXPECT_EQ(p.value.toInt(), 5);
-    PropertyBag out;
-    d->writeProperties(out);
-    EXPECT_EQ(out.keys(),
-        (QStringList {QStringLiteral("FillZero"), QStringLiteral("Keta"), QStringLiteral("DegitStyle"),
-            QStringLiteral("Value")}));
 }
 
 TEST(SegmentDigit, DigitCountZeroOrNegativeShowsAnEmptySurface)
@@ -357,10 +346,10 @@ TEST(SegmentDigit, DigitCountZeroOrNegativeShowsAnEmptySurface)
             else
                 d = std::make_unique<FareDigit>();
             d->resize(40, 20);
-            PropertyBag bag;
-            bag.set(QStringLiteral("keta"), digitCount);
-            bag.set(QStringLiteral("backcolor"), kBack);
-            d->readProperties(bag);
+            digits::Properties p = digits::Properties::defaults();
+            p.digitCount = qint16(digitCount);
+            p.backColour = kBack;
+            d->setProperties(p);
             EXPECT_EQ(d->digitCount(), digitCount);
             d->setValue(123);
             d->resetDigits(true);
@@ -382,12 +371,12 @@ TEST(SegmentDigit, DigitCountZeroOrNegativeShowsAnEmptySurface)
 TEST(SegmentDigit, NegativeFillZeroFromSavedAddsNoZeros)
 {
     auto d = fareWindow();
-    PropertyBag bag = digits::fareWindowDesign();
-    bag.set(QStringLiteral("fillzero"), -3);
-    bag.set(QStringLiteral("backcolor"), kBack);
-    bag.set(QStringLiteral("baseforecolor"), kUnlit);
-    bag.set(QStringLiteral("degitforecolor"), kLit);
-    d->readProperties(bag);
+    digits::Properties p = digits::fareWindowDesign();
+    p.fillZero = -3;
+    p.backColour = kBack;
+    p.unlitColour = kUnlit;
+    p.litColour = kLit;
+    d->setProperties(p);
     d->setValue(5);
     EXPECT_EQ(checkPositions(*d, shot(*d), str("__5")), QString());
 }
@@ -465,11 +454,10 @@ TEST(SegmentDigit, ADoubleClickIsSignalledOnceWhetherOrNotTheOperatorSetTheDigit
 TEST(SegmentDigit, PreviewShowsEightsFromTheLeftAndTheValueAtTheRight)
 {
     PreviewDigit q;
-    q.readProperties(digits::previewDigitDesign());
+    q.setProperties(digits::previewDigitDesign());
     q.setDigitSize(0); // as the options dialog does on loading
     EXPECT_EQ(q.size(), QSize(52, 20));
     EXPECT_FALSE(q.userSet());
-    PropertyBag colours;
     q.setBackColour(kBack);
     q.setUnlitColour(kUnlit);
     q.setLitColour(kLit);
@@ -497,7 +485,7 @@ TEST(SegmentDigit, FareRowScreenshot)
     QPainter painter(&row);
     for (int i = 0; i < 5; ++i) {
         FareDigit d;
-        d.readProperties(digits::fareWindowDesign());
+        d.setProperties(digits::fareWindowDesign());
         d.resize(w, h);
         d.setValue(0); // as the display window starts
         if (i < 4)

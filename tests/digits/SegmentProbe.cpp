@@ -40,7 +40,6 @@ SegmentProbe SegmentProbe::forControl(const SegmentDigit& control)
         paint.family = family;
         const QSize cell = digits::previewCellTwips(p.digitSize);
         paint.cell = QSize(twipsToPx(cell.width()), twipsToPx(cell.height()));
-        paint.bold = true;
         probe.font = digits::previewFont(paint);
         const QFontMetricsF fm(probe.font, &surface);
         probe.advance = fm.horizontalAdvance(QLatin1Char('8'));

@@ -94,7 +94,7 @@ TEST_F(AnnouncerReadingTest, WithoutMeCabKanaIsSpokenAndKanjiIsReportedOnceInThe
     writeAnnouncements(QStringLiteral("\"つぎは、えきまえです。\",0,0\r\n\"次は、市役所前です。\",0,0\r\n"
                                       "\"次は、駅前です。\",0,0\r\n"));
     QTemporaryDir noDictionary;
-    Announcer a(options, sound, speech, frame, {}, ReadingStage({}, {noDictionary.path()}));
+    Announcer a(options, sound, speech, frame, ReadingStage({}, {noDictionary.path()}));
     start(a);
     a.announceNext();
     // The kana as written: without MeCab nothing tells the particle は.

@@ -338,18 +338,6 @@ TEST_F(AnnouncerTest, AFailedLoadKeepsTheRowsAsFarAsItCame)
     EXPECT_EQ(announcer.speechText(3), QString());
 }
 
-TEST_F(AnnouncerTest, VistaHasNoSpeechAndReadsNoFile)
-{
-    Announcer vista {options, sound, speech, frame, [] { return QStringLiteral("Windows Vista"); }};
-    vista.startSpeech();
-    writeRows(QStringLiteral("12"), 2);
-    vista.loadAnnouncements(folder, QStringLiteral("12"));
-    EXPECT_EQ(speech.creates, 0);
-    EXPECT_EQ(vista.lineCount(), 0);
-    EXPECT_EQ(frame.caption, kNotReady);
-    EXPECT_FALSE(frame.frameEnabled);
-}
-
 TEST_F(AnnouncerTest, StopAdjustAndRelease)
 {
     announcer.startSpeech();

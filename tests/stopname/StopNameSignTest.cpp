@@ -1,5 +1,4 @@
 #include "stopname/StopNameSign.h"
-#include "platform/PropertyBag.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -109,7 +108,6 @@ TEST(StopNameSignProperties, Defaults)
     EXPECT_EQ(s.prefixColour(), 0x0079B9FF);
     EXPECT_EQ(s.scrollSpeed(), 5);
     EXPECT_EQ(s.scrollStartWait(), 1500);
-    EXPECT_EQ(s.signMode(), 0);
     EXPECT_EQ(s.appearance(), 1);
     EXPECT_EQ(s.fontMode(), 0);
     EXPECT_EQ(s.prefixMode(), 0);
@@ -132,93 +130,6 @@ TEST(StopNameSignProperties, PrefixModeSetterLimit)
     }
 }
 
-TEST(StopNameSignProperties, EverySetterRecordsTheChangeUnderItsName)
-{
-    StopNameSign s;
-    QStringList names;
-    QObject::connect(&s, &StopNameSign::propertyChanged, [&](const QString& n) { names.append(n); });
-    s.setBackColour(1);
-    s.setForeColour(2);
-    s.setScrollSpeed(3);
-    s.setScrollStartWait(4);
-    s.setSignMode(5);
-    s.setAppearance(0);
-    s.setFontMode(1);
-    s.setFontBold(true);
-    s.setPrefixMode(2);
-    s.setPrefixColour(6);
-    s.setPrefixFontMode(3);
-    s.setPrefixBold(true);
-    EXPECT_EQ(names.join(u','),
-        QStringLiteral("BackColor,ForeColor,Speed,ScrollStartWait,Mode,Appearance,FontMode,FontBold,"
-                       "TsugiwaMode,TsugiwaColor,TsugiwaFontMode,TsugiwaBold"));
-}
-
-TEST(StopNameSignProperties, WritesOnlyNonDefaultsAndReadsThemBack)
-{
-    StopNameSign fresh;
-    PropertyBag empty;
-    fresh.writeProperties(empty);
-    EXPECT_EQ(empty.size(), 0);
-
-    StopNameSign a;
-    a.setBackColour(0x00102030);
-    a.setForeColour(0x00405060);
-    a.setScrollSpeed(2000);
-    a.setScrollStartWait(0);
-    a.setSignMode(7);
-    a.setAppearance(0);
-    a.setFontMode(4);
-    a.setFontBold(true);
-    a.setPrefixMode(2);
-    a.setPrefixColour(0x00708090);
-    a.setPrefixFontMode(-1);
-    a.setPrefixBold(true);
-    PropertyBag bag;
-    a.writeProperties(bag);
-    EXPECT_EQ(bag.keys(),
-        QStringList({QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Speed"),
-            QStringLiteral("ScrollStartWait"), QStringLiteral("Mode"), QStringLiteral("Appearance"),
-            QStringLiteral("FontMode"), QStringLiteral("FontBold"), QStringLiteral("TsugiwaMode"),
-            QStringLiteral("TsugiwaColor"), QStringLiteral("TsugiwaFontMode"),
-            QStringLiteral("TsugiwaBold")}));
-
-    StopNameSign b;
-    b.readProperties(bag);
-    EXPECT_EQ(b.backColour(), 0x00102030);
-    EXPECT_EQ(b.foreColour(), 0x00405060);
-    EXPECT_EQ(b.scrollSpeed(), 2000);
-    EXPECT_EQ(b.scrollStartWait(), 0);
-    EXPECT_EQ(b.signMode(), 7);
-    EXPECT_EQ(b.appearance(), 0);
-    EXPECT_EQ(b.fontMode(), 4);
-    EXPECT_TRUE(b.fontBold());
-    EXPECT_TRUE(b.scratchFont().bold());
-    EXPECT_EQ(b.prefixMode(), 2);
-    EXPECT_EQ(b.prefixColour(), 0x00708090);
-    EXPECT_EQ(b.prefixFontMode(), -1);
-    EXPECT_TRUE(b.prefixBold());
-    EXPECT_EQ(b.stripImage().pixel(0, 0), rgb(0x00102030));
-
-    // Reading the defaults back removes what was stored.
-    fresh.writeProperties(bag);
-    EXPECT_EQ(bag.size(), 0);
-}
-
-TEST(StopNameSignProperties, ReadStoresHostValuesAsTheyAreAndDefaultsMissingKeys)
-{
-    PropertyBag bag;
-    bag.set(QStringLiteral("tsugiwamode"), 3); // keys match without regard to case
-    bag.set(QStringLiteral("SPEED"), 0);
-    StopNameSign s;
-    s.setForeColour(0x00FFFFFF);
-    s.readProperties(bag);
-    EXPECT_EQ(s.prefixMode(), 3);
-    EXPECT_EQ(s.scrollSpeed(), 0);
-    EXPECT_EQ(s.foreColour(), 0x0000BEFF);
-    EXPECT_EQ(s.scrollStartWait(), 1500);
-}
-
 TEST(StopNameSignProperties, NoSetterRedrawsTheSign)
 {
     StopNameSign s;
@@ -233,7 +144,6 @@ TEST(StopNameSignProperties, NoSetterRedrawsTheSign)
     s.setPrefixBold(true);
     s.setScrollSpeed(2000);
     s.setScrollStartWait(0);
-    s.setSignMode(3);
     EXPECT_EQ(diff(s.stripImage(), before), 0);
     EXPECT_EQ(s.stripLeft(), 0);
     EXPECT_FALSE(s.isScrolling());
@@ -506,7 +416,7 @@ TEST(StopNameSignDots, PrefixFacesSizesAndColour)
             s.setPrefixFontMode(f.fontMode);
             s.setPrefixColour(0x00FF0000);
             s.drawPrefix();
-            // signMode 1 draws a smaller "は" (8 pt = 11 px) placed low.
+            // prefixMode 1 draws a smaller "は" (8 pt = 11 px) placed low.
             const Grid wa = mode == 1 ? glyph(f.wa, 11, false, 4, QStringLiteral("は"))
                                       : name13(f.wa, QStringLiteral("は"));
             EXPECT_EQ(
@@ -643,13 +553,10 @@ TEST(StopNameSignScroll, SpeedZeroBecomesOneThroughTheProperty)
 {
     StopNameSign s;
     s.setScrollSpeed(0);
-    QStringList names;
-    QObject::connect(&s, &StopNameSign::propertyChanged, [&](const QString& n) { names.append(n); });
     s.setStopName(QStringLiteral("駅前")); // short: no scroll, scrollSpeed untouched
     EXPECT_EQ(s.scrollSpeed(), 0);
     s.setStopName(kLong1);
     EXPECT_EQ(s.scrollSpeed(), 1);
-    EXPECT_EQ(names, QStringList {QStringLiteral("Speed")});
 }
 
 TEST(StopNameSignScroll, LongThenLongThenShort)

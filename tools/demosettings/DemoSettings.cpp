@@ -92,12 +92,11 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
     values.board.top = kFormTop;
 
     // The fare windows keep their design modes.
-    const PropertyBag design = digits::fareWindowDesign();
-    const digits::Properties plain = digits::Properties::defaults();
+    const digits::Properties design = digits::fareWindowDesign();
     DigitModeEntry entry;
-    entry.shift = design.read(QStringLiteral("shift"), plain.shift).value<qint16>();
-    entry.zeroMode = design.read(QStringLiteral("zeromode"), plain.zeroMode).value<qint16>();
-    entry.fillZero = design.read(QStringLiteral("fillzero"), plain.fillZero).value<qint16>();
+    entry.shift = design.shift;
+    entry.zeroMode = design.zeroMode;
+    entry.fillZero = design.fillZero;
     values.digitModes.fill(entry);
     return settingsschema::imageOf(values);
 }

@@ -1,8 +1,0 @@
-#include "platform/OsInfo.h"
-
-#include <QSysInfo>
-
-QString osName()
-{
-    return QSysInfo::prettyProductName();
-}
