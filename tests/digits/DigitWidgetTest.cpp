@@ -318,7 +318,7 @@ TEST(SegmentDigit, WhatTheSettingsDialogLeavesIsWhatTheDigitKeeps)
     EXPECT_EQ(d->zeroMode(), 7);
 }
 
-TEST(SegmentDigit, ReadPropertiesTakesValuesWithoutRedraw)
+TEST(SegmentDigit, TakenPropertiesAreKeptWithoutARedraw)
 {
     auto d = fareWindow();
     d->setValue(120);
