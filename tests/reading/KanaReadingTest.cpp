@@ -8,19 +8,20 @@
 #include "reading/KanaText.h"
 #include "reading/MecabReader.h"
 #include "reading/ReadingStage.h"
+#include "tests/support/SentenceTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <string>
 
 namespace {
 
-struct Sentence {
-    const char* text;
-    const char* kana;
-};
+using sentencetable::Sentence;
 
 // clang-format off
 const Sentence kSentences[] = {
@@ -78,24 +79,14 @@ QString mecabAlone(MecabReader& mecab, const QString& text)
     return groups.join(u' ');
 }
 
-template <typename Read> int countRight(Read read, bool show)
+int countRight(const std::function<QString(const QString&)>& read, bool show)
 {
-    int right = 0;
-    for (const Sentence& s : kSentences) {
-        const QString got = read(QString::fromUtf8(s.text));
-        if (got == QString::fromUtf8(s.kana))
-            ++right;
-        else if (show)
-            std::cout << "  " << s.text << "\n    got      " << got.toStdString() << "\n    expected "
-                      << s.kana << "\n";
-    }
-    return right;
+    return sentencetable::countRight(kSentences, read, show);
 }
 
-void figure(const char* what, int right)
+void figure(const std::string& what, int right)
 {
-    std::cout << "[ FIGURE ] kana announcements, " << what << ": " << right << " of " << kSentenceCount
-              << " (" << (100 * right + kSentenceCount / 2) / kSentenceCount << " %)\n";
+    sentencetable::figure(("kana announcements, " + what).c_str(), right, kSentenceCount);
 }
 
 TEST(KanaReadingAccuracy, AsHandedOverBeforeMeCabAloneAndTheStage)
