@@ -266,20 +266,6 @@ bool readBarcodeElement(Reader& r, const QJsonObject& o, const QString& what, El
     return true;
 }
 
-// The element kinds a plug-in may draw, by their name in the file.
-struct ElementKindReader {
-    const char* name;
-    bool (*read)(Reader& r, const QJsonObject& o, const QString& what, Element& e);
-};
-constexpr ElementKindReader kElementKinds[] = {
-    {"text", readTextElement},
-    {"numeral", readNumeralElement},
-    {"line", readLineElement},
-    {"box", readBoxElement},
-    {"fill", readFillElement},
-    {"barcode", readBarcodeElement},
-};
-
 bool readElement(Reader& r, const QJsonValue& value, int index, Element& e)
 {
     const QString where = QStringLiteral("elements[%1]").arg(index);
@@ -288,8 +274,12 @@ bool readElement(Reader& r, const QJsonValue& value, int index, Element& e)
     QString kind;
     if (!r.string(o, "kind", 16, kind, true, where)) return false;
     const QString what = QStringLiteral("%1 (%2)").arg(where, kind);
-    for (const ElementKindReader& k : kElementKinds)
-        if (kind == QLatin1String(k.name)) return k.read(r, o, what, e);
+    if (kind == QLatin1String("text")) return readTextElement(r, o, what, e);
+    if (kind == QLatin1String("numeral")) return readNumeralElement(r, o, what, e);
+    if (kind == QLatin1String("line")) return readLineElement(r, o, what, e);
+    if (kind == QLatin1String("box")) return readBoxElement(r, o, what, e);
+    if (kind == QLatin1String("fill")) return readFillElement(r, o, what, e);
+    if (kind == QLatin1String("barcode")) return readBarcodeElement(r, o, what, e);
     return r.fail(QStringLiteral("%1: unknown kind \"%2\"").arg(where, kind));
 }
 
