@@ -44,7 +44,7 @@ CommandLineOutcome readCommandLine(int& argc, char** argv)
                                 .arg(kFareboardVersionMajor)
                                 .arg(kFareboardVersionMinor)
                                 .arg(kFareboardVersionPatch);
-    const CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), version);
+    CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), version);
     write(stdout, outcome.out);
     write(stderr, outcome.error);
     return outcome;
