@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -32,34 +33,34 @@ void bringToFront(QWidget& window)
     window.activateWindow();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The command line, read without a display: --help and --version answer here, and a line the
+// program refuses is said. The answer and the refusal are written out before this returns.
+CommandLineOutcome readCommandLine(int& argc, char** argv)
 {
-    int editRoute = -1;
-    StartRequest request;
-    {
-        // The command line first, without a display: --help and --version answer here.
-        const QCoreApplication core(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("fareboard"));
-        translations::installJapanese(*QCoreApplication::instance());
-        const QString version = QStringLiteral("%1.%2.%3")
-                                    .arg(kFareboardVersionMajor)
-                                    .arg(kFareboardVersionMinor)
-                                    .arg(kFareboardVersionPatch);
-        const CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), version);
-        write(stdout, outcome.out);
-        write(stderr, outcome.error);
-        if (!outcome.run) return outcome.exitCode;
-        editRoute = outcome.editRoute;
-        request = outcome.request;
-    }
+    const QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fareboard"));
+    translations::installJapanese(*QCoreApplication::instance());
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(kFareboardVersionMajor)
+                                .arg(kFareboardVersionMinor)
+                                .arg(kFareboardVersionPatch);
+    CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), version);
+    write(stdout, outcome.out);
+    write(stderr, outcome.error);
+    return outcome;
+}
+
+// False, with the advice on standard error, when no display can show the windows.
+bool displayReady()
+{
     QString advice;
-    if (!displaycheck::displayAvailable(&advice)) {
-        std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
-        return 1;
-    }
-    QApplication app(argc, argv);
+    if (displaycheck::displayAvailable(&advice)) return true;
+    std::fprintf(stderr, "%s\n", advice.toLocal8Bit().constData());
+    return false;
+}
+
+void setUpApplication(QApplication& app)
+{
     QApplication::setApplicationName(QStringLiteral("fareboard"));
     // Qt's own texts (はい/いいえ/キャンセル, the standard dialogs) in Japanese whatever the
     // system's locale.
@@ -71,14 +72,12 @@ int main(int argc, char** argv)
     // The program ends from the console's close, after its questions and saving, not when a
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
+}
 
-    // One program per settings file: a second start brings the first to the front and ends.
-    AppConfig config;
-    config.settingsPath = settingsFilePath();
-    // A route, ride or recording asked for here answers no message box: each goes to standard
-    // error, and the exit status says the run failed.
-    const bool scripted = editRoute < 0 && request.scripted();
-    SingleInstance instance(config.settingsPath);
+// One program per settings file: a second start brings the first to the front and ends. The
+// exit status when this start ends here; nothing when it goes on.
+std::optional<int> claimSettingsFile(SingleInstance& instance, const QString& settingsPath, bool scripted)
+{
     switch (instance.claim()) {
     case SingleInstance::Claim::Ours:
         break;
@@ -89,23 +88,68 @@ int main(int argc, char** argv)
         break;
     case SingleInstance::Claim::OtherAsked:
         write(stderr,
-            QStringLiteral("fareboard: この設定ファイルのミモザは既に動いています: %1\n")
-                .arg(config.settingsPath));
+            QStringLiteral("fareboard: この設定ファイルのミモザは既に動いています: %1\n").arg(settingsPath));
         // What this start was asked to do is not done: a script hears it.
         return scripted ? ScriptedReport::kFailedExitCode : 0;
     case SingleInstance::Claim::OtherUnreachable:
         write(stderr,
             QStringLiteral("fareboard: この設定ファイルのミモザが動いていますが、応答がありません: %1\n")
-                .arg(config.settingsPath));
+                .arg(settingsPath));
         return 1;
     }
-    ScriptedReport report;
+    return std::nullopt;
+}
+
+// A scripted run's messages go to the report; a close that runs over its bound ends the process
+// at once, with the status the run has earned: a scripted run that met a message has failed,
+// however it ends.
+void reportInto(AppConfig& config, ScriptedReport& report, bool scripted)
+{
     if (scripted) config.messages = report.messages();
-    // A close that runs over its bound ends the process at once, with the status the run has
-    // earned: a scripted run that met a message has failed, however it ends.
     config.endAtOnce = [failed = report.failedFlag()] {
         CloseDeadline::endProcessNow(ScriptedReport::exitCode(0, *failed));
     };
+}
+
+// The editor alone, or the program with what the command line asked for once it is up. False,
+// with the reason on standard error, when that cannot be done.
+bool startWindows(FareboardApp& fareboard, int editRoute, const StartRequest& request, ScriptedReport& report)
+{
+    if (editRoute >= 0) {
+        fareboard.startEditorOnly(editRoute);
+        return true;
+    }
+    fareboard.start();
+    QString why;
+    if (!startrequest::run(fareboard, request, report, &why)) {
+        write(stderr, QStringLiteral("fareboard: %1\n").arg(why));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLineOutcome outcome = readCommandLine(argc, argv);
+    if (!outcome.run) return outcome.exitCode;
+    const int editRoute = outcome.editRoute;
+    const StartRequest& request = outcome.request;
+    if (!displayReady()) return 1;
+    QApplication app(argc, argv);
+    setUpApplication(app);
+
+    AppConfig config;
+    config.settingsPath = settingsFilePath();
+    // A route, ride or recording asked for here answers no message box: each goes to standard
+    // error, and the exit status says the run failed.
+    const bool scripted = editRoute < 0 && request.scripted();
+    SingleInstance instance(config.settingsPath);
+    if (const std::optional<int> ended = claimSettingsFile(instance, config.settingsPath, scripted))
+        return *ended;
+    ScriptedReport report;
+    reportInto(config, report, scripted);
     FareboardApp::registerFonts();
 
     FareboardApp fareboard(config);
@@ -113,15 +157,6 @@ int main(int argc, char** argv)
         bringToFront(fareboard.displayWindow());
         bringToFront(fareboard.console());
     });
-    if (editRoute >= 0) {
-        fareboard.startEditorOnly(editRoute);
-    } else {
-        fareboard.start();
-        QString why;
-        if (!startrequest::run(fareboard, request, report, &why)) {
-            write(stderr, QStringLiteral("fareboard: %1\n").arg(why));
-            return 1;
-        }
-    }
+    if (!startWindows(fareboard, editRoute, request, report)) return 1;
     return report.exitCode(app.exec());
 }

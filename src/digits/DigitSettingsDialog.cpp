@@ -19,6 +19,93 @@ namespace {
 // The value each preview digit shows: zero, -1 and a sample that shows leading zeros and shift.
 const int kPreviewValues[DigitSettingsDialog::kPreviewCount] = {0, -1, 5};
 
+QLabel* makeDigitCountLabel(QWidget* dialog, qint16 digitCount)
+{
+    auto* label = new QLabel(QStringLiteral("桁数: %1").arg(digitCount), dialog);
+    label->setAccessibleName(label->text());
+    label->setAccessibleDescription(QStringLiteral("この数字の部品の桁数"));
+    return label;
+}
+
+// The four zero-mode rules as radio buttons, the one of zeroMode checked; group gets them by
+// their rule's number.
+QGroupBox* makeZeroModeBox(QWidget* dialog, qint16 zeroMode, QButtonGroup*& group)
+{
+    auto* box = new QGroupBox(QStringLiteral("ゼロ表示"), dialog);
+    box->setAccessibleName(box->title());
+    box->setAccessibleDescription(QStringLiteral("0、-1 と空欄をどう表示するか"));
+    auto* boxLayout = new QVBoxLayout(box);
+    group = new QButtonGroup(dialog);
+    const QString modeTexts[4] = {
+        QStringLiteral("0: 0 と空欄は何も表示しない"),
+        QStringLiteral("1: 0 と空欄は 0 を表示する"),
+        QStringLiteral("2: -1 は 0 を表示し、0 は何も表示しない"),
+        QStringLiteral("3: -1、0 と空欄は 0 を表示する"),
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QRadioButton(modeTexts[i], box);
+        button->setAccessibleName(modeTexts[i]);
+        button->setAccessibleDescription(QStringLiteral("ゼロ表示をこの決まりにします"));
+        group->addButton(button, i);
+        boxLayout->addWidget(button);
+        if (i == zeroMode) button->setChecked(true);
+    }
+    return box;
+}
+
+// A spin box of 0..max, named by its label, added to form under that label.
+QSpinBox* addSpinBox(
+    QWidget* dialog, QFormLayout* form, int max, int value, const QString& label, const QString& description)
+{
+    auto* spin = new QSpinBox(dialog);
+    spin->setRange(0, max);
+    spin->setValue(value);
+    spin->setAccessibleName(label);
+    spin->setAccessibleDescription(description);
+    form->addRow(label, spin);
+    return spin;
+}
+
+// The preview digits under their values' captions, side by side.
+QGroupBox* makePreviewBox(
+    QWidget* dialog, qint16 digitCount, PreviewDigit* (&previews)[DigitSettingsDialog::kPreviewCount])
+{
+    auto* box = new QGroupBox(QStringLiteral("プレビュー"), dialog);
+    box->setAccessibleName(box->title());
+    box->setAccessibleDescription(QStringLiteral("選んだ設定で 0、-1 と運賃の見本がどう表示されるか"));
+    auto* boxLayout = new QHBoxLayout(box);
+    for (int i = 0; i < DigitSettingsDialog::kPreviewCount; ++i) {
+        auto* column = new QVBoxLayout;
+        auto* caption = new QLabel(QString::number(kPreviewValues[i]), box);
+        caption->setAlignment(Qt::AlignCenter);
+        column->addWidget(caption);
+        previews[i] = new PreviewDigit(box);
+        previews[i]->setUserSet(false);
+        previews[i]->setAccessibleName(QStringLiteral("%1 のプレビュー").arg(kPreviewValues[i]));
+        previews[i]->setAccessibleDescription(QStringLiteral("上の値がこの設定で表示される見本"));
+        previews[i]->setDigitCount(digitCount);
+        previews[i]->setDigitSize(1);
+        column->addWidget(previews[i], 0, Qt::AlignCenter);
+        boxLayout->addLayout(column);
+    }
+    return box;
+}
+
+// OK and キャンセル, accepting and rejecting the dialog.
+QDialogButtonBox* makeButtons(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    for (auto* b : buttons->buttons())
+        b->setAccessibleName(b->text());
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("この設定で閉じます"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("変えずに閉じます"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 } // namespace
 
 DigitSettingsDialog::DigitSettingsDialog(
@@ -32,77 +119,16 @@ DigitSettingsDialog::DigitSettingsDialog(
     setAccessibleName(windowTitle());
 
     auto* layout = new QVBoxLayout(this);
-    auto* digitCountLabel = new QLabel(QStringLiteral("桁数: %1").arg(digitCount), this);
-    digitCountLabel->setAccessibleName(digitCountLabel->text());
-    digitCountLabel->setAccessibleDescription(QStringLiteral("この数字の部品の桁数"));
-    layout->addWidget(digitCountLabel);
-
-    auto* modeBox = new QGroupBox(QStringLiteral("ゼロ表示"), this);
-    modeBox->setAccessibleName(modeBox->title());
-    modeBox->setAccessibleDescription(QStringLiteral("0、-1 と空欄をどう表示するか"));
-    auto* modeLayout = new QVBoxLayout(modeBox);
-    m_zeroModes = new QButtonGroup(this);
-    const QString modeTexts[4] = {
-        QStringLiteral("0: 0 と空欄は何も表示しない"),
-        QStringLiteral("1: 0 と空欄は 0 を表示する"),
-        QStringLiteral("2: -1 は 0 を表示し、0 は何も表示しない"),
-        QStringLiteral("3: -1、0 と空欄は 0 を表示する"),
-    };
-    for (int i = 0; i < 4; ++i) {
-        auto* button = new QRadioButton(modeTexts[i], modeBox);
-        button->setAccessibleName(modeTexts[i]);
-        button->setAccessibleDescription(QStringLiteral("ゼロ表示をこの決まりにします"));
-        m_zeroModes->addButton(button, i);
-        modeLayout->addWidget(button);
-        if (i == zeroMode) button->setChecked(true);
-    }
-    layout->addWidget(modeBox);
-
+    layout->addWidget(makeDigitCountLabel(this, digitCount));
+    layout->addWidget(makeZeroModeBox(this, zeroMode, m_zeroModes));
     auto* form = new QFormLayout;
-    m_shift = new QSpinBox(this);
-    m_shift->setRange(0, std::max(0, digitCount - 1));
-    m_shift->setValue(shift);
-    m_shift->setAccessibleName(QStringLiteral("桁ずらし"));
-    m_shift->setAccessibleDescription(QStringLiteral("数字を右から何桁左へずらして表示するか"));
-    form->addRow(QStringLiteral("桁ずらし"), m_shift);
-    m_fillZero = new QSpinBox(this);
-    m_fillZero->setRange(0, std::max<int>(0, digitCount));
-    m_fillZero->setValue(fillZero);
-    m_fillZero->setAccessibleName(QStringLiteral("ゼロ埋め"));
-    m_fillZero->setAccessibleDescription(QStringLiteral("数字が何桁になるまで頭に 0 を付け足すか"));
-    form->addRow(QStringLiteral("ゼロ埋め"), m_fillZero);
+    m_shift = addSpinBox(this, form, std::max(0, digitCount - 1), shift, QStringLiteral("桁ずらし"),
+        QStringLiteral("数字を右から何桁左へずらして表示するか"));
+    m_fillZero = addSpinBox(this, form, std::max<int>(0, digitCount), fillZero, QStringLiteral("ゼロ埋め"),
+        QStringLiteral("数字が何桁になるまで頭に 0 を付け足すか"));
     layout->addLayout(form);
-
-    auto* previewBox = new QGroupBox(QStringLiteral("プレビュー"), this);
-    previewBox->setAccessibleName(previewBox->title());
-    previewBox->setAccessibleDescription(QStringLiteral("選んだ設定で 0、-1 と運賃の見本がどう表示されるか"));
-    auto* previewLayout = new QHBoxLayout(previewBox);
-    for (int i = 0; i < kPreviewCount; ++i) {
-        auto* column = new QVBoxLayout;
-        auto* caption = new QLabel(QString::number(kPreviewValues[i]), previewBox);
-        caption->setAlignment(Qt::AlignCenter);
-        column->addWidget(caption);
-        m_previews[i] = new PreviewDigit(previewBox);
-        m_previews[i]->setUserSet(false);
-        m_previews[i]->setAccessibleName(QStringLiteral("%1 のプレビュー").arg(kPreviewValues[i]));
-        m_previews[i]->setAccessibleDescription(QStringLiteral("上の値がこの設定で表示される見本"));
-        m_previews[i]->setDigitCount(digitCount);
-        m_previews[i]->setDigitSize(1);
-        column->addWidget(m_previews[i], 0, Qt::AlignCenter);
-        previewLayout->addLayout(column);
-    }
-    layout->addWidget(previewBox);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    for (auto* b : buttons->buttons())
-        b->setAccessibleName(b->text());
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("この設定で閉じます"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("変えずに閉じます"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(makePreviewBox(this, digitCount, m_previews));
+    layout->addWidget(makeButtons(this));
 
     connect(m_zeroModes, &QButtonGroup::idClicked, this, [this] { updatePreview(); });
     connect(m_shift, &QSpinBox::valueChanged, this, [this] { updatePreview(); });

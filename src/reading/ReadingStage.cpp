@@ -155,6 +155,147 @@ QList<QStringView> mecabPieces(QStringView text)
     return pieces;
 }
 
+// What a text read as Japanese is cut into, and whether it was read without MeCab.
+struct TextPieces {
+    QList<Piece> pieces;
+    bool mecabMissing = false;
+};
+
+// Without MeCab only the kana can still be said: the text in runs of kana (said) and of the rest
+// (left out). True when a run was left out.
+bool appendKanaRuns(const QString& plain, QList<Piece>& pieces)
+{
+    bool leftOut = false;
+    qsizetype i = 0;
+    while (i < plain.size()) {
+        const bool kana = kanatext::isAllKana(QStringView(plain).mid(i, 1));
+        qsizetype j = i;
+        while (j < plain.size() && kanatext::isAllKana(QStringView(plain).mid(j, 1)) == kana)
+            ++j;
+        const QString run = plain.mid(i, j - i);
+        if (kana)
+            pieces << Piece {run, kanatext::toKatakana(run), Kind::Other};
+        else
+            pieces << Piece {run, {}, Kind::Unread};
+        leftOut = leftOut || !kana;
+        i = j;
+    }
+    return leftOut;
+}
+
+// A word as MeCab cut it, with its spoken kana.
+Piece morphemePiece(const Morpheme& m)
+{
+    Piece p {m.surface, m.pronunciation, kindOf(m)};
+    if (kanatext::isReading(m.surface) && p.kana.isEmpty()) {
+        p.kana = kanatext::toKatakana(m.surface);
+    } else if (kanatext::isAllKana(m.surface) && !kanatext::isReading(m.surface)) {
+        p.kind = Kind::Pause;
+        p.kana = pauseKana(m.surface);
+    } else if (p.kana.isEmpty() || !kanatext::isAllKana(p.kana)) {
+        // MeCab gives a word it does not know a class (often 記号) but no reading, and some
+        // symbols (〇) themselves as their pronunciation.
+        p.kind = Kind::Unread;
+    }
+    return p;
+}
+
+// A run of text that no dictionary entry, number or Latin letter starts in: MeCab's words, or
+// without MeCab its kana runs.
+void appendPlainText(MecabReader& mecab, const QString& plain, TextPieces& cut)
+{
+    if (plain.isEmpty()) return;
+    if (!mecab.load()) {
+        cut.mecabMissing = appendKanaRuns(plain, cut.pieces) || cut.mecabMissing;
+        return;
+    }
+    for (const QStringView part : mecabPieces(plain))
+        for (const Morpheme& m : mecab.parse(part.toString()))
+            cut.pieces << morphemePiece(m);
+}
+
+// A run of Latin letters from pos, spelt letter by letter; pos is moved past it.
+Piece spelledLetters(const QString& n, qsizetype& pos)
+{
+    Piece letters {{}, {}, Kind::Noun};
+    while (pos < n.size() && kanatext::isAsciiLetter(n[pos].unicode())) {
+        letters.surface += n[pos];
+        letters.kana += kanatext::letterName(n[pos].unicode());
+        ++pos;
+    }
+    return letters;
+}
+
+// The normalised text cut into pieces: at each position the longest of an entry of the
+// operator's dictionary, one of the program's phrases and a number, else a run of Latin letters,
+// else plain text for MeCab up to the next of those.
+TextPieces cutIntoPieces(
+    const QString& n, const ReadingDictionary& own, const ReadingDictionary& phrases, MecabReader& mecab)
+{
+    TextPieces cut;
+    QString plain;
+    const auto flush = [&] {
+        appendPlainText(mecab, plain, cut);
+        plain.clear();
+    };
+    // Every position's longest entry of both dictionaries, each in one pass over the text.
+    const std::vector<ReadingDictionary::Match> ownMatches = own.longestMatches(n);
+    const std::vector<ReadingDictionary::Match> phraseMatches = phrases.longestMatches(n);
+    qsizetype noNumberBefore = 0;
+    qsizetype pos = 0;
+    while (pos < n.size()) {
+        const ReadingDictionary::Match ownMatch = ownMatches[std::size_t(pos)];
+        const ReadingDictionary::Match phrase = phraseMatches[std::size_t(pos)];
+        std::optional<numberreading::Match> number;
+        if (pos >= noNumberBefore) number = numberreading::matchAt(n, pos, &noNumberBefore);
+        const qsizetype numberLength = number ? number->length : 0;
+        const qsizetype longest
+            = std::max({qsizetype(ownMatch.length), qsizetype(phrase.length), numberLength});
+        if (longest > 0) {
+            flush();
+            // On a tie the operator's dictionary wins, then the program's phrases.
+            if (ownMatch.length == longest)
+                cut.pieces << Piece {n.mid(pos, longest), own.reading(ownMatch.entry), Kind::Noun};
+            else if (phrase.length == longest)
+                cut.pieces << Piece {n.mid(pos, longest), phrases.reading(phrase.entry), Kind::Other};
+            else
+                cut.pieces << Piece {n.mid(pos, longest), number->kana, Kind::Noun};
+            pos += longest;
+            continue;
+        }
+        if (kanatext::isAsciiLetter(n[pos].unicode())) {
+            flush();
+            cut.pieces << spelledLetters(n, pos);
+            continue;
+        }
+        plain += n[pos++];
+    }
+    flush();
+    return cut;
+}
+
+// The pieces' kana joined, and what could not be read said as a problem.
+ReadingStage::Result joinedReading(const TextPieces& cut, qsizetype textSize)
+{
+    ReadingStage::Result r;
+    r.kana.reserve(textSize * 2);
+    QStringList unread;
+    for (const Piece& p : cut.pieces) {
+        if (p.kind == Kind::Unread) {
+            r.complete = false;
+            if (!cut.mecabMissing) unread << p.surface;
+            continue;
+        }
+        r.kana += p.kana;
+    }
+    // espeak-ng says the middle dot as the words "Japanese letter"; it is a pause.
+    r.kana.replace(u'・', u'、');
+    if (cut.mecabMissing) r.problems << QString::fromUtf16(kCannotRead);
+    if (!unread.isEmpty())
+        r.problems << QStringLiteral("%1：%2").arg(QString::fromUtf16(kCannotRead), unread.join(u'、'));
+    return r;
+}
+
 } // namespace
 
 struct ReadingStage::Shared {
@@ -261,108 +402,10 @@ ReadingStage::Result ReadingStage::readJapanese(const QString& text) const
 {
     if (isAllKana(text)) return readKana(text);
     const QString n = normalised(text);
-    QList<Piece> pieces;
-    bool mecabMissing = false;
-    QString plain;
-    const auto flush = [&] {
-        if (plain.isEmpty()) return;
-        if (!m_shared->mecab.load()) {
-            // Without MeCab only the kana can still be said: the text in runs of kana (said)
-            // and of the rest (left out).
-            qsizetype i = 0;
-            while (i < plain.size()) {
-                const bool kana = kanatext::isAllKana(QStringView(plain).mid(i, 1));
-                qsizetype j = i;
-                while (j < plain.size() && kanatext::isAllKana(QStringView(plain).mid(j, 1)) == kana)
-                    ++j;
-                const QString run = plain.mid(i, j - i);
-                if (kana)
-                    pieces << Piece {run, kanatext::toKatakana(run), Kind::Other};
-                else
-                    pieces << Piece {run, {}, Kind::Unread};
-                mecabMissing = mecabMissing || !kana;
-                i = j;
-            }
-            plain.clear();
-            return;
-        }
-        for (const QStringView part : mecabPieces(plain)) {
-            for (const Morpheme& m : m_shared->mecab.parse(part.toString())) {
-                Piece p {m.surface, m.pronunciation, kindOf(m)};
-                if (kanatext::isReading(m.surface) && p.kana.isEmpty()) {
-                    p.kana = kanatext::toKatakana(m.surface);
-                } else if (kanatext::isAllKana(m.surface) && !kanatext::isReading(m.surface)) {
-                    p.kind = Kind::Pause;
-                    p.kana = pauseKana(m.surface);
-                } else if (p.kana.isEmpty() || !kanatext::isAllKana(p.kana)) {
-                    // MeCab gives a word it does not know a class (often 記号) but no reading,
-                    // and some symbols (〇) themselves as their pronunciation.
-                    p.kind = Kind::Unread;
-                }
-                pieces << p;
-            }
-        }
-        plain.clear();
-    };
-
-    // Every position's longest entry of both dictionaries, each in one pass over the text.
-    const std::vector<ReadingDictionary::Match> ownMatches = m_dictionary->longestMatches(n);
-    const std::vector<ReadingDictionary::Match> phraseMatches = m_shared->phrases.longestMatches(n);
-    qsizetype noNumberBefore = 0;
-    qsizetype pos = 0;
-    while (pos < n.size()) {
-        const ReadingDictionary::Match own = ownMatches[std::size_t(pos)];
-        const ReadingDictionary::Match phrase = phraseMatches[std::size_t(pos)];
-        std::optional<numberreading::Match> number;
-        if (pos >= noNumberBefore) number = numberreading::matchAt(n, pos, &noNumberBefore);
-        const qsizetype numberLength = number ? number->length : 0;
-        const qsizetype longest = std::max({qsizetype(own.length), qsizetype(phrase.length), numberLength});
-        if (longest > 0) {
-            flush();
-            // On a tie the operator's dictionary wins, then the program's phrases.
-            if (own.length == longest)
-                pieces << Piece {n.mid(pos, longest), m_dictionary->reading(own.entry), Kind::Noun};
-            else if (phrase.length == longest)
-                pieces << Piece {n.mid(pos, longest), m_shared->phrases.reading(phrase.entry), Kind::Other};
-            else
-                pieces << Piece {n.mid(pos, longest), number->kana, Kind::Noun};
-            pos += longest;
-            continue;
-        }
-        if (kanatext::isAsciiLetter(n[pos].unicode())) {
-            flush();
-            Piece letters {{}, {}, Kind::Noun};
-            while (pos < n.size() && kanatext::isAsciiLetter(n[pos].unicode())) {
-                letters.surface += n[pos];
-                letters.kana += kanatext::letterName(n[pos].unicode());
-                ++pos;
-            }
-            pieces << letters;
-            continue;
-        }
-        plain += n[pos++];
-    }
-    flush();
-    placeDestinations(pieces);
-    honouredPersons(pieces);
-
-    Result r;
-    r.kana.reserve(n.size() * 2);
-    QStringList unread;
-    for (const Piece& p : pieces) {
-        if (p.kind == Kind::Unread) {
-            r.complete = false;
-            if (!mecabMissing) unread << p.surface;
-            continue;
-        }
-        r.kana += p.kana;
-    }
-    // espeak-ng says the middle dot as the words "Japanese letter"; it is a pause.
-    r.kana.replace(u'・', u'、');
-    if (mecabMissing) r.problems << QString::fromUtf16(kCannotRead);
-    if (!unread.isEmpty())
-        r.problems << QStringLiteral("%1：%2").arg(QString::fromUtf16(kCannotRead), unread.join(u'、'));
-    return r;
+    TextPieces cut = cutIntoPieces(n, *m_dictionary, m_shared->phrases, m_shared->mecab);
+    placeDestinations(cut.pieces);
+    honouredPersons(cut.pieces);
+    return joinedReading(cut, n.size());
 }
 
 // The Japanese runs read, the English ones as they are; a space between two runs that no pause

@@ -32,7 +32,7 @@ struct VideoFileWriter::Codecs {
     AVFrame* sound = nullptr;
     AVPacket* packet = nullptr;
     qint64 soundPts = 0;
-    // Sound frames to leave out at the start (see open()).
+    // Sound frames to leave out at the start (see openAudioEncoder()).
     qint64 skipSound = 0;
     QString path;
 
@@ -89,7 +89,8 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
     d->path = path;
     const bool mp4 = container == Container::Mp4;
     const QByteArray file = QFile::encodeName(path);
-    int rc = avformat_alloc_output_context2(&d->format, nullptr, mp4 ? "mp4" : "webm", file.constData());
+    const int rc
+        = avformat_alloc_output_context2(&d->format, nullptr, mp4 ? "mp4" : "webm", file.constData());
     if (rc < 0 || !d->format) return fail(QStringLiteral("動画ファイルの形式を用意できません"), rc);
 
     const AVCodec* videoCodec = avcodec_find_encoder_by_name(mp4 ? "libx264" : "libvpx-vp9");
@@ -98,8 +99,13 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
         return fail(QStringLiteral("この形式の符号化器 (%1) がありません")
                         .arg(mp4 ? QStringLiteral("H.264/AAC") : QStringLiteral("VP9/Opus")),
             0);
+    return openVideoEncoder(videoCodec, mp4, size, fps) && openAudioEncoder(audioCodec, mp4) && addStreams()
+        && prepareConverters(size) && writeHeader(file, mp4);
+}
 
-    d->video = avcodec_alloc_context3(videoCodec);
+bool VideoFileWriter::openVideoEncoder(const AVCodec* codec, bool mp4, QSize size, int fps)
+{
+    d->video = avcodec_alloc_context3(codec);
     d->video->width = size.width();
     d->video->height = size.height();
     d->video->time_base = AVRational {1, fps};
@@ -124,17 +130,21 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
         d->video->bit_rate = 0;
     }
     if (d->format->oformat->flags & AVFMT_GLOBALHEADER) d->video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    rc = avcodec_open2(d->video, videoCodec, nullptr);
+    const int rc = avcodec_open2(d->video, codec, nullptr);
     if (rc < 0) return fail(QStringLiteral("映像の符号化器を開けません"), rc);
+    return true;
+}
 
-    d->audio = avcodec_alloc_context3(audioCodec);
+bool VideoFileWriter::openAudioEncoder(const AVCodec* codec, bool mp4)
+{
+    d->audio = avcodec_alloc_context3(codec);
     d->audio->sample_rate = recording::kAudioSampleRate;
     av_channel_layout_default(&d->audio->ch_layout, recording::kAudioChannels);
-    d->audio->sample_fmt = audioCodec->sample_fmts ? audioCodec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    d->audio->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     d->audio->bit_rate = 128000;
     d->audio->time_base = AVRational {1, recording::kAudioSampleRate};
     if (d->format->oformat->flags & AVFMT_GLOBALHEADER) d->audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    rc = avcodec_open2(d->audio, audioCodec, nullptr);
+    const int rc = avcodec_open2(d->audio, codec, nullptr);
     if (rc < 0) return fail(QStringLiteral("音声の符号化器を開けません"), rc);
     // Both encoders put a delay before the sound (AAC 1,024 frames, Opus 312), stamped before
     // the first picture. Stamped so, the muxer would move the whole file by it and the pictures
@@ -144,7 +154,11 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
     // length is left out of the (silent) start of the recording instead.
     d->soundPts = d->audio->initial_padding;
     if (mp4) d->skipSound = d->audio->initial_padding;
+    return true;
+}
 
+bool VideoFileWriter::addStreams()
+{
     d->videoStream = avformat_new_stream(d->format, nullptr);
     d->audioStream = avformat_new_stream(d->format, nullptr);
     if (!d->videoStream || !d->audioStream) return fail(QStringLiteral("動画ファイルを用意できません"), 0);
@@ -153,12 +167,18 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
     d->videoStream->time_base = d->video->time_base;
     d->videoStream->avg_frame_rate = d->video->framerate;
     d->audioStream->time_base = d->audio->time_base;
+    return true;
+}
 
+// The picture's converter to YUV, the sound's resampler to the encoder's form, the sound queue
+// and the frames and packet reused for every write.
+bool VideoFileWriter::prepareConverters(QSize size)
+{
     d->scale = sws_getContext(size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(), size.height(),
         AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     AVChannelLayout stereo;
     av_channel_layout_default(&stereo, recording::kAudioChannels);
-    rc = swr_alloc_set_opts2(&d->resample, &d->audio->ch_layout, d->audio->sample_fmt,
+    int rc = swr_alloc_set_opts2(&d->resample, &d->audio->ch_layout, d->audio->sample_fmt,
         recording::kAudioSampleRate, &stereo, AV_SAMPLE_FMT_FLT, recording::kAudioSampleRate, 0, nullptr);
     if (rc >= 0) rc = swr_init(d->resample);
     if (rc < 0 || !d->scale) return fail(QStringLiteral("変換器を用意できません"), rc);
@@ -172,8 +192,12 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
     d->sound = av_frame_alloc();
     d->packet = av_packet_alloc();
     if (av_frame_get_buffer(d->picture, 0) < 0) return fail(QStringLiteral("メモリが足りません"), 0);
+    return true;
+}
 
-    rc = avio_open(&d->format->pb, file.constData(), AVIO_FLAG_WRITE);
+bool VideoFileWriter::writeHeader(const QByteArray& file, bool mp4)
+{
+    int rc = avio_open(&d->format->pb, file.constData(), AVIO_FLAG_WRITE);
     if (rc < 0) return fail(QStringLiteral("動画ファイルを作れません"), rc);
     // What is on disk plays up to the last half second: the muxer ends a fragment (MP4) or a
     // cluster (WebM) at each key picture and after half a second, and the file is flushed
@@ -191,7 +215,7 @@ bool VideoFileWriter::open(const QString& path, Container container, QSize size,
     av_dict_free(&options);
     if (rc < 0) {
         avio_closep(&d->format->pb);
-        QFile::remove(path);
+        QFile::remove(d->path);
         return fail(QStringLiteral("動画ファイルに書き込めません"), rc);
     }
     return true;

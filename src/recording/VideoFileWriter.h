@@ -4,7 +4,7 @@
 // floats. An MP4 is written in fragments, a WebM in clusters, of at most half a second (and a
 // key picture every second), each flushed to disk as it is made, so a file cut short (a full
 // disk, a program killed) plays up to its last half second. Both tracks start at 0 and each
-// sound plays at its picture's moment (see open() for the encoders' delay).
+// sound plays at its picture's moment (see openAudioEncoder() for the encoders' delay).
 // Not thread-safe: one thread writes (bytesWritten() may be read from any).
 
 #include "recording/RecordingFormat.h"
@@ -13,6 +13,8 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+
+struct AVCodec;
 
 class VideoFileWriter {
 public:
@@ -40,6 +42,12 @@ public:
 private:
     struct Codecs;
     bool fail(const QString& what, int code);
+    // The steps of open(), in order; each says its failure through fail().
+    bool openVideoEncoder(const AVCodec* codec, bool mp4, QSize size, int fps);
+    bool openAudioEncoder(const AVCodec* codec, bool mp4);
+    bool addStreams();
+    bool prepareConverters(QSize size);
+    bool writeHeader(const QByteArray& file, bool mp4);
     bool drain(bool video);
     bool encodeSoundFrames(bool flush);
 

@@ -32,16 +32,20 @@ QSlider* makeSlider(int min, int max, double value, const QString& name, const Q
     return slider;
 }
 
-} // namespace
+// The dialog's controls; each parented to the dialog when laid out.
+struct VoiceControls {
+    QComboBox* engines = nullptr;
+    QComboBox* voices = nullptr;
+    QCheckBox* allVoices = nullptr;
+    QSlider* rate = nullptr;
+    QSlider* pitch = nullptr;
+    QSlider* volume = nullptr;
+    QLabel* reading = nullptr;
+    QPushButton* test = nullptr;
+};
 
-bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title)
+QComboBox* makeEngineList(const ISpeechEngine& engine, const SpeechSettings& before)
 {
-    const SpeechSettings before = engine.settings();
-
-    QDialog dialog(owner);
-    dialog.setWindowTitle(title);
-    dialog.setObjectName(QStringLiteral("VoiceDialog"));
-
     auto* engines = new QComboBox;
     engines->setObjectName(QStringLiteral("engine"));
     engines->setAccessibleName(QStringLiteral("エンジン"));
@@ -52,13 +56,19 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     for (const QString& name : engineNames)
         engines->addItem(voicelist::engineLabel(name), name);
     engines->setCurrentIndex(std::max(0, engines->findData(before.engine)));
+    return engines;
+}
 
-    auto* voices = new QComboBox;
+// The voice list and the check box that lists all the engine's voices instead of the usual ones.
+void addVoiceList(
+    QDialog& dialog, const ISpeechEngine& engine, const SpeechSettings& before, VoiceControls& c)
+{
+    QComboBox* voices = c.voices = new QComboBox;
     voices->setObjectName(QStringLiteral("voice"));
     voices->setAccessibleName(QStringLiteral("声"));
     voices->setAccessibleDescription(QStringLiteral("エンジンの話す声"));
     const QStringList voiceNames = engine.voiceNames();
-    auto* allVoices = new QCheckBox(QStringLiteral("すべての声を表示"));
+    QCheckBox* allVoices = c.allVoices = new QCheckBox(QStringLiteral("すべての声を表示"));
     allVoices->setObjectName(QStringLiteral("allVoices"));
     allVoices->setAccessibleName(allVoices->text());
     allVoices->setAccessibleDescription(
@@ -76,68 +86,92 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     fillVoices(before.voice);
     QObject::connect(allVoices, &QCheckBox::toggled, &dialog,
         [voices, fillVoices] { fillVoices(voices->currentData().toString()); });
+}
 
-    auto* rate = makeSlider(
+void addSliders(const SpeechSettings& before, VoiceControls& c)
+{
+    c.rate = makeSlider(
         -100, 100, before.rate, QStringLiteral("速さ"), QStringLiteral("放送を話す速さ。真ん中がふつう"));
-    auto* pitch = makeSlider(-100, 100, before.pitch, QStringLiteral("高さ"),
+    c.pitch = makeSlider(-100, 100, before.pitch, QStringLiteral("高さ"),
         QStringLiteral("放送を話す声の高さ。真ん中がふつう"));
-    auto* volume
+    c.volume
         = makeSlider(0, 100, before.volume, QStringLiteral("音量"), QStringLiteral("放送を話す声の大きさ"));
+}
 
-    auto current = [&] {
-        SpeechSettings s;
-        s.engine = engines->currentData().toString();
-        s.voice = s.engine == before.engine ? voices->currentData().toString() : QString();
-        s.rate = rate->value() / 100.0;
-        s.pitch = pitch->value() / 100.0;
-        s.volume = volume->value() / 100.0;
-        return s;
-    };
+// The settings as the controls show them; a voice only for the engine in use.
+SpeechSettings chosenSettings(const VoiceControls& c, const SpeechSettings& before)
+{
+    SpeechSettings s;
+    s.engine = c.engines->currentData().toString();
+    s.voice = s.engine == before.engine ? c.voices->currentData().toString() : QString();
+    s.rate = c.rate->value() / 100.0;
+    s.pitch = c.pitch->value() / 100.0;
+    s.volume = c.volume->value() / 100.0;
+    return s;
+}
 
-    // Whether the announcements are read into kana before this engine speaks them: known for
-    // the engine in use; another one tells once it runs.
+// Whether the announcements are read into kana before this engine speaks them: known for the
+// engine in use; another one tells once it runs.
+QLabel* makeReadingLabel()
+{
     auto* reading = new QLabel;
     reading->setObjectName(QStringLiteral("reading"));
     reading->setWordWrap(true);
     reading->setAccessibleDescription(QStringLiteral("放送の漢字をかなに読んでからエンジンに渡すかどうか"));
-    auto showReading = [&engine, &before, reading](const QString& name) {
-        reading->setText(name != before.engine ? QStringLiteral("OK で切り替えた後に分かります")
-                : engine.readsKanji() ? QStringLiteral("使いません（漢字はエンジンが読みます）")
-                                      : QStringLiteral("使います（漢字をかなに読んでから話します）"));
-        reading->setAccessibleName(QStringLiteral("読み付け: ") + reading->text());
-        accessiblevalue::set(reading, reading->text());
-    };
-    showReading(before.engine);
+    return reading;
+}
 
-    // The voices belong to the engine in use; another engine's voices are known once it runs.
-    QObject::connect(engines, &QComboBox::currentIndexChanged, &dialog, [&, showReading] {
-        const QString name = engines->currentData().toString();
-        voices->setEnabled(name == before.engine);
-        allVoices->setEnabled(name == before.engine);
-        showReading(name);
+void showReading(
+    QLabel* reading, const ISpeechEngine& engine, const SpeechSettings& before, const QString& name)
+{
+    reading->setText(name != before.engine ? QStringLiteral("OK で切り替えた後に分かります")
+            : engine.readsKanji() ? QStringLiteral("使いません（漢字はエンジンが読みます）")
+                                  : QStringLiteral("使います（漢字をかなに読んでから話します）"));
+    reading->setAccessibleName(QStringLiteral("読み付け: ") + reading->text());
+    accessiblevalue::set(reading, reading->text());
+}
+
+// The voices belong to the engine in use; another engine's voices are known once it runs.
+void followEngineChoice(
+    QDialog& dialog, const ISpeechEngine& engine, const SpeechSettings& before, VoiceControls c)
+{
+    QObject::connect(c.engines, &QComboBox::currentIndexChanged, &dialog, [&engine, before, c] {
+        const QString name = c.engines->currentData().toString();
+        c.voices->setEnabled(name == before.engine);
+        c.allVoices->setEnabled(name == before.engine);
+        showReading(c.reading, engine, before, name);
     });
+}
 
+// Speaks a sample announcement with the settings chosen (tried on the engine in use only).
+QPushButton* makeTestButton(
+    QDialog& dialog, ISpeechEngine& engine, const SpeechSettings& before, VoiceControls c)
+{
     auto* test = new QPushButton(QStringLiteral("テスト"));
     test->setAccessibleName(test->text());
     test->setAccessibleDescription(QStringLiteral("この設定で見本の放送を話します"));
-    QObject::connect(test, &QPushButton::clicked, &dialog, [&] {
-        const SpeechSettings s = current();
+    QObject::connect(test, &QPushButton::clicked, &dialog, [&engine, before, c] {
+        const SpeechSettings s = chosenSettings(c, before);
         if (s.engine == engine.settings().engine) engine.setSettings(s);
         engine.stop();
         engine.speak(QStringLiteral("つぎは、えきまえ です。"));
     });
+    return test;
+}
 
+void layOut(QDialog& dialog, const VoiceControls& c)
+{
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("エンジン"), engines);
-    form->addRow(QStringLiteral("読み付け"), reading);
-    form->addRow(QStringLiteral("声"), voices);
-    form->addRow(QString(), allVoices);
-    form->addRow(QStringLiteral("速さ"), rate);
-    form->addRow(QStringLiteral("高さ"), pitch);
-    form->addRow(QStringLiteral("音量"), volume);
+    form->addRow(QStringLiteral("エンジン"), c.engines);
+    form->addRow(QStringLiteral("読み付け"), c.reading);
+    form->addRow(QStringLiteral("声"), c.voices);
+    form->addRow(QString(), c.allVoices);
+    form->addRow(QStringLiteral("速さ"), c.rate);
+    form->addRow(QStringLiteral("高さ"), c.pitch);
+    form->addRow(QStringLiteral("音量"), c.volume);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->addButton(test, QDialogButtonBox::ActionRole);
+    buttons->addButton(c.test, QDialogButtonBox::ActionRole);
     buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(QStringLiteral("この設定にして閉じます"));
     buttons->button(QDialogButtonBox::Cancel)
         ->setAccessibleDescription(QStringLiteral("設定を元に戻して閉じます"));
@@ -147,10 +181,31 @@ bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);
+}
+
+} // namespace
+
+bool showVoiceDialog(QWidget* owner, ISpeechEngine& engine, const QString& title)
+{
+    const SpeechSettings before = engine.settings();
+
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    dialog.setObjectName(QStringLiteral("VoiceDialog"));
+
+    VoiceControls c;
+    c.engines = makeEngineList(engine, before);
+    addVoiceList(dialog, engine, before, c);
+    addSliders(before, c);
+    c.reading = makeReadingLabel();
+    showReading(c.reading, engine, before, before.engine);
+    followEngineChoice(dialog, engine, before, c);
+    c.test = makeTestButton(dialog, engine, before, c);
+    layOut(dialog, c);
 
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok) {
-        engine.setSettings(current());
+        engine.setSettings(chosenSettings(c, before));
     } else if (engine.settings() != before) {
         engine.stop();
         engine.setSettings(before); // the test button may have tried other settings

@@ -173,6 +173,99 @@ bool barcodeTemplateFits(const QString& templ, Symbology symbology, QString* why
     return true;
 }
 
+// --- elements --------------------------------------------------------------------------------
+// Each kind's reader is given the element's object, where it is ("elements[3] (text)") for the
+// messages, and the element to fill.
+
+bool readRotate(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    int rot = 0;
+    if (!r.integer(o, "rotate", 0, 270, rot, false, what)) return false;
+    if (rot % 90 != 0) return r.fail(what + QStringLiteral(": \"rotate\" must be 0, 90, 180 or 270"));
+    e.rotate = rot;
+    return true;
+}
+
+bool readAlign(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    return r.choice<Align>(o, "align",
+        {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}}, e.align, what);
+}
+
+bool readFont(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    e.font = QStringLiteral("gothic");
+    return r.string(o, "font", kMaxFontChars, e.font, false, what) && r.boolean(o, "bold", e.bold, what);
+}
+
+bool readTextElement(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    e.kind = ElementKind::Text;
+    return r.onlyKeys(o,
+               {"kind", "x", "y", "w", "h", "text", "font", "size", "bold", "align", "color", "rotate"}, what)
+        && readRect(r, o, e.rect, what) && r.templ(o, "text", e.text, true, what) && readFont(r, o, what, e)
+        && r.integer(o, "size", 4, 256, e.size, false, what) && readAlign(r, o, what, e)
+        && r.color(o, "color", e.color, what) && readRotate(r, o, what, e);
+}
+
+bool readNumeralElement(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    e.kind = ElementKind::Numeral;
+    e.align = Align::Center;
+    return r.onlyKeys(
+               o, {"kind", "x", "y", "w", "h", "text", "font", "bold", "align", "color", "rotate"}, what)
+        && readRect(r, o, e.rect, what) && r.templ(o, "text", e.text, true, what) && readFont(r, o, what, e)
+        && readAlign(r, o, what, e) && r.color(o, "color", e.color, what) && readRotate(r, o, what, e);
+}
+
+bool readLineElement(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    e.kind = ElementKind::Line;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!r.onlyKeys(o, {"kind", "x1", "y1", "x2", "y2", "width", "color"}, what)
+        || !r.integer(o, "x1", kMinPos, kMaxPos, x1, true, what)
+        || !r.integer(o, "y1", kMinPos, kMaxPos, y1, true, what)
+        || !r.integer(o, "x2", kMinPos, kMaxPos, x2, true, what)
+        || !r.integer(o, "y2", kMinPos, kMaxPos, y2, true, what)
+        || !r.integer(o, "width", 1, 64, e.lineWidth, false, what) || !r.color(o, "color", e.color, what))
+        return false;
+    e.from = QPoint(x1, y1);
+    e.to = QPoint(x2, y2);
+    return true;
+}
+
+bool readBoxElement(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    e.kind = ElementKind::Box;
+    return r.onlyKeys(o, {"kind", "x", "y", "w", "h", "width", "color"}, what) && readRect(r, o, e.rect, what)
+        && r.integer(o, "width", 1, 64, e.lineWidth, false, what) && r.color(o, "color", e.color, what);
+}
+
+bool readFillElement(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    e.kind = ElementKind::Fill;
+    return r.onlyKeys(o, {"kind", "x", "y", "w", "h", "color"}, what) && readRect(r, o, e.rect, what)
+        && r.color(o, "color", e.color, what);
+}
+
+bool readBarcodeElement(Reader& r, const QJsonObject& o, const QString& what, Element& e)
+{
+    e.kind = ElementKind::Barcode;
+    if (!r.onlyKeys(o, {"kind", "x", "y", "w", "h", "symbology", "data", "showData", "color", "rotate"}, what)
+        || !readRect(r, o, e.rect, what))
+        return false;
+    if (!o.contains(QLatin1String("symbology")))
+        return r.fail(what + QStringLiteral(": \"symbology\" missing"));
+    if (!r.choice<Symbology>(
+            o, "symbology", {{"codabar", Symbology::Codabar}, {"itf", Symbology::Itf}}, e.symbology, what)
+        || !r.templ(o, "data", e.text, true, what) || !r.boolean(o, "showData", e.humanReadable, what)
+        || !r.color(o, "color", e.color, what) || !readRotate(r, o, what, e))
+        return false;
+    QString why;
+    if (!barcodeTemplateFits(e.text, e.symbology, &why)) return r.fail(what + QStringLiteral(": ") + why);
+    return true;
+}
+
 bool readElement(Reader& r, const QJsonValue& value, int index, Element& e)
 {
     const QString where = QStringLiteral("elements[%1]").arg(index);
@@ -181,172 +274,111 @@ bool readElement(Reader& r, const QJsonValue& value, int index, Element& e)
     QString kind;
     if (!r.string(o, "kind", 16, kind, true, where)) return false;
     const QString what = QStringLiteral("%1 (%2)").arg(where, kind);
-
-    const auto readRotate = [&] {
-        int rot = 0;
-        if (!r.integer(o, "rotate", 0, 270, rot, false, what)) return false;
-        if (rot % 90 != 0) return r.fail(what + QStringLiteral(": \"rotate\" must be 0, 90, 180 or 270"));
-        e.rotate = rot;
-        return true;
-    };
-    const auto readAlign = [&] {
-        return r.choice<Align>(o, "align",
-            {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}}, e.align, what);
-    };
-    const auto readFont = [&] {
-        e.font = QStringLiteral("gothic");
-        return r.string(o, "font", kMaxFontChars, e.font, false, what) && r.boolean(o, "bold", e.bold, what);
-    };
-
-    if (kind == QLatin1String("text")) {
-        e.kind = ElementKind::Text;
-        return r.onlyKeys(o,
-                   {"kind", "x", "y", "w", "h", "text", "font", "size", "bold", "align", "color", "rotate"},
-                   what)
-            && readRect(r, o, e.rect, what) && r.templ(o, "text", e.text, true, what) && readFont()
-            && r.integer(o, "size", 4, 256, e.size, false, what) && readAlign()
-            && r.color(o, "color", e.color, what) && readRotate();
-    }
-    if (kind == QLatin1String("numeral")) {
-        e.kind = ElementKind::Numeral;
-        e.align = Align::Center;
-        return r.onlyKeys(
-                   o, {"kind", "x", "y", "w", "h", "text", "font", "bold", "align", "color", "rotate"}, what)
-            && readRect(r, o, e.rect, what) && r.templ(o, "text", e.text, true, what) && readFont()
-            && readAlign() && r.color(o, "color", e.color, what) && readRotate();
-    }
-    if (kind == QLatin1String("line")) {
-        e.kind = ElementKind::Line;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (!r.onlyKeys(o, {"kind", "x1", "y1", "x2", "y2", "width", "color"}, what)
-            || !r.integer(o, "x1", kMinPos, kMaxPos, x1, true, what)
-            || !r.integer(o, "y1", kMinPos, kMaxPos, y1, true, what)
-            || !r.integer(o, "x2", kMinPos, kMaxPos, x2, true, what)
-            || !r.integer(o, "y2", kMinPos, kMaxPos, y2, true, what)
-            || !r.integer(o, "width", 1, 64, e.lineWidth, false, what) || !r.color(o, "color", e.color, what))
-            return false;
-        e.from = QPoint(x1, y1);
-        e.to = QPoint(x2, y2);
-        return true;
-    }
-    if (kind == QLatin1String("box")) {
-        e.kind = ElementKind::Box;
-        return r.onlyKeys(o, {"kind", "x", "y", "w", "h", "width", "color"}, what)
-            && readRect(r, o, e.rect, what) && r.integer(o, "width", 1, 64, e.lineWidth, false, what)
-            && r.color(o, "color", e.color, what);
-    }
-    if (kind == QLatin1String("fill")) {
-        e.kind = ElementKind::Fill;
-        return r.onlyKeys(o, {"kind", "x", "y", "w", "h", "color"}, what) && readRect(r, o, e.rect, what)
-            && r.color(o, "color", e.color, what);
-    }
-    if (kind == QLatin1String("barcode")) {
-        e.kind = ElementKind::Barcode;
-        if (!r.onlyKeys(
-                o, {"kind", "x", "y", "w", "h", "symbology", "data", "showData", "color", "rotate"}, what)
-            || !readRect(r, o, e.rect, what))
-            return false;
-        if (!o.contains(QLatin1String("symbology")))
-            return r.fail(what + QStringLiteral(": \"symbology\" missing"));
-        if (!r.choice<Symbology>(
-                o, "symbology", {{"codabar", Symbology::Codabar}, {"itf", Symbology::Itf}}, e.symbology, what)
-            || !r.templ(o, "data", e.text, true, what) || !r.boolean(o, "showData", e.humanReadable, what)
-            || !r.color(o, "color", e.color, what) || !readRotate())
-            return false;
-        QString why;
-        if (!barcodeTemplateFits(e.text, e.symbology, &why)) return r.fail(what + QStringLiteral(": ") + why);
-        return true;
-    }
+    if (kind == QLatin1String("text")) return readTextElement(r, o, what, e);
+    if (kind == QLatin1String("numeral")) return readNumeralElement(r, o, what, e);
+    if (kind == QLatin1String("line")) return readLineElement(r, o, what, e);
+    if (kind == QLatin1String("box")) return readBoxElement(r, o, what, e);
+    if (kind == QLatin1String("fill")) return readFillElement(r, o, what, e);
+    if (kind == QLatin1String("barcode")) return readBarcodeElement(r, o, what, e);
     return r.fail(QStringLiteral("%1: unknown kind \"%2\"").arg(where, kind));
 }
 
-bool readPlugin(Reader& r, const QJsonObject& root, Plugin& p)
+// --- the plug-in's own fields ----------------------------------------------------------------
+
+bool readFormatAndSize(Reader& r, const QJsonObject& root, const QString& top, Plugin& p)
 {
-    const QString top = QStringLiteral("plug-in");
-    if (!r.onlyKeys(root,
-            {"format", "version", "width", "height", "background", "prints", "barcode", "companies", "notes",
-                "elements"},
-            top))
-        return false;
     QString format;
     int version = 0;
     if (!r.string(root, "format", 32, format, true, top)) return false;
     if (format != QLatin1String("fareboard-ticket"))
         return r.fail(QStringLiteral("\"format\" must be \"fareboard-ticket\""));
     if (!r.integer(root, "version", 1, 1, version, true, top)) return false;
-    if (!r.integer(root, "width", kMinSide, kMaxSide, p.info.width, true, top)
-        || !r.integer(root, "height", kMinSide, kMaxSide, p.info.height, true, top)
-        || !r.color(root, "background", p.background, top))
+    return r.integer(root, "width", kMinSide, kMaxSide, p.info.width, true, top)
+        && r.integer(root, "height", kMinSide, kMaxSide, p.info.height, true, top)
+        && r.color(root, "background", p.background, top);
+}
+
+bool readPrints(Reader& r, const QJsonObject& root, Plugin& p)
+{
+    if (!root.contains(QLatin1String("prints"))) return true;
+    const QJsonValue v = root.value(QLatin1String("prints"));
+    if (!v.isObject()) return r.fail(QStringLiteral("\"prints\" must be an object"));
+    const QJsonObject o = v.toObject();
+    const QString where = QStringLiteral("prints");
+    bool date = false, time = false, route = false, stop = false;
+    if (!r.onlyKeys(o, {"date", "time", "route", "stopName"}, where) || !r.boolean(o, "date", date, where)
+        || !r.boolean(o, "time", time, where) || !r.boolean(o, "route", route, where)
+        || !r.boolean(o, "stopName", stop, where))
         return false;
+    p.info.printsDate = date ? 1 : 0;
+    p.info.printsTime = time ? 1 : 0;
+    p.info.printsRoute = route ? 1 : 0;
+    p.info.printsStopName = stop ? 1 : 0;
+    return true;
+}
 
-    if (root.contains(QLatin1String("prints"))) {
-        const QJsonValue v = root.value(QLatin1String("prints"));
-        if (!v.isObject()) return r.fail(QStringLiteral("\"prints\" must be an object"));
-        const QJsonObject o = v.toObject();
-        const QString where = QStringLiteral("prints");
-        bool date = false, time = false, route = false, stop = false;
-        if (!r.onlyKeys(o, {"date", "time", "route", "stopName"}, where) || !r.boolean(o, "date", date, where)
-            || !r.boolean(o, "time", time, where) || !r.boolean(o, "route", route, where)
-            || !r.boolean(o, "stopName", stop, where))
-            return false;
-        p.info.printsDate = date ? 1 : 0;
-        p.info.printsTime = time ? 1 : 0;
-        p.info.printsRoute = route ? 1 : 0;
-        p.info.printsStopName = stop ? 1 : 0;
+bool readBarcodeInfo(Reader& r, const QJsonObject& root, Plugin& p)
+{
+    if (!root.contains(QLatin1String("barcode"))) return true;
+    const QJsonValue v = root.value(QLatin1String("barcode"));
+    if (!v.isObject()) return r.fail(QStringLiteral("\"barcode\" must be an object"));
+    const QJsonObject o = v.toObject();
+    const QString where = QStringLiteral("barcode");
+    int scheme = 0;
+    if (!r.onlyKeys(o, {"count", "routeScheme", "routeMax", "stopMin", "stopMax"}, where)
+        || !r.integer(o, "count", 1, 16, p.info.barcodeCount, true, where)
+        || !r.choice<int>(o, "routeScheme", {{"serial", 1}, {"routeAndReturn", 2}}, scheme, where)
+        || !r.integer(o, "routeMax", 1, 999999, p.info.routeMax, true, where)
+        || !r.integer(o, "stopMin", 0, 99999, p.info.stopMin, true, where)
+        || !r.integer(o, "stopMax", 0, 99999, p.info.stopMax, true, where))
+        return false;
+    if (scheme == 0) return r.fail(QStringLiteral("barcode: \"routeScheme\" missing"));
+    if (p.info.stopMin > p.info.stopMax)
+        return r.fail(QStringLiteral("barcode: \"stopMin\" is above \"stopMax\""));
+    p.info.printsBarcode = 1;
+    p.info.barcodeRouteScheme = scheme;
+    return true;
+}
+
+bool readCompanies(Reader& r, const QJsonObject& root, Plugin& p)
+{
+    if (!root.contains(QLatin1String("companies"))) return true;
+    const QJsonValue v = root.value(QLatin1String("companies"));
+    if (!v.isArray() || v.toArray().size() > kMaxCompanies)
+        return r.fail(QStringLiteral("\"companies\" must be a list of at most %1 names").arg(kMaxCompanies));
+    for (const QJsonValue name : v.toArray()) {
+        if (!name.isString() || name.toString().isEmpty() || name.toString().size() > kMaxCompanyChars)
+            return r.fail(QStringLiteral("\"companies\": each name is a text of 1..%1 characters")
+                              .arg(kMaxCompanyChars));
+        p.companies.push_back(name.toString());
     }
+    p.info.switchableCompanies = static_cast<qint32>(p.companies.size());
+    return true;
+}
 
-    if (root.contains(QLatin1String("barcode"))) {
-        const QJsonValue v = root.value(QLatin1String("barcode"));
-        if (!v.isObject()) return r.fail(QStringLiteral("\"barcode\" must be an object"));
-        const QJsonObject o = v.toObject();
-        const QString where = QStringLiteral("barcode");
-        int scheme = 0;
-        if (!r.onlyKeys(o, {"count", "routeScheme", "routeMax", "stopMin", "stopMax"}, where)
-            || !r.integer(o, "count", 1, 16, p.info.barcodeCount, true, where)
-            || !r.choice<int>(o, "routeScheme", {{"serial", 1}, {"routeAndReturn", 2}}, scheme, where)
-            || !r.integer(o, "routeMax", 1, 999999, p.info.routeMax, true, where)
-            || !r.integer(o, "stopMin", 0, 99999, p.info.stopMin, true, where)
-            || !r.integer(o, "stopMax", 0, 99999, p.info.stopMax, true, where))
-            return false;
-        if (scheme == 0) return r.fail(QStringLiteral("barcode: \"routeScheme\" missing"));
-        if (p.info.stopMin > p.info.stopMax)
-            return r.fail(QStringLiteral("barcode: \"stopMin\" is above \"stopMax\""));
-        p.info.printsBarcode = 1;
-        p.info.barcodeRouteScheme = scheme;
-    }
-
-    if (root.contains(QLatin1String("companies"))) {
-        const QJsonValue v = root.value(QLatin1String("companies"));
-        if (!v.isArray() || v.toArray().size() > kMaxCompanies)
-            return r.fail(
-                QStringLiteral("\"companies\" must be a list of at most %1 names").arg(kMaxCompanies));
-        for (const QJsonValue name : v.toArray()) {
-            if (!name.isString() || name.toString().isEmpty() || name.toString().size() > kMaxCompanyChars)
-                return r.fail(QStringLiteral("\"companies\": each name is a text of 1..%1 characters")
-                                  .arg(kMaxCompanyChars));
-            p.companies.push_back(name.toString());
+bool readNotes(Reader& r, const QJsonObject& root, Plugin& p)
+{
+    if (!root.contains(QLatin1String("notes"))) return true;
+    const QJsonValue v = root.value(QLatin1String("notes"));
+    if (v.isString()) {
+        p.notes = v.toString();
+    } else if (v.isArray()) {
+        QStringList lines;
+        for (const QJsonValue line : v.toArray()) {
+            if (!line.isString()) return r.fail(QStringLiteral("\"notes\": each line must be a text"));
+            lines.push_back(line.toString());
         }
-        p.info.switchableCompanies = static_cast<qint32>(p.companies.size());
+        p.notes = lines.join(u'\n');
+    } else {
+        return r.fail(QStringLiteral("\"notes\" must be a text or a list of lines"));
     }
+    if (p.notes.size() > kMaxNotesChars)
+        return r.fail(QStringLiteral("\"notes\" is longer than %1 characters").arg(kMaxNotesChars));
+    return true;
+}
 
-    if (root.contains(QLatin1String("notes"))) {
-        const QJsonValue v = root.value(QLatin1String("notes"));
-        if (v.isString()) {
-            p.notes = v.toString();
-        } else if (v.isArray()) {
-            QStringList lines;
-            for (const QJsonValue line : v.toArray()) {
-                if (!line.isString()) return r.fail(QStringLiteral("\"notes\": each line must be a text"));
-                lines.push_back(line.toString());
-            }
-            p.notes = lines.join(u'\n');
-        } else {
-            return r.fail(QStringLiteral("\"notes\" must be a text or a list of lines"));
-        }
-        if (p.notes.size() > kMaxNotesChars)
-            return r.fail(QStringLiteral("\"notes\" is longer than %1 characters").arg(kMaxNotesChars));
-    }
-
+bool readElements(Reader& r, const QJsonObject& root, Plugin& p)
+{
     const QJsonValue elements = root.value(QLatin1String("elements"));
     if (!elements.isArray()) return r.fail(QStringLiteral("\"elements\" must be a list"));
     const QJsonArray list = elements.toArray();
@@ -358,6 +390,17 @@ bool readPlugin(Reader& r, const QJsonObject& root, Plugin& p)
         p.elements.push_back(e);
     }
     return true;
+}
+
+bool readPlugin(Reader& r, const QJsonObject& root, Plugin& p)
+{
+    const QString top = QStringLiteral("plug-in");
+    return r.onlyKeys(root,
+               {"format", "version", "width", "height", "background", "prints", "barcode", "companies",
+                   "notes", "elements"},
+               top)
+        && readFormatAndSize(r, root, top, p) && readPrints(r, root, p) && readBarcodeInfo(r, root, p)
+        && readCompanies(r, root, p) && readNotes(r, root, p) && readElements(r, root, p);
 }
 
 } // namespace
