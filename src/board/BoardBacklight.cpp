@@ -116,8 +116,8 @@ void BoardBacklight::show(BacklightLevel level)
     int error = 0;
     try {
         const auto& pictures = m_store.boardPictures;
-        if (OptionStore::isSelected(pictures.perState)
-            && OptionStore::isSelected(pictures.byState[index].userFile)) {
+        if (pictures.source == OptionValues::PictureSource::PerState
+            && pictures.byState[index] == OptionValues::PictureChoice::UserFile) {
             const QString& name = pictures.files[index];
             if (fileExists(name)) {
                 QImage picture;

@@ -117,7 +117,7 @@ void clearFareWindows(DisplayBoardWindow& board)
 void applyBoardDefaults(
     OptionStore& store, DisplayBoardWindow& board, const std::function<void()>& applyOptions)
 {
-    store.ticketNumbers.shown = 1;
+    store.ticketNumbers.shown = OptionValues::Check::Checked;
     for (qint32& colour : store.ticketNumbers.colours)
         colour = 0x0080FF80;
     board.setPicture(board.artwork(0));

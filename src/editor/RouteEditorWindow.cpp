@@ -371,7 +371,7 @@ void RouteEditorWindow::showState()
                 QDir::toNativeSeparators(routefiles::announcementPath(folders, m_document->routeNumber())))
             .arg(m_document->data().stops.size())
             .arg(m_document->data().lines.size()));
-    m_stopModel->setPrefixMode(m_store.stopName.prefixMode);
+    m_stopModel->setPrefixMode(static_cast<qint16>(m_store.stopName.prefixMode));
 }
 
 bool RouteEditorWindow::openRoute(int routeNumber)

@@ -171,7 +171,7 @@ void FareOperation::playChime(int row)
 {
     QString file;
     const auto& stepping = m_options.sounds.stepping;
-    if (OptionStore::isSelected(stepping.useFixed)) {
+    if (stepping.choice == OptionValues::SoundChoice::Fixed) {
         file = stepping.fixed;
     } else {
         const int c = stepping.column + 1;
@@ -180,7 +180,7 @@ void FareOperation::playChime(int row)
         if (v < 1 || v > 3) return;
         file = stepping.byColumn[std::size_t(v - 1)];
     }
-    const qint16 sync = OptionStore::isSelected(stepping.synchronous) ? qint16(-1) : qint16(0);
+    const qint16 sync = stepping.playback == OptionValues::Playback::Synchronous ? qint16(-1) : qint16(0);
     m_sound.play(file, QStringLiteral("S2"), sync, 0);
 }
 
@@ -215,10 +215,11 @@ void FareOperation::showRow(qint16 n)
         const int slot = digit.slot + 1;
         if (slot >= 1 && slot <= kSlots) m_panel.setFareValue(slot, v);
     };
-    if (info.stopOrder.shown != 0) put(info.stopOrder, int(info.countFromZero != 0 ? n - 1 : n));
-    if (info.ticketNumber.shown != 0) put(info.ticketNumber, int(row.ticketNumber));
-    if (info.route.shown != 0) put(info.route, m_route.routeNumber);
-    if (info.column.shown != 0) {
+    if (OptionValues::isChecked(info.stopOrder.shown))
+        put(info.stopOrder, int(OptionValues::isChecked(info.countFromZero) ? n - 1 : n));
+    if (OptionValues::isChecked(info.ticketNumber.shown)) put(info.ticketNumber, int(row.ticketNumber));
+    if (OptionValues::isChecked(info.route.shown)) put(info.route, m_route.routeNumber);
+    if (OptionValues::isChecked(info.column.shown)) {
         const int c = info.dataColumn + 1;
         if (c >= 1 && c <= FareRow::kFares) put(info.column, int(row.fare(c)));
     }
@@ -227,7 +228,7 @@ void FareOperation::showRow(qint16 n)
     const QDateTime now = m_clock.now();
     const QString date = dateText(now);
     m_ticket.clearPreview();
-    if (m_options.ticketPreview.enabled != 0) {
+    if (OptionValues::isChecked(m_options.ticketPreview.enabled)) {
         m_ticket.drawTicket(m_options.ticketPreview.pluginPath, cp932::encodeLossy(row.stopName),
             cp932::encodeLossy(date), cp932::encodeLossy(ticketTime(now)), enteredNumber(m_route.routeNumber),
             row.ticketNumber, n, m_console.companyIndex());
@@ -238,7 +239,7 @@ void FareOperation::showRow(qint16 n)
     m_wait.processEvents();
 
     // 6. Stop name; the first row never shows "次は".
-    const qint16 m = m_options.stopName.prefixMode;
+    const auto m = static_cast<qint16>(m_options.stopName.prefixMode);
     if (n == 1) {
         m_savedPrefixMode = m;
         m_panel.setPrefixMode(0);

@@ -4,6 +4,7 @@
 #include "options/PageControls.h"
 #include "platform/Colour.h"
 #include "settings/OptionStore.h"
+#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -168,22 +169,29 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
         applyEnablingRules();
     });
     connect(m_numberingScheme, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.ticketNumbers.scheme = qint16(i); });
+        [this](int i) { m_store.ticketNumbers.scheme = listValue<OptionValues::TicketNumbering>(i); });
     connect(m_zeroPadded, &QCheckBox::stateChanged, this,
         [this](int s) { m_store.ticketNumbers.zeroPadded = checkValue(s); });
-    auto& storedPictures = m_store.boardPictures;
-    std::vector<std::pair<QRadioButton*, qint16*>> pictureButtons
-        = {{m_builtInForAll, &storedPictures.builtInForAll}, {m_perState, &storedPictures.perState}};
-    for (int k = 0; k < 3; ++k) {
-        pictureButtons.emplace_back(m_builtInPictureButtons[k], &storedPictures.byState[k].builtIn);
-        pictureButtons.emplace_back(m_userPictureButtons[k], &storedPictures.byState[k].userFile);
-    }
-    for (const auto& buttonAndField : pictureButtons) {
-        qint16* const field = buttonAndField.second;
-        connect(buttonAndField.first, &QRadioButton::toggled, this, [this, field](bool on) {
-            *field = optionValue(on);
+    using PictureSource = OptionValues::PictureSource;
+    using PictureChoice = OptionValues::PictureChoice;
+    const std::pair<QRadioButton*, PictureSource> sources[]
+        = {{m_builtInForAll, PictureSource::BuiltInForAll}, {m_perState, PictureSource::PerState}};
+    for (const auto& [button, source] : sources) {
+        connect(button, &QRadioButton::toggled, this, [this, source = source](bool on) {
+            setChoice(m_store.boardPictures.source, source, on);
             applyEnablingRules();
         });
+    }
+    for (int k = 0; k < 3; ++k) {
+        const std::pair<QRadioButton*, PictureChoice> choices[]
+            = {{m_builtInPictureButtons[k], PictureChoice::BuiltIn},
+                {m_userPictureButtons[k], PictureChoice::UserFile}};
+        for (const auto& [button, choice] : choices) {
+            connect(button, &QRadioButton::toggled, this, [this, k, choice = choice](bool on) {
+                setChoice(m_store.boardPictures.byState[k], choice, on);
+                applyEnablingRules();
+            });
+        }
     }
 
     fillNumberingSchemes();
@@ -192,30 +200,7 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
 
 QStringList BoardPage::numberingSchemes()
 {
-    struct Item {
-        const char16_t* prefix;
-        int number;
-        const char16_t* suffix;
-    };
-    static const Item items[] = {
-        {u"1,2,3...", 12, u" （既定の表示）"},
-        {u"0,1,2...", 11, u""},
-        {u"「なし」、1,2...", 11, u""},
-        {u"「なし」、2,3...", 12, u""},
-        {u"「無券」、1,2...", 11, u""},
-        {u"「無券」、2,3...", 12, u""},
-        {u"「券なし」、1,2...", 11, u""},
-        {u"「券なし」、2,3...", 12, u""},
-        {u"「券無し」、1,2...", 11, u""},
-        {u"「券無し」、2,3...", 12, u""},
-        {u"(無地)、1,2...", 11, u""},
-        {u"(無地)、2,3...", 12, u""},
-    };
-    QStringList out;
-    for (const Item& item : items)
-        out.append(QString::fromUtf16(item.prefix) + QLatin1Char(' ') + QString::number(item.number)
-            + QString::fromUtf16(item.suffix));
-    return out;
+    return settingsschema::items("Combo2");
 }
 
 void BoardPage::fillNumberingSchemes()
@@ -223,7 +208,7 @@ void BoardPage::fillNumberingSchemes()
     const QSignalBlocker block(m_numberingScheme);
     m_numberingScheme->addItems(numberingSchemes());
     m_numberingScheme->setCurrentIndex(0);
-    m_store.ticketNumbers.scheme = 0;
+    m_store.ticketNumbers.scheme = OptionValues::TicketNumbering::FromOne;
 }
 
 void BoardPage::syncFromStore()
@@ -235,10 +220,14 @@ void BoardPage::syncFromStore()
     showListIndex(m_numberingScheme, numbers.scheme);
     showCheck(m_zeroPadded, numbers.zeroPadded);
     const auto& pictures = m_store.boardPictures;
-    showGroup({{m_builtInForAll, pictures.builtInForAll}, {m_perState, pictures.perState}});
+    using PictureSource = OptionValues::PictureSource;
+    using PictureChoice = OptionValues::PictureChoice;
+    showGroup({{m_builtInForAll, pictures.source == PictureSource::BuiltInForAll},
+        {m_perState, pictures.source == PictureSource::PerState}});
     for (int k = 0; k < 3; ++k) {
-        const auto& state = pictures.byState[k];
-        showGroup({{m_builtInPictureButtons[k], state.builtIn}, {m_userPictureButtons[k], state.userFile}});
+        const PictureChoice state = pictures.byState[k];
+        showGroup({{m_builtInPictureButtons[k], state == PictureChoice::BuiltIn},
+            {m_userPictureButtons[k], state == PictureChoice::UserFile}});
     }
     for (int k = 0; k < 3; ++k)
         showText(m_pictureFileEdits[k], pictures.files[k]);
@@ -247,8 +236,8 @@ void BoardPage::syncFromStore()
 
 void BoardPage::applyEnablingRules()
 {
-    m_labelSettings->setEnabled(m_store.ticketNumbers.shown != 0);
-    const bool perState = !OptionStore::isSelected(m_store.boardPictures.builtInForAll);
+    m_labelSettings->setEnabled(OptionValues::isChecked(m_store.ticketNumbers.shown));
+    const bool perState = m_store.boardPictures.source != OptionValues::PictureSource::BuiltInForAll;
     for (QGroupBox* f : m_pictureFrames) {
         f->setVisible(perState);
         f->setEnabled(perState);

@@ -5,6 +5,7 @@
 #include "options/OptionPickers.h"
 #include "options/PageControls.h"
 #include "settings/OptionStore.h"
+#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -142,11 +143,11 @@ void DigitsPage::fillSlotLists()
 {
     auto& info = m_store.infoDigits;
     for (QComboBox* list : m_slotLists) {
-        list->addItems(numbers(1, 12));
+        list->addItems(settingsschema::items("Combo4(0)"));
         list->setCurrentIndex(0);
     }
     info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 0;
-    m_dataColumn->addItems(numbers(1, 150));
+    m_dataColumn->addItems(settingsschema::items("Combo4(4)"));
     m_dataColumn->setCurrentIndex(0);
     info.dataColumn = 0;
 }
@@ -180,10 +181,10 @@ void DigitsPage::showPreviewColours()
 void DigitsPage::applyEnablingRules()
 {
     const auto& info = m_store.infoDigits;
-    m_slotLists[kStopOrder]->setEnabled(info.stopOrder.shown != 0);
-    m_countFromZero->setEnabled(info.stopOrder.shown != 0);
-    m_slotLists[kTicketNumber]->setEnabled(info.ticketNumber.shown != 0);
-    m_slotLists[kRoute]->setEnabled(info.route.shown != 0);
-    m_slotLists[kDataColumn]->setEnabled(info.column.shown != 0);
-    m_dataColumn->setEnabled(info.column.shown != 0);
+    m_slotLists[kStopOrder]->setEnabled(OptionValues::isChecked(info.stopOrder.shown));
+    m_countFromZero->setEnabled(OptionValues::isChecked(info.stopOrder.shown));
+    m_slotLists[kTicketNumber]->setEnabled(OptionValues::isChecked(info.ticketNumber.shown));
+    m_slotLists[kRoute]->setEnabled(OptionValues::isChecked(info.route.shown));
+    m_slotLists[kDataColumn]->setEnabled(OptionValues::isChecked(info.column.shown));
+    m_dataColumn->setEnabled(OptionValues::isChecked(info.column.shown));
 }

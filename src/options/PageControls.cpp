@@ -107,14 +107,6 @@ QComboBox* dropDownList(const QString& objectName, const QStringList& items, int
     return c;
 }
 
-QStringList numbers(int from, int to)
-{
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out.append(QString::number(i));
-    return out;
-}
-
 QWidget* wrappedRadio(QRadioButton* button, const QString& caption)
 {
     auto* box = new QWidget;
@@ -136,11 +128,14 @@ void showColour(QPushButton* button, qint32 colour)
         QStringLiteral("今の色は %1（赤・緑・青の16進）。押すと色を選ぶ画面が開きます").arg(shown.toUpper()));
 }
 
-void showCheck(QCheckBox* box, qint16 value)
+void showCheck(QCheckBox* box, OptionValues::Check value)
 {
+    using Check = OptionValues::Check;
     const QSignalBlocker block(box);
-    box->setTristate(value == 2);
-    box->setCheckState(value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked);
+    box->setTristate(value == Check::Greyed);
+    box->setCheckState(value == Check::Unchecked ? Qt::Unchecked
+            : value == Check::Greyed             ? Qt::PartiallyChecked
+                                                 : Qt::Checked);
 }
 
 void showListIndex(QComboBox* list, qint16 index)
@@ -174,25 +169,23 @@ void showPathEnd(QLineEdit* edit)
         [edit] { edit->setCursorPosition(int(edit->text().size())); });
 }
 
-void showGroup(std::initializer_list<std::pair<QRadioButton*, qint16>> members)
+void showGroup(std::initializer_list<std::pair<QRadioButton*, bool>> members)
 {
     QButtonGroup* group = members.begin()->first->group();
     if (group) group->setExclusive(false);
     for (const auto& [button, value] : members) {
         const QSignalBlocker block(button);
-        button->setChecked(OptionValues::isSelected(value));
+        button->setChecked(value);
     }
     if (group) group->setExclusive(true);
 }
 
-qint16 checkValue(int state)
+OptionValues::Check checkValue(int state)
 {
-    return static_cast<qint16>(state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0);
-}
-
-qint16 optionValue(bool selected)
-{
-    return selected ? OptionValues::kSelected : OptionValues::kNotSelected;
+    using Check = OptionValues::Check;
+    return state == Qt::Checked         ? Check::Checked
+        : state == Qt::PartiallyChecked ? Check::Greyed
+                                        : Check::Unchecked;
 }
 
 } // namespace optionpage

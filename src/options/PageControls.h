@@ -1,11 +1,14 @@
 #pragma once
 // Building and showing the controls of the options pages: one look for every page, and the
-// store's stored forms (check box 0/1/2, option button -1/0, list index -1..n-1) shown in
-// controls without writing back.
+// store's typed values (a check box's Check, an option group's enum, a list's enum or index)
+// shown in controls without writing back, and taken from them.
+
+#include "settings/OptionValues.h"
 
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 class QAbstractButton;
@@ -54,28 +57,47 @@ QPushButton* ellipsisButton(const QString& objectName, const QString& name, cons
 QPushButton* colourButton(const QString& objectName, const QString& name);
 QComboBox* dropDownList(const QString& objectName, const QStringList& items, int width, const QString& name,
     const QString& description);
-// The decimal numbers from..to, the items of the slot and column lists.
-QStringList numbers(int from, int to);
 // A radio button whose caption wraps: the button without text and the caption beside it,
 // which clicks the button.
 QWidget* wrappedRadio(QRadioButton* button, const QString& caption);
 
 // Showing a stored value; signals are blocked, so the control writes nothing back.
 void showColour(QPushButton* button, qint32 colour);
-void showCheck(QCheckBox* box, qint16 value);
+// A greyed value makes the box three-state and shows it greyed.
+void showCheck(QCheckBox* box, OptionValues::Check value);
 // An index outside the list's items shows no selection.
 void showListIndex(QComboBox* list, qint16 index);
+template <typename E>
+requires std::is_enum_v<E>
+void showListIndex(QComboBox* list, E item)
+{
+    showListIndex(list, static_cast<qint16>(item));
+}
 // The cursor goes to the start, so a long path shows its beginning; in a box made by
 // showPathEnd it goes to the end.
 void showText(QLineEdit* edit, const QString& text);
 // A text box too narrow for the paths it holds: it shows the end of its path that fits (the file
 // name first), from showText and after an edit, and the whole path as its tool tip.
 void showPathEnd(QLineEdit* edit);
-// Shows an option group; a short settings file may leave it with no button selected.
-void showGroup(std::initializer_list<std::pair<QRadioButton*, qint16>> members);
+// Shows an option group: each button and whether it is the group's choice; a short settings
+// file may leave a group with no button selected.
+void showGroup(std::initializer_list<std::pair<QRadioButton*, bool>> members);
 
-// The stored form of a check box state and of an option button.
-qint16 checkValue(int state);
-qint16 optionValue(bool selected);
+// The value of a check box state.
+OptionValues::Check checkValue(int state);
+// The item of a list's index (-1 for none).
+template <typename E> E listValue(int index)
+{
+    return static_cast<E>(static_cast<qint16>(index));
+}
+// An option button toggled: on selects its choice, off clears the group only when the choice was
+// its own (the button turned off in favour of another comes first or after, either way).
+template <typename E> void setChoice(E& group, E choice, bool on)
+{
+    if (on)
+        group = choice;
+    else if (group == choice)
+        group = E::NoneSelected;
+}
 
 } // namespace optionpage

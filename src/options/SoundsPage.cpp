@@ -3,6 +3,7 @@
 #include "options/OptionPickers.h"
 #include "options/PageControls.h"
 #include "settings/OptionStore.h"
+#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -156,19 +157,28 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
         });
     }
     m_steppingPageButton->setChecked(true);
-    // Each option button and the store field it sets.
-    const std::pair<QRadioButton*, qint16*> buttons[] = {
-        {m_stepping.synchronous, &stepping.synchronous},
-        {m_stepping.asynchronous, &stepping.asynchronous},
-        {m_stepping.useFixed, &stepping.useFixed},
-        {m_stepping.useByValue, &stepping.useByColumn},
-        {m_preAnnouncement.synchronous, &pre.synchronous},
-        {m_preAnnouncement.asynchronous, &pre.asynchronous},
-        {m_preAnnouncement.useFixed, &pre.useFixed},
-        {m_preAnnouncement.useByValue, &pre.useByFlag},
+    // Each option button, its group in the store and the choice it selects.
+    using Playback = OptionValues::Playback;
+    using SoundChoice = OptionValues::SoundChoice;
+    const std::pair<QRadioButton*, std::pair<Playback*, Playback>> playbacks[] = {
+        {m_stepping.synchronous, {&stepping.playback, Playback::Synchronous}},
+        {m_stepping.asynchronous, {&stepping.playback, Playback::Asynchronous}},
+        {m_preAnnouncement.synchronous, {&pre.playback, Playback::Synchronous}},
+        {m_preAnnouncement.asynchronous, {&pre.playback, Playback::Asynchronous}},
     };
-    for (const auto& [button, field] : buttons) {
-        connect(button, &QRadioButton::toggled, this, [field = field](bool on) { *field = optionValue(on); });
+    for (const auto& [button, choice] : playbacks) {
+        connect(button, &QRadioButton::toggled, this,
+            [choice = choice](bool on) { setChoice(*choice.first, choice.second, on); });
+    }
+    const std::pair<QRadioButton*, std::pair<SoundChoice*, SoundChoice>> soundChoices[] = {
+        {m_stepping.useFixed, {&stepping.choice, SoundChoice::Fixed}},
+        {m_stepping.useByValue, {&stepping.choice, SoundChoice::ByValue}},
+        {m_preAnnouncement.useFixed, {&pre.choice, SoundChoice::Fixed}},
+        {m_preAnnouncement.useByValue, {&pre.choice, SoundChoice::ByValue}},
+    };
+    for (const auto& [button, choice] : soundChoices) {
+        connect(button, &QRadioButton::toggled, this,
+            [choice = choice](bool on) { setChoice(*choice.first, choice.second, on); });
     }
     connect(m_steppingColumn, &QComboBox::currentIndexChanged, this,
         [this](int i) { m_store.sounds.stepping.column = qint16(i); });
@@ -239,7 +249,7 @@ void SoundsPage::buildSoundChoice(
 
 void SoundsPage::fillColumnList()
 {
-    m_steppingColumn->addItems(numbers(1, 150));
+    m_steppingColumn->addItems(settingsschema::items("Combo1"));
     m_steppingColumn->setCurrentIndex(0);
     m_store.sounds.stepping.column = 0;
 }
@@ -257,11 +267,15 @@ void SoundsPage::syncFromStore()
     showText(m_stepping.fixed.path, stepping.fixed);
     for (int k = 0; k < 3; ++k)
         showText(m_stepping.byValue[k].path, stepping.byColumn[k]);
-    showGroup(
-        {{m_stepping.synchronous, stepping.synchronous}, {m_stepping.asynchronous, stepping.asynchronous}});
-    showGroup({{m_stepping.useFixed, stepping.useFixed}, {m_stepping.useByValue, stepping.useByColumn}});
-    showGroup({{m_preAnnouncement.useFixed, pre.useFixed}, {m_preAnnouncement.useByValue, pre.useByFlag}});
-    showGroup({{m_preAnnouncement.synchronous, pre.synchronous},
-        {m_preAnnouncement.asynchronous, pre.asynchronous}});
+    using Playback = OptionValues::Playback;
+    using SoundChoice = OptionValues::SoundChoice;
+    showGroup({{m_stepping.synchronous, stepping.playback == Playback::Synchronous},
+        {m_stepping.asynchronous, stepping.playback == Playback::Asynchronous}});
+    showGroup({{m_stepping.useFixed, stepping.choice == SoundChoice::Fixed},
+        {m_stepping.useByValue, stepping.choice == SoundChoice::ByValue}});
+    showGroup({{m_preAnnouncement.useFixed, pre.choice == SoundChoice::Fixed},
+        {m_preAnnouncement.useByValue, pre.choice == SoundChoice::ByValue}});
+    showGroup({{m_preAnnouncement.synchronous, pre.playback == Playback::Synchronous},
+        {m_preAnnouncement.asynchronous, pre.playback == Playback::Asynchronous}});
     showListIndex(m_steppingColumn, stepping.column);
 }

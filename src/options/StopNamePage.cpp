@@ -3,6 +3,7 @@
 #include "options/OptionPickers.h"
 #include "options/PageControls.h"
 #include "settings/OptionStore.h"
+#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -43,13 +44,8 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     m_backColour = colourButton(QStringLiteral("Command9(0)"), QStringLiteral("停留所名の背景色"));
     m_nameColour = colourButton(QStringLiteral("Command9(1)"), QStringLiteral("停留所名の文字色"));
     m_prefixColour = colourButton(QStringLiteral("Command9(2)"), QStringLiteral("「次は」の文字色"));
-    m_font = dropDownList(QStringLiteral("Combo3"),
-        {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-            QStringLiteral("漢字はゴシック、それ以外は明朝"),
-            QStringLiteral("漢字は明朝、それ以外はゴシック"),
-            QStringLiteral("英数字はゴシック、それ以外は明朝")},
-        260, QStringLiteral("停留所名の書体"),
-        QStringLiteral("停留所名をゴシック体と明朝体のどちらで表示するか"));
+    m_font = dropDownList(QStringLiteral("Combo3"), settingsschema::items("Combo3"), 260,
+        QStringLiteral("停留所名の書体"), QStringLiteral("停留所名をゴシック体と明朝体のどちらで表示するか"));
     m_bold = named(new QCheckBox(bold), QStringLiteral("Check4"), QStringLiteral("停留所名を太字にする"),
         QStringLiteral("停留所名を太字で表示するかどうか（表示の不具合はサポート対象外）"));
     addRow(grid, 0, QStringLiteral("背景色："), m_backColour);
@@ -66,16 +62,10 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     auto* prefixGrid = new QGridLayout;
     prefixGrid->setHorizontalSpacing(6);
     prefixGrid->setVerticalSpacing(4);
-    m_prefixMode = dropDownList(QStringLiteral("Combo6"),
-        {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
-            QStringLiteral("「次は」を表示（同じ大きさ）")},
-        260, QStringLiteral("「次は」表示オプション"),
-        QStringLiteral("「次は」を表示するかどうかと、その大きさ"));
-    m_prefixFont = dropDownList(QStringLiteral("Combo5"),
-        {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
-            QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")},
-        260, QStringLiteral("「次は」の書体"),
-        QStringLiteral("「次は」をゴシック体と明朝体のどちらで表示するか"));
+    m_prefixMode = dropDownList(QStringLiteral("Combo6"), settingsschema::items("Combo6"), 260,
+        QStringLiteral("「次は」表示オプション"), QStringLiteral("「次は」を表示するかどうかと、その大きさ"));
+    m_prefixFont = dropDownList(QStringLiteral("Combo5"), settingsschema::items("Combo5"), 260,
+        QStringLiteral("「次は」の書体"), QStringLiteral("「次は」をゴシック体と明朝体のどちらで表示するか"));
     m_prefixBold
         = named(new QCheckBox(bold), QStringLiteral("Check5"), QStringLiteral("「次は」を太字にする"),
             QStringLiteral("「次は」を太字で表示するかどうか（表示の不具合はサポート対象外）"));
@@ -94,12 +84,12 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     for (const auto& [button, colour] : colours)
         connect(button, &QPushButton::clicked, this,
             [this, button = button, colour = colour] { m_pickers.pickColour(*colour, button); });
-    connect(
-        m_font, &QComboBox::currentIndexChanged, this, [this](int i) { m_store.stopName.font = qint16(i); });
+    connect(m_font, &QComboBox::currentIndexChanged, this,
+        [this](int i) { m_store.stopName.font = listValue<OptionValues::SignFont>(i); });
     connect(m_prefixMode, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.stopName.prefixMode = qint16(i); });
+        [this](int i) { m_store.stopName.prefixMode = listValue<OptionValues::PrefixMode>(i); });
     connect(m_prefixFont, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.stopName.prefixFont = qint16(i); });
+        [this](int i) { m_store.stopName.prefixFont = listValue<OptionValues::PrefixFont>(i); });
     connect(m_bold, &QCheckBox::stateChanged, this, [this](int s) { m_store.stopName.bold = checkValue(s); });
     connect(m_prefixBold, &QCheckBox::stateChanged, this,
         [this](int s) { m_store.stopName.prefixBold = checkValue(s); });

@@ -164,7 +164,7 @@ TicketPreviewPage::TicketPreviewPage(
     m_chooseDate->setGeometry(280, 84, 90, 24);
 
     connect(m_previewEnabled, &QCheckBox::toggled, this, [this](bool checked) {
-        if (!m_syncing) m_store.ticketPreview.enabled = checked ? 1 : 0;
+        if (!m_syncing) m_store.ticketPreview.enabled = OptionValues::checkOf(checked);
         applyEnablingRule();
     });
     connect(m_pluginPath, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -240,7 +240,7 @@ void TicketPreviewPage::syncFromStore()
 {
     m_syncing = true;
     const auto& ticket = m_store.ticketPreview;
-    m_previewEnabled->setChecked(ticket.enabled != 0);
+    m_previewEnabled->setChecked(OptionValues::isChecked(ticket.enabled));
     m_pluginPath->setText(ticket.pluginPath);
     // A store with no button of the group selected shows none selected.
     auto* group = m_dateModeButtons[0]->group();

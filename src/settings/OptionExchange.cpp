@@ -50,16 +50,8 @@ public:
             if (value < -1 || value >= f.items) fail(f, value);
             f.setNumber(m_values, value);
             break;
-        case Form::Option:
-            if (value != 0) {
-                for (const SettingsField& member : settingsschema::fields()) {
-                    if (member.form == Form::Option && member.group == f.group)
-                        member.setNumber(m_values, OptionStore::kNotSelected);
-                }
-                f.setNumber(m_values, OptionStore::kSelected);
-            } else {
-                f.setNumber(m_values, OptionStore::kNotSelected);
-            }
+        case Form::Option: // a selected button selects its choice; a cleared one clears only its own
+            f.setNumber(m_values, value != 0 ? -1 : 0);
             break;
         default:
             f.setNumber(m_values, number);

@@ -18,8 +18,8 @@ void OptionsApplier::apply()
     // Labels: shown or hidden, numbered and coloured either way, so showing them again later
     // shows them right at once.
     const auto& numbers = m_store.ticketNumbers;
-    m_board.setLabelsVisible(numbers.shown != 0);
-    m_board.numberTicketLabels(numbers.scheme, numbers.zeroPadded);
+    m_board.setLabelsVisible(OptionValues::isChecked(numbers.shown));
+    m_board.numberTicketLabels(static_cast<qint16>(numbers.scheme), static_cast<qint16>(numbers.zeroPadded));
     m_board.setLabelColour(numbers.colours[m_backlight.index()]);
 
     auto colourDigit = [&colours = m_store.digitColours](FareDigit* digit) {
@@ -37,12 +37,12 @@ void OptionsApplier::apply()
         const auto& stopName = m_store.stopName;
         sign->setBackColour(stopName.backColour);
         sign->setForeColour(stopName.nameColour);
-        sign->setFontMode(stopName.font);
-        sign->setFontBold(stopName.bold == 1);
-        sign->setPrefixMode(stopName.prefixMode);
+        sign->setFontMode(static_cast<qint16>(stopName.font));
+        sign->setFontBold(stopName.bold == OptionValues::Check::Checked);
+        sign->setPrefixMode(static_cast<qint16>(stopName.prefixMode));
         sign->setPrefixColour(stopName.prefixColour);
-        sign->setPrefixFontMode(stopName.prefixFont);
-        sign->setPrefixBold(stopName.prefixBold == 1);
+        sign->setPrefixFontMode(static_cast<qint16>(stopName.prefixFont));
+        sign->setPrefixBold(stopName.prefixBold == OptionValues::Check::Checked);
     }
 
     m_backlight.reapply();

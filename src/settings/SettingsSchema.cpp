@@ -4,6 +4,8 @@
 #include "settings/SettingsValues.h"
 
 #include <array>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -11,94 +13,141 @@ using Field = SettingsField;
 using Form = SettingsField::Form;
 using Step = SettingsField::Step;
 using Group = SettingsField::Group;
-using DateMode = OptionValues::TicketDateMode;
+using O = OptionValues;
 using V = SettingsValues;
 
-// Items of the options dialog's lists.
+// The lists' items, in order.
+constexpr const char16_t* kTicketNumberings[] = {
+    u"1,2,3... 12 （既定の表示）",
+    u"0,1,2... 11",
+    u"「なし」、1,2... 11",
+    u"「なし」、2,3... 12",
+    u"「無券」、1,2... 11",
+    u"「無券」、2,3... 12",
+    u"「券なし」、1,2... 11",
+    u"「券なし」、2,3... 12",
+    u"「券無し」、1,2... 11",
+    u"「券無し」、2,3... 12",
+    u"(無地)、1,2... 11",
+    u"(無地)、2,3... 12",
+};
+constexpr const char16_t* kSignFonts[] = {
+    u"ゴシック体",
+    u"明朝体",
+    u"漢字はゴシック、それ以外は明朝",
+    u"漢字は明朝、それ以外はゴシック",
+    u"英数字はゴシック、それ以外は明朝",
+};
+constexpr const char16_t* kPrefixModes[] = {
+    u"「次は」表示なし",
+    u"「次は」を表示（「は」が小さい）",
+    u"「次は」を表示（同じ大きさ）",
+};
+constexpr const char16_t* kPrefixFonts[] = {
+    u"すべてゴシック体",
+    u"「は」だけ明朝体",
+    u"すべて明朝体",
+    u"「は」だけゴシック体",
+};
+// The numbered lists: 1..12 and 1..150.
 constexpr int kFareWindows = 12; // the digit slot lists
 constexpr int kDataColumns = 150; // the fare-data column lists
-constexpr int kNumberingSchemes = 12;
-constexpr int kSignFonts = 5;
-constexpr int kPrefixModes = 3;
-constexpr int kPrefixFonts = 4;
 
 constexpr int kCustomColours = 17;
 constexpr int kDigitEntries = 12;
 
-constexpr Field textField(const char* control, Step step, Field::TextAt at)
+// The value `at` gives, of type T: a 32-bit number, or a 16-bit one or an enum of 16 bits.
+template <auto at> using ValueAt = std::remove_cvref_t<decltype(at(std::declval<V&>(), 0))>;
+
+template <typename T> using StoredAs = std::conditional_t<sizeof(T) == 4, qint32, qint16>;
+
+// A number field: the value's number is the stored number (a check box's 0/1/2, a list's
+// index, a colour), narrowed to the field's width when set.
+template <auto at> constexpr Field numberField(Form form, const char* control, Step step)
+{
+    using T = ValueAt<at>;
+    Field f;
+    f.form = form;
+    f.control = control;
+    f.step = step;
+    f.numberOf = [](const V& v, int e) -> qint32 { return static_cast<qint32>(at(v, e)); };
+    f.setNumberIn = [](V& v, int e, qint32 n) { at(v, e) = static_cast<T>(static_cast<StoredAs<T>>(n)); };
+    return f;
+}
+
+template <auto at> constexpr Field textField(const char* control, Step step)
 {
     Field f;
     f.form = Form::Text;
     f.control = control;
     f.step = step;
-    f.text = at;
+    f.text = [](V& v, int e) -> QString& { return at(v, e); };
     return f;
 }
 
-constexpr Field int16Field(Form form, const char* control, Step step, Field::Int16At at)
+template <auto at> constexpr Field checkField(const char* control, Step step)
 {
-    Field f;
-    f.form = form;
-    f.control = control;
-    f.step = step;
-    f.int16 = at;
+    static_assert(std::is_same_v<ValueAt<at>, O::Check>);
+    return numberField<at>(Form::Check, control, step);
+}
+
+// A list of the given items; its value is the item's index (an enum of the items or an index).
+template <auto at, std::size_t n>
+constexpr Field listField(const char* control, Step step, const char16_t* const (&items)[n])
+{
+    Field f = numberField<at>(Form::Index, control, step);
+    f.items = int(n);
+    f.itemTexts = items;
     return f;
 }
 
-constexpr Field int32Field(Form form, const char* control, Step step, Field::Int32At at)
+// A list of the numbers 1..count; its value is the 0-based index.
+template <auto at> constexpr Field numberListField(const char* control, Step step, int count)
 {
-    Field f;
-    f.form = form;
-    f.control = control;
-    f.step = step;
-    f.int32 = at;
+    static_assert(std::is_same_v<ValueAt<at>, qint16>);
+    Field f = numberField<at>(Form::Index, control, step);
+    f.items = count;
     return f;
 }
 
-constexpr Field checkField(const char* control, Step step, Field::Int16At at)
+// An option button of a group held as one enum: stored -1 while the enum is `choice`, else 0.
+template <auto at, auto choice> constexpr Field optionField(const char* control, Step step, Group group)
 {
-    return int16Field(Form::Check, control, step, at);
-}
-
-constexpr Field indexField(const char* control, Step step, int items, Field::Int16At at)
-{
-    Field f = int16Field(Form::Index, control, step, at);
-    f.items = items;
-    return f;
-}
-
-constexpr Field optionField(const char* control, Step step, Group group, Field::Int16At at)
-{
-    Field f = int16Field(Form::Option, control, step, at);
-    f.group = group;
-    return f;
-}
-
-constexpr Field dateButton(const char* control, DateMode mode)
-{
+    using T = ValueAt<at>;
+    static_assert(std::is_same_v<T, decltype(choice)>);
     Field f;
     f.form = Form::Option;
     f.control = control;
-    f.step = Step::TicketPreview;
-    f.group = Group::TicketDate;
-    f.isDateButton = true;
-    f.dateMode = mode;
+    f.step = step;
+    f.group = group;
+    f.choice = static_cast<qint16>(choice);
+    f.numberOf = [](const V& v, int e) -> qint32 { return at(v, e) == choice ? -1 : 0; };
+    f.setNumberIn = [](V& v, int e, qint32 n) {
+        T& value = at(v, e);
+        if (n != 0)
+            value = choice;
+        else if (value == choice)
+            value = T::NoneSelected;
+    };
     return f;
 }
 
-constexpr Field colourField(const char* control, Step step, Field::Int32At at)
+template <auto at> constexpr Field colourField(const char* control, Step step)
 {
-    return int32Field(Form::Colour, control, step, at);
+    static_assert(std::is_same_v<ValueAt<at>, qint32>);
+    return numberField<at>(Form::Colour, control, step);
 }
 
-constexpr Field integerField(const char* control, Field::Int16At at)
+template <auto at> constexpr Field integerField(const char* control)
 {
-    return int16Field(Form::Integer, control, Step::WithItsRecord, at);
+    static_assert(std::is_same_v<ValueAt<at>, qint16>);
+    return numberField<at>(Form::Integer, control, Step::WithItsRecord);
 }
 
-constexpr Field longField(const char* control, Field::Int32At at)
+template <auto at> constexpr Field longField(const char* control)
 {
-    return int32Field(Form::Long, control, Step::WithItsRecord, at);
+    static_assert(std::is_same_v<ValueAt<at>, qint32>);
+    return numberField<at>(Form::Long, control, Step::WithItsRecord);
 }
 
 constexpr Field repeated(Field f, int element, const char* property = "")
@@ -113,231 +162,376 @@ constexpr Field repeated(Field f, int element, const char* property = "")
 // window's by their window.
 constexpr Field kFixedFields[] = {
     // DataFolderInfo
-    textField(
-        "Text2(0)", Step::Folders, [](V& v, int) -> auto& { return v.options.folders.fares; }),
-    textField(
-        "Text2(1)", Step::Folders, [](V& v, int) -> auto& { return v.options.folders.announcements; }),
+    textField < [](auto& v, int) -> auto& {return v.options.folders.fares;
+} // namespace
+> ("Text2(0)", Step::Folders), textField < [](auto& v, int) -> auto&
+{
+    return v.options.folders.announcements;
+}
+> ("Text2(1)", Step::Folders),
 
     // PanelInfo
-    checkField(
-        "Check1", Step::Panel, [](V& v, int) -> auto& { return v.options.ticketNumbers.shown; }),
-    colourField(
-        "Command5(0)", Step::Panel, [](V& v, int) -> auto& { return v.options.ticketNumbers.colours[0]; }),
-    colourField(
-        "Command5(1)", Step::Panel, [](V& v, int) -> auto& { return v.options.ticketNumbers.colours[1]; }),
-    colourField(
-        "Command5(2)", Step::Panel, [](V& v, int) -> auto& { return v.options.ticketNumbers.colours[2]; }),
-    indexField(
-        "Combo2", Step::Panel, kNumberingSchemes,
-        [](V& v, int) -> auto& { return v.options.ticketNumbers.scheme; }),
-    checkField(
-        "Check2", Step::Panel, [](V& v, int) -> auto& { return v.options.ticketNumbers.zeroPadded; }),
-    optionField(
-        "Option3(0)", Step::Panel, Group::PictureSource,
-        [](V& v, int) -> auto& { return v.options.boardPictures.builtInForAll; }),
-    optionField(
-        "Option3(1)", Step::Panel, Group::PictureSource,
-        [](V& v, int) -> auto& { return v.options.boardPictures.perState; }),
-    optionField(
-        "Option3(7)", Step::Panel, Group::OffPicture,
-        [](V& v, int) -> auto& { return v.options.boardPictures.byState[0].builtIn; }),
-    optionField(
-        "Option3(6)", Step::Panel, Group::OffPicture,
-        [](V& v, int) -> auto& { return v.options.boardPictures.byState[0].userFile; }),
-    optionField(
-        "Option3(3)", Step::Panel, Group::On1Picture,
-        [](V& v, int) -> auto& { return v.options.boardPictures.byState[1].builtIn; }),
-    optionField(
-        "Option3(2)", Step::Panel, Group::On1Picture,
-        [](V& v, int) -> auto& { return v.options.boardPictures.byState[1].userFile; }),
-    optionField(
-        "Option3(4)", Step::Panel, Group::On2Picture,
-        [](V& v, int) -> auto& { return v.options.boardPictures.byState[2].builtIn; }),
-    optionField(
-        "Option3(5)", Step::Panel, Group::On2Picture,
-        [](V& v, int) -> auto& { return v.options.boardPictures.byState[2].userFile; }),
-    textField(
-        "txtSelectPanel(0)", Step::Panel,
-        [](V& v, int) -> auto& { return v.options.boardPictures.files[0]; }),
-    textField(
-        "txtSelectPanel(1)", Step::Panel,
-        [](V& v, int) -> auto& { return v.options.boardPictures.files[1]; }),
-    textField(
-        "txtSelectPanel(2)", Step::Panel,
-        [](V& v, int) -> auto& { return v.options.boardPictures.files[2]; }),
+    checkField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketNumbers.shown;
+}
+> ("Check1", Step::Panel), colourField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketNumbers.colours[0];
+}
+> ("Command5(0)", Step::Panel), colourField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketNumbers.colours[1];
+}
+> ("Command5(1)", Step::Panel), colourField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketNumbers.colours[2];
+}
+> ("Command5(2)", Step::Panel), listField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketNumbers.scheme;
+}
+> ("Combo2", Step::Panel, kTicketNumberings), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketNumbers.zeroPadded;
+}
+> ("Check2", Step::Panel), optionField < [](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.source;
+}
+, O::PictureSource::BuiltInForAll > ("Option3(0)", Step::Panel, Group::PictureSource), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.source;
+}
+, O::PictureSource::PerState > ("Option3(1)", Step::Panel, Group::PictureSource), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.byState[0];
+}
+, O::PictureChoice::BuiltIn > ("Option3(7)", Step::Panel, Group::OffPicture), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.byState[0];
+}
+, O::PictureChoice::UserFile > ("Option3(6)", Step::Panel, Group::OffPicture), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.byState[1];
+}
+, O::PictureChoice::BuiltIn > ("Option3(3)", Step::Panel, Group::On1Picture), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.byState[1];
+}
+, O::PictureChoice::UserFile > ("Option3(2)", Step::Panel, Group::On1Picture), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.byState[2];
+}
+, O::PictureChoice::BuiltIn > ("Option3(4)", Step::Panel, Group::On2Picture), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.byState[2];
+}
+, O::PictureChoice::UserFile > ("Option3(5)", Step::Panel, Group::On2Picture), textField < [
+](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.files[0];
+}
+> ("txtSelectPanel(0)", Step::Panel), textField < [](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.files[1];
+}
+> ("txtSelectPanel(1)", Step::Panel), textField < [](auto& v, int) -> auto&
+{
+    return v.options.boardPictures.files[2];
+}
+> ("txtSelectPanel(2)", Step::Panel),
 
     // DegitPartsInfo
-    colourField(
-        "Command8(0)", Step::Digits, [](V& v, int) -> auto& { return v.options.digitColours.back; }),
-    colourField(
-        "Command8(1)", Step::Digits, [](V& v, int) -> auto& { return v.options.digitColours.unlit; }),
-    colourField(
-        "Command8(2)", Step::Digits, [](V& v, int) -> auto& { return v.options.digitColours.lit; }),
-    checkField(
-        "Check3(0)", Step::Digits, [](V& v, int) -> auto& { return v.options.infoDigits.stopOrder.shown; }),
-    indexField(
-        "Combo4(0)", Step::Digits, kFareWindows,
-        [](V& v, int) -> auto& { return v.options.infoDigits.stopOrder.slot; }),
-    checkField(
-        "Check3(4)", Step::Digits, [](V& v, int) -> auto& { return v.options.infoDigits.countFromZero; }),
-    checkField(
-        "Check3(1)", Step::Digits,
-        [](V& v, int) -> auto& { return v.options.infoDigits.ticketNumber.shown; }),
-    indexField(
-        "Combo4(1)", Step::Digits, kFareWindows,
-        [](V& v, int) -> auto& { return v.options.infoDigits.ticketNumber.slot; }),
-    checkField(
-        "Check3(2)", Step::Digits, [](V& v, int) -> auto& { return v.options.infoDigits.route.shown; }),
-    indexField(
-        "Combo4(2)", Step::Digits, kFareWindows,
-        [](V& v, int) -> auto& { return v.options.infoDigits.route.slot; }),
-    checkField(
-        "Check3(3)", Step::Digits, [](V& v, int) -> auto& { return v.options.infoDigits.column.shown; }),
-    indexField(
-        "Combo4(4)", Step::Digits, kDataColumns,
-        [](V& v, int) -> auto& { return v.options.infoDigits.dataColumn; }),
-    indexField(
-        "Combo4(3)", Step::Digits, kFareWindows,
-        [](V& v, int) -> auto& { return v.options.infoDigits.column.slot; }),
+    colourField < [](auto& v, int) -> auto&
+{
+    return v.options.digitColours.back;
+}
+> ("Command8(0)", Step::Digits), colourField < [](auto& v, int) -> auto&
+{
+    return v.options.digitColours.unlit;
+}
+> ("Command8(1)", Step::Digits), colourField < [](auto& v, int) -> auto&
+{
+    return v.options.digitColours.lit;
+}
+> ("Command8(2)", Step::Digits), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.stopOrder.shown;
+}
+> ("Check3(0)", Step::Digits), numberListField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.stopOrder.slot;
+}
+> ("Combo4(0)", Step::Digits, kFareWindows), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.countFromZero;
+}
+> ("Check3(4)", Step::Digits), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.ticketNumber.shown;
+}
+> ("Check3(1)", Step::Digits), numberListField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.ticketNumber.slot;
+}
+> ("Combo4(1)", Step::Digits, kFareWindows), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.route.shown;
+}
+> ("Check3(2)", Step::Digits), numberListField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.route.slot;
+}
+> ("Combo4(2)", Step::Digits, kFareWindows), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.column.shown;
+}
+> ("Check3(3)", Step::Digits), numberListField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.dataColumn;
+}
+> ("Combo4(4)", Step::Digits, kDataColumns), numberListField < [](auto& v, int) -> auto&
+{
+    return v.options.infoDigits.column.slot;
+}
+> ("Combo4(3)", Step::Digits, kFareWindows),
 
     // ChimeiInfo
-    colourField(
-        "Command9(0)", Step::StopName, [](V& v, int) -> auto& { return v.options.stopName.backColour; }),
-    colourField(
-        "Command9(1)", Step::StopName, [](V& v, int) -> auto& { return v.options.stopName.nameColour; }),
-    indexField(
-        "Combo3", Step::StopName, kSignFonts, [](V& v, int) -> auto& { return v.options.stopName.font; }),
-    checkField(
-        "Check4", Step::StopName, [](V& v, int) -> auto& { return v.options.stopName.bold; }),
-    indexField(
-        "Combo6", Step::StopName, kPrefixModes,
-        [](V& v, int) -> auto& { return v.options.stopName.prefixMode; }),
-    colourField(
-        "Command9(2)", Step::StopName, [](V& v, int) -> auto& { return v.options.stopName.prefixColour; }),
-    indexField(
-        "Combo5", Step::StopName, kPrefixFonts,
-        [](V& v, int) -> auto& { return v.options.stopName.prefixFont; }),
-    checkField(
-        "Check5", Step::StopName, [](V& v, int) -> auto& { return v.options.stopName.prefixBold; }),
+    colourField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.backColour;
+}
+> ("Command9(0)", Step::StopName), colourField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.nameColour;
+}
+> ("Command9(1)", Step::StopName), listField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.font;
+}
+> ("Combo3", Step::StopName, kSignFonts), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.bold;
+}
+> ("Check4", Step::StopName), listField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.prefixMode;
+}
+> ("Combo6", Step::StopName, kPrefixModes), colourField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.prefixColour;
+}
+> ("Command9(2)", Step::StopName), listField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.prefixFont;
+}
+> ("Combo5", Step::StopName, kPrefixFonts), checkField < [](auto& v, int) -> auto&
+{
+    return v.options.stopName.prefixBold;
+}
+> ("Check5", Step::StopName),
 
     // SoundInfo
-    textField(
-        "txtSelectSound(0)", Step::EntrySounds,
-        [](V& v, int) -> auto& { return v.options.sounds.routeSetting; }),
-    textField(
-        "txtSelectSound(1)", Step::EntrySounds, [](V& v, int) -> auto& { return v.options.sounds.keys; }),
-    optionField(
-        "Option2(0)", Step::SteppingSounds, Group::SteppingSoundChoice,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.useFixed; }),
-    optionField(
-        "Option2(1)", Step::SteppingSounds, Group::SteppingSoundChoice,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.useByColumn; }),
-    optionField(
-        "Option6(0)", Step::SteppingPlayback, Group::SteppingPlayback,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.synchronous; }),
-    optionField(
-        "Option6(1)", Step::SteppingPlayback, Group::SteppingPlayback,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.asynchronous; }),
-    textField(
-        "txtSelectSound(7)", Step::SteppingSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.fixed; }),
-    indexField(
-        "Combo1", Step::SteppingSounds, kDataColumns,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.column; }),
-    textField(
-        "txtSelectSound(8)", Step::SteppingSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.byColumn[0]; }),
-    textField(
-        "txtSelectSound(9)", Step::SteppingSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.byColumn[1]; }),
-    textField(
-        "txtSelectSound(10)", Step::SteppingSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.stepping.byColumn[2]; }),
-    optionField(
-        "Option2(2)", Step::PreAnnouncementSounds, Group::PreAnnouncementSoundChoice,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.useFixed; }),
-    optionField(
-        "Option2(3)", Step::PreAnnouncementSounds, Group::PreAnnouncementSoundChoice,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.useByFlag; }),
-    optionField(
-        "Option7(0)", Step::PreAnnouncementPlayback, Group::PreAnnouncementPlayback,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.synchronous; }),
-    optionField(
-        "Option7(1)", Step::PreAnnouncementPlayback, Group::PreAnnouncementPlayback,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.asynchronous; }),
-    textField(
-        "txtSelectSound(3)", Step::PreAnnouncementSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.fixed; }),
-    textField(
-        "txtSelectSound(4)", Step::PreAnnouncementSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.byFlag[0]; }),
-    textField(
-        "txtSelectSound(5)", Step::PreAnnouncementSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.byFlag[1]; }),
-    textField(
-        "txtSelectSound(6)", Step::PreAnnouncementSounds,
-        [](V& v, int) -> auto& { return v.options.sounds.preAnnouncement.byFlag[2]; }),
+    textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.routeSetting;
+}
+> ("txtSelectSound(0)", Step::EntrySounds), textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.keys;
+}
+> ("txtSelectSound(1)", Step::EntrySounds), optionField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.choice;
+}
+, O::SoundChoice::Fixed > ("Option2(0)", Step::SteppingSounds, Group::SteppingSoundChoice), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.choice;
+}
+, O::SoundChoice::ByValue > ("Option2(1)", Step::SteppingSounds, Group::SteppingSoundChoice), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.playback;
+}
+, O::Playback::Synchronous > ("Option6(0)", Step::SteppingPlayback, Group::SteppingPlayback), optionField < [
+](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.playback;
+}
+, O::Playback::Asynchronous > ("Option6(1)", Step::SteppingPlayback, Group::SteppingPlayback), textField < [
+](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.fixed;
+}
+> ("txtSelectSound(7)", Step::SteppingSounds), numberListField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.column;
+}
+> ("Combo1", Step::SteppingSounds, kDataColumns), textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.byColumn[0];
+}
+> ("txtSelectSound(8)", Step::SteppingSounds), textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.byColumn[1];
+}
+> ("txtSelectSound(9)", Step::SteppingSounds), textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.stepping.byColumn[2];
+}
+> ("txtSelectSound(10)", Step::SteppingSounds), optionField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.choice;
+}
+, O::SoundChoice::Fixed > ("Option2(2)", Step::PreAnnouncementSounds, Group::PreAnnouncementSoundChoice),
+    optionField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.choice;
+}
+, O::SoundChoice::ByValue > ("Option2(3)", Step::PreAnnouncementSounds, Group::PreAnnouncementSoundChoice),
+    optionField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.playback;
+}
+, O::Playback::Synchronous > ("Option7(0)", Step::PreAnnouncementPlayback, Group::PreAnnouncementPlayback),
+    optionField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.playback;
+}
+, O::Playback::Asynchronous > ("Option7(1)", Step::PreAnnouncementPlayback, Group::PreAnnouncementPlayback),
+    textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.fixed;
+}
+> ("txtSelectSound(3)", Step::PreAnnouncementSounds), textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.byFlag[0];
+}
+> ("txtSelectSound(4)", Step::PreAnnouncementSounds), textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.byFlag[1];
+}
+> ("txtSelectSound(5)", Step::PreAnnouncementSounds), textField < [](auto& v, int) -> auto&
+{
+    return v.options.sounds.preAnnouncement.byFlag[2];
+}
+> ("txtSelectSound(6)", Step::PreAnnouncementSounds),
 
     // SeirikenPrevInfo
-    checkField(
-        "chkUseSeiriPrev", Step::TicketPreview,
-        [](V& v, int) -> auto& { return v.options.ticketPreview.enabled; }),
-    textField(
-        "txtSeiriPlgDir", Step::TicketPreview,
-        [](V& v, int) -> auto& { return v.options.ticketPreview.pluginPath; }),
-    dateButton("Option4(0)", DateMode::SystemDateAtEachPrint),
-    dateButton("Option4(1)", DateMode::SystemDateAtRouteSetting),
-    dateButton("Option4(2)", DateMode::FixedDate),
-    textField(
-        "Label10", Step::TicketPreview, [](V& v, int) -> auto& { return v.options.ticketPreview.fixedDate; }),
+    checkField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketPreview.enabled;
+}
+> ("chkUseSeiriPrev", Step::TicketPreview), textField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketPreview.pluginPath;
+}
+> ("txtSeiriPlgDir", Step::TicketPreview), optionField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketPreview.dateMode;
+}
+, O::TicketDateMode::SystemDateAtEachPrint > ("Option4(0)", Step::TicketPreview, Group::TicketDate),
+    optionField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketPreview.dateMode;
+}
+, O::TicketDateMode::SystemDateAtRouteSetting > ("Option4(1)", Step::TicketPreview, Group::TicketDate),
+    optionField < [](auto& v, int) -> auto&
+{
+    return v.options.ticketPreview.dateMode;
+}
+, O::TicketDateMode::FixedDate > ("Option4(2)", Step::TicketPreview, Group::TicketDate), textField < [
+](auto& v, int) -> auto&
+{
+    return v.options.ticketPreview.fixedDate;
+}
+> ("Label10", Step::TicketPreview),
 
     // CtrlDataInfo
-    integerField(
-        "frmCtl.HiddenFrame", [](V& v, int) -> auto& { return v.console.hiddenFrame; }),
-    longField(
-        "frmCtl.HScroll1(0)", [](V& v, int) -> auto& { return v.console.scrollSpeed; }),
-    longField(
-        "frmCtl.HScroll1(1)", [](V& v, int) -> auto& { return v.console.scrollInterval; }),
-    checkField(
-        "frmCtl.Check2", Step::WithItsRecord, [](V& v, int) -> auto& { return v.console.lateNight; }),
-    checkField(
-        "frmCtl.Check4", Step::WithItsRecord, [](V& v, int) -> auto& { return v.console.ticketPreviewOpen; }),
-    longField(
-        "frmCtl.Left", [](V& v, int) -> auto& { return v.console.left; }),
-    longField(
-        "frmCtl.Top", [](V& v, int) -> auto& { return v.console.top; }),
+    integerField < [](auto& v, int) -> auto&
+{
+    return v.console.hiddenFrame;
+}
+> ("frmCtl.HiddenFrame"), longField < [](auto& v, int) -> auto&
+{
+    return v.console.scrollSpeed;
+}
+> ("frmCtl.HScroll1(0)"), longField < [](auto& v, int) -> auto&
+{
+    return v.console.scrollInterval;
+}
+> ("frmCtl.HScroll1(1)"), numberField < [](auto& v, int) -> auto&
+{
+    return v.console.lateNight;
+}
+> (Form::Check, "frmCtl.Check2", Step::WithItsRecord), numberField < [](auto& v, int) -> auto&
+{
+    return v.console.ticketPreviewOpen;
+}
+> (Form::Check, "frmCtl.Check4", Step::WithItsRecord), longField < [](auto& v, int) -> auto&
+{
+    return v.console.left;
+}
+> ("frmCtl.Left"), longField < [](auto& v, int) -> auto&
+{
+    return v.console.top;
+}
+> ("frmCtl.Top"),
 
     // FormInfo
-    longField(
-        "Form1.Left", [](V& v, int) -> auto& { return v.board.left; }),
-    longField(
-        "Form1.Top", [](V& v, int) -> auto& { return v.board.top; }),
-};
-
-// The places of the repeated fields; e is the field's element.
-constexpr Field::Int32At kCustomColour = [](V& v, int e) -> qint32& { return v.options.customColours[e]; };
-// Degit(n) is the fare digit n, at index n - 1 of the digit modes.
-constexpr Field::Int16At kDigitShift = [](V& v, int e) -> qint16& { return v.digitModes[e - 1].shift; };
-constexpr Field::Int16At kDigitZeroMode = [](V& v, int e) -> qint16& { return v.digitModes[e - 1].zeroMode; };
-constexpr Field::Int16At kDigitFillZero = [](V& v, int e) -> qint16& { return v.digitModes[e - 1].fillZero; };
+    longField < [](auto& v, int) -> auto&
+{
+    return v.board.left;
+}
+> ("Form1.Left"), longField < [](auto& v, int) -> auto&
+{
+    return v.board.top;
+}
+> ("Form1.Top"),
+}
+;
 
 // The table: the fixed fields, then CustColors(0..16), the count of the digit entries (always
-// written as 12) and, entry after entry, the modes of Form1.Degit(1) .. Form1.Degit(12).
+// written as 12) and, entry after entry, the modes of Form1.Degit(1) .. Form1.Degit(12); e is the
+// field's element, and Degit(n) is the fare digit n, at index n - 1 of the digit modes.
 constexpr auto kFields = [] {
     std::array<Field, std::size(kFixedFields) + kCustomColours + 1 + std::size_t {3} * kDigitEntries> all {};
     std::size_t n = 0;
     for (const Field& f : kFixedFields)
         all[n++] = f;
     for (int i = 0; i < kCustomColours; ++i)
-        all[n++] = repeated(longField("CustColors", kCustomColour), i);
-    Field count = integerField("DegitModeInfo.Count", nullptr);
+        all[n++] = repeated(
+            longField<[](auto& v, int e) -> auto& { return v.options.customColours[std::size_t(e)]; }>(
+                "CustColors"),
+            i);
+    Field count;
+    count.form = Form::Integer;
+    count.control = "DegitModeInfo.Count";
     count.isConstant = true;
     count.constant = kDigitEntries;
     all[n++] = count;
     for (int digit = 1; digit <= kDigitEntries; ++digit) {
-        all[n++] = repeated(integerField("Form1.Degit", kDigitShift), digit, ".Shift");
-        all[n++] = repeated(integerField("Form1.Degit", kDigitZeroMode), digit, ".ZeroMode");
-        all[n++] = repeated(integerField("Form1.Degit", kDigitFillZero), digit, ".FillZero");
+        all[n++] = repeated(
+            integerField<[](auto& v, int e) -> auto& { return v.digitModes[std::size_t(e - 1)].shift; }>(
+                "Form1.Degit"),
+            digit, ".Shift");
+        all[n++] = repeated(
+            integerField<[](auto& v, int e) -> auto& { return v.digitModes[std::size_t(e - 1)].zeroMode; }>(
+                "Form1.Degit"),
+            digit, ".ZeroMode");
+        all[n++] = repeated(
+            integerField<[](auto& v, int e) -> auto& { return v.digitModes[std::size_t(e - 1)].fillZero; }>(
+                "Form1.Degit"),
+            digit, ".FillZero");
     }
     return all;
 }();
@@ -351,30 +545,24 @@ QString SettingsField::name() const
     return n + QString::fromLatin1(property);
 }
 
-qint32 SettingsField::number(SettingsValues& values) const
+qint32 SettingsField::number(const SettingsValues& values) const
 {
     if (isConstant) return constant;
-    if (isDateButton)
-        return values.options.ticketPreview.dateMode == dateMode ? OptionValues::kSelected
-                                                                 : OptionValues::kNotSelected;
-    if (int16) return int16(values, element);
-    if (int32) return int32(values, element);
-    return 0;
+    return numberOf ? numberOf(values, element) : 0;
 }
 
 void SettingsField::setNumber(SettingsValues& values, qint32 value) const
 {
-    if (isConstant) return;
-    if (isDateButton) {
-        DateMode& mode = values.options.ticketPreview.dateMode;
-        if (value != 0)
-            mode = dateMode;
-        else if (mode == dateMode)
-            mode = DateMode::NoneSelected;
-        return;
-    }
-    if (int16) int16(values, element) = static_cast<qint16>(value);
-    if (int32) int32(values, element) = value;
+    if (setNumberIn) setNumberIn(values, element, value);
+}
+
+QStringList SettingsField::itemList() const
+{
+    QStringList out;
+    if (form != Form::Index) return out;
+    for (int i = 0; i < items; ++i)
+        out.append(itemTexts ? QString::fromUtf16(itemTexts[i]) : QString::number(i + 1));
+    return out;
 }
 
 namespace settingsschema {
@@ -391,6 +579,18 @@ std::optional<std::size_t> indexOf(std::string_view name)
         if (kFields[i].name() == wanted) return i;
     }
     return std::nullopt;
+}
+
+const SettingsField& field(std::string_view control)
+{
+    const std::optional<std::size_t> i = indexOf(control);
+    Q_ASSERT(i);
+    return kFields[i.value_or(0)];
+}
+
+QStringList items(std::string_view control)
+{
+    return field(control).itemList();
 }
 
 SettingsImage imageOf(SettingsValues values)

@@ -1,14 +1,18 @@
 #pragma once
 // The settings file's schema: one table that lists every stored field once, in file order,
-// with its stored form, the control name the file's layout and the restore errors know it by,
-// and where its value lives (a field of SettingsValues). For the option store's fields it also
-// says when a restore sets the field and what the restore checks. The file's writer and
+// with its stored form, the control name the file's layout, the restore errors and the options
+// dialog's control know it by, where its value lives (a field of SettingsValues, whose type and
+// default OptionValues.h declares) and the one conversion between that typed value and the
+// stored number (check box 0/1/2, option button -1/0, list index -1..n-1). A list's row holds
+// its items, which the options pages show (items(control)). For the option store's fields it
+// also says when a restore sets the field and what the restore checks. The file's writer and
 // reader, the gathering of the values and the restore order all walk this table, so a new
-// stored setting is one row.
+// stored setting is its field in OptionValues, one row here and the code that uses it.
 
 #include "settings/OptionValues.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -61,9 +65,10 @@ struct SettingsField {
         TicketDate,
     };
 
-    // Where the value lives; element is the field's element (or -1).
-    using Int16At = qint16& (*)(SettingsValues&, int element);
-    using Int32At = qint32& (*)(SettingsValues&, int element);
+    // Where the value lives and its conversion to and from the stored number; element is the
+    // field's element (or -1).
+    using NumberOf = qint32 (*)(const SettingsValues&, int element);
+    using SetNumber = void (*)(SettingsValues&, int element, qint32 value);
     using TextAt = QString& (*)(SettingsValues&, int element);
 
     Form form = Form::Integer;
@@ -72,28 +77,34 @@ struct SettingsField {
     const char* property = ""; // appended after the element: ".Shift"
     Step step = Step::WithItsRecord;
     Group group = Group::None;
-    int items = 0; // Index: how many items the list has
+    // Index: how many items the list has; their texts in order, or none for the numbers
+    // 1..items (the fare windows, the fare-data columns).
+    int items = 0;
+    const char16_t* const* itemTexts = nullptr;
+    // Option: the number of the group's choice this button selects (its enum's number).
+    qint16 choice = 0;
 
-    // Exactly one of these places is set, unless the field is a constant or a date button.
-    Int16At int16 = nullptr;
-    Int32At int32 = nullptr;
+    // Exactly one of these places is set (numberOf with setNumberIn), unless the field is a
+    // constant.
+    NumberOf numberOf = nullptr;
+    SetNumber setNumberIn = nullptr;
     TextAt text = nullptr;
-    // A button of the ticket date group: selected while the store's date mode is dateMode.
-    bool isDateButton = false;
-    OptionValues::TicketDateMode dateMode = OptionValues::TicketDateMode::NoneSelected;
     // Kept nowhere: always written as `constant`; what a file holds is read into the image only.
     bool isConstant = false;
     qint16 constant = 0;
 
     // The control name with its element and property: "CustColors(3)", "Form1.Degit(1).Shift".
     QString name() const;
-    // The number where the value lives (values is only read); a date button reads as -1 while
-    // its mode is the store's, else 0.
-    qint32 number(SettingsValues& values) const;
-    // Sets the value where it lives, a 16-bit field narrowed. A date button given a non-zero
-    // value selects its mode; given 0 it clears the mode only when it was its own.
+    // The stored number of the value: a check box 0/1/2, an option button -1 while its group's
+    // choice is its own and 0 otherwise, a list its index (-1 for none).
+    qint32 number(const SettingsValues& values) const;
+    // Sets the value from a stored number, a 16-bit field narrowed. An option button given a
+    // non-zero number selects its choice; given 0 it clears the group only when the choice was
+    // its own.
     void setNumber(SettingsValues& values, qint32 value) const;
     QString& textIn(SettingsValues& values) const { return text(values, element); }
+    // A list's items as it shows them (Index fields; empty for any other).
+    QStringList itemList() const;
 };
 
 namespace settingsschema {
@@ -103,11 +114,15 @@ std::span<const SettingsField> fields();
 
 // The field of that name (SettingsField::name), if there is one.
 std::optional<std::size_t> indexOf(std::string_view name);
+// The field of the options dialog's control of that object name; it must be one.
+const SettingsField& field(std::string_view control);
+// The items of the list of that object name (field(control).itemList()).
+QStringList items(std::string_view control);
 
 // The stored values of `values`, one per field.
 SettingsImage imageOf(SettingsValues values);
-// The values an image holds, put where they live, unchecked: the option buttons keep the
-// numbers the file holds, the date buttons select as setNumber does.
+// The values an image holds, put where they live, unchecked (a list index or check box value
+// the restore would refuse is kept); the option buttons select as setNumber does.
 SettingsValues valuesOf(const SettingsImage& image);
 
 } // namespace settingsschema

@@ -134,10 +134,10 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
             const OptionValues::StopName& sign = stored.options.stopName;
             c->setBackColour(sign.backColour);
             c->setForeColour(sign.nameColour);
-            c->setPrefixMode(sign.prefixMode);
+            c->setPrefixMode(static_cast<qint16>(sign.prefixMode));
             c->setPrefixColour(sign.prefixColour);
-            c->setPrefixBold(sign.prefixBold != 0);
-            c->setPrefixFontMode(sign.prefixFont);
+            c->setPrefixBold(OptionValues::isChecked(sign.prefixBold));
+            c->setPrefixFontMode(static_cast<qint16>(sign.prefixFont));
         }
 
         links.options.restoreOptions(image);

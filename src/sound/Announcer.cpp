@@ -10,6 +10,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The sound player's wait flag of a playback choice: -1 waits until the sound has played.
+qint16 syncFlag(OptionValues::Playback playback)
+{
+    return playback == OptionValues::Playback::Synchronous ? qint16(-1) : qint16(0);
+}
+
+} // namespace
+
 Announcer::Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
     IAnnouncementFrame& frame, ReadingStage reading)
     : m_options(options)
@@ -114,8 +124,9 @@ void Announcer::announceNext()
         return;
     }
     const auto& pre = m_options.sounds.preAnnouncement;
-    const QString sound = OptionStore::isSelected(pre.useFixed) ? pre.fixed : flagSound(chimeFlag(m_pos));
-    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), pre.synchronous, 0);
+    const QString sound
+        = pre.choice == OptionValues::SoundChoice::Fixed ? pre.fixed : flagSound(chimeFlag(m_pos));
+    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), syncFlag(pre.playback), 0);
     speakRow(m_pos);
 }
 
@@ -128,7 +139,7 @@ void Announcer::announceBack()
     }
     const QString sound = flagSound(chimeFlag(m_pos));
     if (!sound.isEmpty())
-        m_sound.play(sound, QStringLiteral("S2"), m_options.sounds.preAnnouncement.synchronous, 0);
+        m_sound.play(sound, QStringLiteral("S2"), syncFlag(m_options.sounds.preAnnouncement.playback), 0);
     speakRow(m_pos);
 }
 

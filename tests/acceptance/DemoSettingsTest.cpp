@@ -97,24 +97,21 @@ TEST(DemoSettings, RestoresIntoTheOptionStoreWithTheDemoChoices)
 
     // "個別に設定する": OFF built in, ON1 and ON2 the user pictures.
     const auto& pictures = store.boardPictures;
-    EXPECT_EQ(pictures.builtInForAll, OptionStore::kNotSelected);
-    EXPECT_EQ(pictures.perState, OptionStore::kSelected);
-    EXPECT_EQ(pictures.byState[0].builtIn, OptionStore::kSelected);
-    EXPECT_EQ(pictures.byState[1].userFile, OptionStore::kSelected);
-    EXPECT_EQ(pictures.byState[1].builtIn, OptionStore::kNotSelected);
-    EXPECT_EQ(pictures.byState[2].userFile, OptionStore::kSelected);
-    EXPECT_EQ(pictures.byState[2].builtIn, OptionStore::kNotSelected);
+    using O = OptionValues;
+    EXPECT_EQ(pictures.source, O::PictureSource::PerState);
+    EXPECT_EQ(pictures.byState[0], O::PictureChoice::BuiltIn);
+    EXPECT_EQ(pictures.byState[1], O::PictureChoice::UserFile);
+    EXPECT_EQ(pictures.byState[2], O::PictureChoice::UserFile);
     // A chime at every step; the pre-announcement sound by the announcement's flag, played
     // to its end before the voice.
     const auto& sounds = store.sounds;
-    EXPECT_EQ(sounds.stepping.useFixed, OptionStore::kSelected);
-    EXPECT_EQ(sounds.preAnnouncement.useByFlag, OptionStore::kSelected);
-    EXPECT_EQ(sounds.preAnnouncement.useFixed, OptionStore::kNotSelected);
-    EXPECT_EQ(sounds.preAnnouncement.synchronous, OptionStore::kSelected);
+    EXPECT_EQ(sounds.stepping.choice, O::SoundChoice::Fixed);
+    EXPECT_EQ(sounds.preAnnouncement.choice, O::SoundChoice::ByValue);
+    EXPECT_EQ(sounds.preAnnouncement.playback, O::Playback::Synchronous);
     // The ticket preview on, "次は" shown on a black sign (the unlit dots of an LED sign), the
     // name and the prefix in their lit colour.
-    EXPECT_EQ(store.ticketPreview.enabled, 1);
-    EXPECT_EQ(store.stopName.prefixMode, 1);
+    EXPECT_EQ(store.ticketPreview.enabled, OptionValues::Check::Checked);
+    EXPECT_EQ(store.stopName.prefixMode, OptionValues::PrefixMode::SmallHa);
     EXPECT_EQ(store.stopName.backColour, 0x00000000);
     EXPECT_NE(store.stopName.nameColour, store.stopName.backColour);
     EXPECT_NE(store.stopName.prefixColour, store.stopName.backColour);

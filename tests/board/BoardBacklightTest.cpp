@@ -65,10 +65,8 @@ protected:
     // "個別に設定する" with the user picture chosen for state index.
     void perState(int index, const QString& file)
     {
-        store.boardPictures.builtInForAll = OptionStore::kNotSelected;
-        store.boardPictures.perState = OptionStore::kSelected;
-        store.boardPictures.byState[index].builtIn = OptionStore::kNotSelected;
-        store.boardPictures.byState[index].userFile = OptionStore::kSelected;
+        store.boardPictures.source = OptionValues::PictureSource::PerState;
+        store.boardPictures.byState[index] = OptionValues::PictureChoice::UserFile;
         store.boardPictures.files[index] = file;
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -189,8 +187,7 @@ TEST_F(Backlight, perStateBuiltInIgnoresAFilledInFileName)
 {
     const QString file = path("user.bmp");
     ASSERT_TRUE(solid(20, 20, qRgb(1, 2, 3)).save(file, "BMP"));
-    store.boardPictures.perState = OptionStore::kSelected;
-    store.boardPictures.builtInForAll = OptionStore::kNotSelected;
+    store.boardPictures.source = OptionValues::PictureSource::PerState;
     store.boardPictures.files[0] = file; // OFF keeps its built-in picture
     form.setPicture(form.artwork(2));
     select(0);

@@ -165,17 +165,18 @@ TEST(BoardStartUp, clearFareDigitsAndFirstRunDefaults)
     EXPECT_EQ(f.fareDigit(0)->value(), QVariant(7)); // the hidden member is not part of the row
 
     OptionStore store;
-    store.ticketNumbers.shown = 0;
+    store.ticketNumbers.shown = OptionValues::Check::Unchecked;
     store.ticketNumbers.colours = {1, 2, 3};
     f.artwork(1) = QImage(10, 10, QImage::Format_RGB32);
     f.setPicture(QImage(5, 5, QImage::Format_RGB32));
     int setPropCalls = 0;
     applyBoardDefaults(store, f, [&] {
         ++setPropCalls;
-        EXPECT_EQ(store.ticketNumbers.shown, 1); // defaults are in place before the options are applied
+        EXPECT_EQ(store.ticketNumbers.shown,
+            OptionValues::Check::Checked); // defaults are in place before the options are applied
     });
     EXPECT_EQ(setPropCalls, 1);
-    EXPECT_EQ(store.ticketNumbers.shown, 1);
+    EXPECT_EQ(store.ticketNumbers.shown, OptionValues::Check::Checked);
     for (qint32 c : store.ticketNumbers.colours)
         EXPECT_EQ(c, 0x0080FF80);
     EXPECT_EQ(f.picture(), f.artwork(0));

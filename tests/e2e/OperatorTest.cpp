@@ -158,8 +158,7 @@ protected:
             dir.path(), QStringLiteral("chime.wav"), fixtures::makeWave(fixtures::WaveSpec {}));
         auto& stepping = app->store().sounds.stepping;
         stepping.fixed = wave;
-        stepping.synchronous = OptionValues::kSelected;
-        stepping.asynchronous = OptionValues::kNotSelected;
+        stepping.playback = OptionValues::Playback::Synchronous;
     }
     // A ticket that prints the stop's name and ticket number, switched on in the preview.
     void useTicket()
@@ -170,7 +169,7 @@ protected:
                 "{\"kind\":\"numeral\",\"x\":10,\"y\":30,\"w\":80,\"h\":80,\"text\":\"{ticket}\"}]"));
         app->options().loadPlugin(plugin);
         app->store().ticketPreview.pluginPath = plugin;
-        app->store().ticketPreview.enabled = 1;
+        app->store().ticketPreview.enabled = OptionValues::Check::Checked;
     }
 
     // What the board and the console show of the row, and whether they agree on it.

@@ -340,7 +340,7 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
     ASSERT_TRUE(QFile::exists(plugin));
     app->options().loadPlugin(plugin);
     app->store().ticketPreview.pluginPath = plugin;
-    app->store().ticketPreview.enabled = 1;
+    app->store().ticketPreview.enabled = OptionValues::Check::Checked;
     click(QStringLiteral("データ送り"));
     settle();
     const QImage ticket = console().previewImage();
@@ -368,7 +368,7 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
         ticket.convertToFormat(QImage::Format_RGB32));
     click(QStringLiteral("<<"));
     console().move(at);
-    app->store().ticketPreview.enabled = 0;
+    app->store().ticketPreview.enabled = OptionValues::Check::Unchecked;
     click(QStringLiteral("データ戻し"));
     settle();
 }

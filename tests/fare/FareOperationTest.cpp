@@ -277,11 +277,10 @@ TEST_F(FareOperationTest, ChimeRules)
         rs[1].fares[4] = c.columnValue;
         writeRoute(QStringLiteral("4"), rs);
         auto& stepping = opts.sounds.stepping;
-        stepping.useFixed = c.useFixed;
-        stepping.useByColumn = c.useFixed ? 0 : -1;
+        stepping.choice = c.useFixed ? OptionValues::SoundChoice::Fixed : OptionValues::SoundChoice::ByValue;
         stepping.column = 4; // column 5
-        stepping.synchronous = c.synchronous;
-        stepping.asynchronous = c.synchronous ? 0 : -1;
+        stepping.playback
+            = c.synchronous ? OptionValues::Playback::Synchronous : OptionValues::Playback::Asynchronous;
         ASSERT_TRUE(op.routeSetting(QStringLiteral("4"), QStringLiteral("1")));
         log.calls.clear();
         ASSERT_TRUE(op.step(1));
@@ -312,7 +311,8 @@ TEST_F(FareOperationTest, LateNightDoublesTheFareWindowsOnly)
     rs[1].fares = {250, -1, 0, 20000};
     writeRoute(QStringLiteral("6"), rs);
     ASSERT_TRUE(op.routeSetting(QStringLiteral("6"), QStringLiteral("1")));
-    opts.infoDigits.column = {1, 11}; // column value of column 1 in slot 12, never doubled
+    opts.infoDigits.column
+        = {OptionValues::Check::Checked, 11}; // column value of column 1 in slot 12, never doubled
     opts.infoDigits.dataColumn = 0;
     console.late = true;
     panel.values.clear();
@@ -329,11 +329,12 @@ TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
     setRoute(10, QStringLiteral("1"));
     auto& info = opts.infoDigits;
     // stop order in slot 1, ticket number 2, route 3, column 7 in slot 4
-    info = {.stopOrder = {1, 0},
-        .ticketNumber = {1, 1},
-        .route = {1, 2},
-        .column = {1, 3},
-        .countFromZero = 0,
+    constexpr auto on = OptionValues::Check::Checked;
+    info = {.stopOrder = {on, 0},
+        .ticketNumber = {on, 1},
+        .route = {on, 2},
+        .column = {on, 3},
+        .countFromZero = OptionValues::Check::Unchecked,
         .dataColumn = 6};
     op.showRow(5);
     EXPECT_EQ(log.matching(QStringLiteral("fare window")).mid(12),
@@ -344,10 +345,10 @@ TEST_F(FareOperationTest, InformationNumbersInTheirOrder)
     // All four in one slot: the column value, last in the order, wins.
     info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 5;
     info.dataColumn = 0;
-    info.countFromZero = 1;
+    info.countFromZero = OptionValues::Check::Checked;
     op.showRow(1);
     EXPECT_EQ(panel.values[6], QVariant(11));
-    info.ticketNumber.shown = info.route.shown = info.column.shown = 0;
+    info.ticketNumber.shown = info.route.shown = info.column.shown = OptionValues::Check::Unchecked;
     op.showRow(1);
     EXPECT_EQ(panel.values[6], QVariant(0)) << "stop order counted from 0 on row 1";
 }
@@ -359,7 +360,7 @@ TEST_F(FareOperationTest, TicketCallArguments)
     rs[2].ticketNumber = 7;
     writeRoute(QStringLiteral("123"), rs);
     ASSERT_TRUE(op.routeSetting(QStringLiteral("00123"), QStringLiteral("1")));
-    opts.ticketPreview.enabled = 1;
+    opts.ticketPreview.enabled = OptionValues::Check::Checked;
     opts.ticketPreview.pluginPath = QStringLiteral("/plug/ticket.4RI");
     console.company = 2;
 
@@ -394,7 +395,7 @@ TEST_F(FareOperationTest, TicketCallArguments)
     op.showRow(3);
     EXPECT_EQ(ticket.calls.back().date, QByteArray("03-07-2024"));
 
-    opts.ticketPreview.enabled = 0;
+    opts.ticketPreview.enabled = OptionValues::Check::Unchecked;
     ticket.calls.clear();
     log.calls.clear();
     op.showRow(3);
@@ -405,7 +406,7 @@ TEST_F(FareOperationTest, TicketCallArguments)
 TEST_F(FareOperationTest, FirstRowNeverShowsThePrefix)
 {
     setRoute(5, QStringLiteral("1"));
-    opts.stopName.prefixMode = 2;
+    opts.stopName.prefixMode = OptionValues::PrefixMode::SameSize;
     op.showRow(1);
     EXPECT_EQ(log.matching(QStringLiteral("prefix")).join(u','), QStringLiteral("prefix 0,prefix 2"));
     EXPECT_TRUE(log.calls.contains(QStringLiteral("stop name S1 (prefix 0)")));

@@ -30,8 +30,10 @@ struct ApplyOptionsFixture : ::testing::Test {
 
 TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
 {
-    store.ticketNumbers
-        = {.shown = 0, .scheme = 3, .zeroPadded = 1, .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
+    store.ticketNumbers = {.shown = OptionValues::Check::Unchecked,
+        .scheme = OptionValues::TicketNumbering::NashiThenTwo,
+        .zeroPadded = OptionValues::Check::Checked,
+        .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
     backlight.preselect(1);
     applier.apply();
     EXPECT_FALSE(panel.labelsVisible);
@@ -41,7 +43,7 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
     EXPECT_EQ(panel.labelColour, 0x0000FF00);
 
     // Shown again: at once with the same numbering.
-    store.ticketNumbers.shown = 1;
+    store.ticketNumbers.shown = OptionValues::Check::Checked;
     applier.apply();
     EXPECT_TRUE(panel.labelsVisible);
     EXPECT_EQ(panel.scheme, 3);
@@ -50,8 +52,10 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
 TEST_F(ApplyOptionsFixture, HiddenLabelsCheckedAgainAndOkAreShownAtOnceWithTheirNumbering)
 {
     const auto dlg = makeDialog(); // at start-up, before the settings are read
-    store.ticketNumbers
-        = {.shown = 0, .scheme = 3, .zeroPadded = 1, .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
+    store.ticketNumbers = {.shown = OptionValues::Check::Unchecked,
+        .scheme = OptionValues::TicketNumbering::NashiThenTwo,
+        .zeroPadded = OptionValues::Check::Checked,
+        .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
     emit store.changed();
     applier.apply();
     EXPECT_FALSE(panel.labelsVisible);
@@ -102,8 +106,8 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
     sign.backColour = 0x00101010;
     sign.nameColour = 0x00202020;
     sign.prefixColour = 0x00303030;
-    sign.bold = 2; // greyed is not "1": not bold
-    sign.prefixBold = 1;
+    sign.bold = OptionValues::Check::Greyed; // greyed is not "1": not bold
+    sign.prefixBold = OptionValues::Check::Checked;
     applier.apply();
     StopNameSign* c = panel.sign;
     EXPECT_EQ(c->backColour(), 0x00101010);
@@ -114,10 +118,10 @@ TEST_F(ApplyOptionsFixture, SignTakesColoursFontsAndPrefixWithUnselectedListsHan
     EXPECT_FALSE(c->fontBold());
     EXPECT_TRUE(c->prefixBold());
 
-    sign.font = 4;
-    sign.prefixFont = 3;
-    sign.prefixMode = 2;
-    sign.bold = 1;
+    sign.font = OptionValues::SignFont::AlphanumericGothicRestMincho;
+    sign.prefixFont = OptionValues::PrefixFont::HaGothic;
+    sign.prefixMode = OptionValues::PrefixMode::SameSize;
+    sign.bold = OptionValues::Check::Checked;
     applier.apply();
     EXPECT_EQ(c->fontMode(), 4);
     EXPECT_EQ(c->prefixFontMode(), 3);

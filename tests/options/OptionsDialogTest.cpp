@@ -177,8 +177,9 @@ TEST_F(DialogFixture, ListsAndFirstStartSelections)
     // No selection at the first start, in the lists and in the store.
     for (QComboBox* c : {signPage->fontList(), signPage->prefixFontList(), signPage->prefixModeList()})
         EXPECT_EQ(c->currentIndex(), -1) << c->objectName().toStdString();
-    EXPECT_EQ((std::array {store.stopName.font, store.stopName.prefixFont, store.stopName.prefixMode}),
-        (std::array<qint16, 3> {-1, -1, -1}));
+    EXPECT_EQ(store.stopName.font, OptionValues::SignFont::NoneSelected);
+    EXPECT_EQ(store.stopName.prefixFont, OptionValues::PrefixFont::NoneSelected);
+    EXPECT_EQ(store.stopName.prefixMode, OptionValues::PrefixMode::NoneSelected);
 
     EXPECT_EQ(store.ticketPreview.fixedDate, QStringLiteral("2009/04/05"));
     ASSERT_NE(dlg->ticketPreviewPage(), nullptr);
@@ -202,7 +203,7 @@ TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
 
     struct Rule {
         int check;
-        const qint16* stored;
+        const OptionValues::Check* stored;
         std::vector<QWidget*> follows;
     };
     const auto& info = store.infoDigits;
@@ -215,7 +216,7 @@ TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
     for (const Rule& r : rules) {
         for (bool on : {true, false}) {
             digitsPage->shownCheck(r.check)->click();
-            EXPECT_EQ(*r.stored, on ? 1 : 0);
+            EXPECT_EQ(*r.stored, OptionValues::checkOf(on));
             for (QWidget* w : r.follows)
                 EXPECT_EQ(w->isEnabled(), on) << digitsPage->shownCheck(r.check)->objectName().toStdString()
                                               << " " << w->objectName().toStdString();
@@ -231,7 +232,7 @@ TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
     // Counting from zero itself enables nothing.
     digitsPage->shownCheck(0)->click();
     digitsPage->countFromZeroCheck()->click();
-    EXPECT_EQ(info.countFromZero, 1);
+    EXPECT_EQ(info.countFromZero, OptionValues::Check::Checked);
     for (QComboBox* list : infoLists()) {
         if (list != digitsPage->slotList(0)) {
             EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
@@ -239,45 +240,46 @@ TEST_F(DialogFixture, EnablingRulesAtStartAndByClick)
     }
 
     boardPage->labelsShownCheck()->click();
-    EXPECT_EQ(store.ticketNumbers.shown, 0);
+    EXPECT_EQ(store.ticketNumbers.shown, OptionValues::Check::Unchecked);
     EXPECT_FALSE(boardPage->labelSettingsFrame()->isEnabled());
     boardPage->labelsShownCheck()->click();
     EXPECT_TRUE(boardPage->labelSettingsFrame()->isEnabled());
 
     boardPage->perStateButton()->click();
     const auto& pictures = store.boardPictures;
-    EXPECT_EQ(pictures.builtInForAll, 0);
-    EXPECT_EQ(pictures.perState, -1);
+    using PictureChoice = OptionValues::PictureChoice;
+    EXPECT_EQ(pictures.source, OptionValues::PictureSource::PerState);
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(boardPage->pictureFrame(k)->isVisible());
         EXPECT_TRUE(boardPage->pictureFrame(k)->isEnabled());
     }
     boardPage->userPictureButton(0)->click(); // OFF picture from a file: the frame's other button is cleared
-    EXPECT_EQ(pictures.byState[0].userFile, -1);
-    EXPECT_EQ(pictures.byState[0].builtIn, 0);
-    EXPECT_EQ(pictures.byState[1].builtIn, -1); // other frames untouched
+    EXPECT_EQ(pictures.byState[0], PictureChoice::UserFile);
+    EXPECT_EQ(pictures.byState[1], PictureChoice::BuiltIn); // other frames untouched
     boardPage->builtInForAllButton()->click();
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(boardPage->pictureFrame(k)->isVisible());
-    EXPECT_EQ(pictures.byState[0].userFile, -1); // contents kept
+    EXPECT_EQ(pictures.byState[0], PictureChoice::UserFile); // contents kept
 }
 
 TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
 {
     dlg->show();
     dlg->pageButton(1)->click();
-    store.infoDigits.column.shown = 1;
+    store.infoDigits.column.shown = OptionValues::Check::Checked;
     store.infoDigits.dataColumn = 149;
-    store.ticketNumbers.shown = 0;
+    store.ticketNumbers.shown = OptionValues::Check::Unchecked;
     // A short file: groups without a selection.
-    const OptionStore::BoardPictures noPictureChoice {
-        .builtInForAll = 0, .perState = -1, .byState = {{{0, 0}, {0, 0}, {0, 0}}}, .files = {}};
+    using PictureChoice = OptionValues::PictureChoice;
+    const OptionStore::BoardPictures noPictureChoice {.source = OptionValues::PictureSource::PerState,
+        .byState = {PictureChoice::NoneSelected, PictureChoice::NoneSelected, PictureChoice::NoneSelected},
+        .files = {}};
     store.boardPictures = noPictureChoice;
     store.folders.fares = QStringLiteral("/data/運賃");
-    store.stopName.font = 2;
-    store.stopName.prefixBold = 2; // greyed
+    store.stopName.font = OptionValues::SignFont::KanjiGothicRestMincho;
+    store.stopName.prefixBold = OptionValues::Check::Greyed; // greyed
     store.digitColours.unlit = 0x00112233;
-    store.sounds.stepping.synchronous = store.sounds.stepping.asynchronous = 0;
+    store.sounds.stepping.playback = OptionValues::Playback::NoneSelected;
     emit store.changed();
 
     EXPECT_TRUE(digitsPage->slotList(3)->isEnabled());
@@ -295,15 +297,15 @@ TEST_F(DialogFixture, StoreChangedFromCodeIsShownAndRulesRerun)
     EXPECT_EQ(digitsPage->previewDigit()->unlitColour(), 0x00112233);
     // Showing the values wrote nothing back.
     EXPECT_EQ(store.boardPictures, noPictureChoice);
-    EXPECT_EQ(store.stopName.prefixBold, 2);
+    EXPECT_EQ(store.stopName.prefixBold, OptionValues::Check::Greyed);
 }
 
 TEST_F(DialogFixture, EachShowingStartsFromTheStoreAsItIs)
 {
     // Values put into the store without a word to the dialog are what it shows when it opens.
     store.folders.fares = QStringLiteral("/srv/運賃");
-    store.infoDigits.route.shown = 1;
-    store.ticketPreview.enabled = 1;
+    store.infoDigits.route.shown = OptionValues::Check::Checked;
+    store.ticketPreview.enabled = OptionValues::Check::Checked;
     store.ticketPreview.pluginPath = QStringLiteral("/p/plain.4RI");
     dlg->show();
     EXPECT_EQ(foldersPage->folderEdit(DataFoldersPage::kFareFolder)->text(), QStringLiteral("/srv/運賃"));
@@ -400,16 +402,16 @@ TEST_F(DialogFixture, ControlsWriteTheStoreAsTheyChange)
     const auto& pre = store.sounds.preAnnouncement;
     EXPECT_EQ(stepping.column, 149);
     signPage->prefixModeList()->setCurrentIndex(1);
-    EXPECT_EQ(store.stopName.prefixMode, 1);
+    EXPECT_EQ(store.stopName.prefixMode, OptionValues::PrefixMode::SmallHa);
     soundsPage->preAnnouncementSounds().useByValue->click();
-    EXPECT_EQ((std::array {stepping.useFixed, stepping.useByColumn, pre.useFixed, pre.useByFlag}),
-        (std::array<qint16, 4> {-1, 0, 0, -1}));
+    EXPECT_EQ(stepping.choice, OptionValues::SoundChoice::Fixed);
+    EXPECT_EQ(pre.choice, OptionValues::SoundChoice::ByValue);
     soundsPage->steppingSounds().synchronous->click();
-    EXPECT_EQ((std::array {stepping.synchronous, stepping.asynchronous}), (std::array<qint16, 2> {-1, 0}));
+    EXPECT_EQ(stepping.playback, OptionValues::Playback::Synchronous);
     soundsPage->preAnnouncementSounds().asynchronous->click();
-    EXPECT_EQ((std::array {pre.synchronous, pre.asynchronous}), (std::array<qint16, 2> {0, -1}));
+    EXPECT_EQ(pre.playback, OptionValues::Playback::Asynchronous);
     signPage->boldCheck()->click();
-    EXPECT_EQ(store.stopName.bold, 1);
+    EXPECT_EQ(store.stopName.bold, OptionValues::Check::Checked);
 }
 
 TEST_F(DialogFixture, PickersWriteOnlyWhatWasChosen)
@@ -544,8 +546,7 @@ TEST_F(DialogFixture, EveryControlHasAnAccessibleName)
 TEST_F(DialogFixture, EveryPageIsReadInWords)
 {
     // Everything the rules can hide is shown, a plug-in with its properties is loaded.
-    store.boardPictures.builtInForAll = 0;
-    store.boardPictures.perState = -1;
+    store.boardPictures.source = OptionValues::PictureSource::PerState;
     dlg->show();
     const QStringList problems = accessibletree::problemsIn(dlg.get(), true);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -553,7 +554,7 @@ TEST_F(DialogFixture, EveryPageIsReadInWords)
 
 TEST_F(DialogFixture, APathSetThroughAccessibilityIsKeptAsATypedOneIs)
 {
-    store.ticketPreview.enabled = 1;
+    store.ticketPreview.enabled = OptionValues::Check::Checked;
     dlg->show();
     // Screen readers set a box's whole text (AT-SPI's SetTextContents is setText of the value) or
     // replace a part of it; either is taken as typing is, and OK keeps it.
@@ -595,10 +596,10 @@ TEST_F(DialogFixture, APathSetThroughAccessibilityIsKeptAsATypedOneIs)
 TEST_F(DialogFixture, EveryPageIsTidyAndIsPhotographed)
 {
     // Show everything the rules can hide.
-    store.boardPictures.builtInForAll = 0;
-    store.boardPictures.perState = -1;
-    store.ticketPreview.enabled = 1;
-    store.infoDigits = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, 1, 0};
+    store.boardPictures.source = OptionValues::PictureSource::PerState;
+    store.ticketPreview.enabled = OptionValues::Check::Checked;
+    constexpr auto on = OptionValues::Check::Checked;
+    store.infoDigits = {{on, 0}, {on, 0}, {on, 0}, {on, 0}, on, 0};
     store.folders.fares = QStringLiteral("/home/運転士/運賃データ");
     emit store.changed();
     dlg->show();
@@ -683,8 +684,8 @@ TEST_F(DialogFixture, DisabledCaptionsStayReadableOnTheDialogsGreyAndArePhotogra
 {
     // Every rule that disables controls: no ticket numbers (Frame3), no information digits
     // ("0から数える" and the lists).
-    store.ticketNumbers.shown = 0;
-    store.infoDigits = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, 0, 0};
+    store.ticketNumbers.shown = OptionValues::Check::Unchecked;
+    store.infoDigits = {};
     // Real paths in the sound boxes, for the photographs.
     for (std::size_t k = 0; k < 3; ++k) {
         store.sounds.preAnnouncement.byFlag[k]

@@ -230,7 +230,7 @@ TEST_F(PageFixture, ClearEmptiesPathPropertiesAndNotesOnly)
     EXPECT_TRUE(store.ticketPreview.pluginPath.isEmpty());
     EXPECT_TRUE(page.pluginNotesEdit()->toPlainText().isEmpty());
     EXPECT_EQ(page.pluginPropertiesList()->count(), 0);
-    EXPECT_EQ(store.ticketPreview.enabled, 1);
+    EXPECT_EQ(store.ticketPreview.enabled, OptionValues::Check::Checked);
     EXPECT_TRUE(page.previewEnabledCheck()->isChecked());
     EXPECT_EQ(console.list.count(), 3);
     EXPECT_EQ(console.preview, QSize(130, 260));
@@ -244,14 +244,14 @@ TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
     };
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
     page.previewEnabledCheck()->click();
-    EXPECT_EQ(store.ticketPreview.enabled, 1);
+    EXPECT_EQ(store.ticketPreview.enabled, OptionValues::Check::Checked);
     EXPECT_EQ(frames(), (std::array {true, true, true, true}));
     page.previewEnabledCheck()->click();
-    EXPECT_EQ(store.ticketPreview.enabled, 0);
+    EXPECT_EQ(store.ticketPreview.enabled, OptionValues::Check::Unchecked);
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
 
     // A restore sets the switch from the store and runs the same rule.
-    store.ticketPreview.enabled = 1;
+    store.ticketPreview.enabled = OptionValues::Check::Checked;
     store.ticketPreview.pluginPath = u"/x/y.4RI"_s;
     store.ticketPreview.dateMode = DateMode::FixedDate;
     store.ticketPreview.fixedDate = u"2009/04/05"_s;
@@ -264,7 +264,7 @@ TEST_F(PageFixture, PreviewSwitchShowsAndEnablesBothFramesExactlyWhileChecked)
     // Showing the store's values writes nothing back.
     EXPECT_EQ(store.ticketPreview.dateMode, DateMode::FixedDate);
 
-    store.ticketPreview.enabled = 0;
+    store.ticketPreview.enabled = OptionValues::Check::Unchecked;
     emit store.changed();
     EXPECT_EQ(frames(), (std::array {false, false, false, false}));
 }
@@ -282,7 +282,7 @@ TEST_F(PageFixture, DateButtonsAndPathWriteTheStoreLive)
 
 TEST_F(PageFixture, FixedDateFromThePicker)
 {
-    store.ticketPreview.enabled = 1;
+    store.ticketPreview.enabled = OptionValues::Check::Checked;
     store.ticketPreview.fixedDate = u"2020/01/01"_s;
     page.syncFromStore();
     page.setDatePicker([](QWidget*, DateRecord& date) {

@@ -32,29 +32,33 @@ SettingsImage imageFrom(const OptionStore& store)
 
 TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
 {
+    using O = OptionValues;
+    constexpr auto on = O::Check::Checked;
     OptionStore a;
     a.folders = {QStringLiteral("/data/fare"), QStringLiteral("/data/tape")};
-    a.ticketNumbers = {.shown = 0, .scheme = 11, .zeroPadded = 1, .colours = {1, 2, 3}};
+    a.ticketNumbers = {.shown = O::Check::Unchecked,
+        .scheme = O::TicketNumbering::BlankThenTwo,
+        .zeroPadded = on,
+        .colours = {1, 2, 3}};
     // Every picture button the other way round from the defaults.
-    a.boardPictures = {.builtInForAll = 0,
-        .perState = -1,
-        .byState = {{{0, -1}, {0, -1}, {0, -1}}},
+    a.boardPictures = {.source = O::PictureSource::PerState,
+        .byState = {O::PictureChoice::UserFile, O::PictureChoice::UserFile, O::PictureChoice::UserFile},
         .files = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("on2.jpg")}};
     a.digitColours = {.back = 4, .unlit = 5, .lit = 6};
-    a.infoDigits = {.stopOrder = {1, 11},
-        .ticketNumber = {1, 10},
-        .route = {1, 9},
-        .column = {1, 8},
-        .countFromZero = 1,
+    a.infoDigits = {.stopOrder = {on, 11},
+        .ticketNumber = {on, 10},
+        .route = {on, 9},
+        .column = {on, 8},
+        .countFromZero = on,
         .dataColumn = 149};
     a.stopName = {.backColour = 7,
         .nameColour = 8,
-        .font = 4,
-        .bold = 1,
-        .prefixMode = 2,
+        .font = O::SignFont::AlphanumericGothicRestMincho,
+        .bold = on,
+        .prefixMode = O::PrefixMode::SameSize,
         .prefixColour = 9,
-        .prefixFont = 3,
-        .prefixBold = 1};
+        .prefixFont = O::PrefixFont::HaGothic,
+        .prefixBold = on};
     auto& sounds = a.sounds;
     sounds.routeSetting = QStringLiteral("s0.wav");
     sounds.keys = QStringLiteral("s1.wav");
@@ -64,16 +68,12 @@ TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
     sounds.stepping.fixed = QStringLiteral("s7.wav");
     sounds.stepping.byColumn
         = {QStringLiteral("s8.wav"), QStringLiteral("s9.wav"), QStringLiteral("s10.wav")};
-    sounds.stepping.synchronous = -1;
-    sounds.stepping.asynchronous = 0;
-    sounds.stepping.useFixed = 0;
-    sounds.stepping.useByColumn = -1;
-    sounds.preAnnouncement.useFixed = 0;
-    sounds.preAnnouncement.useByFlag = -1;
+    sounds.stepping.playback = O::Playback::Synchronous;
+    sounds.stepping.choice = O::SoundChoice::ByValue;
+    sounds.preAnnouncement.choice = O::SoundChoice::ByValue;
     sounds.stepping.column = 149;
-    sounds.preAnnouncement.synchronous = 0;
-    sounds.preAnnouncement.asynchronous = -1;
-    a.ticketPreview = {.enabled = 1,
+    sounds.preAnnouncement.playback = O::Playback::Asynchronous;
+    a.ticketPreview = {.enabled = on,
         .pluginPath = QStringLiteral("/p/ticket.4RI"),
         .dateMode = OptionStore::TicketDateMode::FixedDate,
         .fixedDate = QStringLiteral("2009/04/05")};
@@ -91,14 +91,16 @@ TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
     EXPECT_EQ(b.infoDigits, a.infoDigits);
     EXPECT_EQ(b.digitColours, a.digitColours);
     EXPECT_EQ(b.stopName, a.stopName);
-    EXPECT_EQ((std::array {b.stopName.font, b.stopName.bold, b.stopName.prefixMode, b.stopName.prefixFont,
-                  b.stopName.prefixBold}),
-        (std::array<qint16, 5> {4, 1, 2, 3, 1}));
+    const SettingsImage restored = imageFrom(b);
+    EXPECT_EQ((std::array {restored.number(fieldAt("Combo3")), restored.number(fieldAt("Check4")),
+                  restored.number(fieldAt("Combo6")), restored.number(fieldAt("Combo5")),
+                  restored.number(fieldAt("Check5"))}),
+        (std::array<qint32, 5> {4, 1, 2, 3, 1}));
     EXPECT_EQ(b.sounds, a.sounds);
     EXPECT_EQ(b.sounds.stepping.column, 149);
-    EXPECT_EQ(b.ticketNumbers.shown, 0);
-    EXPECT_EQ(b.ticketNumbers.scheme, 11);
-    EXPECT_EQ(b.ticketPreview.enabled, 1);
+    EXPECT_EQ(b.ticketNumbers.shown, O::Check::Unchecked);
+    EXPECT_EQ(restored.number(fieldAt("Combo2")), 11);
+    EXPECT_EQ(b.ticketPreview.enabled, on);
     EXPECT_EQ(b.ticketPreview.dateMode, a.ticketPreview.dateMode);
     EXPECT_EQ(b.ticketPreview.fixedDate, a.ticketPreview.fixedDate);
     EXPECT_EQ(plugin, QStringLiteral("/p/ticket.4RI"));
@@ -121,17 +123,17 @@ TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
         backlight.clicks.clear();
         QString panelAtClick;
         qint32 digitAtClick = 0;
-        qint16 perStateAtClick = 0;
+        auto perStateAtClick = OptionValues::PictureSource::NoneSelected;
         backlight.onClick = [&] {
             panelAtClick = store.boardPictures.files[2];
-            perStateAtClick = store.boardPictures.perState;
+            perStateAtClick = store.boardPictures.source;
             digitAtClick = store.digitColours.back;
         };
         restoreOptions(store, r, backlight.state, {});
         ASSERT_EQ(backlight.clicks.size(), 1u);
         EXPECT_EQ(backlight.clicks[0], state);
         EXPECT_EQ(panelAtClick, QStringLiteral("on2.bmp"));
-        EXPECT_EQ(perStateAtClick, -1);
+        EXPECT_EQ(perStateAtClick, OptionValues::PictureSource::PerState);
         EXPECT_NE(digitAtClick, 0x123456);
         EXPECT_EQ(store.digitColours.back, 0x123456);
     }
@@ -162,16 +164,54 @@ TEST(OptionExchange, OptionGroupsEndWithTheSelectedButton)
         r.setNumber(fieldAt("Option3(5)"), c.stored[1]);
         FakeBacklight backlight;
         restoreOptions(store, r, backlight.state, {});
-        const auto& stepping = store.sounds.stepping;
-        const auto& pre = store.sounds.preAnnouncement;
-        const auto& on2 = store.boardPictures.byState[2];
-        EXPECT_EQ((std::array {stepping.synchronous, stepping.asynchronous}), c.shown);
-        EXPECT_EQ((std::array {pre.synchronous, pre.asynchronous}), c.shown);
-        EXPECT_EQ((std::array {on2.builtIn, on2.userFile}), c.shown);
+        // As the store writes them back.
+        const SettingsImage back = imageFrom(store);
+        auto pair = [&back](const char* first, const char* second) {
+            return std::array {qint16(back.number(fieldAt(first))), qint16(back.number(fieldAt(second)))};
+        };
+        EXPECT_EQ(pair("Option6(0)", "Option6(1)"), c.shown);
+        EXPECT_EQ(pair("Option7(0)", "Option7(1)"), c.shown);
+        EXPECT_EQ(pair("Option3(4)", "Option3(5)"), c.shown);
         // The other picture groups are untouched by this one.
-        EXPECT_EQ(store.boardPictures.builtInForAll, -1);
-        EXPECT_EQ(store.boardPictures.byState[0].builtIn, -1);
+        EXPECT_EQ(store.boardPictures.source, OptionValues::PictureSource::BuiltInForAll);
+        EXPECT_EQ(store.boardPictures.byState[0], OptionValues::PictureChoice::BuiltIn);
     }
+}
+
+// What a file may hold beyond what the dialog sets goes back into the file as it was: a greyed
+// check box (2), a list with no selection (-1), an option group with no button selected.
+TEST(OptionExchange, GreyedChecksUnselectedListsAndEmptyGroupsWriteBackAsRead)
+{
+    const struct {
+        const char* control;
+        qint16 value;
+    } stored[] = {
+        {"Check1", 2},
+        {"Check4", 2},
+        {"Check5", 2},
+        {"chkUseSeiriPrev", 2},
+        {"Combo2", -1},
+        {"Combo3", -1},
+        {"Combo4(0)", -1},
+        {"Combo1", -1},
+        {"Option2(0)", 0},
+        {"Option2(1)", 0},
+        {"Option6(0)", 0},
+        {"Option6(1)", 0},
+        {"Option3(0)", 0},
+        {"Option3(1)", 0},
+    };
+    OptionStore store;
+    SettingsImage r = imageFrom(store);
+    for (const auto& field : stored)
+        r.setNumber(fieldAt(field.control), field.value);
+    FakeBacklight backlight;
+    restoreOptions(store, r, backlight.state, {});
+    EXPECT_EQ(imageFrom(store), r);
+    EXPECT_EQ(store.stopName.bold, OptionValues::Check::Greyed);
+    EXPECT_TRUE(OptionValues::isChecked(store.ticketNumbers.shown)); // greyed counts as checked
+    EXPECT_EQ(store.sounds.stepping.choice, OptionValues::SoundChoice::NoneSelected);
+    EXPECT_EQ(store.boardPictures.source, OptionValues::PictureSource::NoneSelected);
 }
 
 TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
@@ -246,7 +286,7 @@ TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
     FakeBacklight backlight;
     EXPECT_THROW(restoreOptions(store, r, backlight.state, {}), SettingsError);
     EXPECT_EQ(store.sounds.stepping.fixed, QStringLiteral("step.wav"));
-    EXPECT_EQ(store.sounds.stepping.useByColumn, -1);
+    EXPECT_EQ(store.sounds.stepping.choice, OptionValues::SoundChoice::ByValue);
     EXPECT_EQ(store.sounds.stepping.column, 0);
     EXPECT_EQ(backlight.clicks.size(), 1u);
 }

@@ -16,56 +16,63 @@ namespace {
 
 using Bytes = LittleEndianBytes;
 
-// Every field a value of its own (raw numbers where the file keeps raw numbers), every text a
-// different ASCII text, so a field in the wrong place or a field left out shows.
+using O = OptionValues;
+
+// The stored number of a 16-bit value, an enum's included.
+template <typename T> qint16 raw(T value)
+{
+    return static_cast<qint16>(value);
+}
+
+// Every field a value of its own (raw numbers where the file keeps one number, the check boxes'
+// and lists' values included; the option groups each a choice other than its default), every
+// text a different ASCII text, so a field in the wrong place or a field left out shows.
 SettingsValues distinctValues()
 {
     SettingsValues v;
     qint16 next = 100;
     auto n = [&next] { return next++; };
+    auto check = [&next] { return O::Check(next++); };
     auto t
         = [&next](const char* what) { return QStringLiteral("%1-%2").arg(QLatin1String(what)).arg(next++); };
 
     OptionValues& o = v.options;
     o.folders = {t("fares"), t("tape")};
-    o.ticketNumbers
-        = {.shown = n(), .scheme = n(), .zeroPadded = n(), .colours = {0x00010203, 0x00040506, 0x00070809}};
-    o.boardPictures.builtInForAll = n();
-    o.boardPictures.perState = n();
-    for (auto& state : o.boardPictures.byState)
-        state = {n(), n()};
+    o.ticketNumbers = {.shown = check(),
+        .scheme = O::TicketNumbering(n()),
+        .zeroPadded = check(),
+        .colours = {0x00010203, 0x00040506, 0x00070809}};
+    o.boardPictures.source = O::PictureSource::PerState;
+    o.boardPictures.byState
+        = {O::PictureChoice::UserFile, O::PictureChoice::NoneSelected, O::PictureChoice::UserFile};
     o.boardPictures.files = {t("off"), t("on1"), t("on2")};
     o.digitColours = {0x00111111, 0x00222222, 0x00333333};
     auto& info = o.infoDigits;
     for (OptionValues::InfoDigit* digit : {&info.stopOrder, &info.ticketNumber, &info.route, &info.column})
-        *digit = {n(), n()};
-    info.countFromZero = n();
+        *digit = {check(), n()};
+    info.countFromZero = check();
     info.dataColumn = n();
     o.stopName = {.backColour = 0x00444444,
         .nameColour = 0x00555555,
-        .font = n(),
-        .bold = n(),
-        .prefixMode = n(),
+        .font = O::SignFont(n()),
+        .bold = check(),
+        .prefixMode = O::PrefixMode(n()),
         .prefixColour = 0x00666666,
-        .prefixFont = n(),
-        .prefixBold = n()};
+        .prefixFont = O::PrefixFont(n()),
+        .prefixBold = check()};
     auto& sounds = o.sounds;
     sounds.routeSetting = t("route");
     sounds.keys = t("keys");
-    sounds.stepping = {.useFixed = n(),
-        .useByColumn = n(),
+    sounds.stepping = {.choice = O::SoundChoice::ByValue,
         .fixed = t("step"),
         .byColumn = {t("c1"), t("c2"), t("c3")},
         .column = n(),
-        .synchronous = n(),
-        .asynchronous = n()};
-    sounds.preAnnouncement = {.useFixed = n(),
-        .useByFlag = n(),
+        .playback = O::Playback::Synchronous};
+    sounds.preAnnouncement = {.choice = O::SoundChoice::NoneSelected,
         .fixed = t("pre"),
         .byFlag = {t("f1"), t("f2"), t("f3")},
-        .synchronous = n(),
-        .asynchronous = n()};
-    o.ticketPreview = {.enabled = n(),
+        .playback = O::Playback::Asynchronous};
+    o.ticketPreview = {.enabled = check(),
         .pluginPath = t("plugin"),
         .dateMode = OptionValues::TicketDateMode::SystemDateAtRouteSetting,
         .fixedDate = t("date")};
@@ -93,17 +100,14 @@ QByteArray expectedFile(const SettingsValues& v)
     x.text(o.folders.fares);
     x.text(o.folders.announcements);
     // PanelInfo
-    x.i16(o.ticketNumbers.shown);
+    x.i16(raw(o.ticketNumbers.shown));
     for (qint32 c : o.ticketNumbers.colours)
         x.i32(c);
-    x.i16(o.ticketNumbers.scheme);
-    x.i16(o.ticketNumbers.zeroPadded);
-    x.i16(o.boardPictures.builtInForAll);
-    x.i16(o.boardPictures.perState);
-    for (const auto& state : o.boardPictures.byState) {
-        x.i16(state.builtIn);
-        x.i16(state.userFile);
-    }
+    x.i16(raw(o.ticketNumbers.scheme));
+    x.i16(raw(o.ticketNumbers.zeroPadded));
+    // The picture groups as their buttons: per state; OFF user file, ON1 none, ON2 user file.
+    for (qint16 button : {0, -1, 0, -1, 0, 0, 0, -1})
+        x.i16(button);
     for (const QString& file : o.boardPictures.files)
         x.text(file);
     // DegitPartsInfo
@@ -111,48 +115,46 @@ QByteArray expectedFile(const SettingsValues& v)
     x.i32(o.digitColours.unlit);
     x.i32(o.digitColours.lit);
     const auto& info = o.infoDigits;
-    x.i16(info.stopOrder.shown);
+    x.i16(raw(info.stopOrder.shown));
     x.i16(info.stopOrder.slot);
-    x.i16(info.countFromZero);
-    x.i16(info.ticketNumber.shown);
+    x.i16(raw(info.countFromZero));
+    x.i16(raw(info.ticketNumber.shown));
     x.i16(info.ticketNumber.slot);
-    x.i16(info.route.shown);
+    x.i16(raw(info.route.shown));
     x.i16(info.route.slot);
-    x.i16(info.column.shown);
+    x.i16(raw(info.column.shown));
     x.i16(info.dataColumn);
     x.i16(info.column.slot);
     // ChimeiInfo
     const auto& sign = o.stopName;
     x.i32(sign.backColour);
     x.i32(sign.nameColour);
-    x.i16(sign.font);
-    x.i16(sign.bold);
-    x.i16(sign.prefixMode);
+    x.i16(raw(sign.font));
+    x.i16(raw(sign.bold));
+    x.i16(raw(sign.prefixMode));
     x.i32(sign.prefixColour);
-    x.i16(sign.prefixFont);
-    x.i16(sign.prefixBold);
+    x.i16(raw(sign.prefixFont));
+    x.i16(raw(sign.prefixBold));
     // SoundInfo
     const auto& stepping = o.sounds.stepping;
     const auto& pre = o.sounds.preAnnouncement;
     x.text(o.sounds.routeSetting);
     x.text(o.sounds.keys);
-    x.i16(stepping.useFixed);
-    x.i16(stepping.useByColumn);
-    x.i16(stepping.synchronous);
-    x.i16(stepping.asynchronous);
+    // by column, synchronous
+    for (qint16 button : {0, -1, -1, 0})
+        x.i16(button);
     x.text(stepping.fixed);
     x.i16(stepping.column);
     for (const QString& file : stepping.byColumn)
         x.text(file);
-    x.i16(pre.useFixed);
-    x.i16(pre.useByFlag);
-    x.i16(pre.synchronous);
-    x.i16(pre.asynchronous);
+    // no choice, asynchronous
+    for (qint16 button : {0, 0, 0, -1})
+        x.i16(button);
     x.text(pre.fixed);
     for (const QString& file : pre.byFlag)
         x.text(file);
     // SeirikenPrevInfo: the date mode as its three buttons
-    x.i16(o.ticketPreview.enabled);
+    x.i16(raw(o.ticketPreview.enabled));
     x.text(o.ticketPreview.pluginPath);
     x.i16(0);
     x.i16(-1);
@@ -239,19 +241,17 @@ TEST(SettingsSchema, TheTableKeepsTheRulesItsUsersRelyOn)
         const std::string name = f.name().toStdString();
         EXPECT_TRUE(names.insert(f.name()).second) << name << " twice";
         EXPECT_EQ(settingsschema::indexOf(name), std::size_t(&f - settingsschema::fields().data())) << name;
-        // One place for the value, of the form's width.
-        const int places = int(f.int16 != nullptr) + int(f.int32 != nullptr) + int(f.text != nullptr)
-            + int(f.isDateButton) + int(f.isConstant);
+        // One place for the value: a number read and set, a text or a constant.
+        EXPECT_EQ(f.numberOf != nullptr, f.setNumberIn != nullptr) << name;
+        const int places = int(f.numberOf != nullptr) + int(f.text != nullptr) + int(f.isConstant);
         EXPECT_EQ(places, 1) << name;
-        if (f.form == Form::Text) {
-            EXPECT_NE(f.text, nullptr) << name;
-        }
-        if (f.form == Form::Colour || f.form == Form::Long) {
-            EXPECT_NE(f.int32, nullptr) << name;
-        }
+        EXPECT_EQ(f.form == Form::Text, f.text != nullptr) << name;
         EXPECT_NE(f.step, Step::BacklightReplay) << name;
         if (f.form == Form::Index) {
             EXPECT_GT(f.items, 0) << name;
+            EXPECT_EQ(f.itemList().size(), f.items) << name;
+        } else {
+            EXPECT_TRUE(f.itemList().isEmpty()) << name;
         }
         if (f.form == Form::Option) {
             EXPECT_NE(f.group, SettingsField::Group::None) << name;

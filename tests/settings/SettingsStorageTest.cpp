@@ -133,23 +133,24 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
         OptionStore& s = first.store;
         s.folders
             = {QStringLiteral("C:\\運賃"), QStringLiteral("/home/ข้อมูล/tape")}; // the second has no CP932 form
-        s.infoDigits = {.stopOrder = {1, 5},
-            .ticketNumber = {0, 0},
-            .route = {0, 0},
-            .column = {1, 7},
-            .countFromZero = 1,
+        constexpr auto on = OptionValues::Check::Checked;
+        constexpr auto off = OptionValues::Check::Unchecked;
+        s.infoDigits = {.stopOrder = {on, 5},
+            .ticketNumber = {off, 0},
+            .route = {off, 0},
+            .column = {on, 7},
+            .countFromZero = on,
             .dataColumn = 120};
         s.digitColours = {0x00010101, 0x00020202, 0x00030303};
         s.stopName.backColour = 0x00111111;
         s.stopName.nameColour = 0x00222222;
         s.stopName.prefixColour = 0x00333333;
-        s.stopName.prefixMode = 1;
-        s.stopName.prefixFont = 2;
-        s.stopName.prefixBold = 1;
-        s.stopName.font = 3;
-        s.ticketPreview.enabled = 1;
-        s.sounds.stepping.synchronous = -1;
-        s.sounds.stepping.asynchronous = 0;
+        s.stopName.prefixMode = OptionValues::PrefixMode::SmallHa;
+        s.stopName.prefixFont = OptionValues::PrefixFont::AllMincho;
+        s.stopName.prefixBold = OptionValues::Check::Checked;
+        s.stopName.font = OptionValues::SignFont::KanjiMinchoRestGothic;
+        s.ticketPreview.enabled = OptionValues::Check::Checked;
+        s.sounds.stepping.playback = OptionValues::Playback::Synchronous;
         s.sounds.preAnnouncement.byFlag[0] = QStringLiteral("flag1.wav");
         s.customColours[3] = 0x00C0FFEE;
         emit s.changed();
@@ -224,46 +225,45 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
 // Every stored setting away from its default, in values each control takes.
 OptionValues everyOptionChanged()
 {
+    using O = OptionValues;
+    constexpr auto on = O::Check::Checked;
     OptionValues o;
     o.folders = {QStringLiteral("C:\\運賃\\fares"), QStringLiteral("/home/ข้อมูล/tape")};
-    o.ticketNumbers
-        = {.shown = 0, .scheme = 11, .zeroPadded = 1, .colours = {0x00112233, 0x00445566, 0x00778899}};
-    o.boardPictures = {.builtInForAll = 0,
-        .perState = -1,
-        .byState = {{{0, -1}, {0, -1}, {0, -1}}},
+    o.ticketNumbers = {.shown = O::Check::Unchecked,
+        .scheme = O::TicketNumbering::BlankThenTwo,
+        .zeroPadded = on,
+        .colours = {0x00112233, 0x00445566, 0x00778899}};
+    o.boardPictures = {.source = O::PictureSource::PerState,
+        .byState = {O::PictureChoice::UserFile, O::PictureChoice::UserFile, O::PictureChoice::UserFile},
         .files = {QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("on2.jpg")}};
     o.digitColours = {.back = 0x00010101, .unlit = 0x00020202, .lit = 0x00030303};
-    o.infoDigits = {.stopOrder = {1, 5},
-        .ticketNumber = {1, 6},
-        .route = {1, 7},
-        .column = {1, 8},
-        .countFromZero = 1,
+    o.infoDigits = {.stopOrder = {on, 5},
+        .ticketNumber = {on, 6},
+        .route = {on, 7},
+        .column = {on, 8},
+        .countFromZero = on,
         .dataColumn = 120};
     o.stopName = {.backColour = 0x00111111,
         .nameColour = 0x00222222,
-        .font = 3,
-        .bold = 1,
-        .prefixMode = 2,
+        .font = O::SignFont::KanjiMinchoRestGothic,
+        .bold = on,
+        .prefixMode = O::PrefixMode::SameSize,
         .prefixColour = 0x00333333,
-        .prefixFont = 1,
-        .prefixBold = 1};
+        .prefixFont = O::PrefixFont::HaMincho,
+        .prefixBold = on};
     auto& sounds = o.sounds;
     sounds.routeSetting = QStringLiteral("route.wav");
     sounds.keys = QStringLiteral("key.wav");
-    sounds.stepping = {.useFixed = 0,
-        .useByColumn = -1,
+    sounds.stepping = {.choice = O::SoundChoice::ByValue,
         .fixed = QStringLiteral("step.wav"),
         .byColumn = {QStringLiteral("c1.wav"), QStringLiteral("c2.wav"), QStringLiteral("c3.wav")},
         .column = 42,
-        .synchronous = -1,
-        .asynchronous = 0};
-    sounds.preAnnouncement = {.useFixed = 0,
-        .useByFlag = -1,
+        .playback = O::Playback::Synchronous};
+    sounds.preAnnouncement = {.choice = O::SoundChoice::ByValue,
         .fixed = QStringLiteral("melody.mid"),
         .byFlag = {QStringLiteral("f1.wav"), QStringLiteral("f2.wav"), QStringLiteral("f3.wav")},
-        .synchronous = 0,
-        .asynchronous = -1};
-    o.ticketPreview = {.enabled = 1,
+        .playback = O::Playback::Asynchronous};
+    o.ticketPreview = {.enabled = on,
         .pluginPath = QStringLiteral("/p/none.4RI"),
         .dateMode = OptionValues::TicketDateMode::FixedDate,
         .fixedDate = QStringLiteral("2001/02/03")};
@@ -401,14 +401,15 @@ TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
     EXPECT_TRUE(run.messages.empty());
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("/fare"));
     EXPECT_TRUE(run.store.folders.announcements.isEmpty());
-    EXPECT_EQ(run.store.ticketNumbers.shown, 1);
-    const OptionStore::BoardPictures noSelection {
-        .builtInForAll = 0, .perState = 0, .byState = {{{0, 0}, {0, 0}, {0, 0}}}, .files = {}};
+    EXPECT_EQ(run.store.ticketNumbers.shown, OptionValues::Check::Checked);
+    using PictureChoice = OptionValues::PictureChoice;
+    const OptionStore::BoardPictures noSelection {.source = OptionValues::PictureSource::NoneSelected,
+        .byState = {PictureChoice::NoneSelected, PictureChoice::NoneSelected, PictureChoice::NoneSelected},
+        .files = {}};
     EXPECT_EQ(run.store.boardPictures, noSelection);
     EXPECT_FALSE(run.dlg->boardPage()->builtInForAllButton()->isChecked());
     EXPECT_FALSE(run.dlg->boardPage()->perStateButton()->isChecked());
-    EXPECT_EQ(run.store.sounds.stepping.synchronous, 0);
-    EXPECT_EQ(run.store.sounds.stepping.asynchronous, 0);
+    EXPECT_EQ(run.store.sounds.stepping.playback, OptionValues::Playback::NoneSelected);
     EXPECT_TRUE(run.store.ticketPreview.fixedDate.isEmpty());
     ASSERT_EQ(run.console.restored.size(), 1u);
     EXPECT_EQ(run.console.restored[0].left, 0);

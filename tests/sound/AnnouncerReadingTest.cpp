@@ -20,8 +20,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + u'/';
         auto& pre = options.sounds.preAnnouncement;
-        pre.useFixed = OptionStore::kNotSelected;
-        pre.useByFlag = OptionStore::kSelected;
+        pre.choice = OptionValues::SoundChoice::ByValue;
         pre.byFlag[0] = QStringLiteral("chime.wav");
         sound.events = &events;
         speech.events = &events;

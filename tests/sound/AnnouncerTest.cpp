@@ -47,8 +47,8 @@ protected:
     }
     void selectFixedSound(bool fixed)
     {
-        options.sounds.preAnnouncement.useFixed = fixed ? OptionStore::kSelected : OptionStore::kNotSelected;
-        options.sounds.preAnnouncement.useByFlag = fixed ? OptionStore::kNotSelected : OptionStore::kSelected;
+        options.sounds.preAnnouncement.choice
+            = fixed ? OptionValues::SoundChoice::Fixed : OptionValues::SoundChoice::ByValue;
     }
 
     QTemporaryDir dir;
@@ -131,8 +131,7 @@ TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
 {
     announcer.startSpeech();
     selectFixedSound(false);
-    options.sounds.preAnnouncement.synchronous = OptionStore::kNotSelected; // not synchronised
-    options.sounds.preAnnouncement.asynchronous = OptionStore::kSelected;
+    options.sounds.preAnnouncement.playback = OptionValues::Playback::Asynchronous; // not synchronised
     // chime flags 0..4, -1 and 3
     writeRows(QStringLiteral("7"), 7, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, -1}, {0, 3}});
     announcer.loadAnnouncements(folder, QStringLiteral("7"));
@@ -142,8 +141,7 @@ TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
         (QStringList {QStringLiteral("snd4.wav S3 0 0"), QStringLiteral("snd5.wav S3 0 0"),
             QStringLiteral("snd6.wav S3 0 0"), QStringLiteral("snd6.wav S3 0 0")}));
     sound.calls.clear();
-    options.sounds.preAnnouncement.synchronous = OptionStore::kSelected; // synchronised
-    options.sounds.preAnnouncement.asynchronous = OptionStore::kNotSelected;
+    options.sounds.preAnnouncement.playback = OptionValues::Playback::Synchronous; // synchronised
     for (int i = 0; i < 6; ++i)
         announcer.announceBack();
     EXPECT_EQ(sound.calls,

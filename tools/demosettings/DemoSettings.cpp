@@ -16,13 +16,6 @@ QString under(const QDir& root, const char* relative)
     return QDir::toNativeSeparators(QDir::cleanPath(root.absoluteFilePath(QString::fromLatin1(relative))));
 }
 
-// Selects one button of an option group of two.
-void select(qint16& selected, qint16& other)
-{
-    selected = OptionValues::kSelected;
-    other = OptionValues::kNotSelected;
-}
-
 } // namespace
 
 SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
@@ -33,10 +26,11 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
     // is created (the first item of each list selected, today as the fixed date).
     SettingsValues values;
     OptionValues& store = values.options;
-    store.ticketNumbers.scheme = 0;
-    store.stopName.font = 0;
-    store.stopName.prefixFont = 0;
-    store.stopName.prefixMode = 0;
+    using O = OptionValues;
+    store.ticketNumbers.scheme = O::TicketNumbering::FromOne;
+    store.stopName.font = O::SignFont::Gothic;
+    store.stopName.prefixFont = O::PrefixFont::AllGothic;
+    store.stopName.prefixMode = O::PrefixMode::Hidden;
     store.sounds.stepping.column = 0;
     auto& info = store.infoDigits;
     info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 0;
@@ -49,16 +43,14 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
 
     // Panels set individually: OFF built in, ON1 and ON2 the backlit pictures.
     auto& pictures = store.boardPictures;
-    select(pictures.perState, pictures.builtInForAll);
-    select(pictures.byState[0].builtIn, pictures.byState[0].userFile);
-    select(pictures.byState[1].userFile, pictures.byState[1].builtIn);
-    select(pictures.byState[2].userFile, pictures.byState[2].builtIn);
+    pictures.source = O::PictureSource::PerState;
+    pictures.byState = {O::PictureChoice::BuiltIn, O::PictureChoice::UserFile, O::PictureChoice::UserFile};
     pictures.files[1] = under(root, files::kPanelOn1);
     pictures.files[2] = under(root, files::kPanelOn2);
 
     // The sign: "次は" before the name (the small は), on black, as the unlit dots of a real LED
     // sign look.
-    store.stopName.prefixMode = 1;
+    store.stopName.prefixMode = O::PrefixMode::SmallHa;
     store.stopName.backColour = 0x00000000;
 
     // Sounds: route setting, keys, a chime at every step (the fares change while it rings),
@@ -66,19 +58,19 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today)
     auto& sounds = store.sounds;
     sounds.routeSetting = under(root, files::kRouteSound);
     sounds.keys = under(root, files::kKeySound);
-    select(sounds.stepping.useFixed, sounds.stepping.useByColumn);
+    sounds.stepping.choice = O::SoundChoice::Fixed;
     sounds.stepping.fixed = under(root, files::kChime);
-    select(sounds.stepping.asynchronous, sounds.stepping.synchronous);
-    select(sounds.preAnnouncement.useByFlag, sounds.preAnnouncement.useFixed);
+    sounds.stepping.playback = O::Playback::Asynchronous;
+    sounds.preAnnouncement.choice = O::SoundChoice::ByValue;
     sounds.preAnnouncement.fixed = under(root, files::kMelody);
     for (int flag = 0; flag < 3; ++flag)
         sounds.preAnnouncement.byFlag[flag] = under(root, files::kAnnounce[flag]);
-    select(sounds.preAnnouncement.synchronous, sounds.preAnnouncement.asynchronous);
+    sounds.preAnnouncement.playback = O::Playback::Synchronous;
 
     // Ticket preview with the full sample plug-in, dated at each print.
-    store.ticketPreview.enabled = 1;
+    store.ticketPreview.enabled = O::Check::Checked;
     store.ticketPreview.pluginPath = under(root, files::kPlugin);
-    store.ticketPreview.dateMode = OptionValues::TicketDateMode::SystemDateAtEachPrint;
+    store.ticketPreview.dateMode = O::TicketDateMode::SystemDateAtEachPrint;
 
     // The console: keypad in front (the lists sent to the back), the preview drawer open.
     values.console.hiddenFrame = 0;
