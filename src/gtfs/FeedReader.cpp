@@ -275,8 +275,8 @@ bool FeedReader::readStopTimes()
 {
     auto t = FeedTable::open(m_source, QStringLiteral("stop_times.txt"), true, m_error);
     if (!t) return false;
-    if (!t->header({QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
-            m_error))
+    if (!t->header(
+            {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")}, m_error))
         return false;
     const StopTimeColumns columns {std::size_t(t->column("trip_id")), std::size_t(t->column("stop_id")),
         std::size_t(t->column("stop_sequence")), t->column("pickup_type"), t->column("drop_off_type")};
@@ -315,7 +315,8 @@ bool FeedReader::addStopTime(const FeedTable& t, const StopTimeColumns& columns,
     const auto stop = m_stopIndex.find(stringView(trimmedView(f[columns.stop])));
     if (stop == m_stopIndex.end()) {
         m_error = {t.name(), t.line(),
-            QStringLiteral("stop_id \"%1\" is not in stops.txt").arg(QString::fromUtf8(trimmedView(f[columns.stop])))};
+            QStringLiteral("stop_id \"%1\" is not in stops.txt")
+                .arg(QString::fromUtf8(trimmedView(f[columns.stop])))};
         return false;
     }
     bool ok = false;
@@ -328,7 +329,9 @@ bool FeedReader::addStopTime(const FeedTable& t, const StopTimeColumns& columns,
     std::vector<Call>& tripCalls = m_calls[std::size_t(trip)];
     if (tripCalls.size() >= std::size_t(kMaxTripStops)) {
         m_error = {t.name(), t.line(),
-            QStringLiteral("trip \"%1\" has more than %2 stops").arg(m_trips[std::size_t(trip)].id).arg(kMaxTripStops)};
+            QStringLiteral("trip \"%1\" has more than %2 stops")
+                .arg(m_trips[std::size_t(trip)].id)
+                .arg(kMaxTripStops)};
         return false;
     }
     tripCalls.push_back({sequence, stop->second, t.line()});
@@ -391,7 +394,9 @@ bool FeedReader::groupTrips(std::map<PatternKey, PatternTrips>& found)
         for (std::size_t c = 0; c < tripCalls.size(); ++c) {
             if (c > 0 && tripCalls[c].sequence == tripCalls[c - 1].sequence) {
                 m_error = {QStringLiteral("stop_times.txt"), tripCalls[c].line,
-                    QStringLiteral("trip \"%1\" has stop_sequence %2 twice").arg(trip.id).arg(tripCalls[c].sequence)};
+                    QStringLiteral("trip \"%1\" has stop_sequence %2 twice")
+                        .arg(trip.id)
+                        .arg(tripCalls[c].sequence)};
                 return false;
             }
             k.stops.append(placeOf[std::size_t(tripCalls[c].stop)]);
@@ -504,8 +509,8 @@ bool FeedReader::readFareAttributes()
         bool ok = false;
         const double price = t->field(f, "price").toDouble(&ok);
         if (!ok || price < 0 || !std::isfinite(price)) {
-            m_error = {
-                t->name(), t->line(), QStringLiteral("price \"%1\" is not a number").arg(t->field(f, "price"))};
+            m_error = {t->name(), t->line(),
+                QStringLiteral("price \"%1\" is not a number").arg(t->field(f, "price"))};
             return false;
         }
         const QString id = t->field(f, "fare_id");

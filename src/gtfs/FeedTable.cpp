@@ -128,7 +128,8 @@ bool FeedTable::tooLong(qint64 start, FeedError& error)
 {
     if (bytesRead() - start <= kMaxRecordBytes) return false;
     error = {m_name, m_recordLine,
-        QStringLiteral("the line is longer than %1 bytes; no line of a feed is that long").arg(kMaxRecordBytes)};
+        QStringLiteral("the line is longer than %1 bytes; no line of a feed is that long")
+            .arg(kMaxRecordBytes)};
     return true;
 }
 
@@ -153,7 +154,8 @@ FeedTable::Step FeedTable::quotedField(QByteArray& f, qint64 start, FeedError& e
         if (tooLong(start, error)) return Step::Failed;
     }
     if (!closed) {
-        if (m_readError.isEmpty()) error = {m_name, m_recordLine, QStringLiteral("quoted field is not closed")};
+        if (m_readError.isEmpty())
+            error = {m_name, m_recordLine, QStringLiteral("quoted field is not closed")};
         return Step::LineEnd;
     }
     c = peek();

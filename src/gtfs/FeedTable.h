@@ -37,7 +37,8 @@ public:
     bool header(const QStringList& required, FeedError& error);
     // The header, then each run over the records; false on an error (error is set) or when each
     // returns false.
-    bool forEach(const QStringList& required, FeedError& error, const std::function<bool(const Fields&)>& each);
+    bool forEach(
+        const QStringList& required, FeedError& error, const std::function<bool(const Fields&)>& each);
 
     int column(const char* name) const { return int(m_header.indexOf(QLatin1String(name))); }
     // The field of that column of a record, trimmed and decoded; empty when there is no such column.

@@ -108,9 +108,12 @@ QString stopNameProblem(const Stop& s)
     }
     if (s.name.isEmpty()) return QStringLiteral("stop %1 has no name (stop_name is empty)").arg(s.id);
     if (s.name.size() > kMaxNameLength)
-        return QStringLiteral("the name of stop %1 is longer than %2 characters").arg(s.id).arg(kMaxNameLength);
+        return QStringLiteral("the name of stop %1 is longer than %2 characters")
+            .arg(s.id)
+            .arg(kMaxNameLength);
     if (s.name.contains(u'"'))
-        return QStringLiteral("the name of stop %1 has a double quote, which an announcement line cannot hold")
+        return QStringLiteral(
+            "the name of stop %1 has a double quote, which an announcement line cannot hold")
             .arg(s.id);
     return {};
 }
@@ -127,7 +130,9 @@ bool checkNames(const Feed& feed, const Pattern& pattern, FeedError& error)
     }
     if (const Route* r = feed.route(pattern.routeId); r && r->name.size() > kMaxNameLength) {
         error = {QStringLiteral("routes.txt"), r->line,
-            QStringLiteral("the name of route %1 is longer than %2 characters").arg(r->id).arg(kMaxNameLength)};
+            QStringLiteral("the name of route %1 is longer than %2 characters")
+                .arg(r->id)
+                .arg(kMaxNameLength)};
         return false;
     }
     if (pattern.headsign.size() > kMaxNameLength) {
@@ -203,7 +208,9 @@ bool FareCells::fill(Import& im, FeedError& error)
         }
         if (int(m_ticketZones.size()) > FareRow::kFares) {
             error = {QStringLiteral("stops.txt"), s.line,
-                QStringLiteral("pattern %1 issues more than %2 ticket numbers").arg(m_pattern.id).arg(FareRow::kFares)};
+                QStringLiteral("pattern %1 issues more than %2 ticket numbers")
+                    .arg(m_pattern.id)
+                    .arg(FareRow::kFares)};
             return false;
         }
         FareRow& row = im.rows[std::size_t(i)];
@@ -220,8 +227,10 @@ const std::optional<ZoneFare>& FareCells::fareFor(const ZoneKey& key)
 {
     auto cached = m_fares.find(key);
     if (cached == m_fares.end())
-        cached = m_fares.emplace(key, fareBetween(m_feed, m_rules, key.first, key.second, m_options.ambiguousFare))
-                     .first;
+        cached
+            = m_fares
+                  .emplace(key, fareBetween(m_feed, m_rules, key.first, key.second, m_options.ambiguousFare))
+                  .first;
     return cached->second;
 }
 
@@ -241,7 +250,8 @@ bool FareCells::fillCell(Import& im, FareRow& row, const Stop& s, std::size_t p,
     }
     if (fare->price > 32767 || fare->price != std::floor(fare->price)) {
         error = {QStringLiteral("fare_attributes.txt"), fare->line,
-            QStringLiteral("price %1 does not fit a fare window (whole numbers 0 to 32767)").arg(fare->price)};
+            QStringLiteral("price %1 does not fit a fare window (whole numbers 0 to 32767)")
+                .arg(fare->price)};
         return false;
     }
     row.fares[p] = qint16(fare->price);
@@ -433,7 +443,8 @@ bool writeAnnouncements(const Feed& feed, const Pattern& pattern, const ImportOp
     if (!bytes) {
         const QString what = route ? route->name + u' ' + d.to : d.to;
         error = {QStringLiteral("routes.txt"), 0,
-            QStringLiteral("the route name or headsign \"%1\" has a character without a CP932 form").arg(what)};
+            QStringLiteral("the route name or headsign \"%1\" has a character without a CP932 form")
+                .arg(what)};
         return false;
     }
     im.announcementFile = *bytes;
