@@ -87,6 +87,110 @@ InputError firstInvalidUtf8(QByteArrayView bytes)
     return {};
 }
 
+// The records of a text, field by field. A line ends at LF or CR LF; a CR alone is part of the
+// field.
+class CsvParser {
+public:
+    explicit CsvParser(const QString& text)
+        : m_text(text)
+        , m_n(text.size())
+    {
+    }
+
+    std::optional<std::vector<CsvRecord>> records(InputError& error)
+    {
+        std::vector<CsvRecord> out;
+        CsvRecord record;
+        while (m_i < m_n) {
+            CsvField field;
+            field.line = m_line;
+            const int column = int(record.size()) + 1;
+            const bool read
+                = m_text[m_i] == u'"' ? quotedField(field, column, error) : plainField(field, column, error);
+            if (!read) return std::nullopt;
+            record.push_back(std::move(field));
+            if (m_i < m_n && m_text[m_i] == u',') {
+                ++m_i;
+                if (!atLineEnd(m_i)) continue;
+                // A comma at the end of the line: one more, empty field.
+                record.push_back({QString(), m_line});
+            }
+            out.push_back(std::move(record));
+            record.clear();
+            skipLineEnd();
+        }
+        // Blank lines at the end are not records.
+        while (!out.empty() && out.back().size() == 1 && out.back()[0].text.isEmpty())
+            out.pop_back();
+        return out;
+    }
+
+private:
+    bool atLineEnd(qsizetype at) const
+    {
+        return at >= m_n || m_text[at] == u'\n'
+            || (m_text[at] == u'\r' && at + 1 < m_n && m_text[at + 1] == u'\n');
+    }
+    void skipLineEnd()
+    {
+        if (m_i < m_n && m_text[m_i] == u'\r') ++m_i;
+        if (m_i < m_n && m_text[m_i] == u'\n') ++m_i;
+        ++m_line;
+    }
+
+    // A field in quotes, from its opening quote to the comma or line end after its closing one.
+    bool quotedField(CsvField& field, int column, InputError& error)
+    {
+        const int startLine = m_line;
+        ++m_i;
+        bool closed = false;
+        while (m_i < m_n) {
+            const QChar c = m_text[m_i];
+            if (c == u'"') {
+                if (m_i + 1 < m_n && m_text[m_i + 1] == u'"') {
+                    field.text += u'"';
+                    m_i += 2;
+                    continue;
+                }
+                ++m_i;
+                closed = true;
+                break;
+            }
+            if (c == u'\n') ++m_line;
+            field.text += c;
+            ++m_i;
+        }
+        if (!closed) {
+            error = {startLine, column, QStringLiteral("quoted field is not closed")};
+            return false;
+        }
+        if (!atLineEnd(m_i) && m_text[m_i] != u',') {
+            error = {m_line, column, QStringLiteral("characters after the closing quote")};
+            return false;
+        }
+        return true;
+    }
+
+    // A field without quotes, up to the comma or line end.
+    bool plainField(CsvField& field, int column, InputError& error)
+    {
+        while (!atLineEnd(m_i) && m_text[m_i] != u',') {
+            if (m_text[m_i] == u'"') {
+                error = {m_line, column, QStringLiteral("a quote inside a field that is not quoted")};
+                return false;
+            }
+            field.text += m_text[m_i];
+            ++m_i;
+        }
+        return true;
+    }
+
+    const QString& m_text;
+    const qsizetype m_n;
+    qsizetype m_i = 0;
+    int m_line = 1;
+};
+
 } // namespace
 
 std::optional<std::vector<CsvRecord>> parseCsv(const QByteArray& input, InputError& error)
@@ -99,82 +203,7 @@ std::optional<std::vector<CsvRecord>> parseCsv(const QByteArray& input, InputErr
         return std::nullopt;
     }
     const QString text = QString::fromUtf8(bytes);
-
-    std::vector<CsvRecord> records;
-    CsvRecord record;
-    int line = 1;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    // A line ends at LF or CR LF; a CR alone is part of the field.
-    auto atLineEnd = [&](qsizetype at) {
-        return at >= n || text[at] == u'\n' || (text[at] == u'\r' && at + 1 < n && text[at + 1] == u'\n');
-    };
-    auto skipLineEnd = [&] {
-        if (i < n && text[i] == u'\r') ++i;
-        if (i < n && text[i] == u'\n') ++i;
-        ++line;
-    };
-    while (i < n) {
-        // One field.
-        CsvField field;
-        field.line = line;
-        int column = int(record.size()) + 1;
-        if (text[i] == u'"') {
-            const int startLine = line;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                const QChar c = text[i];
-                if (c == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        field.text += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                if (c == u'\n') ++line;
-                field.text += c;
-                ++i;
-            }
-            if (!closed) {
-                error = {startLine, column, QStringLiteral("quoted field is not closed")};
-                return std::nullopt;
-            }
-            if (!atLineEnd(i) && text[i] != u',') {
-                error = {line, column, QStringLiteral("characters after the closing quote")};
-                return std::nullopt;
-            }
-        } else {
-            while (!atLineEnd(i) && text[i] != u',') {
-                if (text[i] == u'"') {
-                    error = {line, column, QStringLiteral("a quote inside a field that is not quoted")};
-                    return std::nullopt;
-                }
-                field.text += text[i];
-                ++i;
-            }
-        }
-        record.push_back(std::move(field));
-        if (i < n && text[i] == u',') {
-            ++i;
-            if (atLineEnd(i)) {
-                // A comma at the end of the line: one more, empty field.
-                record.push_back({QString(), line});
-            } else {
-                continue;
-            }
-        }
-        records.push_back(std::move(record));
-        record.clear();
-        skipLineEnd();
-    }
-    // Blank lines at the end are not records.
-    while (!records.empty() && records.back().size() == 1 && records.back()[0].text.isEmpty())
-        records.pop_back();
-    return records;
+    return CsvParser(text).records(error);
 }
 
 namespace {

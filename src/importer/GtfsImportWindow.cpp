@@ -62,12 +62,35 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     setWindowTitle(QStringLiteral("GTFS-JP 取り込み"));
     setAccessibleName(windowTitle());
     auto* main = new QVBoxLayout(this);
+    main->addWidget(feedFrame());
+    addPatternList(main);
+    main->addLayout(optionsAndWarnings());
+    addStateAndButtons(main);
+    // No button answers Return: in the feed box it reads the feed, nowhere else may it write or
+    // open a picker by surprise.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connectControls();
+    m_confirmReplace = [this](const QString& question) {
+        return QMessageBox::question(
+                   this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    resize(820, 600);
+    updatePreview();
+}
 
-    // The feed.
-    auto* feedFrame = named(new QGroupBox(QStringLiteral("フィード（.zip またはフォルダー）")),
+GtfsImportWindow::~GtfsImportWindow() = default;
+
+// The feed: its path, the pickers, the reading's progress and its cancel.
+QGroupBox* GtfsImportWindow::feedFrame()
+{
+    auto* frame = named(new QGroupBox(QStringLiteral("フィード（.zip またはフォルダー）")),
         QStringLiteral("feedFrame"), QStringLiteral("フィード"));
-    feedFrame->setAccessibleDescription(QStringLiteral("取り込む GTFS-JP のフィードを選んで読み込みます"));
-    auto* feedLayout = new QGridLayout(feedFrame);
+    frame->setAccessibleDescription(QStringLiteral("取り込む GTFS-JP のフィードを選んで読み込みます"));
+    auto* feedLayout = new QGridLayout(frame);
     m_feedEdit = named(new QLineEdit, QStringLiteral("feedPath"), QStringLiteral("フィードの場所"));
     m_feedEdit->setPlaceholderText(QStringLiteral("GTFS-JP の .zip ファイルかフォルダー"));
     m_archiveButton = named(new QPushButton(QStringLiteral("ZIP を選ぶ...")), QStringLiteral("cmdChooseZip"),
@@ -96,9 +119,12 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     feedLayout->addWidget(m_progress, 1, 0, 1, 3);
     feedLayout->addWidget(m_cancelButton, 1, 3);
     feedLayout->setColumnStretch(0, 1);
-    main->addWidget(feedFrame);
+    return frame;
+}
 
-    // The patterns.
+// The patterns, one of which is picked.
+void GtfsImportWindow::addPatternList(QVBoxLayout* main)
+{
     auto* patternCaption = new QLabel(QStringLiteral("系統パターン（取り込むものを一つ選びます）"));
     main->addWidget(patternCaption);
     m_patternList = named(new QTreeWidget, QStringLiteral("patternList"), QStringLiteral("系統パターン"));
@@ -115,8 +141,11 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     m_patternList->header()->setStretchLastSection(true);
     m_patternList->setMinimumHeight(160);
     main->addWidget(m_patternList, 1);
+}
 
-    // The import's options and what it warns about.
+// The import's options and what it warns about, side by side.
+QHBoxLayout* GtfsImportWindow::optionsAndWarnings()
+{
     auto* lower = new QHBoxLayout;
     auto* optionsFrame = named(new QGroupBox(QStringLiteral("取り込みの設定")),
         QStringLiteral("importOptions"), QStringLiteral("取り込みの設定"));
@@ -165,10 +194,13 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     m_warnings->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     warningsLayout->addWidget(m_warnings);
     lower->addWidget(warningsFrame, 1);
-    main->addLayout(lower);
+    return lower;
+}
 
-    // The two lines of state are read by what they say (「書き込み先: …」, the status), as every
-    // label is, and told again whenever it changes.
+// The two lines of state are read by what they say (「書き込み先: …」, the status), as every label
+// is, and told again whenever it changes; then the buttons.
+void GtfsImportWindow::addStateAndButtons(QVBoxLayout* main)
+{
     m_target = named(new QLabel, QStringLiteral("importTarget"), QString());
     m_target->setAccessibleDescription(QStringLiteral("取り込むと書き込まれるファイル"));
     m_target->setWordWrap(true);
@@ -190,14 +222,11 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     buttons->addWidget(m_importButton);
     buttons->addWidget(m_closeButton);
     main->addLayout(buttons);
+}
 
-    // No button answers Return: in the feed box it reads the feed, nowhere else may it write or
-    // open a picker by surprise.
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
+// The progress's timer, and every control's signal connected.
+void GtfsImportWindow::connectControls()
+{
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);
 
@@ -223,17 +252,7 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, 
     connect(m_importButton, &QPushButton::clicked, this, &GtfsImportWindow::writeRoute);
     connect(m_closeButton, &QPushButton::clicked, this, &GtfsImportWindow::reject);
     connect(&m_store, &OptionStore::changed, this, &GtfsImportWindow::updateTarget);
-
-    m_confirmReplace = [this](const QString& question) {
-        return QMessageBox::question(
-                   this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
-    };
-    resize(820, 600);
-    updatePreview();
 }
-
-GtfsImportWindow::~GtfsImportWindow() = default;
 
 void GtfsImportWindow::chooseArchive()
 {

@@ -19,6 +19,8 @@ class IPickers;
 class OptionStore;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +28,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QVBoxLayout;
 
 class GtfsImportWindow final : public QDialog {
     Q_OBJECT
@@ -97,6 +100,12 @@ protected:
     void reject() override;
 
 private:
+    // The window's parts, made and laid out from the top down, then their signals connected.
+    QGroupBox* feedFrame();
+    void addPatternList(QVBoxLayout* main);
+    QHBoxLayout* optionsAndWarnings();
+    void addStateAndButtons(QVBoxLayout* main);
+    void connectControls();
     void chooseArchive();
     void chooseFolder();
     void fitColumns();

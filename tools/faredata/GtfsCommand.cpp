@@ -17,7 +17,9 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
+#include <variant>
 
 namespace gtfs {
 
@@ -96,113 +98,161 @@ bool validRouteNumber(const QString& s)
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-} // namespace
+using Out = void (*)(const QByteArray&);
+using Fail = int (*)(const QString&);
 
-int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
+const QString& usage()
 {
-    const QString usage = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
-                                         "--route NUMBER [--first-ticket 0|1] [--tickets zones|once] "
-                                         "[--ambiguous-fare low|high] [--english] [--strict] -o FOLDER");
-    if (args.size() < 2) return fail(usage);
-    const QString& folder = args[0];
-    const QString& command = args[1];
-    if (command == QStringLiteral("routes")) {
-        if (args.size() != 2) return fail(usage);
-        FeedError error;
-        const auto feed = loadWithProgress(folder, error);
-        if (!feed) return fail(error.text());
-        for (const QString& w : feed->warnings)
-            warn(w);
-        out(patternListing(*feed));
-        return 0;
-    }
-    if (command != QStringLiteral("import") || args.size() < 3) return fail(usage);
-    const QString& patternId = args[2];
+    static const QString text
+        = QStringLiteral("usage: faredata gtfs FEED routes | gtfs FEED import PATTERN "
+                         "--route NUMBER [--first-ticket 0|1] [--tickets zones|once] "
+                         "[--ambiguous-fare low|high] [--english] [--strict] -o FOLDER");
+    return text;
+}
+
+// "faredata gtfs FEED routes": the feed's patterns listed on standard output.
+int listRoutes(const QString& folder, Out out, Fail fail)
+{
+    FeedError error;
+    const auto feed = loadWithProgress(folder, error);
+    if (!feed) return fail(error.text());
+    for (const QString& w : feed->warnings)
+        warn(w);
+    out(patternListing(*feed));
+    return 0;
+}
+
+// The options of "faredata gtfs FEED import PATTERN ...".
+struct ImportCommand {
     QString routeNumber, outFolder;
     ImportOptions options;
     bool strict = false; // a cell without a fare is an error
+};
+
+// The import's options from args[3] on; a message for fail when they are wrong.
+std::optional<QString> parseImportOptions(const QStringList& args, ImportCommand& command)
+{
+    ImportOptions& options = command.options;
     for (qsizetype i = 3; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QStringLiteral("--strict")) {
-            strict = true;
+            command.strict = true;
             continue;
         }
         if (a == QStringLiteral("--english")) {
             options.english = true;
             continue;
         }
-        if (i + 1 >= args.size()) return fail(usage);
+        if (i + 1 >= args.size()) return usage();
         if (a == QStringLiteral("--route"))
-            routeNumber = args[++i];
+            command.routeNumber = args[++i];
         else if (a == QStringLiteral("-o"))
-            outFolder = args[++i];
+            command.outFolder = args[++i];
         else if (a == QStringLiteral("--first-ticket")) {
             const QString& v = args[++i];
             if (v != QStringLiteral("0") && v != QStringLiteral("1"))
-                return fail(QStringLiteral("--first-ticket takes 0 or 1"));
+                return QStringLiteral("--first-ticket takes 0 or 1");
             options.firstTicket = v.toInt();
         } else if (a == QStringLiteral("--tickets")) {
             const QString& v = args[++i];
             if (v != QStringLiteral("zones") && v != QStringLiteral("once"))
-                return fail(QStringLiteral("--tickets takes zones or once"));
+                return QStringLiteral("--tickets takes zones or once");
             options.tickets = v == QStringLiteral("once") ? TicketIssue::Once : TicketIssue::Zones;
         } else if (a == QStringLiteral("--ambiguous-fare")) {
             const QString& v = args[++i];
             if (v != QStringLiteral("low") && v != QStringLiteral("high"))
-                return fail(QStringLiteral("--ambiguous-fare takes low or high"));
+                return QStringLiteral("--ambiguous-fare takes low or high");
             options.ambiguousFare = v == QStringLiteral("high") ? AmbiguousFare::High : AmbiguousFare::Low;
         } else {
-            return fail(usage);
+            return usage();
         }
     }
-    if (routeNumber.isEmpty() || outFolder.isEmpty()) return fail(usage);
-    if (!validRouteNumber(routeNumber))
-        return fail(
-            QStringLiteral("--route takes a route number of 1 to 5 digits, not \"%1\"").arg(routeNumber));
-    if (!QDir(outFolder).exists()) return fail(QStringLiteral("%1: no such folder").arg(outFolder));
+    if (command.routeNumber.isEmpty() || command.outFolder.isEmpty()) return usage();
+    if (!validRouteNumber(command.routeNumber))
+        return QStringLiteral("--route takes a route number of 1 to 5 digits, not \"%1\"")
+            .arg(command.routeNumber);
+    if (!QDir(command.outFolder).exists()) return QStringLiteral("%1: no such folder").arg(command.outFolder);
+    return std::nullopt;
+}
 
-    FeedError error;
-    const auto feed = loadWithProgress(folder, error);
-    if (!feed) return fail(error.text());
-    for (const QString& w : feed->warnings)
-        warn(w);
-    const std::vector<const Pattern*> matching = feed->patternsMatching(patternId);
+// The one pattern whose id is or starts with patternId; a message for fail when none or several.
+std::variant<const Pattern*, QString> matchingPattern(
+    const Feed& feed, const QString& folder, const QString& patternId)
+{
+    const std::vector<const Pattern*> matching = feed.patternsMatching(patternId);
     if (matching.empty())
-        return fail(QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
-                        .arg(folder, patternId));
+        return QStringLiteral("%1: no pattern \"%2\" (see \"faredata gtfs FEED routes\")")
+            .arg(folder, patternId);
     if (matching.size() > 1) {
         QStringList candidates;
         for (const Pattern* p : matching) {
             candidates.append(
                 QStringLiteral("%1 (route %2, direction %3, %4)")
                     .arg(p->id, p->routeId, p->direction.isEmpty() ? QStringLiteral("-") : p->direction,
-                        p->headsign.isEmpty() ? feed->stops.at(p->stopIds.last()).name : p->headsign));
+                        p->headsign.isEmpty() ? feed.stops.at(p->stopIds.last()).name : p->headsign));
         }
-        return fail(QStringLiteral("%1: pattern \"%2\" is ambiguous: %3")
-                        .arg(folder, patternId, candidates.join(QStringLiteral(", "))));
+        return QStringLiteral("%1: pattern \"%2\" is ambiguous: %3")
+            .arg(folder, patternId, candidates.join(QStringLiteral(", ")));
     }
-    const Pattern* pattern = matching.front();
-    const auto im = importPattern(*feed, *pattern, options, error);
+    return matching.front();
+}
+
+// Both files of the route written into the folder; a message for fail when they are not.
+std::optional<QString> writeRoute(const Import& im, const ImportCommand& command)
+{
+    const QString name = FareOperation::routeName(command.routeNumber);
+    const QString hy3 = QDir(command.outFolder).filePath(name + QStringLiteral(".hy3"));
+    const QString tp = QDir(command.outFolder).filePath(name + QStringLiteral("tp.csv"));
+    int bad = -1;
+    const QByteArray fareBytes = fareFileBytes(im.rows, &bad);
+    if (fareBytes.isEmpty()) return QStringLiteral("%1: the fare file cannot be written").arg(hy3);
+    QString writeError;
+    if (!writeBothFiles(
+            {std::make_pair(hy3, fareBytes), std::make_pair(tp, im.announcementFile)}, writeError))
+        return writeError;
+    return std::nullopt;
+}
+
+// "faredata gtfs FEED import PATTERN ...": the pattern written as a route's two files.
+int importRoute(const QStringList& args, Fail fail)
+{
+    const QString& folder = args[0];
+    const QString& patternId = args[2];
+    ImportCommand command;
+    if (const std::optional<QString> wrong = parseImportOptions(args, command)) return fail(*wrong);
+
+    FeedError error;
+    const auto feed = loadWithProgress(folder, error);
+    if (!feed) return fail(error.text());
+    for (const QString& w : feed->warnings)
+        warn(w);
+    const std::variant<const Pattern*, QString> match = matchingPattern(*feed, folder, patternId);
+    if (const QString* why = std::get_if<QString>(&match)) return fail(*why);
+    const auto im = importPattern(*feed, *std::get<const Pattern*>(match), command.options, error);
     if (!im) return fail(error.text());
-    if (strict && im->emptyCells > 0) {
+    if (command.strict && im->emptyCells > 0) {
         for (qsizetype w = 0; w + 1 < im->warnings.size(); ++w)
             warn(im->warnings[w]);
         return fail(im->warnings.back() + QStringLiteral("; with --strict nothing is written"));
     }
     for (const QString& w : im->warnings)
         warn(w);
-
-    const QString name = FareOperation::routeName(routeNumber);
-    const QString hy3 = QDir(outFolder).filePath(name + QStringLiteral(".hy3"));
-    const QString tp = QDir(outFolder).filePath(name + QStringLiteral("tp.csv"));
-    int bad = -1;
-    const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
-    if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
-    QString writeError;
-    if (!writeBothFiles(
-            {std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
-        return fail(writeError);
+    if (const std::optional<QString> failed = writeRoute(*im, command)) return fail(*failed);
     return 0;
+}
+
+} // namespace
+
+int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(const QString&))
+{
+    if (args.size() < 2) return fail(usage());
+    const QString& command = args[1];
+    if (command == QStringLiteral("routes")) {
+        if (args.size() != 2) return fail(usage());
+        return listRoutes(args[0], out, fail);
+    }
+    if (command != QStringLiteral("import") || args.size() < 3) return fail(usage());
+    return importRoute(args, fail);
 }
 
 } // namespace gtfs
