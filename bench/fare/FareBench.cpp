@@ -49,9 +49,9 @@ struct NullTicket : ITicketPort {
     void refreshPreview() override { }
 };
 struct NullSound : ISoundPlayer {
-    void play(const QString&, const QString&, qint16, qint16) override { }
+    void play(const QString&, SoundChannel, Playback) override { }
     void closeAll() override { }
-    void stop(const QString&) override { }
+    void stop(SoundChannel) override { }
 };
 struct NullAnnouncements : IAnnouncementLoader {
     void loadAnnouncements(const QString&, const QString&) override { }

@@ -125,9 +125,9 @@ public:
     bool announcementsLeft() const override { return m_announcer.position() < m_announcer.lineCount(); }
     bool soundBusy() const override
     {
-        // Stepping sounds on S2, the sound before an announcement on S3, then the speech.
-        return m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S2"))) > 0
-            || m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S3"))) > 0
+        // The stepping sounds, the sound before an announcement, then the speech.
+        return m_audio.remainingMs(m_sound.aliasOf(SoundChannel::Stepping)) > 0
+            || m_audio.remainingMs(m_sound.aliasOf(SoundChannel::Announcement)) > 0
             || m_speech.status() == ISpeechEngine::kStatusSpeaking;
     }
     bool operatorBusy() const override
@@ -385,8 +385,11 @@ struct FareboardApp::Parts {
             });
         QObject::connect(c, &ConsoleWindow::entryListPicked, c,
             [this](bool routeList) { entry.playListSound(routeList); });
-        QObject::connect(
-            c, &ConsoleWindow::stepRequested, c, [this](int direction) { stepFares(direction); });
+        // The console says 0 for データ戻し, 1 for データ送り.
+        QObject::connect(c, &ConsoleWindow::stepRequested, c, [this](int direction) {
+            if (direction == 0 || direction == 1)
+                stepFares(direction == 1 ? StepDirection::Forward : StepDirection::Back);
+        });
         QObject::connect(c, &ConsoleWindow::displayClearToggled, c, [this](bool cleared) {
             if (cleared)
                 board.clearDisplay();
@@ -396,7 +399,7 @@ struct FareboardApp::Parts {
         QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] { announceForward(); });
         QObject::connect(c, &ConsoleWindow::announceBackRequested, c, [this] {
             announcer.announceBack();
-            stepWithAnnouncement(0);
+            stepWithAnnouncement(StepDirection::Back);
         });
         QObject::connect(
             c, &ConsoleWindow::announcementStopRequested, c, [this] { announcer.stopAnnouncement(); });
@@ -415,18 +418,18 @@ struct FareboardApp::Parts {
     }
 
     // The console's データ送り / データ戻し and 案内送り, also asked for by the automatic ride.
-    void stepFares(int direction) { fare.step(direction); }
+    void stepFares(StepDirection direction) { fare.step(direction); }
     void announceForward()
     {
         announcer.announceNext();
-        stepWithAnnouncement(1);
+        stepWithAnnouncement(StepDirection::Forward);
     }
 
     void connectBoard()
     {
         // The automatic ride takes the same paths as the console's buttons.
-        QObject::connect(
-            &ride, &AutoRide::stepRequested, &board, [this](int direction) { stepFares(direction); });
+        QObject::connect(&ride, &AutoRide::stepRequested, &board,
+            [this](StepDirection direction) { stepFares(direction); });
         QObject::connect(&ride, &AutoRide::announceNextRequested, &board, [this] { announceForward(); });
         QObject::connect(&board, &DisplayBoardWindow::viewChanged, &board, [this] { saveExhibitSettings(); });
         QObject::connect(&rideActions, &RideActions::dwellChosen, &board, [this] { saveExhibitSettings(); });
@@ -462,7 +465,7 @@ struct FareboardApp::Parts {
     }
 
     // An announcement row flagged for it moves the fare data along with the announcement.
-    void stepWithAnnouncement(int direction)
+    void stepWithAnnouncement(StepDirection direction)
     {
         if (announcer.stepFlag(announcer.position()) == 1) fare.step(direction);
     }

@@ -90,7 +90,7 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
 {
     const QString fareFolder = withSeparator(m_options.folders.fares);
     const QString announcementFolder = withSeparator(m_options.folders.announcements);
-    m_sound.play(m_options.sounds.routeSetting, QStringLiteral("S1"), 0, 0);
+    m_sound.play(m_options.sounds.routeSetting, SoundChannel::Operation, Playback::Asynchronous);
 
     const qint16 section = sectionNumber(sectionText);
     const QString name = routeName(routeText);
@@ -150,16 +150,14 @@ void FareOperation::afterCommit()
 
 // --- stepping ----------------------------------------------------------------------------
 
-bool FareOperation::step(int i)
+bool FareOperation::step(StepDirection direction)
 {
-    if (i == 0) {
+    if (direction == StepDirection::Back) {
         if (m_route.rowIndex <= 0) return false;
         --m_route.rowIndex;
-    } else if (i == 1) {
+    } else {
         if (m_route.rowIndex + 1 >= m_route.rowCount) return false;
         ++m_route.rowIndex;
-    } else {
-        return false;
     }
     const int r = m_route.rowIndex + 1;
     playChime(r);
@@ -180,8 +178,7 @@ void FareOperation::playChime(int row)
         if (v < 1 || v > 3) return;
         file = stepping.byColumn[std::size_t(v - 1)];
     }
-    const qint16 sync = OptionStore::isSelected(stepping.synchronous) ? qint16(-1) : qint16(0);
-    m_sound.play(file, QStringLiteral("S2"), sync, 0);
+    m_sound.play(file, SoundChannel::Stepping, playbackOf(stepping.synchronous));
 }
 
 // --- showRow ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "fare/FareFile.h"
 #include "fare/FareTable.h"
 #include "fare/RouteState.h"
+#include "fare/StepDirection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -39,9 +40,9 @@ public:
     // the route was committed (an error after the commit is shown, the route stays set).
     bool routeSetting(const QString& routeText, const QString& sectionText);
 
-    // Command2(i): 0 back, 1 forward. Returns false when the step was not possible (nothing
-    // happened: no sound, no redraw).
-    bool step(int i);
+    // Command2(0) back, Command2(1) forward. Returns false when the step was not possible
+    // (nothing happened: no sound, no redraw).
+    bool step(StepDirection direction);
 
     // Shows row n (1..301) of the table on the panel. A row outside that range shows nothing.
     void showRow(qint16 n);

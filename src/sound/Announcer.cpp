@@ -115,7 +115,7 @@ void Announcer::announceNext()
     }
     const auto& pre = m_options.sounds.preAnnouncement;
     const QString sound = OptionStore::isSelected(pre.useFixed) ? pre.fixed : flagSound(chimeFlag(m_pos));
-    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), pre.synchronous, 0);
+    if (!sound.isEmpty()) m_sound.play(sound, SoundChannel::Announcement, playbackOf(pre.synchronous));
     speakRow(m_pos);
 }
 
@@ -128,7 +128,7 @@ void Announcer::announceBack()
     }
     const QString sound = flagSound(chimeFlag(m_pos));
     if (!sound.isEmpty())
-        m_sound.play(sound, QStringLiteral("S2"), m_options.sounds.preAnnouncement.synchronous, 0);
+        m_sound.play(sound, SoundChannel::Stepping, playbackOf(m_options.sounds.preAnnouncement.synchronous));
     speakRow(m_pos);
 }
 
@@ -140,7 +140,7 @@ void Announcer::speakRow(qint32 row)
     stopRecordedVoice();
     const QString recorded = recordedvoice::pathFor(m_filePath, row);
     if (!recorded.isEmpty()) {
-        m_sound.play(recorded, QString::fromUtf16(kRecordedVoiceChannel), 0, 0);
+        m_sound.play(recorded, SoundChannel::RecordedVoice, Playback::Asynchronous);
         m_recordedPlaying = true;
         return;
     }
@@ -217,7 +217,7 @@ void Announcer::stopRecordedVoice()
 {
     if (!m_recordedPlaying) return;
     m_recordedPlaying = false;
-    m_sound.stop(QString::fromUtf16(kRecordedVoiceChannel));
+    m_sound.stop(SoundChannel::RecordedVoice);
 }
 
 void Announcer::stopAnnouncement()

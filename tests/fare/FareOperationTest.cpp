@@ -73,7 +73,7 @@ TEST_F(FareOperationTest, RouteSettingRunsItsStepsInOrder)
     EXPECT_EQ(route.rowIndex, 2);
     EXPECT_EQ(table.row(3).stopName, QStringLiteral("S3"));
 
-    QStringList want = {QStringLiteral("play snd0.wav S1 sync 0 wait 0"),
+    QStringList want = {QStringLiteral("play snd0.wav S1 async"),
         QStringLiteral("announcements %1|12").arg(opts.folders.announcements), QStringLiteral("prefix 0"),
         QStringLiteral("stop name 系統選別中 (prefix 0)"), QStringLiteral("prefix 2")};
     for (int i = 1; i <= 12; ++i)
@@ -237,22 +237,21 @@ TEST(FareRules, LateNightFare)
 TEST_F(FareOperationTest, SteppingLimits)
 {
     setRoute(10, QStringLiteral("9"));
-    EXPECT_TRUE(op.step(1));
+    EXPECT_TRUE(op.step(StepDirection::Forward));
     EXPECT_EQ(route.rowIndex, 9);
     EXPECT_TRUE(log.calls.contains(QStringLiteral("stop name S10 (prefix -1)")));
     log.calls.clear();
-    EXPECT_FALSE(op.step(1));
+    EXPECT_FALSE(op.step(StepDirection::Forward));
     EXPECT_EQ(route.rowIndex, 9);
     EXPECT_TRUE(log.calls.isEmpty()) << "no sound and no redraw at the end";
 
     // Back is not limited by the section: it reaches row 1, then stops.
     for (int i = 0; i < 9; ++i)
-        ASSERT_TRUE(op.step(0));
+        ASSERT_TRUE(op.step(StepDirection::Back));
     EXPECT_EQ(route.rowIndex, 0);
     log.calls.clear();
-    EXPECT_FALSE(op.step(0));
+    EXPECT_FALSE(op.step(StepDirection::Back));
     EXPECT_TRUE(log.calls.isEmpty());
-    EXPECT_FALSE(op.step(2));
 }
 
 TEST_F(FareOperationTest, ChimeRules)
@@ -264,11 +263,11 @@ TEST_F(FareOperationTest, ChimeRules)
         qint16 synchronous;
         QString want; // empty: no chime
     } cases[] = {
-        {-1, 0, 0, QStringLiteral("play snd7.wav S2 sync 0 wait 0")},
-        {-1, 2, -1, QStringLiteral("play snd7.wav S2 sync -1 wait 0")},
-        {0, 1, 0, QStringLiteral("play snd8.wav S2 sync 0 wait 0")},
-        {0, 2, 0, QStringLiteral("play snd9.wav S2 sync 0 wait 0")},
-        {0, 3, -1, QStringLiteral("play snd10.wav S2 sync -1 wait 0")},
+        {-1, 0, 0, QStringLiteral("play snd7.wav S2 async")},
+        {-1, 2, -1, QStringLiteral("play snd7.wav S2 sync")},
+        {0, 1, 0, QStringLiteral("play snd8.wav S2 async")},
+        {0, 2, 0, QStringLiteral("play snd9.wav S2 async")},
+        {0, 3, -1, QStringLiteral("play snd10.wav S2 sync")},
         {0, 4, 0, {}},
         {0, 0, 0, {}},
         {0, -1, 0, {}},
@@ -284,7 +283,7 @@ TEST_F(FareOperationTest, ChimeRules)
         stepping.asynchronous = c.synchronous ? 0 : -1;
         ASSERT_TRUE(op.routeSetting(QStringLiteral("4"), QStringLiteral("1")));
         log.calls.clear();
-        ASSERT_TRUE(op.step(1));
+        ASSERT_TRUE(op.step(StepDirection::Forward));
         const QStringList plays = log.matching(QStringLiteral("play"));
         EXPECT_EQ(plays, c.want.isEmpty() ? QStringList() : QStringList {c.want}) << c.columnValue;
         if (!c.want.isEmpty()) {
@@ -425,7 +424,7 @@ TEST_F(FareOperationTest, RouteSettingWhileTheSignShowsAName)
     panel.onStopName = [&] {
         if (std::exchange(once, false)) op.routeSetting(QStringLiteral("8"), QStringLiteral("2"));
     };
-    ASSERT_TRUE(op.step(1));
+    ASSERT_TRUE(op.step(StepDirection::Forward));
     panel.onStopName = nullptr;
     EXPECT_EQ(route.routeNumber, QStringLiteral("8"));
     EXPECT_EQ(route.rowIndex, 1);
