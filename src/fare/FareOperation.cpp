@@ -3,6 +3,7 @@
 #include "fare/FarePorts.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/Dialogs.h"
 #include "platform/Wait.h"
 #include "settings/OptionStore.h"
 #include "sound/SoundPorts.h"
@@ -18,7 +19,7 @@ const QString kSelectingText = QStringLiteral("系統選別中");
 
 FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionStore& options,
     IFareBoard& panel, IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound,
-    IAnnouncementLoader& announcements, IMessenger& messenger, IWait& wait, IClock& clock)
+    IAnnouncementLoader& announcements, IDialogs& dialogs, IWait& wait, IClock& clock)
     : m_table(table)
     , m_route(route)
     , m_options(options)
@@ -27,7 +28,7 @@ FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionSt
     , m_ticket(ticket)
     , m_sound(sound)
     , m_announcements(announcements)
-    , m_messenger(messenger)
+    , m_dialogs(dialogs)
     , m_wait(wait)
     , m_clock(clock)
 {
@@ -99,7 +100,7 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
 
     const FareFileResult result = readFareFile(fareFolder, name, section, m_table);
     if (!result.loaded()) {
-        m_messenger.showMessage(fareFileMessage(result));
+        m_dialogs.message(nullptr, fareFileMessage(result));
         return false;
     }
 
@@ -113,7 +114,7 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
     try {
         afterCommit();
     } catch (const std::exception& e) {
-        m_messenger.showMessage(QString::fromLocal8Bit(e.what()));
+        m_dialogs.message(nullptr, QString::fromLocal8Bit(e.what()));
     }
     return true;
 }

@@ -17,7 +17,7 @@ class OptionStore;
 class IFareBoard;
 class IConsolePort;
 class ITicketPort;
-class IMessenger;
+class IDialogs;
 class ISoundPlayer;
 class IAnnouncementLoader;
 class IWait;
@@ -31,7 +31,7 @@ public:
 
     FareOperation(FareTable& table, RouteState& route, const OptionStore& options, IFareBoard& panel,
         IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& announcements,
-        IMessenger& messenger, IWait& wait, IClock& clock);
+        IDialogs& dialogs, IWait& wait, IClock& clock);
 
     // The reset button after the console collected the entry (routeText, sectionText). Plays
     // the route-setting sound, loads the announcements and the fare file; on Loaded commits the
@@ -82,7 +82,7 @@ private:
     ITicketPort& m_ticket;
     ISoundPlayer& m_sound;
     IAnnouncementLoader& m_announcements;
-    IMessenger& m_messenger;
+    IDialogs& m_dialogs;
     IWait& m_wait;
     IClock& m_clock;
 

@@ -53,10 +53,10 @@ protected:
     FakeTicket ticket {log};
     FakeSoundPlayer sound {log};
     FakeAnnouncements announcer {log};
-    FakeMessenger messenger {log};
+    FakeDialogs dialogs = FakeDialogs::withLog(log);
     FakeWait wait {log};
     FixedClock clock;
-    FareOperation op {table, route, opts, panel, console, ticket, sound, announcer, messenger, wait, clock};
+    FareOperation op {table, route, opts, panel, console, ticket, sound, announcer, dialogs, wait, clock};
 };
 
 } // namespace
@@ -110,15 +110,15 @@ TEST_F(FareOperationTest, EntryTextsChooseFileAndSection)
     };
     for (const auto& c : cases) {
         route = RouteState {};
-        messenger.messages.clear();
+        dialogs.texts.clear();
         EXPECT_EQ(op.routeSetting(c.routeText, c.sectionText), c.loaded) << c.routeText.toStdString();
         if (!c.loaded) {
-            EXPECT_EQ(messenger.messages,
-                QStringList {fareFileMessage({FareFileOutcome::SectionTooLarge, 300, {}})});
+            EXPECT_EQ(
+                dialogs.texts, QStringList {fareFileMessage({FareFileOutcome::SectionTooLarge, 300, {}})});
             EXPECT_EQ(route.rowCount, 0);
             continue;
         }
-        EXPECT_TRUE(messenger.messages.isEmpty());
+        EXPECT_TRUE(dialogs.texts.isEmpty());
         EXPECT_EQ(route.routeNumber, c.routeNumber);
         EXPECT_EQ(route.section, c.section);
         EXPECT_EQ(route.rowCount, c.count);
@@ -146,9 +146,9 @@ TEST_F(FareOperationTest, FailedRouteSettingChangesNothing)
             ASSERT_TRUE(writeBytes(sep() + c.route + QStringLiteral(".hy3"), c.bytes));
         }
         log.calls.clear();
-        messenger.messages.clear();
+        dialogs.texts.clear();
         EXPECT_FALSE(op.routeSetting(c.route, QStringLiteral("1")));
-        EXPECT_EQ(messenger.messages, QStringList {c.message});
+        EXPECT_EQ(dialogs.texts, QStringList {c.message});
         EXPECT_EQ(route.routeNumber, before.routeNumber);
         EXPECT_EQ(route.section, before.section);
         EXPECT_EQ(route.rowCount, before.rowCount);
@@ -166,7 +166,10 @@ TEST_F(FareOperationTest, ErrorAfterCommitIsShownAndRouteStaysSet)
     writeRoute(QStringLiteral("5"), plainRecords(4));
     panel.throwOnReset = true;
     EXPECT_TRUE(op.routeSetting(QStringLiteral("5"), QStringLiteral("2")));
-    EXPECT_EQ(messenger.messages, QStringList {QStringLiteral("lamp test failed")});
+    EXPECT_EQ(dialogs.texts, QStringList {QStringLiteral("lamp test failed")});
+    // Route setting's boxes: no icon, the application's default title, over the console.
+    EXPECT_EQ(dialogs.messages, QStringList {QStringLiteral("ミモザ|lamp test failed")});
+    EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {nullptr});
     EXPECT_EQ(route.routeNumber, QStringLiteral("5"));
     EXPECT_EQ(route.rowCount, 4);
     EXPECT_EQ(route.rowIndex, 1);
