@@ -135,7 +135,7 @@ void BM_ShowRowWholeRoute(benchmark::State& state)
     NullDialogs dialogs;
     NullWait wait;
     SystemClock clock;
-    FareOperation op(table, route, opts, panel, console, ticket, sound, announcer, dialogs, wait, clock);
+    FareOperation op(table, route, opts, {panel, console, ticket, sound, announcer, dialogs, wait, clock});
     for (auto _ : state) {
         for (int n = 1; n <= FareTable::kRows; ++n)
             op.showRow(qint16(n));

@@ -280,7 +280,7 @@ struct FareboardApp::Parts {
         , dialogs(configuredDialogs(config, systemDialogs, scriptedDialogs))
         , announcer(store, sound, speech, console)
         , entry(store, sound)
-        , fare(table, route, store, board, console, console, sound, announcer, dialogs, wait, clock)
+        , fare(table, route, store, {board, console, console, sound, announcer, dialogs, wait, clock})
         , applier(store, board, backlight)
         , rideState(route, announcer, audio, sound, speech, console, board)
         , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))

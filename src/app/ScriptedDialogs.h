@@ -17,7 +17,10 @@ public:
     }
 
     using IDialogs::message;
-    void message(QWidget*, Icon, const QString& title, const QString& text) override { m_messages(title, text); }
+    void message(QWidget*, Icon, const QString& title, const QString& text) override
+    {
+        m_messages(title, text);
+    }
     bool ask(QWidget*, const QString& title, const QString& question, bool) override
     {
         m_messages(title, question);

@@ -17,20 +17,19 @@ namespace {
 const QString kSelectingText = QStringLiteral("系統選別中");
 } // namespace
 
-FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionStore& options,
-    IFareBoard& panel, IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound,
-    IAnnouncementLoader& announcements, IDialogs& dialogs, IWait& wait, IClock& clock)
+FareOperation::FareOperation(
+    FareTable& table, RouteState& route, const OptionStore& options, const Ports& ports)
     : m_table(table)
     , m_route(route)
     , m_options(options)
-    , m_panel(panel)
-    , m_console(console)
-    , m_ticket(ticket)
-    , m_sound(sound)
-    , m_announcements(announcements)
-    , m_dialogs(dialogs)
-    , m_wait(wait)
-    , m_clock(clock)
+    , m_panel(ports.panel)
+    , m_console(ports.console)
+    , m_ticket(ports.ticket)
+    , m_sound(ports.sound)
+    , m_announcements(ports.announcements)
+    , m_dialogs(ports.dialogs)
+    , m_wait(ports.wait)
+    , m_clock(ports.clock)
 {
 }
 

@@ -29,9 +29,20 @@ public:
     static constexpr int kLampTestMs = 3000; // pause of route setting with every segment lit
     static constexpr int kMaxSection = 300;
 
-    FareOperation(FareTable& table, RouteState& route, const OptionStore& options, IFareBoard& panel,
-        IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& announcements,
-        IDialogs& dialogs, IWait& wait, IClock& clock);
+    // What route setting, stepping and showRow act on besides the table, the route and the
+    // options (none owned; all live for the whole run).
+    struct Ports {
+        IFareBoard& panel;
+        IConsolePort& console;
+        ITicketPort& ticket;
+        ISoundPlayer& sound;
+        IAnnouncementLoader& announcements;
+        IDialogs& dialogs;
+        IWait& wait;
+        IClock& clock;
+    };
+
+    FareOperation(FareTable& table, RouteState& route, const OptionStore& options, const Ports& ports);
 
     // The reset button after the console collected the entry (routeText, sectionText). Plays
     // the route-setting sound, loads the announcements and the fare file; on Loaded commits the

@@ -10,10 +10,14 @@ namespace {
 QMessageBox::Icon boxIcon(IDialogs::Icon icon)
 {
     switch (icon) {
-    case IDialogs::Icon::Information: return QMessageBox::Information;
-    case IDialogs::Icon::Warning: return QMessageBox::Warning;
-    case IDialogs::Icon::Critical: return QMessageBox::Critical;
-    case IDialogs::Icon::None: break;
+    case IDialogs::Icon::Information:
+        return QMessageBox::Information;
+    case IDialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case IDialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case IDialogs::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }

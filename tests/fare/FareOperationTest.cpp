@@ -56,7 +56,7 @@ protected:
     FakeDialogs dialogs = FakeDialogs::withLog(log);
     FakeWait wait {log};
     FixedClock clock;
-    FareOperation op {table, route, opts, panel, console, ticket, sound, announcer, dialogs, wait, clock};
+    FareOperation op {table, route, opts, {panel, console, ticket, sound, announcer, dialogs, wait, clock}};
 };
 
 } // namespace

@@ -67,7 +67,8 @@ struct FakeDialogs : IDialogs {
     }
     bool ask(QWidget* owner, const QString& title, const QString& question, bool yesByDefault) override
     {
-        questions << title + QLatin1Char('|') + question + (yesByDefault ? QStringLiteral("|yes") : QStringLiteral("|no"));
+        questions << title + QLatin1Char('|') + question
+                + (yesByDefault ? QStringLiteral("|yes") : QStringLiteral("|no"));
         owners.push_back(owner);
         if (answers.empty()) return false;
         const bool yes = answers.front();
