@@ -4,6 +4,7 @@
 #include "fare/FarePorts.h"
 #include "fare/RouteCatalogue.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/Wait.h"
 #include "settings/OptionStore.h"
 #include "sound/SoundPorts.h"
@@ -49,15 +50,22 @@ struct NullTicket : ITicketPort {
     void refreshPreview() override { }
 };
 struct NullSound : ISoundPlayer {
-    void play(const QString&, const QString&, qint16, qint16) override { }
+    void play(const QString&, SoundChannel, Playback) override { }
     void closeAll() override { }
-    void stop(const QString&) override { }
+    void stop(SoundChannel) override { }
 };
 struct NullAnnouncements : IAnnouncementLoader {
     void loadAnnouncements(const QString&, const QString&) override { }
 };
-struct NullMessenger : IMessenger {
-    void showMessage(const QString&) override { }
+struct NullDialogs : IDialogs {
+    using IDialogs::message;
+    void message(QWidget*, Icon, const QString&, const QString&) override { }
+    bool ask(QWidget*, const QString&, const QString&, bool) override { return false; }
+    qint32 chooseColour(QWidget*, qint32&, std::array<qint32, 17>&) override { return 0; }
+    QString chooseFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    qint32 chooseDate(QWidget*, DateRecord&) override { return 0; }
+    void openFolder(const QString&) override { }
 };
 struct NullWait : IWait {
     void processEvents() override { }
@@ -125,10 +133,10 @@ void BM_ShowRowWholeRoute(benchmark::State& state)
     NullTicket ticket;
     NullSound sound;
     NullAnnouncements announcer;
-    NullMessenger messenger;
+    NullDialogs dialogs;
     NullWait wait;
     SystemClock clock;
-    FareOperation op(table, route, opts, panel, console, ticket, sound, announcer, messenger, wait, clock);
+    FareOperation op(table, route, opts, {panel, console, ticket, sound, announcer, dialogs, wait, clock});
     for (auto _ : state) {
         for (int n = 1; n <= FareTable::kRows; ++n)
             op.showRow(qint16(n));

@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     QObject::connect(&steps, &QTimer::timeout, [&] {
         chimeNoted = false;
         std::printf("step_ms %lld\n", static_cast<long long>(session.elapsedMs()));
-        if (!program.fareOperation().step(1)) {
+        if (!program.fareOperation().step(StepDirection::Forward)) {
             chimeNoted = true;
             program.fareOperation().routeSetting(QStringLiteral("1"), QStringLiteral("1"));
         }

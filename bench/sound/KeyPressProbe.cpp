@@ -1,6 +1,6 @@
-// What a key press costs when its sound file is large: plays a file on "S1" unsynchronised, as
-// the keypad does, a number of times, and prints how long each call held the caller and how
-// long until the channel's sound was open. Run it under /usr/bin/time -v for the peak memory.
+// What a key press costs when its sound file is large: plays a file on the Operation channel asynchronously,
+// as the keypad does, a number of times, and prints how long each call held the caller and how long until the
+// channel's sound was open. Run it under /usr/bin/time -v for the peak memory.
 //   sound_keypress_probe FILE [PRESSES [background]]
 // "background" decodes on the program's worker thread, as the program does; without it the
 // sound is decoded before play returns.
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < presses; ++i) {
         QElapsedTimer timer;
         timer.start();
-        sound.play(file, QStringLiteral("S1"), 0, 0);
+        sound.play(file, SoundChannel::Operation, Playback::Asynchronous);
         const qint64 heldMs = timer.elapsed();
         // The sound is open once the channel has something left to play.
         while (output.remainingMs(QStringLiteral("probeS1")) == 0 && timer.elapsed() < 5000)

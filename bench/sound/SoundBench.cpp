@@ -110,7 +110,7 @@ void BM_PlaySoundToMixerOutput(benchmark::State& state)
         parec.readAll(); // silence so far
         QElapsedTimer t;
         t.start();
-        snd.play(path, QStringLiteral("S1"), 0, 0);
+        snd.play(path, SoundChannel::Operation, Playback::Asynchronous);
         callMs += double(t.nsecsElapsed()) / 1e6;
         bool heard = false;
         while (!heard && t.elapsed() < 3000) {

@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "app/CloseDeadline.h"
+#include "app/ScriptedDialogs.h"
 #include "audio/AudioDecoder.h"
 #include "audio/AudioSinkOutput.h"
 #include "audio/BackgroundDecodeQueue.h"
@@ -28,8 +29,8 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Fonts.h"
-#include "platform/Pickers.h"
 #include "platform/ProgramInfo.h"
+#include "platform/SystemDialogs.h"
 #include "platform/VersionBox.h"
 #include "platform/Wait.h"
 #include "platform/WindowPlacement.h"
@@ -59,7 +60,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -125,9 +125,9 @@ public:
     bool announcementsLeft() const override { return m_announcer.position() < m_announcer.lineCount(); }
     bool soundBusy() const override
     {
-        // Stepping sounds on S2, the sound before an announcement on S3, then the speech.
-        return m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S2"))) > 0
-            || m_audio.remainingMs(m_sound.aliasOf(QStringLiteral("S3"))) > 0
+        // The stepping sounds, the sound before an announcement, then the speech.
+        return m_audio.remainingMs(m_sound.aliasOf(SoundChannel::Stepping)) > 0
+            || m_audio.remainingMs(m_sound.aliasOf(SoundChannel::Announcement)) > 0
             || m_speech.status() == ISpeechEngine::kStatusSpeaking;
     }
     bool operatorBusy() const override
@@ -191,27 +191,14 @@ AppConfig withSettingsPath(AppConfig config)
     return config;
 }
 
-// Route setting's messages: the console's box, or where the configuration sends the program's
-// messages (a scripted run's standard error).
-class MessengerRelay final : public IMessenger {
-public:
-    MessengerRelay(IMessenger& box, const AppConfig& config)
-        : m_box(box)
-        , m_config(config)
-    {
-    }
-    void showMessage(const QString& text) override
-    {
-        if (m_config.messages)
-            m_config.messages(QStringLiteral("ミモザ"), text);
-        else
-            m_box.showMessage(text);
-    }
-
-private:
-    IMessenger& m_box;
-    const AppConfig& m_config;
-};
+// The system's boxes over the console, or a scripted run's (none shown, the messages where the
+// configuration sends them: standard error).
+IDialogs& configuredDialogs(const AppConfig& config, SystemDialogs& system, std::unique_ptr<IDialogs>& own)
+{
+    if (!config.messages) return system;
+    own = std::make_unique<ScriptedDialogs>(config.messages);
+    return *own;
+}
 
 } // namespace
 
@@ -243,7 +230,11 @@ struct FareboardApp::Parts {
     RefuseClose refuseClose;
     BoardBacklight boardBacklight;
     ConsoleWindow console;
-    MessengerRelay messenger;
+    // The system's boxes and pickers; a box asked for without an owner is over the console.
+    SystemDialogs systemDialogs;
+    std::unique_ptr<IDialogs> scriptedDialogs;
+    // Every part's boxes, questions and pickers.
+    IDialogs& dialogs;
     Announcer announcer;
     RouteEntry entry;
     FareOperation fare;
@@ -272,7 +263,6 @@ struct FareboardApp::Parts {
     // Started at a confirmed close: bounds the time to the end of the process.
     std::unique_ptr<CloseDeadline> closeDeadline;
     // The GTFS-JP import window, made on first use, with the system's pickers.
-    SystemPickers pickers;
     std::unique_ptr<GtfsImportWindow> gtfsImport;
 
     Parts(FareboardApp* app, AppConfig c)
@@ -286,10 +276,11 @@ struct FareboardApp::Parts {
         , speech(configuredSpeech(config, audioTap, systemSpeechEngine))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
-        , messenger(console, config)
+        , systemDialogs(&console)
+        , dialogs(configuredDialogs(config, systemDialogs, scriptedDialogs))
         , announcer(store, sound, speech, console)
         , entry(store, sound)
-        , fare(table, route, store, board, console, console, sound, announcer, messenger, wait, clock)
+        , fare(table, route, store, {board, console, console, sound, announcer, dialogs, wait, clock})
         , applier(store, board, backlight)
         , rideState(route, announcer, audio, sound, speech, console, board)
         , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
@@ -308,7 +299,9 @@ struct FareboardApp::Parts {
         announcer.setSoundDeviceMissing(!audio.hasDevice());
         connectConsole();
         connectBoard();
-        if (config.messages) sendMessagesToConfig();
+        board.setDialogs(dialogs);
+        recording.setDialogs(dialogs);
+        rideActions.setDialogs(dialogs);
         // The routes' own entries, after the view, the ride and the recording.
         auto* routesGroup = new QAction(&board);
         routesGroup->setSeparator(true);
@@ -329,16 +322,6 @@ struct FareboardApp::Parts {
             store, ensureOptions(), applier, console, board, std::move(message), config.settingsPath};
     }
 
-    // The message boxes of the board, its pictures, the recording and the ride go where the
-    // configuration says.
-    void sendMessagesToConfig()
-    {
-        board.setErrorBox(config.messages);
-        recording.setMessageBox(config.messages);
-        rideActions.setRefusal(
-            [this](QWidget*, const QString& text) { config.messages(QStringLiteral("自動運行"), text); });
-    }
-
     OptionsDialog& ensureOptions()
     {
         if (!options) {
@@ -356,7 +339,7 @@ struct FareboardApp::Parts {
     // opens in the route editor (modal too when the options dialog asked).
     void openGtfsImport(QWidget* over)
     {
-        if (!gtfsImport) gtfsImport = std::make_unique<GtfsImportWindow>(store, pickers);
+        if (!gtfsImport) gtfsImport = std::make_unique<GtfsImportWindow>(store, systemDialogs);
         gtfsImport->winId();
         if (QWindow* w = gtfsImport->windowHandle(); w && over) w->setTransientParent(over->windowHandle());
         int imported = -1;
@@ -385,8 +368,11 @@ struct FareboardApp::Parts {
             });
         QObject::connect(c, &ConsoleWindow::entryListPicked, c,
             [this](bool routeList) { entry.playListSound(routeList); });
-        QObject::connect(
-            c, &ConsoleWindow::stepRequested, c, [this](int direction) { stepFares(direction); });
+        // The console says 0 for データ戻し, 1 for データ送り.
+        QObject::connect(c, &ConsoleWindow::stepRequested, c, [this](int direction) {
+            if (direction == 0 || direction == 1)
+                stepFares(direction == 1 ? StepDirection::Forward : StepDirection::Back);
+        });
         QObject::connect(c, &ConsoleWindow::displayClearToggled, c, [this](bool cleared) {
             if (cleared)
                 board.clearDisplay();
@@ -396,7 +382,7 @@ struct FareboardApp::Parts {
         QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] { announceForward(); });
         QObject::connect(c, &ConsoleWindow::announceBackRequested, c, [this] {
             announcer.announceBack();
-            stepWithAnnouncement(0);
+            stepWithAnnouncement(StepDirection::Back);
         });
         QObject::connect(
             c, &ConsoleWindow::announcementStopRequested, c, [this] { announcer.stopAnnouncement(); });
@@ -415,18 +401,18 @@ struct FareboardApp::Parts {
     }
 
     // The console's データ送り / データ戻し and 案内送り, also asked for by the automatic ride.
-    void stepFares(int direction) { fare.step(direction); }
+    void stepFares(StepDirection direction) { fare.step(direction); }
     void announceForward()
     {
         announcer.announceNext();
-        stepWithAnnouncement(1);
+        stepWithAnnouncement(StepDirection::Forward);
     }
 
     void connectBoard()
     {
         // The automatic ride takes the same paths as the console's buttons.
-        QObject::connect(
-            &ride, &AutoRide::stepRequested, &board, [this](int direction) { stepFares(direction); });
+        QObject::connect(&ride, &AutoRide::stepRequested, &board,
+            [this](StepDirection direction) { stepFares(direction); });
         QObject::connect(&ride, &AutoRide::announceNextRequested, &board, [this] { announceForward(); });
         QObject::connect(&board, &DisplayBoardWindow::viewChanged, &board, [this] { saveExhibitSettings(); });
         QObject::connect(&rideActions, &RideActions::dwellChosen, &board, [this] { saveExhibitSettings(); });
@@ -462,7 +448,7 @@ struct FareboardApp::Parts {
     }
 
     // An announcement row flagged for it moves the fare data along with the announcement.
-    void stepWithAnnouncement(int direction)
+    void stepWithAnnouncement(StepDirection direction)
     {
         if (announcer.stepFlag(announcer.position()) == 1) fare.step(direction);
     }
@@ -477,7 +463,7 @@ struct FareboardApp::Parts {
         // Said once, not at every later change while the fault lasts.
         if (!why.isEmpty() && !exhibitWriteFailed) {
             qWarning("%s", qUtf8Printable(QStringLiteral("%1: %2").arg(exhibitPath, why)));
-            console.showMessage(
+            dialogs.message(&console,
                 QStringLiteral("表示の設定 %1 を保存できません: %2\n元のファイルはそのままです。")
                     .arg(exhibitPath, why));
         }
@@ -580,7 +566,8 @@ struct FareboardApp::Parts {
         // console are the dialog's until it closes, so the route is set once it is closed.
         if (options && options->isVisible()) {
             pendingRun = routeNumber;
-            QMessageBox::information(editor.get(), QStringLiteral("ミモザ"),
+            dialogs.message(editor.get(), IDialogs::Icon::Information,
+                QString::fromUtf16(IDialogs::kDefaultTitle),
                 QStringLiteral("設定画面が開いています。\n設定画面を OK で閉じると、この系統で走ります。"));
             return;
         }
@@ -625,9 +612,10 @@ struct FareboardApp::Parts {
     // settings written last, and the program ends.
     void closeProgram()
     {
-        const auto answer = QMessageBox::question(&console, QStringLiteral("ミモザの終了確認"),
-            QStringLiteral("ミモザを終了しますか？"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) return;
+        // Asked on the screen in a scripted run too: only the operator closes the console.
+        if (!systemDialogs.ask(
+                &console, QStringLiteral("ミモザの終了確認"), QStringLiteral("ミモザを終了しますか？"), true))
+            return;
         shutDown();
     }
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMessageBox>
 #include <new>
 
 bool fileExists(const QString& path)
@@ -136,10 +135,8 @@ void BoardBacklight::show(BacklightLevel level)
         const QString text = backlightErrorText(error);
         if (m_errorBox)
             m_errorBox(title, text);
-        else if (m_board.errorBox())
-            m_board.errorBox()(title, text);
         else
-            QMessageBox::critical(&m_board, title, text);
+            m_board.dialogs().message(&m_board, IDialogs::Icon::Critical, title, text);
     }
     m_board.setLabelColour(colour);
 }

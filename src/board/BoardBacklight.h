@@ -31,8 +31,8 @@ class BoardBacklight final : public QObject {
 public:
     using ErrorBox = std::function<void(const QString& title, const QString& text)>;
 
-    // Follows state's selected() from now on. errorBox: the message box (default: a modal error
-    // box over board).
+    // Follows state's selected() from now on. errorBox: the message box (default: a
+    // critical box of the board's dialogs).
     BoardBacklight(
         BacklightState& state, OptionStore& store, DisplayBoardWindow& board, ErrorBox errorBox = {});
 

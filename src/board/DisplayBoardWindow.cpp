@@ -21,7 +21,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -433,10 +432,7 @@ void DisplayBoardWindow::mousePressEvent(QMouseEvent* event)
 
 void DisplayBoardWindow::showError(const QString& title, const QString& text)
 {
-    if (m_errorBox)
-        m_errorBox(title, text);
-    else
-        QMessageBox::critical(this, title, text);
+    m_dialogs->message(this, IDialogs::Icon::Critical, title, text);
 }
 
 // --- size and full screen -------------------------------------------------------------------

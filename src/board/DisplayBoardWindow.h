@@ -16,6 +16,7 @@
 
 #include "digits/DigitPainter.h"
 #include "fare/FarePorts.h"
+#include "platform/SystemDialogs.h"
 #include "settings/BoardTargets.h"
 
 #include <QImage>
@@ -49,8 +50,6 @@ public:
 
     // Shows the digit's own settings dialog; returns 1 when the operator confirmed.
     using DigitDialog = std::function<int(FareDigit&)>;
-    // Message box with the error icon and an OK button: title, text.
-    using ErrorBox = std::function<void(const QString& title, const QString& text)>;
 
     explicit DisplayBoardWindow(QWidget* parent = nullptr);
     ~DisplayBoardWindow() override;
@@ -128,9 +127,9 @@ public:
     void setDigitDialog(DigitDialog dialog) { m_digitDialog = std::move(dialog); }
     // Replaces the window move started by a left press (default: the platform's system move).
     void setSystemMove(std::function<void()> move) { m_systemMove = std::move(move); }
-    // Replaces the error message box (default: a modal QMessageBox::critical).
-    void setErrorBox(ErrorBox box) { m_errorBox = std::move(box); }
-    const ErrorBox& errorBox() const { return m_errorBox; }
+    // The boxes the board shows (default: the system's, over the board). Not owned.
+    void setDialogs(IDialogs& dialogs) { m_dialogs = &dialogs; }
+    IDialogs& dialogs() const { return *m_dialogs; }
     // Clock read by the tick (default: the system clock). Not owned.
     void setClock(const IClock* clock);
 
@@ -195,7 +194,8 @@ private:
     const IClock* m_clock = nullptr;
     DigitDialog m_digitDialog;
     std::function<void()> m_systemMove;
-    ErrorBox m_errorBox;
+    SystemDialogs m_systemDialogs {this};
+    IDialogs* m_dialogs = &m_systemDialogs;
 
     // Each control with its design rectangle (px at scale 1), in stacking order.
     std::vector<std::pair<QWidget*, QRect>> m_designRects;

@@ -34,7 +34,6 @@ class RouteListButton;
 class ConsoleWindow final : public QWidget,
                             public IConsolePort,
                             public ITicketPort,
-                            public IMessenger,
                             public IConsoleStateExchange,
                             public ITicketConsole,
                             public IAnnouncementFrame {
@@ -86,8 +85,8 @@ public:
         const QByteArray& time, qint32 route, qint16 ticketNumber, qint16 stopPosition,
         qint16 companyIndex) override;
     void refreshPreview() override;
-    // IMessenger: OK only, no icon, title "ミモザ".
-    void showMessage(const QString& text) override;
+    // A box over the console: OK only, no icon, title "ミモザ".
+    void showMessage(const QString& text);
     // IConsoleStateExchange
     void saveConsoleState(ConsoleState& info) override;
     void restoreConsoleState(const ConsoleState& info) override;

@@ -3,6 +3,7 @@
 #include "fare/FarePorts.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/Dialogs.h"
 #include "platform/Wait.h"
 #include "settings/OptionStore.h"
 #include "sound/SoundPorts.h"
@@ -16,20 +17,19 @@ namespace {
 const QString kSelectingText = QStringLiteral("系統選別中");
 } // namespace
 
-FareOperation::FareOperation(FareTable& table, RouteState& route, const OptionStore& options,
-    IFareBoard& panel, IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound,
-    IAnnouncementLoader& announcements, IMessenger& messenger, IWait& wait, IClock& clock)
+FareOperation::FareOperation(
+    FareTable& table, RouteState& route, const OptionStore& options, const Ports& ports)
     : m_table(table)
     , m_route(route)
     , m_options(options)
-    , m_panel(panel)
-    , m_console(console)
-    , m_ticket(ticket)
-    , m_sound(sound)
-    , m_announcements(announcements)
-    , m_messenger(messenger)
-    , m_wait(wait)
-    , m_clock(clock)
+    , m_panel(ports.panel)
+    , m_console(ports.console)
+    , m_ticket(ports.ticket)
+    , m_sound(ports.sound)
+    , m_announcements(ports.announcements)
+    , m_dialogs(ports.dialogs)
+    , m_wait(ports.wait)
+    , m_clock(ports.clock)
 {
 }
 
@@ -90,7 +90,7 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
 {
     const QString fareFolder = withSeparator(m_options.folders.fares);
     const QString announcementFolder = withSeparator(m_options.folders.announcements);
-    m_sound.play(m_options.sounds.routeSetting, QStringLiteral("S1"), 0, 0);
+    m_sound.play(m_options.sounds.routeSetting, SoundChannel::Operation, Playback::Asynchronous);
 
     const qint16 section = sectionNumber(sectionText);
     const QString name = routeName(routeText);
@@ -99,7 +99,7 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
 
     const FareFileResult result = readFareFile(fareFolder, name, section, m_table);
     if (!result.loaded()) {
-        m_messenger.showMessage(fareFileMessage(result));
+        m_dialogs.message(nullptr, fareFileMessage(result));
         return false;
     }
 
@@ -113,7 +113,7 @@ bool FareOperation::routeSetting(const QString& routeText, const QString& sectio
     try {
         afterCommit();
     } catch (const std::exception& e) {
-        m_messenger.showMessage(QString::fromLocal8Bit(e.what()));
+        m_dialogs.message(nullptr, QString::fromLocal8Bit(e.what()));
     }
     return true;
 }
@@ -150,16 +150,14 @@ void FareOperation::afterCommit()
 
 // --- stepping ----------------------------------------------------------------------------
 
-bool FareOperation::step(int i)
+bool FareOperation::step(StepDirection direction)
 {
-    if (i == 0) {
+    if (direction == StepDirection::Back) {
         if (m_route.rowIndex <= 0) return false;
         --m_route.rowIndex;
-    } else if (i == 1) {
+    } else {
         if (m_route.rowIndex + 1 >= m_route.rowCount) return false;
         ++m_route.rowIndex;
-    } else {
-        return false;
     }
     const int r = m_route.rowIndex + 1;
     playChime(r);
@@ -180,8 +178,7 @@ void FareOperation::playChime(int row)
         if (v < 1 || v > 3) return;
         file = stepping.byColumn[std::size_t(v - 1)];
     }
-    const qint16 sync = stepping.playback == OptionValues::Playback::Synchronous ? qint16(-1) : qint16(0);
-    m_sound.play(file, QStringLiteral("S2"), sync, 0);
+    m_sound.play(file, SoundChannel::Stepping, playbackOf(stepping.playback));
 }
 
 // --- showRow ------------------------------------------------------------------------------

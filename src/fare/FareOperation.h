@@ -7,6 +7,7 @@
 #include "fare/FareFile.h"
 #include "fare/FareTable.h"
 #include "fare/RouteState.h"
+#include "fare/StepDirection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,7 +17,7 @@ class OptionStore;
 class IFareBoard;
 class IConsolePort;
 class ITicketPort;
-class IMessenger;
+class IDialogs;
 class ISoundPlayer;
 class IAnnouncementLoader;
 class IWait;
@@ -28,9 +29,20 @@ public:
     static constexpr int kLampTestMs = 3000; // pause of route setting with every segment lit
     static constexpr int kMaxSection = 300;
 
-    FareOperation(FareTable& table, RouteState& route, const OptionStore& options, IFareBoard& panel,
-        IConsolePort& console, ITicketPort& ticket, ISoundPlayer& sound, IAnnouncementLoader& announcements,
-        IMessenger& messenger, IWait& wait, IClock& clock);
+    // What route setting, stepping and showRow act on besides the table, the route and the
+    // options (none owned; all live for the whole run).
+    struct Ports {
+        IFareBoard& panel;
+        IConsolePort& console;
+        ITicketPort& ticket;
+        ISoundPlayer& sound;
+        IAnnouncementLoader& announcements;
+        IDialogs& dialogs;
+        IWait& wait;
+        IClock& clock;
+    };
+
+    FareOperation(FareTable& table, RouteState& route, const OptionStore& options, const Ports& ports);
 
     // The reset button after the console collected the entry (routeText, sectionText). Plays
     // the route-setting sound, loads the announcements and the fare file; on Loaded commits the
@@ -39,9 +51,9 @@ public:
     // the route was committed (an error after the commit is shown, the route stays set).
     bool routeSetting(const QString& routeText, const QString& sectionText);
 
-    // Command2(i): 0 back, 1 forward. Returns false when the step was not possible (nothing
-    // happened: no sound, no redraw).
-    bool step(int i);
+    // Command2(0) back, Command2(1) forward. Returns false when the step was not possible
+    // (nothing happened: no sound, no redraw).
+    bool step(StepDirection direction);
 
     // Shows row n (1..301) of the table on the panel. A row outside that range shows nothing.
     void showRow(qint16 n);
@@ -81,7 +93,7 @@ private:
     ITicketPort& m_ticket;
     ISoundPlayer& m_sound;
     IAnnouncementLoader& m_announcements;
-    IMessenger& m_messenger;
+    IDialogs& m_dialogs;
     IWait& m_wait;
     IClock& m_clock;
 

@@ -45,10 +45,3 @@ public:
     // Make the drawing visible.
     virtual void refreshPreview() = 0;
 };
-
-// Modal message boxes of route setting: OK only, no icon, the application's default title.
-class IMessenger {
-public:
-    virtual ~IMessenger() = default;
-    virtual void showMessage(const QString& text) = 0;
-};

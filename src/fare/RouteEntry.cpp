@@ -4,7 +4,7 @@
 #include "sound/SoundPorts.h"
 
 namespace {
-const QString kChannel = QStringLiteral("S1");
+constexpr SoundChannel kChannel = SoundChannel::Operation;
 }
 
 RouteEntry::RouteEntry(const OptionStore& options, ISoundPlayer& sound)
@@ -15,12 +15,13 @@ RouteEntry::RouteEntry(const OptionStore& options, ISoundPlayer& sound)
 
 void RouteEntry::playKeySound()
 {
-    m_sound.play(m_options.sounds.keys, kChannel, 0, 0);
+    m_sound.play(m_options.sounds.keys, kChannel, Playback::Asynchronous);
 }
 
 void RouteEntry::playListSound(bool routeList)
 {
-    m_sound.play(routeList ? m_options.sounds.keys : m_options.sounds.routeSetting, kChannel, 0, 0);
+    m_sound.play(
+        routeList ? m_options.sounds.keys : m_options.sounds.routeSetting, kChannel, Playback::Asynchronous);
 }
 
 void RouteEntry::pressKey(int index)

@@ -27,10 +27,9 @@ public:
     const QString& routeDisplay() const { return m_route; }
     const QString& sectionDisplay() const { return m_section; }
 
-    // A keypad key CommandButton1(index), 0..11: plays the key sound (sounds.keys) on "S1", then
-    // "系統" targets and clears the route display, "区間" targets and clears the section
-    // display, a digit is appended to the target display unless it is full. Other indexes do
-    // nothing.
+    // A keypad key CommandButton1(index), 0..11: plays the key sound (sounds.keys) on the Operation channel,
+    // then "系統" targets and clears the route display, "区間" targets and clears the section display, a
+    // digit is appended to the target display unless it is full. Other indexes do nothing.
     void pressKey(int index);
 
     // The same on displays the caller holds (the console's labels), edited in place.
@@ -38,7 +37,7 @@ public:
 
     // Selecting item (0..9, or -1 for none) in route list List2(list) or section list
     // List3(list). A selection plays sounds.keys (route lists) or sounds.routeSetting
-    // (section lists) on "S1"; clearing plays nothing.
+    // (section lists) on the Operation channel; clearing plays nothing.
     void selectRouteList(int list, int item);
     void selectSectionList(int list, int item);
     qint16 routeList(int list) const; // -1 none

@@ -1,7 +1,8 @@
 #include "importer/GtfsImportWindow.h"
 
 #include "importer/ImportNotices.h"
-#include "platform/Pickers.h"
+#include "platform/FileNames.h"
+#include "platform/SystemDialogs.h"
 #include "settings/OptionStore.h"
 
 #include <QBoxLayout>
@@ -53,7 +54,7 @@ QString archiveFilter()
 
 } // namespace
 
-GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IPickers& pickers, QWidget* parent)
+GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IDialogs& pickers, QWidget* parent)
     : QDialog(parent)
     , m_store(store)
     , m_pickers(pickers)

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-class IPickers;
+class IDialogs;
 class OptionStore;
 class QCheckBox;
 class QComboBox;
@@ -48,7 +48,7 @@ public:
 
     // store: where the files are written (its fare and announcement folders, read at the write);
     // pickers: the file and folder pickers.
-    GtfsImportWindow(const OptionStore& store, IPickers& pickers, QWidget* parent = nullptr);
+    GtfsImportWindow(const OptionStore& store, IDialogs& pickers, QWidget* parent = nullptr);
     ~GtfsImportWindow() override;
 
     // Reads the feed at path (what the feed box holds otherwise).
@@ -119,7 +119,7 @@ private:
     void updateTarget();
 
     const OptionStore& m_store;
-    IPickers& m_pickers;
+    IDialogs& m_pickers;
     FeedLoader m_loader;
     std::shared_ptr<const gtfs::Feed> m_feed;
     std::vector<PatternSummary> m_patterns;

@@ -1,7 +1,8 @@
 #include "options/OptionPickers.h"
 
 #include "options/PageControls.h"
-#include "platform/Pickers.h"
+#include "platform/FileNames.h"
+#include "platform/SystemDialogs.h"
 #include "settings/OptionStore.h"
 
 #include <QLineEdit>
@@ -10,14 +11,14 @@
 OptionPickers::OptionPickers(OptionStore& store, QWidget* owner)
     : m_store(store)
     , m_owner(owner)
-    , m_systemPickers(std::make_unique<SystemPickers>())
+    , m_systemPickers(std::make_unique<SystemDialogs>())
     , m_pickers(m_systemPickers.get())
 {
 }
 
 OptionPickers::~OptionPickers() = default;
 
-void OptionPickers::setPickers(IPickers* pickers)
+void OptionPickers::setPickers(IDialogs* pickers)
 {
     m_pickers = pickers ? pickers : m_systemPickers.get();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The pickers of the options pages over IPickers: their titles and file types, the store's
+// The pickers of the options pages over IDialogs: their titles and file types, the store's
 // custom colours, modal on the dialog's window. A picker writes into a setting only what was
 // chosen, so cancelling changes nothing.
 
@@ -8,7 +8,7 @@
 #include <QtGlobal>
 #include <memory>
 
-class IPickers;
+class IDialogs;
 class OptionStore;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +21,7 @@ public:
     ~OptionPickers();
 
     // Pickers and folder opener (not owned); nullptr = the system's.
-    void setPickers(IPickers* pickers);
+    void setPickers(IDialogs* pickers);
 
     // The chosen folder, or an empty text when cancelled. The pickers open at current (see
     // pickerStart), else at the fare-data folder.
@@ -50,6 +50,6 @@ private:
 
     OptionStore& m_store;
     QWidget* m_owner;
-    std::unique_ptr<IPickers> m_systemPickers;
-    IPickers* m_pickers;
+    std::unique_ptr<IDialogs> m_systemPickers;
+    IDialogs* m_pickers;
 };

@@ -137,7 +137,7 @@ void OptionsDialog::addPages()
     });
 }
 
-void OptionsDialog::setPickers(IPickers* pickers)
+void OptionsDialog::setPickers(IDialogs* pickers)
 {
     m_pickers.setPickers(pickers);
 }

@@ -19,7 +19,7 @@ class OptionsApplier;
 class BacklightState;
 class ITicketConsole;
 class IClock;
-class IPickers;
+class IDialogs;
 class BoardPage;
 class DataFoldersPage;
 class DigitsPage;
@@ -56,7 +56,7 @@ public:
     qint32 loadPlugin(const QString& path);
 
     // Pickers and folder opener (not owned); nullptr = the system's.
-    void setPickers(IPickers* pickers);
+    void setPickers(IDialogs* pickers);
 
     // The page buttons and the pages, in the order of the page index.
     QPushButton* pageButton(int i) const { return m_pageButtons[i]; }

@@ -1,8 +1,6 @@
 #include "platform/Pickers.h"
 #include "platform/Colour.h"
 
-#include "platform/FolderBrowser.h"
-
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -63,25 +61,4 @@ QString chooseFile(QWidget* owner, const QString& filter, const QString& initial
 QString chooseFolder(QWidget* owner, const QString& title, const QString& start)
 {
     return QFileDialog::getExistingDirectory(owner, title, start);
-}
-
-qint32 SystemPickers::chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)
-{
-    return ::chooseColour(owner, colour, customColours);
-}
-
-QString SystemPickers::chooseFile(
-    QWidget* owner, const QString& filter, const QString& initialName, const QString& title)
-{
-    return ::chooseFile(owner, filter, initialName, title);
-}
-
-QString SystemPickers::chooseFolder(QWidget* owner, const QString& title, const QString& start)
-{
-    return ::chooseFolder(owner, title, start);
-}
-
-void SystemPickers::openFolder(const QString& folder)
-{
-    showFolderInFileBrowser(folder);
 }

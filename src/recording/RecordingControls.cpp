@@ -6,7 +6,6 @@
 #include "recording/RecordingMark.h"
 
 #include <QAction>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,8 +19,6 @@ RecordingControls::RecordingControls(
               return boardpicture::render(m_board, picture, m_mark);
           }))
 {
-    m_messageBox
-        = [this](const QString& title, const QString& text) { QMessageBox::warning(&m_board, title, text); };
     m_dialog = [this](recording::RecordingSettings& settings) {
         RecordingDialog dialog(m_board.size(), settings, &m_board);
         dialog.setRideOffered(rideOffered());
@@ -109,7 +106,7 @@ void RecordingControls::recoverLeftovers()
     if (m_journalPath.isEmpty()) return;
     const QString text = RecordingJournal::describe(RecordingJournal(m_journalPath).recoverLeftovers());
     if (text.isEmpty()) return;
-    QTimer::singleShot(0, this, [this, text] { m_messageBox(QStringLiteral("録画"), text); });
+    QTimer::singleShot(0, this, [this, text] { warn(text); });
 }
 
 void RecordingControls::setRide(std::function<QString()> start, std::function<void()> stop)
@@ -134,14 +131,14 @@ void RecordingControls::askAndStart()
         // The ride first: a ride that cannot start (no route, at the last stop) records nothing.
         const QString why = m_rideStart();
         if (!why.isEmpty()) {
-            m_messageBox(QStringLiteral("録画"), why);
+            warn(why);
             return;
         }
     }
     QString error;
     if (!startRecording(settings, &error)) {
         if (withRide && m_rideStop) m_rideStop();
-        m_messageBox(QStringLiteral("録画"), error);
+        warn(error);
         return;
     }
     m_withRide = withRide;
@@ -152,14 +149,18 @@ void RecordingControls::whenStopped(const RecordingSummary& summary)
     m_mark->hide();
     showState();
     if (!summary.error.isEmpty())
-        m_messageBox(QStringLiteral("録画"),
-            QStringLiteral("録画を終えました: %1\nここまでの動画は %2 にあります。")
-                .arg(summary.error, summary.path));
+        warn(QStringLiteral("録画を終えました: %1\nここまでの動画は %2 にあります。")
+                 .arg(summary.error, summary.path));
     else if (summary.picturesDropped > 0)
-        m_messageBox(QStringLiteral("録画"),
+        warn(
             QStringLiteral("録画を終えました: %1\n符号化が追いつかず %2 コマを落としました (%3 コマを記録)。")
                 .arg(summary.path)
                 .arg(summary.picturesDropped)
                 .arg(summary.picturesWritten));
     emit recordingStopped(summary);
+}
+
+void RecordingControls::warn(const QString& text)
+{
+    m_dialogs->message(&m_board, IDialogs::Icon::Warning, QStringLiteral("録画"), text);
 }

@@ -6,6 +6,7 @@
 // in its right-click menu. A failure to start, or a recording that had to end early (a full disk), is said in
 // a message box; the file then holds what was written and plays.
 
+#include "platform/SystemDialogs.h"
 #include "recording/RecordingFormat.h"
 #include "recording/RecordingSession.h"
 
@@ -22,8 +23,6 @@ class RecordingMark;
 class RecordingControls final : public QObject {
     Q_OBJECT
 public:
-    // Message box with the warning icon: title, text.
-    using MessageBox = std::function<void(const QString& title, const QString& text)>;
     // Runs the dialog from the settings shown; returns the chosen settings, or false.
     using SettingsDialog = std::function<bool(recording::RecordingSettings& settings)>;
 
@@ -56,7 +55,8 @@ public:
     void recoverLeftovers();
 
     // --- replacements for tests --------------------------------------------------------------
-    void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
+    // The boxes (warnings over the board; default: the system's). Not owned.
+    void setDialogs(IDialogs& dialogs) { m_dialogs = &dialogs; }
     void setSettingsDialog(SettingsDialog dialog) { m_dialog = std::move(dialog); }
 
     // The automatic ride, for a recording of a whole route in one go: start returns why the ride
@@ -71,6 +71,8 @@ signals:
     void recordingStopped(const RecordingSummary& summary);
 
 private:
+    // A warning box over the board titled "録画".
+    void warn(const QString& text);
     void askAndStart();
     void whenStopped(const RecordingSummary& summary);
     void showState();
@@ -79,7 +81,8 @@ private:
     RecordingMark* m_mark = nullptr;
     RecordingSession m_session;
     recording::RecordingSettings m_last;
-    MessageBox m_messageBox;
+    SystemDialogs m_systemDialogs;
+    IDialogs* m_dialogs = &m_systemDialogs;
     SettingsDialog m_dialog;
     QAction* m_record = nullptr;
     QAction* m_status = nullptr;

@@ -100,7 +100,7 @@ void AutoRide::act()
     if (announcing && m_port.announcementsLeft()) {
         emit announceNextRequested();
     } else if (!m_port.faresAtLastStop()) {
-        emit stepRequested(1);
+        emit stepRequested(StepDirection::Forward);
     } else {
         // The last stop has been shown for its dwell: the ride is over.
         m_acting = false;

@@ -15,6 +15,7 @@
 // of the console's buttons; it reads the route through IRidePort and keeps time through
 // IRideTimer, so a test drives it with fake time.
 
+#include "fare/StepDirection.h"
 #include "ride/RidePorts.h"
 
 #include <QObject>
@@ -57,8 +58,8 @@ public:
     void timeout();
 
 signals:
-    // The same requests as the console's データ送り (direction 1) and 案内送り.
-    void stepRequested(int direction);
+    // The same requests as the console's データ送り (always forward) and 案内送り.
+    void stepRequested(StepDirection direction);
     void announceNextRequested();
     void stateChanged(AutoRide::State state);
     // The ride ended by itself after the last stop (not through stop()).

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QMessageBox>
 #include <QWidget>
 
 RideActions::RideActions(AutoRide& ride, QWidget& window)
@@ -21,10 +20,8 @@ RideActions::RideActions(AutoRide& ride, QWidget& window)
         const bool wasStopped = m_ride.state() == AutoRide::State::Stopped;
         m_ride.toggle();
         if (wasStopped && m_ride.state() == AutoRide::State::Stopped) {
-            if (m_refusal)
-                m_refusal(&m_window, refusalText());
-            else
-                QMessageBox::information(&m_window, QStringLiteral("自動運行"), refusalText());
+            m_dialogs->message(
+                &m_window, IDialogs::Icon::Information, QStringLiteral("自動運行"), refusalText());
         }
     });
 

@@ -4,6 +4,8 @@
 // added to the window, so their keys work while it is the active window, and its menu lists
 // them after its own.
 
+#include "platform/SystemDialogs.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -20,8 +22,6 @@ class RideActions final : public QObject {
 public:
     // The dwell times offered, in seconds.
     static constexpr std::array<int, 7> kDwellSeconds = {2, 3, 5, 10, 15, 20, 30};
-    // Says why the ride could not start (default: an information box over owner).
-    using Refusal = std::function<void(QWidget* owner, const QString& text)>;
 
     RideActions(AutoRide& ride, QWidget& window);
     ~RideActions() override;
@@ -29,7 +29,8 @@ public:
     QAction* startPauseAction() const { return m_startPause; }
     QAction* stopAction() const { return m_stop; }
     QMenu* dwellMenu() const { return m_dwellMenu; }
-    void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
+    // The box that says why the ride could not start (default: the system's). Not owned.
+    void setDialogs(IDialogs& dialogs) { m_dialogs = &dialogs; }
     // Shows the ride's dwell as the checked entry (after it was read from the settings).
     void showDwell(int ms);
 
@@ -48,5 +49,6 @@ private:
     QAction* m_stop = nullptr;
     QMenu* m_dwellMenu = nullptr;
     QActionGroup* m_dwellGroup = nullptr;
-    Refusal m_refusal;
+    SystemDialogs m_systemDialogs;
+    IDialogs* m_dialogs = &m_systemDialogs;
 };

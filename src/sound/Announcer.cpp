@@ -10,16 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The sound player's wait flag of a playback choice: -1 waits until the sound has played.
-qint16 syncFlag(OptionValues::Playback playback)
-{
-    return playback == OptionValues::Playback::Synchronous ? qint16(-1) : qint16(0);
-}
-
-} // namespace
-
 Announcer::Announcer(const OptionStore& options, ISoundPlayer& sound, ISpeechEngine& engine,
     IAnnouncementFrame& frame, ReadingStage reading)
     : m_options(options)
@@ -126,7 +116,7 @@ void Announcer::announceNext()
     const auto& pre = m_options.sounds.preAnnouncement;
     const QString sound
         = pre.choice == OptionValues::SoundChoice::Fixed ? pre.fixed : flagSound(chimeFlag(m_pos));
-    if (!sound.isEmpty()) m_sound.play(sound, QStringLiteral("S3"), syncFlag(pre.playback), 0);
+    if (!sound.isEmpty()) m_sound.play(sound, SoundChannel::Announcement, playbackOf(pre.playback));
     speakRow(m_pos);
 }
 
@@ -139,7 +129,7 @@ void Announcer::announceBack()
     }
     const QString sound = flagSound(chimeFlag(m_pos));
     if (!sound.isEmpty())
-        m_sound.play(sound, QStringLiteral("S2"), syncFlag(m_options.sounds.preAnnouncement.playback), 0);
+        m_sound.play(sound, SoundChannel::Stepping, playbackOf(m_options.sounds.preAnnouncement.playback));
     speakRow(m_pos);
 }
 
@@ -151,7 +141,7 @@ void Announcer::speakRow(qint32 row)
     stopRecordedVoice();
     const QString recorded = recordedvoice::pathFor(m_filePath, row);
     if (!recorded.isEmpty()) {
-        m_sound.play(recorded, QString::fromUtf16(kRecordedVoiceChannel), 0, 0);
+        m_sound.play(recorded, SoundChannel::RecordedVoice, Playback::Asynchronous);
         m_recordedPlaying = true;
         return;
     }
@@ -228,7 +218,7 @@ void Announcer::stopRecordedVoice()
 {
     if (!m_recordedPlaying) return;
     m_recordedPlaying = false;
-    m_sound.stop(QString::fromUtf16(kRecordedVoiceChannel));
+    m_sound.stop(SoundChannel::RecordedVoice);
 }
 
 void Announcer::stopAnnouncement()

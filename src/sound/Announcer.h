@@ -22,8 +22,6 @@ public:
     static constexpr auto kCaptionReady = u"音合使用可";
     static constexpr auto kCaptionNotReady = u"音合使用不可";
     static constexpr auto kVoiceDialogTitle = u"音声の調節";
-    // The channel of the recorded voices.
-    static constexpr auto kRecordedVoiceChannel = u"S4";
 
     // Shows the engine's voice settings, owned by owner, with the given title. Supplied by the
     // console, because this library has no windows.

@@ -41,16 +41,16 @@ SoundChannels::SoundChannels(
 {
 }
 
-void SoundChannels::play(const QString& file, const QString& alias, qint16 sync, qint16 wait)
+void SoundChannels::play(const QString& file, SoundChannel soundChannel, Playback playback)
 {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
-    const QString channel = aliasOf(alias);
+    const QString channel = aliasOf(soundChannel);
     // Whatever is still being decoded for this channel will not be played.
     const quint64 request = ++m_requests[channel];
     m_output.close(channel);
     const auto type = typeOf(file);
     if (!type) return;
-    if (sync == 0) {
+    if (playback == Playback::Asynchronous) {
         m_queue.decode(m_decoder, file, *type,
             [this, channel, request, alive = std::weak_ptr<int>(m_lifetime)](std::optional<Pcm> pcm) {
                 if (alive.expired() || m_requests[channel] != request) return;
@@ -65,13 +65,11 @@ void SoundChannels::play(const QString& file, const QString& alias, qint16 sync,
     m_output.open(channel, std::move(*pcm));
     m_output.play(channel);
     waitUntilEnded(channel);
-    // A negative wait would be an endless sleep; it is taken as none.
-    if (wait > 0) m_wait.sleep(wait);
 }
 
-void SoundChannels::stop(const QString& alias)
+void SoundChannels::stop(SoundChannel soundChannel)
 {
-    const QString channel = aliasOf(alias);
+    const QString channel = aliasOf(soundChannel);
     ++m_requests[channel];
     m_output.close(channel);
 }
@@ -117,8 +115,9 @@ void SoundChannels::waitUntilEnded(const QString& alias)
 
 void SoundChannels::closeAll()
 {
-    for (const auto channel : {u"S1", u"S2", u"S3", u"S4"}) {
-        const QString alias = aliasOf(QString::fromUtf16(channel));
+    for (const auto channel : {SoundChannel::Operation, SoundChannel::Stepping, SoundChannel::Announcement,
+             SoundChannel::RecordedVoice}) {
+        const QString alias = aliasOf(channel);
         ++m_requests[alias]; // a sound still being decoded stays closed
         m_output.close(alias);
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The sound player: four channels "S1" to "S4", each opened under the executable's base name
-// followed by the channel name, each holding one sound until the next sound on it or
-// closeAll.
+// The sound player: four channels (Operation, Stepping, Announcement, RecordedVoice), each
+// opened at the output under its outputAlias with the executable's base name, each holding one
+// sound until the next sound on it or closeAll.
 
 #include "audio/ImmediateDecodeQueue.h"
 #include "sound/SoundPorts.h"
@@ -32,16 +32,16 @@ public:
 
     // Nothing happens for an empty or missing file (the channel's sound goes on). Otherwise the
     // channel is closed; a name ending in "WAV" or "MID" (any case) is opened and played from its
-    // start, other names leave the channel closed. sync non-zero returns once the sound has been
-    // heard to its end (repaints go on, user input waits, also while it is decoded), then
-    // sleeps wait ms.
-    void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) override;
-    // Closes "S1" to "S4" in this order.
+    // start, other names leave the channel closed. Synchronous returns once the sound has been
+    // heard to its end (repaints go on, user input waits, also while it is decoded).
+    void play(const QString& file, SoundChannel channel, Playback playback) override;
+    // Closes Operation, Stepping, Announcement and RecordedVoice in this order.
     void closeAll() override;
     // Closes the channel; a sound still being decoded for it will not play.
-    void stop(const QString& alias) override;
+    void stop(SoundChannel channel) override;
 
-    QString aliasOf(const QString& channel) const { return m_baseName + channel; }
+    // The channel's name at the sound output.
+    QString aliasOf(SoundChannel channel) const { return outputAlias(channel, m_baseName); }
 
 private:
     void waitUntilEnded(const QString& alias);

@@ -1,18 +1,31 @@
 #pragma once
 // What the rest of the program asks of the sound and announcement modules.
 
-#include <QString>
+#include "audio/SoundChannel.h"
+#include "settings/OptionValues.h"
 
-// The sound player with its four channels "S1" to "S4" (SoundChannels).
+#include <QString>
+#include <QtGlobal>
+
+// Whether play returns at once or once the sound has been heard to its end.
+enum class Playback { Asynchronous, Synchronous };
+
+// The playback an option group asks for; a group with no button selected plays asynchronously.
+inline Playback playbackOf(OptionValues::Playback option)
+{
+    return option == OptionValues::Playback::Synchronous ? Playback::Synchronous : Playback::Asynchronous;
+}
+
+// The sound player with its four channels Operation, Stepping, Announcement and RecordedVoice
+// (SoundChannels); the built-in voice plays on its own.
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
-    // file: full path; alias: "S1".."S4"; sync non-zero (the callers pass -1) plays to the end
-    // before returning, then sleeps wait ms.
-    virtual void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) = 0;
+    // file: full path. Synchronous plays to the end before returning.
+    virtual void play(const QString& file, SoundChannel channel, Playback playback) = 0;
     virtual void closeAll() = 0;
-    // Ends the sound of one channel ("S1".."S4") at once; harmless when it is silent.
-    virtual void stop(const QString& alias) = 0;
+    // Ends the sound of one channel at once; harmless when it is silent.
+    virtual void stop(SoundChannel channel) = 0;
 };
 
 // Loading a route's announcement file (Announcer.loadAnnouncements), as route setting calls it.

@@ -126,7 +126,7 @@ TEST_F(WindowTrees, TheImportWindowWithAFeedListedIsReadInWords)
     OptionStore store;
     store.folders.fares = dir.path();
     store.folders.announcements = dir.path();
-    ScriptedPickers pickers;
+    FakeDialogs pickers;
     GtfsImportWindow window(store, pickers);
     window.show();
     window.loadFeed(dir.filePath(QStringLiteral("feed")));

@@ -171,7 +171,7 @@ TEST_F(DemoProgram, TheAutomaticRideOfRouteOneRecordedFromTheCommandLineToItsLas
         QImage drawn;
     };
     std::vector<Shot> shots;
-    QObject::connect(&program->autoRide(), &AutoRide::stepRequested, [&](int) {
+    QObject::connect(&program->autoRide(), &AutoRide::stepRequested, [&](StepDirection) {
         shots.push_back({session.elapsedMs(), boardDrawn(program->displayWindow(), session.pictureSize())});
     });
     RecordingSummary summary;
@@ -306,7 +306,7 @@ TEST_F(DemoProgram, TheDemosRouteOneRecordedWithItsChimesInStepWithItsPictures)
         };
         stops[k].stepMs = session.elapsedMs();
         stops[k - 1].drawnLast = boardDrawn(app.displayWindow(), size);
-        ASSERT_TRUE(app.fareOperation().step(1));
+        ASSERT_TRUE(app.fareOperation().step(StepDirection::Forward));
         stops[k].drawn = boardDrawn(app.displayWindow(), size);
     }
     QTest::qWait(600);

@@ -9,6 +9,7 @@
 #include "recording/RecordingControls.h"
 #include "recording/RecordingJournal.h"
 #include "settings/SettingsCodec.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/MediaProbe.h"
 #include "tools/demosettings/DemoSettings.h"
 
@@ -160,13 +161,14 @@ struct NextStart {
         config.speech = false;
         config.endProgram = [] {};
         program = std::make_unique<FareboardApp>(config);
-        program->recording().setMessageBox([this](const QString&, const QString& text) { messages << text; });
+        program->recording().setDialogs(dialogs);
         program->start();
         QTest::qWait(100);
     }
     SilentOutput output;
+    FakeDialogs dialogs;
+    QStringList& messages = dialogs.texts;
     std::unique_ptr<FareboardApp> program;
-    QStringList messages;
 };
 
 class KilledRecording : public ::testing::Test {

@@ -53,10 +53,10 @@ protected:
     FakeTicket ticket {log};
     FakeSoundPlayer sound {log};
     FakeAnnouncements announcer {log};
-    FakeMessenger messenger {log};
+    FakeDialogs dialogs = FakeDialogs::withLog(log);
     FakeWait wait {log};
     FixedClock clock;
-    FareOperation op {table, route, opts, panel, console, ticket, sound, announcer, messenger, wait, clock};
+    FareOperation op {table, route, opts, {panel, console, ticket, sound, announcer, dialogs, wait, clock}};
 };
 
 } // namespace
@@ -73,7 +73,7 @@ TEST_F(FareOperationTest, RouteSettingRunsItsStepsInOrder)
     EXPECT_EQ(route.rowIndex, 2);
     EXPECT_EQ(table.row(3).stopName, QStringLiteral("S3"));
 
-    QStringList want = {QStringLiteral("play snd0.wav S1 sync 0 wait 0"),
+    QStringList want = {QStringLiteral("play snd0.wav S1 async"),
         QStringLiteral("announcements %1|12").arg(opts.folders.announcements), QStringLiteral("prefix 0"),
         QStringLiteral("stop name 系統選別中 (prefix 0)"), QStringLiteral("prefix 2")};
     for (int i = 1; i <= 12; ++i)
@@ -110,15 +110,15 @@ TEST_F(FareOperationTest, EntryTextsChooseFileAndSection)
     };
     for (const auto& c : cases) {
         route = RouteState {};
-        messenger.messages.clear();
+        dialogs.texts.clear();
         EXPECT_EQ(op.routeSetting(c.routeText, c.sectionText), c.loaded) << c.routeText.toStdString();
         if (!c.loaded) {
-            EXPECT_EQ(messenger.messages,
-                QStringList {fareFileMessage({FareFileOutcome::SectionTooLarge, 300, {}})});
+            EXPECT_EQ(
+                dialogs.texts, QStringList {fareFileMessage({FareFileOutcome::SectionTooLarge, 300, {}})});
             EXPECT_EQ(route.rowCount, 0);
             continue;
         }
-        EXPECT_TRUE(messenger.messages.isEmpty());
+        EXPECT_TRUE(dialogs.texts.isEmpty());
         EXPECT_EQ(route.routeNumber, c.routeNumber);
         EXPECT_EQ(route.section, c.section);
         EXPECT_EQ(route.rowCount, c.count);
@@ -146,9 +146,9 @@ TEST_F(FareOperationTest, FailedRouteSettingChangesNothing)
             ASSERT_TRUE(writeBytes(sep() + c.route + QStringLiteral(".hy3"), c.bytes));
         }
         log.calls.clear();
-        messenger.messages.clear();
+        dialogs.texts.clear();
         EXPECT_FALSE(op.routeSetting(c.route, QStringLiteral("1")));
-        EXPECT_EQ(messenger.messages, QStringList {c.message});
+        EXPECT_EQ(dialogs.texts, QStringList {c.message});
         EXPECT_EQ(route.routeNumber, before.routeNumber);
         EXPECT_EQ(route.section, before.section);
         EXPECT_EQ(route.rowCount, before.rowCount);
@@ -166,7 +166,10 @@ TEST_F(FareOperationTest, ErrorAfterCommitIsShownAndRouteStaysSet)
     writeRoute(QStringLiteral("5"), plainRecords(4));
     panel.throwOnReset = true;
     EXPECT_TRUE(op.routeSetting(QStringLiteral("5"), QStringLiteral("2")));
-    EXPECT_EQ(messenger.messages, QStringList {QStringLiteral("lamp test failed")});
+    EXPECT_EQ(dialogs.texts, QStringList {QStringLiteral("lamp test failed")});
+    // Route setting's boxes: no icon, the application's default title, over the console.
+    EXPECT_EQ(dialogs.messages, QStringList {QStringLiteral("ミモザ|lamp test failed")});
+    EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {nullptr});
     EXPECT_EQ(route.routeNumber, QStringLiteral("5"));
     EXPECT_EQ(route.rowCount, 4);
     EXPECT_EQ(route.rowIndex, 1);
@@ -237,22 +240,21 @@ TEST(FareRules, LateNightFare)
 TEST_F(FareOperationTest, SteppingLimits)
 {
     setRoute(10, QStringLiteral("9"));
-    EXPECT_TRUE(op.step(1));
+    EXPECT_TRUE(op.step(StepDirection::Forward));
     EXPECT_EQ(route.rowIndex, 9);
     EXPECT_TRUE(log.calls.contains(QStringLiteral("stop name S10 (prefix -1)")));
     log.calls.clear();
-    EXPECT_FALSE(op.step(1));
+    EXPECT_FALSE(op.step(StepDirection::Forward));
     EXPECT_EQ(route.rowIndex, 9);
     EXPECT_TRUE(log.calls.isEmpty()) << "no sound and no redraw at the end";
 
     // Back is not limited by the section: it reaches row 1, then stops.
     for (int i = 0; i < 9; ++i)
-        ASSERT_TRUE(op.step(0));
+        ASSERT_TRUE(op.step(StepDirection::Back));
     EXPECT_EQ(route.rowIndex, 0);
     log.calls.clear();
-    EXPECT_FALSE(op.step(0));
+    EXPECT_FALSE(op.step(StepDirection::Back));
     EXPECT_TRUE(log.calls.isEmpty());
-    EXPECT_FALSE(op.step(2));
 }
 
 TEST_F(FareOperationTest, ChimeRules)
@@ -264,11 +266,11 @@ TEST_F(FareOperationTest, ChimeRules)
         qint16 synchronous;
         QString want; // empty: no chime
     } cases[] = {
-        {-1, 0, 0, QStringLiteral("play snd7.wav S2 sync 0 wait 0")},
-        {-1, 2, -1, QStringLiteral("play snd7.wav S2 sync -1 wait 0")},
-        {0, 1, 0, QStringLiteral("play snd8.wav S2 sync 0 wait 0")},
-        {0, 2, 0, QStringLiteral("play snd9.wav S2 sync 0 wait 0")},
-        {0, 3, -1, QStringLiteral("play snd10.wav S2 sync -1 wait 0")},
+        {-1, 0, 0, QStringLiteral("play snd7.wav S2 async")},
+        {-1, 2, -1, QStringLiteral("play snd7.wav S2 sync")},
+        {0, 1, 0, QStringLiteral("play snd8.wav S2 async")},
+        {0, 2, 0, QStringLiteral("play snd9.wav S2 async")},
+        {0, 3, -1, QStringLiteral("play snd10.wav S2 sync")},
         {0, 4, 0, {}},
         {0, 0, 0, {}},
         {0, -1, 0, {}},
@@ -283,7 +285,7 @@ TEST_F(FareOperationTest, ChimeRules)
             = c.synchronous ? OptionValues::Playback::Synchronous : OptionValues::Playback::Asynchronous;
         ASSERT_TRUE(op.routeSetting(QStringLiteral("4"), QStringLiteral("1")));
         log.calls.clear();
-        ASSERT_TRUE(op.step(1));
+        ASSERT_TRUE(op.step(StepDirection::Forward));
         const QStringList plays = log.matching(QStringLiteral("play"));
         EXPECT_EQ(plays, c.want.isEmpty() ? QStringList() : QStringList {c.want}) << c.columnValue;
         if (!c.want.isEmpty()) {
@@ -426,7 +428,7 @@ TEST_F(FareOperationTest, RouteSettingWhileTheSignShowsAName)
     panel.onStopName = [&] {
         if (std::exchange(once, false)) op.routeSetting(QStringLiteral("8"), QStringLiteral("2"));
     };
-    ASSERT_TRUE(op.step(1));
+    ASSERT_TRUE(op.step(StepDirection::Forward));
     panel.onStopName = nullptr;
     EXPECT_EQ(route.routeNumber, QStringLiteral("8"));
     EXPECT_EQ(route.rowIndex, 1);

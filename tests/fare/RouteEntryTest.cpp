@@ -17,8 +17,8 @@ protected:
     FakeSoundPlayer sound {log};
     RouteEntry entry {opts, sound};
 };
-const QString kKeySound = QStringLiteral("play key.wav S1 sync 0 wait 0");
-const QString kSectionSound = QStringLiteral("play section.wav S1 sync 0 wait 0");
+const QString kKeySound = QStringLiteral("play key.wav S1 async");
+const QString kSectionSound = QStringLiteral("play section.wav S1 async");
 } // namespace
 
 TEST_F(RouteEntryTest, KeypadFromStartUp)

@@ -98,7 +98,7 @@ protected:
 
     QTemporaryDir m_dir;
     OptionStore m_store;
-    ScriptedPickers m_pickers;
+    FakeDialogs m_pickers;
     std::unique_ptr<GtfsImportWindow> m_window;
     QStringList m_questions;
     bool m_replace = true;

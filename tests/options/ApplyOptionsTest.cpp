@@ -133,7 +133,7 @@ TEST_F(ApplyOptionsFixture, OkAfterAnOn2ColourChangeRecolursTheLabels)
 {
     const auto dlg = makeDialog();
     backlight.preselect(2);
-    ScriptedPickers pickers;
+    FakeDialogs pickers;
     pickers.colours = {0x00ABCDEF};
     dlg->setPickers(&pickers);
     dlg->boardPage()->labelColourButton(2)->click();

@@ -47,7 +47,7 @@ struct DialogFixture : ::testing::Test {
     FakeTicketConsole console;
     ticket::PluginCache plugins;
     FixedClock clock;
-    ScriptedPickers pickers;
+    FakeDialogs pickers;
     std::unique_ptr<OptionsDialog> dlg;
     DataFoldersPage* foldersPage = nullptr;
     BoardPage* boardPage = nullptr;

@@ -8,6 +8,7 @@
 #include "tests/support/MediaProbe.h"
 #include "tests/support/SoundFakes.h"
 
+#include "tests/support/FakeDialogs.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,9 +37,7 @@ struct Board : ::testing::Test {
         p.setColor(QPalette::Window, QColor(20, 40, 160));
         board.setPalette(p);
         board.show();
-        controls.setMessageBox([this](const QString& title, const QString& text) {
-            messages << title + QLatin1Char('|') + text;
-        });
+        controls.setDialogs(dialogs);
     }
     // The recording's entries the board's menu shows now.
     QStringList entries()
@@ -54,8 +54,9 @@ struct Board : ::testing::Test {
     ManualTime time;
     FakeAudioOutput output {time};
     RecordingAudioTap tap {output};
+    FakeDialogs dialogs;
+    QStringList& messages = dialogs.messages; // "warning 録画|text"
     RecordingControls controls {board, tap};
-    QStringList messages;
 };
 
 TEST_F(Board, TheMenuOffersRecordingThenTheTimeAndSizeAndStop)
@@ -114,7 +115,7 @@ TEST_F(Board, ACancelledDialogStartsNothingAndAFailedStartSaysWhy)
     EXPECT_FALSE(controls.isRecording());
     EXPECT_FALSE(controls.mark()->isVisible());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("録画|録画を始められません")));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("warning 録画|録画を始められません")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("見つかりません"))) << messages[0].toStdString();
 }
 
@@ -156,8 +157,8 @@ TEST_F(Board, ARecordingWithTheRideStartsItAndEndsWhenItEnds)
         QStringList({QStringLiteral("start"), QStringLiteral("start"), QStringLiteral("start"),
             QStringLiteral("stop")}));
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], QStringLiteral("録画|系統が設定されていません"));
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("録画|録画を始められません")));
+    EXPECT_EQ(messages[0], QStringLiteral("warning 録画|系統が設定されていません"));
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("warning 録画|録画を始められません")));
 
     // Without the ride's choice a recording does not end with a ride.
     path = dir.filePath(QStringLiteral("alone.mp4"));
@@ -184,10 +185,11 @@ TEST_F(Board, ARecordingThatEndedEarlyOrDroppedPicturesSaysSoAtItsEnd)
     const Case cases[] = {
         {{1800, 0, 0, 1 << 20, path, {}}, nullptr},
         {{1797, 3, 0, 1 << 20, path, {}},
-            "録画|録画を終えました: /v/ride.mp4\n符号化が追いつかず 3 コマを落としました (1797 "
+            "warning 録画|録画を終えました: /v/ride.mp4\n符号化が追いつかず 3 コマを落としました (1797 "
             "コマを記録)。"},
         {{900, 0, 0, 1 << 20, path, QStringLiteral("動画ファイルに書き込めません: ディスクがいっぱいです")},
-            "録画|録画を終えました: 動画ファイルに書き込めません: ディスクがいっぱいです\nここまでの動画は "
+            "warning 録画|録画を終えました: 動画ファイルに書き込めません: "
+            "ディスクがいっぱいです\nここまでの動画は "
             "/v/ride.mp4 にあります。"},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,8 @@ public:
 
     void connect(AutoRide& ride)
     {
-        QObject::connect(&ride, &AutoRide::stepRequested, [this](int direction) {
-            EXPECT_EQ(direction, 1);
+        QObject::connect(&ride, &AutoRide::stepRequested, [this](StepDirection direction) {
+            EXPECT_EQ(direction, StepDirection::Forward);
             steps.push_back(m_timer.nowMs());
             if (rowIndex + 1 < rowCount) ++rowIndex;
             busyUntil = m_timer.nowMs() + chimeMs;

@@ -4,9 +4,11 @@
 #include "ride/AutoRide.h"
 #include "tests/support/FakeRideTimer.h"
 
+#include "tests/support/FakeDialogs.h"
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,11 +31,9 @@ TEST(RideActions, TheStartEntryFollowsTheRideAndARefusalSaysWhy)
     AutoRide ride(route, timer);
     QWidget board;
     RideActions actions(ride, board);
-    QStringList refusals;
-    actions.setRefusal([&](QWidget* owner, const QString& text) {
-        EXPECT_EQ(owner, &board);
-        refusals << text;
-    });
+    FakeDialogs dialogs;
+    actions.setDialogs(dialogs);
+    const QStringList& refusals = dialogs.texts;
     QAction* startPause = actions.startPauseAction();
     EXPECT_TRUE(board.actions().contains(startPause));
     EXPECT_TRUE(board.actions().contains(actions.stopAction()));
@@ -42,6 +42,9 @@ TEST(RideActions, TheStartEntryFollowsTheRideAndARefusalSaysWhy)
 
     startPause->trigger(); // no route: refused
     EXPECT_EQ(refusals, QStringList {RideActions::refusalText()});
+    EXPECT_EQ(
+        dialogs.messages, QStringList {QStringLiteral("information 自動運行|") + RideActions::refusalText()});
+    EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {&board});
     EXPECT_EQ(ride.state(), AutoRide::State::Stopped);
     EXPECT_EQ(startPause->text(), QStringLiteral("自動運行 開始"));
     EXPECT_FALSE(actions.stopAction()->isEnabled());

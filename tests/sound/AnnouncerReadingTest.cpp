@@ -118,7 +118,7 @@ TEST_F(AnnouncerReadingTest, ARecordedVoicePlaysInsteadOfTheTextAfterTheSameChim
     a.announceNext();
     const QString recorded = folder + QStringLiteral("12tp/2.wav");
     EXPECT_EQ(events, (QStringList {QStringLiteral("sound chime.wav"), QStringLiteral("sound ") + recorded}));
-    EXPECT_EQ(sound.calls.last(), recorded + QStringLiteral(" S4 0 0"));
+    EXPECT_EQ(sound.calls.last(), recorded + QStringLiteral(" S4 async"));
     EXPECT_EQ(a.stepFlag(2), 1);
 
     // The next announcement ends the recording before it is spoken; so does ■.

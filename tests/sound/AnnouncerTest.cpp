@@ -138,15 +138,15 @@ TEST_F(AnnouncerTest, PreAnnouncementSoundByFlagOnS3NextAndS2Back)
     for (int i = 0; i < 7; ++i)
         announcer.announceNext();
     EXPECT_EQ(sound.calls,
-        (QStringList {QStringLiteral("snd4.wav S3 0 0"), QStringLiteral("snd5.wav S3 0 0"),
-            QStringLiteral("snd6.wav S3 0 0"), QStringLiteral("snd6.wav S3 0 0")}));
+        (QStringList {QStringLiteral("snd4.wav S3 async"), QStringLiteral("snd5.wav S3 async"),
+            QStringLiteral("snd6.wav S3 async"), QStringLiteral("snd6.wav S3 async")}));
     sound.calls.clear();
     options.sounds.preAnnouncement.playback = OptionValues::Playback::Synchronous; // synchronised
     for (int i = 0; i < 6; ++i)
         announcer.announceBack();
     EXPECT_EQ(sound.calls,
-        (QStringList {QStringLiteral("snd6.wav S2 -1 0"), QStringLiteral("snd5.wav S2 -1 0"),
-            QStringLiteral("snd4.wav S2 -1 0")}));
+        (QStringList {QStringLiteral("snd6.wav S2 sync"), QStringLiteral("snd5.wav S2 sync"),
+            QStringLiteral("snd4.wav S2 sync")}));
 }
 
 TEST_F(AnnouncerTest, FixedSoundOnNextWhileBackFollowsTheFlag)
@@ -161,8 +161,8 @@ TEST_F(AnnouncerTest, FixedSoundOnNextWhileBackFollowsTheFlag)
     announcer.announceBack();
     announcer.announceBack();
     EXPECT_EQ(sound.calls,
-        (QStringList {QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd3.wav S3 -1 0"),
-            QStringLiteral("snd3.wav S3 -1 0"), QStringLiteral("snd5.wav S2 -1 0")}));
+        (QStringList {QStringLiteral("snd3.wav S3 sync"), QStringLiteral("snd3.wav S3 sync"),
+            QStringLiteral("snd3.wav S3 sync"), QStringLiteral("snd5.wav S2 sync")}));
     // The sound comes before the speech of its row.
     EXPECT_EQ(
         events.mid(0, 2), (QStringList {QStringLiteral("sound snd3.wav"), QStringLiteral("speak row 1")}));

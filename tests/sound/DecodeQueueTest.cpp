@@ -106,7 +106,7 @@ TEST_F(QueuedSoundChannels, AKeyPressReturnsAtOnceAndItsSoundPlaysSoonAfter)
 {
     const QString wave
         = fixtures::writeFile(dir.path(), QStringLiteral("key.wav"), fixtures::makeWave({.durationMs = 400}));
-    sound.play(wave, QStringLiteral("S1"), 0, 0);
+    sound.play(wave, SoundChannel::Operation, Playback::Asynchronous);
     EXPECT_EQ(output.remainingMs(QStringLiteral("tS1")), 0); // not decoded yet
     processUntil([&] { return output.remainingMs(QStringLiteral("tS1")) > 0; });
     EXPECT_GT(output.remainingMs(QStringLiteral("tS1")), 200);
@@ -118,7 +118,7 @@ TEST_F(QueuedSoundChannels, SynchronousPlayWaitsForTheDecodeAndThenTheSoundsLeng
         dir.path(), QStringLiteral("chime.wav"), fixtures::makeWave({.durationMs = 300}));
     QElapsedTimer timer;
     timer.start();
-    sound.play(wave, QStringLiteral("S2"), -1, 0);
+    sound.play(wave, SoundChannel::Stepping, Playback::Synchronous);
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_LT(timer.elapsed(), 300 + SoundChannels::kSyncGraceMs);
     EXPECT_EQ(output.remainingMs(QStringLiteral("tS2")), 0);
@@ -126,7 +126,7 @@ TEST_F(QueuedSoundChannels, SynchronousPlayWaitsForTheDecodeAndThenTheSoundsLeng
     // A file that does not decode ends the synchronous play at once.
     const QString text = fixtures::writeFile(dir.path(), QStringLiteral("text.wav"), "not a sound");
     timer.restart();
-    sound.play(text, QStringLiteral("S2"), -1, 0);
+    sound.play(text, SoundChannel::Stepping, Playback::Synchronous);
     EXPECT_LT(timer.elapsed(), 300);
 }
 

@@ -78,9 +78,9 @@ TEST_F(RealSoundTest, WaveAndMidiPlayTogetherThroughTheDevice)
     SoundChannels snd(out, decoder, wait, QStringLiteral("fareboard"));
     QElapsedTimer t;
     t.start();
-    snd.play(wave, QStringLiteral("S1"), 0, 0);
+    snd.play(wave, SoundChannel::Operation, Playback::Asynchronous);
     EXPECT_LT(t.elapsed(), 400) << "asynchronous play must return before the sound ends";
-    snd.play(midi, QStringLiteral("S2"), 0, 0);
+    snd.play(midi, SoundChannel::Stepping, Playback::Asynchronous);
     EXPECT_GT(out.remainingMs(QStringLiteral("fareboardS1")), 0);
     EXPECT_TRUE(waitFor([&] { return out.processedUSecs(QStringLiteral("fareboardS1")) > 0; }, 3000));
     EXPECT_TRUE(waitFor([&] { return out.processedUSecs(QStringLiteral("fareboardS2")) > 0; }, 3000));
@@ -101,7 +101,7 @@ TEST_F(RealSoundTest, SynchronousPlayTakesTheSoundsLength)
         SoundChannels snd(out, decoder, wait, QStringLiteral("fareboard"));
         QElapsedTimer t;
         t.start();
-        snd.play(wave, QStringLiteral("S3"), -1, 0);
+        snd.play(wave, SoundChannel::Announcement, Playback::Synchronous);
         const qint64 took = t.elapsed();
         EXPECT_GE(took, 500);
         EXPECT_LT(took, 500 + SoundChannels::kSyncGraceMs + 500);

@@ -3,6 +3,7 @@
 #include "sound/SoundChannels.h"
 #include "audio/AudioDecoder.h"
 #include "audio/DecodeQueue.h"
+#include "speech/EspeakEngine.h"
 #include "tests/support/SoundFakes.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -60,13 +61,13 @@ protected:
 
 TEST_F(SoundChannelsTest, EmptyOrMissingFileSendsNothingAndTheChannelPlaysOn)
 {
-    snd.play(wave, QStringLiteral("S1"), 0, 0);
+    snd.play(wave, SoundChannel::Operation, Playback::Asynchronous);
     ASSERT_TRUE(out.isPlaying(QStringLiteral("fareboardS1")));
     out.log.clear();
 
-    snd.play(QString(), QStringLiteral("S1"), 0, 0);
-    snd.play(dir.filePath(QStringLiteral("missing.wav")), QStringLiteral("S1"), 0, 0);
-    snd.play(dir.path(), QStringLiteral("S1"), 0, 0); // a folder is not a sound file
+    snd.play(QString(), SoundChannel::Operation, Playback::Asynchronous);
+    snd.play(dir.filePath(QStringLiteral("missing.wav")), SoundChannel::Operation, Playback::Asynchronous);
+    snd.play(dir.path(), SoundChannel::Operation, Playback::Asynchronous); // a folder is not a sound file
 
     EXPECT_TRUE(out.log.isEmpty()) << out.log.join(u'|').toStdString();
     EXPECT_TRUE(out.isPlaying(QStringLiteral("fareboardS1")));
@@ -95,7 +96,7 @@ TEST_F(SoundChannelsTest, TypeComesFromTheLastThreeCharacters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         out.log.clear();
-        snd.play(file(c.name, c.bytes), QStringLiteral("S1"), 0, 0);
+        snd.play(file(c.name, c.bytes), SoundChannel::Operation, Playback::Asynchronous);
         ASSERT_FALSE(out.log.isEmpty());
         EXPECT_EQ(out.log.first(), QStringLiteral("close fareboardS1"));
         if (c.plays) {
@@ -112,7 +113,7 @@ TEST_F(SoundChannelsTest, TypeComesFromTheLastThreeCharacters)
 
 TEST_F(SoundChannelsTest, UnreadableSoundsCloseTheChannelAndPlayNothing)
 {
-    snd.play(wave, QStringLiteral("S2"), 0, 0);
+    snd.play(wave, SoundChannel::Stepping, Playback::Asynchronous);
     QByteArray corrupt = fixtures::makeWave({});
     corrupt[8] = 'X'; // "WAVE" no longer
     const QString files[] = {
@@ -128,7 +129,7 @@ TEST_F(SoundChannelsTest, UnreadableSoundsCloseTheChannelAndPlayNothing)
     for (const QString& f : files) {
         SCOPED_TRACE(f.toStdString());
         out.log.clear();
-        snd.play(f, QStringLiteral("S2"), -1, 0);
+        snd.play(f, SoundChannel::Stepping, Playback::Synchronous);
         EXPECT_EQ(out.log, QStringList {QStringLiteral("close fareboardS2")});
         EXPECT_TRUE(wait.sleeps.empty());
     }
@@ -137,9 +138,9 @@ TEST_F(SoundChannelsTest, UnreadableSoundsCloseTheChannelAndPlayNothing)
 TEST_F(SoundChannelsTest, ANewSoundCutsOffTheOneBeforeOnlyOnItsChannel)
 {
     const QString other = file(QStringLiteral("other.mid"), fixtures::makeMidi());
-    snd.play(wave, QStringLiteral("S1"), 0, 0);
-    snd.play(other, QStringLiteral("S1"), 0, 0);
-    snd.play(wave, QStringLiteral("S2"), 0, 0);
+    snd.play(wave, SoundChannel::Operation, Playback::Asynchronous);
+    snd.play(other, SoundChannel::Operation, Playback::Asynchronous);
+    snd.play(wave, SoundChannel::Stepping, Playback::Asynchronous);
 
     // S1 holds only the second sound, of another type; S2 plays alongside.
     EXPECT_EQ(out.log.mid(0, 8),
@@ -153,44 +154,55 @@ TEST_F(SoundChannelsTest, ANewSoundCutsOffTheOneBeforeOnlyOnItsChannel)
     EXPECT_TRUE(wait.sleeps.empty()); // asynchronous play returns at once
 }
 
-TEST_F(SoundChannelsTest, SynchronousPlayReturnsWhenTheSoundHasEndedThenSleepsTheWait)
+TEST_F(SoundChannelsTest, SynchronousPlayReturnsWhenTheSoundHasEnded)
 {
     struct Case {
-        qint16 sync;
-        qint16 wait;
-        qint64 minSlept;
-        qint64 maxSlept;
+        OptionValues::Playback option; // as the settings hold it
+        qint64 slept;
     };
     const Case cases[] = {
-        {-1, 0, 300, 300}, // the callers' True
-        {1, 0, 300, 300}, // any non-zero value
-        {-1, 50, 350, 350}, // then the wait
-        {-1, -1, 300, 300}, // a negative wait is no wait (not an endless one)
-        {0, 50, 0, 0}, // asynchronous: no wait at all
+        {OptionValues::Playback::Synchronous, 300},
+        {OptionValues::Playback::Asynchronous, 0}, // no wait at all
+        {OptionValues::Playback::NoneSelected, 0}, // a short file's empty group plays as asynchronous
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "sync " << c.sync << " wait " << c.wait);
+        SCOPED_TRACE(testing::Message() << "option " << int(c.option));
         wait.sleeps.clear();
-        snd.play(wave, QStringLiteral("S3"), c.sync, c.wait);
-        EXPECT_GE(wait.total(), c.minSlept);
-        EXPECT_LE(wait.total(), c.maxSlept);
+        snd.play(wave, SoundChannel::Announcement, playbackOf(c.option));
+        EXPECT_EQ(wait.total(), c.slept);
         for (int s : wait.sleeps)
             EXPECT_GE(s, 0);
-        EXPECT_EQ(out.isPlaying(QStringLiteral("fareboardS3")), c.sync == 0);
+        EXPECT_EQ(out.isPlaying(QStringLiteral("fareboardS3")), c.slept == 0);
     }
+}
+
+TEST(SoundChannelNames, EachChannelHasItsOwnNameAtTheOutput)
+{
+    struct Case {
+        SoundChannel channel;
+        const char* alias;
+    };
+    const Case cases[] = {
+        {SoundChannel::Operation, "fareboardS1"}, {SoundChannel::Stepping, "fareboardS2"},
+        {SoundChannel::Announcement, "fareboardS3"}, {SoundChannel::RecordedVoice, "fareboardS4"},
+        {SoundChannel::BuiltInVoice, "VOICE"}, // the built-in voice's engine plays it itself
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outputAlias(c.channel, QStringLiteral("fareboard")), QLatin1String(c.alias)) << c.alias;
+    EXPECT_EQ(outputAlias(SoundChannel::BuiltInVoice, QString()), QString::fromUtf16(EspeakEngine::kAlias));
 }
 
 TEST_F(SoundChannelsTest, SynchronousPlayGivesUpOnAStalledOutput)
 {
     out.neverEnds = true;
-    snd.play(wave, QStringLiteral("S1"), -1, 0);
+    snd.play(wave, SoundChannel::Operation, Playback::Synchronous);
     EXPECT_LE(wait.total(), 1000 + SoundChannels::kSyncGraceMs);
     EXPECT_GE(wait.total(), 1000);
 }
 
 TEST_F(SoundChannelsTest, CloseAllClosesTheFourChannelsInOrder)
 {
-    snd.play(wave, QStringLiteral("S2"), 0, 0);
+    snd.play(wave, SoundChannel::Stepping, Playback::Asynchronous);
     out.log.clear();
     snd.closeAll();
     EXPECT_EQ(out.log,
@@ -203,7 +215,7 @@ TEST_F(SoundChannelsTest, AKeyPressReturnsBeforeItsSoundIsDecodedAndPlaysItWhenI
 {
     ManualDecodeQueue queue;
     SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
-    queued.play(wave, QStringLiteral("S1"), 0, 0);
+    queued.play(wave, SoundChannel::Operation, Playback::Asynchronous);
     EXPECT_EQ(out.log, QStringList {QStringLiteral("close fareboardS1")});
     ASSERT_EQ(queue.jobs.size(), 1u);
     queue.finishNext();
@@ -218,9 +230,9 @@ TEST_F(SoundChannelsTest, ADecodeOvertakenOnItsChannelIsNotPlayed)
     ManualDecodeQueue queue;
     SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
     const QString second = file(QStringLiteral("second.wav"), fixtures::makeWave({.durationMs = 500}));
-    queued.play(wave, QStringLiteral("S1"), 0, 0);
-    queued.play(wave, QStringLiteral("S2"), 0, 0);
-    queued.play(second, QStringLiteral("S1"), 0, 0);
+    queued.play(wave, SoundChannel::Operation, Playback::Asynchronous);
+    queued.play(wave, SoundChannel::Stepping, Playback::Asynchronous);
+    queued.play(second, SoundChannel::Operation, Playback::Asynchronous);
     ASSERT_EQ(queue.jobs.size(), 3u);
     out.log.clear();
     queue.finishNext(); // the first S1 sound: overtaken by the second
@@ -233,8 +245,8 @@ TEST_F(SoundChannelsTest, ADecodeOvertakenOnItsChannelIsNotPlayed)
             QStringLiteral("stop fareboardS1"), QStringLiteral("play fareboardS1")}));
 
     // A name that plays nothing on the channel also cancels its pending sound.
-    queued.play(wave, QStringLiteral("S3"), 0, 0);
-    queued.play(file(QStringLiteral("music.mp3"), {}), QStringLiteral("S3"), 0, 0);
+    queued.play(wave, SoundChannel::Announcement, Playback::Asynchronous);
+    queued.play(file(QStringLiteral("music.mp3"), {}), SoundChannel::Announcement, Playback::Asynchronous);
     out.log.clear();
     queue.finishNext();
     EXPECT_TRUE(out.log.isEmpty()) << out.log.join(u'|').toStdString();
@@ -245,11 +257,11 @@ TEST_F(SoundChannelsTest, NothingPendingPlaysAfterCloseAllOrOnceThePlayerIsGone)
     ManualDecodeQueue queue;
     {
         SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
-        queued.play(wave, QStringLiteral("S1"), 0, 0);
-        queued.play(wave, QStringLiteral("S2"), 0, 0);
+        queued.play(wave, SoundChannel::Operation, Playback::Asynchronous);
+        queued.play(wave, SoundChannel::Stepping, Playback::Asynchronous);
         queued.closeAll();
         queue.finishNext();
-        queued.play(wave, QStringLiteral("S3"), 0, 0);
+        queued.play(wave, SoundChannel::Announcement, Playback::Asynchronous);
     }
     out.log.clear();
     queue.finishNext();
@@ -262,11 +274,11 @@ TEST_F(SoundChannelsTest, StopClosesItsChannelAloneAndDropsWhatIsStillDecodedFor
 {
     ManualDecodeQueue queue;
     SoundChannels queued {out, decoder, wait, QStringLiteral("fareboard"), queue};
-    queued.play(wave, QStringLiteral("S3"), 0, 0);
+    queued.play(wave, SoundChannel::Announcement, Playback::Asynchronous);
     queue.finishNext();
-    queued.play(wave, QStringLiteral("S4"), 0, 0);
+    queued.play(wave, SoundChannel::RecordedVoice, Playback::Asynchronous);
     out.log.clear();
-    queued.stop(QStringLiteral("S4"));
+    queued.stop(SoundChannel::RecordedVoice);
     queue.finishNext(); // the S4 sound comes back after its stop
     EXPECT_EQ(out.log, QStringList {QStringLiteral("close fareboardS4")});
     EXPECT_EQ(out.channels.count(QStringLiteral("fareboardS3")), 1u);

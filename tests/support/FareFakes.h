@@ -4,6 +4,7 @@
 
 #include "fare/FarePorts.h"
 #include "tests/support/CallLog.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeWait.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/SoundFakes.h"
@@ -103,23 +104,6 @@ public:
     {
         m_log.add(QStringLiteral("announcements %1|%2").arg(folder, route));
     }
-
-private:
-    CallLog& m_log;
-};
-
-class FakeMessenger : public IMessenger {
-public:
-    explicit FakeMessenger(CallLog& log)
-        : m_log(log)
-    {
-    }
-    void showMessage(const QString& text) override
-    {
-        messages.append(text);
-        m_log.add(QStringLiteral("message %1").arg(text));
-    }
-    QStringList messages;
 
 private:
     CallLog& m_log;

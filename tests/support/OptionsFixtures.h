@@ -1,13 +1,13 @@
 #pragma once
 // Test doubles around the options dialog: a display window holding real digit and sign
 // widgets, a backlight state that records its selections, the console's ticket console and
-// state exchange, and pickers that answer from a script.
+// state exchange; the pickers that answer from a script are FakeDialogs.
 
 #include "digits/FareDigit.h"
-#include "platform/Pickers.h"
 #include "settings/BoardTargets.h"
 #include "stopname/StopNameSign.h"
 #include "tests/support/FakeBacklight.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FixedClock.h"
 #include "ticket/PluginCache.h"
 #include "ticket/TicketConsole.h"
@@ -81,49 +81,4 @@ struct FakeCtrl : IConsoleStateExchange {
         if (log) log->push_back(QStringLiteral("SetCtrlDataInfo"));
     }
     std::vector<QString>* log = nullptr;
-};
-
-// Answers each picker call from its queue (empty answer = cancelled) and records the calls.
-struct ScriptedPickers : IPickers {
-    struct Call {
-        QString kind, title, filter;
-        QString start = {}; // where the picker was asked to open
-    };
-    std::vector<Call> calls;
-    std::deque<QString> paths; // file and folder answers
-    std::deque<std::optional<qint32>> colours; // nullopt = cancelled
-    std::vector<QString> opened;
-    // Custom colour the picker "adds" when it accepts.
-    std::optional<qint32> addCustom;
-
-    qint32 chooseColour(QWidget*, qint32& colour, std::array<qint32, 17>& cust) override
-    {
-        calls.push_back({QStringLiteral("colour"), QString::number(colour), {}});
-        const auto answer = colours.empty() ? std::nullopt : colours.front();
-        if (!colours.empty()) colours.pop_front();
-        if (!answer) return 0;
-        colour = *answer;
-        if (addCustom) cust[0] = *addCustom;
-        return 1;
-    }
-    QString chooseFile(QWidget*, const QString& filter, const QString& start, const QString& title) override
-    {
-        calls.push_back({QStringLiteral("file"), title, filter, start});
-        return next();
-    }
-    QString chooseFolder(QWidget*, const QString& title, const QString& start) override
-    {
-        calls.push_back({QStringLiteral("folder"), title, {}, start});
-        return next();
-    }
-    void openFolder(const QString& folder) override { opened.push_back(folder); }
-
-private:
-    QString next()
-    {
-        if (paths.empty()) return {};
-        QString p = paths.front();
-        paths.pop_front();
-        return p;
-    }
 };

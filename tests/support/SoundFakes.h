@@ -76,24 +76,31 @@ public:
         : m_log(&log)
     {
     }
-    void play(const QString& file, const QString& alias, qint16 sync, qint16 wait) override
+    // Calls read "file S2 sync": the channel by its short name, "sync" or "async".
+    void play(const QString& file, SoundChannel channel, Playback playback) override
     {
-        calls << QStringLiteral("%1 %2 %3 %4").arg(file, alias).arg(sync).arg(wait);
+        const QString call
+            = QStringLiteral("%1 %2 %3")
+                  .arg(file, nameOf(channel),
+                      playback == Playback::Synchronous ? QStringLiteral("sync") : QStringLiteral("async"));
+        calls << call;
         if (events) *events << QStringLiteral("sound ") + file;
-        if (m_log)
-            m_log->add(QStringLiteral("play %1 %2 sync %3 wait %4").arg(file, alias).arg(sync).arg(wait));
+        if (m_log) m_log->add(QStringLiteral("play ") + call);
     }
     void closeAll() override
     {
         calls << QStringLiteral("close all");
         if (m_log) m_log->add(QStringLiteral("close all"));
     }
-    void stop(const QString& alias) override
+    void stop(SoundChannel channel) override
     {
-        calls << QStringLiteral("stop ") + alias;
-        if (events) *events << QStringLiteral("stop ") + alias;
-        if (m_log) m_log->add(QStringLiteral("stop ") + alias);
+        const QString call = QStringLiteral("stop ") + nameOf(channel);
+        calls << call;
+        if (events) *events << call;
+        if (m_log) m_log->add(call);
     }
+    // "S1" to "S4", "VOICE": the channel's name at the output without the program's name.
+    static QString nameOf(SoundChannel channel) { return outputAlias(channel, QString()); }
     QStringList calls;
     QStringList* events = nullptr; // shared order of sounds and speech
 

@@ -1,0 +1,64 @@
+#include "platform/SystemDialogs.h"
+
+#include "platform/FolderBrowser.h"
+#include "platform/Pickers.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon boxIcon(IDialogs::Icon icon)
+{
+    switch (icon) {
+    case IDialogs::Icon::Information:
+        return QMessageBox::Information;
+    case IDialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case IDialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case IDialogs::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void SystemDialogs::message(QWidget* owner, Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, ownerOr(owner));
+    box.exec();
+}
+
+bool SystemDialogs::ask(QWidget* owner, const QString& title, const QString& question, bool yesByDefault)
+{
+    return QMessageBox::question(ownerOr(owner), title, question, QMessageBox::Yes | QMessageBox::No,
+               yesByDefault ? QMessageBox::Yes : QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+qint32 SystemDialogs::chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)
+{
+    return ::chooseColour(ownerOr(owner), colour, customColours);
+}
+
+QString SystemDialogs::chooseFile(
+    QWidget* owner, const QString& filter, const QString& initialName, const QString& title)
+{
+    return ::chooseFile(ownerOr(owner), filter, initialName, title);
+}
+
+QString SystemDialogs::chooseFolder(QWidget* owner, const QString& title, const QString& start)
+{
+    return ::chooseFolder(ownerOr(owner), title, start);
+}
+
+qint32 SystemDialogs::chooseDate(QWidget* owner, DateRecord& date)
+{
+    return pickDate(ownerOr(owner), date);
+}
+
+void SystemDialogs::openFolder(const QString& folder)
+{
+    showFolderInFileBrowser(folder);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// One fake of IDialogs for every test: records messages and questions, answers from queues.
+
+#include "platform/Dialogs.h"
+#include "tests/support/CallLog.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <deque>
+#include <optional>
+#include <vector>
+
+// Records every box it was asked to show (one line each in messages: "title|text", with the
+// icon's name before when it has one) and answers each question from answers (No when empty);
+// answers each picker call from its queue (empty answer = cancelled) and records the calls.
+struct FakeDialogs : IDialogs {
+    struct Call {
+        QString kind, title, filter;
+        QString start = {}; // where the picker was asked to open
+    };
+    std::vector<Call> calls;
+    std::deque<QString> paths; // file and folder answers
+    std::deque<std::optional<qint32>> colours; // nullopt = cancelled
+    std::vector<QString> opened;
+    // Custom colour the picker "adds" when it accepts.
+    std::optional<qint32> addCustom;
+
+    qint32 chooseColour(QWidget*, qint32& colour, std::array<qint32, 17>& cust) override
+    {
+        calls.push_back({QStringLiteral("colour"), QString::number(colour), {}});
+        const auto answer = colours.empty() ? std::nullopt : colours.front();
+        if (!colours.empty()) colours.pop_front();
+        if (!answer) return 0;
+        colour = *answer;
+        if (addCustom) cust[0] = *addCustom;
+        return 1;
+    }
+    QString chooseFile(QWidget*, const QString& filter, const QString& start, const QString& title) override
+    {
+        calls.push_back({QStringLiteral("file"), title, filter, start});
+        return next();
+    }
+    QString chooseFolder(QWidget*, const QString& title, const QString& start) override
+    {
+        calls.push_back({QStringLiteral("folder"), title, {}, start});
+        return next();
+    }
+    qint32 chooseDate(QWidget*, DateRecord& date) override
+    {
+        calls.push_back({QStringLiteral("date"), {}, {}});
+        if (dates.empty()) return 0;
+        date = dates.front();
+        dates.pop_front();
+        return 1;
+    }
+    void openFolder(const QString& folder) override { opened.push_back(folder); }
+
+    using IDialogs::message;
+    void message(QWidget* owner, Icon icon, const QString& title, const QString& text) override
+    {
+        static const char* const names[] = {"", "information ", "warning ", "critical "};
+        messages << QLatin1String(names[int(icon)]) + title + QLatin1Char('|') + text;
+        texts << text;
+        owners.push_back(owner);
+        if (log) log->add(QStringLiteral("message %1").arg(text));
+    }
+    bool ask(QWidget* owner, const QString& title, const QString& question, bool yesByDefault) override
+    {
+        questions << title + QLatin1Char('|') + question
+                + (yesByDefault ? QStringLiteral("|yes") : QStringLiteral("|no"));
+        owners.push_back(owner);
+        if (answers.empty()) return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+
+    QStringList messages;
+    QStringList texts; // the messages' texts alone
+    QStringList questions;
+    std::deque<bool> answers;
+    std::deque<DateRecord> dates;
+    std::vector<QWidget*> owners; // of every box and question, in order
+    CallLog* log = nullptr; // messages also go here when set
+
+    static FakeDialogs withLog(CallLog& callLog)
+    {
+        FakeDialogs d;
+        d.log = &callLog;
+        return d;
+    }
+
+private:
+    QString next()
+    {
+        if (paths.empty()) return {};
+        QString p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
