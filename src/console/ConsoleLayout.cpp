@@ -145,6 +145,11 @@ void setCaption(QWidget* w, const QString& text)
 
 } // namespace
 
+std::span<const Control> controls()
+{
+    return kControls;
+}
+
 const Control& control(const QString& nameOrCaption)
 {
     for (const Control& row : kControls) {

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <Qt>
+#include <span>
 
 class QWidget;
 
@@ -52,6 +53,9 @@ struct Control {
     // A label's alignment; 0 keeps the widget's.
     Qt::Alignment align;
 };
+
+// Every row, in the order the console makes its controls.
+std::span<const Control> controls();
 
 // The row of the control named nameOrCaption (a caption's row by its text); a name the table does
 // not hold is a programming error (asserted).
