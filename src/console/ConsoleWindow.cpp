@@ -32,7 +32,6 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
-#include <type_traits>
 
 ConsoleWindow::ConsoleWindow(BacklightState& backlight, ticket::PluginCache& plugins, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -73,12 +72,10 @@ ConsoleWindow::~ConsoleWindow() = default;
 template <class Sender, class Signal, class Action>
 void ConsoleWindow::whenAllowed(Sender* sender, Signal signal, Action action)
 {
-    connect(sender, signal, this, [this, action](auto... args) {
-        if (refused()) return;
-        if constexpr (std::is_invocable_v<Action, decltype(args)...>)
-            action(args...);
-        else
-            action();
+    // The guard takes exactly the arguments action takes (the return type rules out the others),
+    // so that Qt hands on as many of the signal's arguments as action wants.
+    connect(sender, signal, this, [this, action](auto... args) -> decltype(action(args...), void()) {
+        if (!refused()) action(args...);
     });
 }
 
