@@ -1,8 +1,8 @@
 // The console's layout table against the console it builds: every row is a control at the row's
 // place and size with its name, caption and caption size, and every control of the console has
 // its row (nothing is placed beside the table).
-#include "board/BacklightState.h"
 #include "console/ConsoleLayout.h"
+#include "board/BacklightState.h"
 #include "console/ConsoleWindow.h"
 #include "ticket/PluginCache.h"
 
@@ -53,9 +53,9 @@ TEST_F(ConsoleLayoutTest, EveryRowIsAControlWhereTheRowSays)
         SCOPED_TRACE((name.isEmpty() ? caption : name).toStdString());
         // A caption's row is found by its text, the others by their object name.
         const auto found = std::find_if(all.begin(), all.end(), [&](const QWidget* w) {
-            return name.isEmpty() ? qobject_cast<const QLabel*>(w) && w->objectName().isEmpty()
-                    && captionOf(w) == caption
-                                  : w->objectName() == name;
+            return name.isEmpty()
+                ? qobject_cast<const QLabel*>(w) && w->objectName().isEmpty() && captionOf(w) == caption
+                : w->objectName() == name;
         });
         ASSERT_NE(found, all.end());
         const QWidget* w = *found;
