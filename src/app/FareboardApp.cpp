@@ -52,7 +52,6 @@
 #include "stopname/StopNameSign.h"
 #include "ticket/PluginCache.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -104,13 +103,15 @@ public:
 class RideState final : public IRidePort {
 public:
     RideState(const RouteState& route, const Announcer& announcer, const IAudioOutput& audio,
-        const SoundChannels& sound, const ISpeechEngine& speech, const QWidget& console, const QWidget& board)
+        const SoundChannels& sound, const ISpeechEngine& speech, const ConsoleWindow& console,
+        const QWidget& board)
         : m_route(route)
         , m_announcer(announcer)
         , m_audio(audio)
         , m_sound(sound)
         , m_speech(speech)
         , m_console(console)
+        , m_consoleStatus(console)
         , m_board(board)
     {
     }
@@ -119,8 +120,8 @@ public:
     bool announcementsOn() const override
     {
         // Exactly when the operator could press 送り in the announcement frame.
-        const auto* next = m_console.findChild<QAbstractButton*>(QStringLiteral("cmdTapeNext"));
-        return m_announcer.speechReady() && m_announcer.lineCount() > 0 && next && next->isEnabled();
+        return m_announcer.speechReady() && m_announcer.lineCount() > 0
+            && m_consoleStatus.announceForwardUsable();
     }
     bool announcementsLeft() const override { return m_announcer.position() < m_announcer.lineCount(); }
     bool soundBusy() const override
@@ -133,9 +134,8 @@ public:
     bool operatorBusy() const override
     {
         // A dialog open, or the display cleared (表示消去 disables the console's stepping).
-        const auto* cleared = m_console.findChild<QAbstractButton*>(QStringLiteral("Check1"));
         return !m_console.isEnabled() || !m_board.isEnabled() || QApplication::activeModalWidget()
-            || (cleared && cleared->isChecked());
+            || m_consoleStatus.displayCleared();
     }
 
 private:
@@ -145,6 +145,7 @@ private:
     const SoundChannels& m_sound;
     const ISpeechEngine& m_speech;
     const QWidget& m_console;
+    const IConsoleStatus& m_consoleStatus;
     const QWidget& m_board;
 };
 
@@ -368,11 +369,8 @@ struct FareboardApp::Parts {
             });
         QObject::connect(c, &ConsoleWindow::entryListPicked, c,
             [this](bool routeList) { entry.playListSound(routeList); });
-        // The console says 0 for データ戻し, 1 for データ送り.
-        QObject::connect(c, &ConsoleWindow::stepRequested, c, [this](int direction) {
-            if (direction == 0 || direction == 1)
-                stepFares(direction == 1 ? StepDirection::Forward : StepDirection::Back);
-        });
+        QObject::connect(
+            c, &ConsoleWindow::stepRequested, c, [this](StepDirection direction) { stepFares(direction); });
         QObject::connect(c, &ConsoleWindow::displayClearToggled, c, [this](bool cleared) {
             if (cleared)
                 board.clearDisplay();

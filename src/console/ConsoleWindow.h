@@ -9,34 +9,41 @@
 // choose the level of the BacklightState they are given and show whatever level it holds.
 
 #include "board/BacklightState.h"
+#include "console/ConsoleStatus.h"
 #include "fare/FarePorts.h"
+#include "fare/StepDirection.h"
 #include "settings/SettingsRecords.h"
 #include "sound/SoundPorts.h"
 #include "ticket/TicketConsole.h"
-#include "ticket/TicketPreview.h"
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <array>
 
+class AnnouncementFrame;
+namespace ticket {
+class PluginCache;
+}
+class DigitListFrame;
 class IWait;
-class QAbstractButton;
+class KeypadEntryFrame;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
-class QLabel;
-class QListWidget;
-class QMenu;
 class QPushButton;
-class QScrollBar;
 class RouteListButton;
+class ScrollFrame;
+class SwitchableFrame;
+class TicketDrawer;
 
 class ConsoleWindow final : public QWidget,
                             public IConsolePort,
                             public ITicketPort,
                             public IConsoleStateExchange,
                             public ITicketConsole,
-                            public IAnnouncementFrame {
+                            public IAnnouncementFrame,
+                            public IConsoleStatus {
     Q_OBJECT
 public:
     // Console widths (twips) with the preview drawer closed and open.
@@ -56,14 +63,14 @@ public:
     void releaseKeypadShapes();
     // The keypad keys' regions, held from shapeKeypadKeys to releaseKeypadShapes (empty before
     // and after).
-    const std::array<QRegion, 12>& keyRegions() const { return m_keyShapes; }
+    const std::array<QRegion, 12>& keyRegions() const;
 
     // The keypad's two displays, as route entry edited them after a key.
     void showKeypadEntry(const QString& routeText, const QString& sectionText);
 
     // While wait runs, whatever still reaches the console (an accessibility action, a key that
     // came through) is refused: no signal, and a checkable control goes back to the state the
-    // program is in.
+    // program is in (see refused).
     void respectWait(const IWait& wait);
 
     // The close of this window ends the program: the first close is refused and reported as
@@ -99,18 +106,21 @@ public:
     void setAnnouncementFrameEnabled(bool enabled) override;
     void setAnnouncementButtonsEnabled(bool enabled) override;
     void setFrameToolTip(const QString& text) override;
+    // IConsoleStatus
+    bool announceForwardUsable() const override;
+    bool displayCleared() const override { return m_displayCleared; }
 
     // Entry frame index (ListFrame or KeypadFrame) sent to the back, the other brought to the
     // front.
     void sendFrameToBack(int index);
     qint16 hiddenFrame() const { return m_hiddenFrame; }
-    const QImage& previewImage() const { return m_ticketPreview.image(); }
+    const QImage& previewImage() const;
     // A scroll slider's value: 2000 (left end) .. 1 (right end) for the speed, 3000 .. 0 for the
     // pause. Setting holds the value to that range.
     int scrollSliderValue(int slider) const;
     void setScrollSliderValue(int slider, int value);
     // The route list beside the keypad; the composition root tells it where the fare files are.
-    RouteListButton* routeListButton() const { return m_routeList; }
+    RouteListButton* routeListButton() const;
 
 signals:
     // A reset button: the route and section as entered in its frame.
@@ -120,8 +130,8 @@ signals:
     void keypadKeyPressed(int key, const QString& routeText, const QString& sectionText);
     // A digit picked in a route list (routeList) or a section list.
     void entryListPicked(bool routeList);
-    // データ戻し (0) and データ送り (1).
-    void stepRequested(int direction);
+    // データ戻し (Back) and データ送り (Forward).
+    void stepRequested(StepDirection direction);
     // Display clear switched on (cleared) or off. Emitted before the controls are disabled,
     // and after they are enabled again.
     void displayClearToggled(bool cleared);
@@ -139,39 +149,41 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildEntryFrames();
-    void buildRightSide();
-    void buildScrollFrame();
-    void buildDrawer();
-
+    void buildSteppingButtons();
+    void buildBacklightFrame();
+    void buildDialogButtons();
+    void connectEntryFrames();
+    void connectAnnouncementFrame();
+    void connectScrollAndDrawer();
     void bindKeys();
-    bool refusedNow() const;
-    void showProgramStateLater();
+
+    // The one gate of every control's action: true while a blocking wait runs, and then the
+    // action is dropped (nothing emitted) and the controls are set back to what the program holds.
+    bool refused();
+    // Connects signal of sender to action through refused().
+    template <class Sender, class Signal, class Action>
+    void whenAllowed(Sender* sender, Signal signal, Action action);
+    // The lists and sliders set to what the program holds, without a signal.
+    void showChosenValues();
+    // The same, and the checkable controls too.
     void showProgramState();
+
     void onFrameSwitchRequested(int frame);
-    void onListSelectionChanged(QListWidget* list, int index, bool routeList);
+    void onListChanged(int index);
     void onResetClicked(int frame);
-    void onKeypadKey(int key);
     void onDisplayClearToggled(bool cleared);
     void setDrawerOpen(bool open);
     void onScrollSliderChanged(int slider);
     void showBacklight(BacklightLevel level);
-    void copyTicketPreview();
     void fitWidthToDrawer();
 
     BacklightState& m_backlight;
 
-    std::array<QGroupBox*, 2> m_entryFrames {};
-    std::array<QListWidget*, 5> m_routeDigitLists {};
-    std::array<QListWidget*, 3> m_sectionDigitLists {};
-    std::array<QPushButton*, 2> m_resetButtons {};
-    std::array<QPushButton*, 12> m_keypadKeys {};
-    QLabel* m_keypadRouteDisplay = nullptr;
-    QLabel* m_keypadSectionDisplay = nullptr;
-    RouteListButton* m_routeList = nullptr;
+    DigitListFrame* m_listFrame = nullptr;
+    KeypadEntryFrame* m_keypadFrame = nullptr;
+    std::array<SwitchableFrame*, 2> m_entryFrames {};
     std::array<QPushButton*, 2> m_stepButtons {};
     QPushButton* m_displayClearButton = nullptr;
     QPushButton* m_drawerButton = nullptr;
@@ -180,23 +192,10 @@ private:
     QGroupBox* m_backlightFrame = nullptr;
     std::array<QPushButton*, 3> m_backlightButtons {};
     QButtonGroup* m_backlightGroup = nullptr;
-    QGroupBox* m_announcementFrame = nullptr;
-    QPushButton* m_announceBackButton = nullptr;
-    QPushButton* m_announceNextButton = nullptr;
-    QPushButton* m_announcementStopButton = nullptr;
-    QPushButton* m_voiceButton = nullptr;
-    QGroupBox* m_scrollFrame = nullptr;
-    std::array<QScrollBar*, 2> m_scrollSliders {};
-    std::array<QLabel*, 2> m_scrollValueLabels {};
-    QAbstractButton* m_lateNightSwitch = nullptr;
-    QLabel* m_drawerTitle = nullptr;
-    QLabel* m_ticketPreviewBox = nullptr;
-    QComboBox* m_companyList = nullptr;
-    QMenu* m_previewMenu = nullptr;
-    QWidget* m_previewView = nullptr;
+    AnnouncementFrame* m_announcementFrame = nullptr;
+    ScrollFrame* m_scrollFrame = nullptr;
+    TicketDrawer* m_drawer = nullptr;
 
-    std::array<QRegion, 12> m_keyShapes;
-    TicketPreview m_ticketPreview;
     qint16 m_hiddenFrame = ListFrame;
     bool m_closeAllowed = false;
     const IWait* m_wait = nullptr;

@@ -5,7 +5,7 @@
 
 #include <QGroupBox>
 
-class SwitchableFrame final : public QGroupBox {
+class SwitchableFrame : public QGroupBox {
     Q_OBJECT
 public:
     explicit SwitchableFrame(const QString& title, QWidget* parent = nullptr);

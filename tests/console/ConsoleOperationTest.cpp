@@ -64,8 +64,9 @@ struct Console {
             });
         QObject::connect(&window, &ConsoleWindow::entryListPicked,
             [log](bool route) { log(QStringLiteral("list %1").arg(route ? 1 : 0)); });
-        QObject::connect(
-            &window, &ConsoleWindow::stepRequested, [log](int i) { log(QStringLiteral("step %1").arg(i)); });
+        QObject::connect(&window, &ConsoleWindow::stepRequested, [log](StepDirection d) {
+            log(QStringLiteral("step %1").arg(d == StepDirection::Forward ? 1 : 0));
+        });
         QObject::connect(&window, &ConsoleWindow::displayClearToggled,
             [log](bool c) { log(QStringLiteral("displayClear %1").arg(c ? 1 : 0)); });
         QObject::connect(

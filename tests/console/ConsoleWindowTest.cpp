@@ -5,6 +5,7 @@
 #include "console/ConsoleWindow.h"
 #include "board/BacklightState.h"
 #include "platform/ProgramInfo.h"
+#include "tests/support/FakeWait.h"
 #include "ticket/PluginCache.h"
 
 #include <QAbstractButton>
@@ -42,8 +43,9 @@ struct Recorder {
         });
         QObject::connect(&c, &ConsoleWindow::entryListPicked,
             [this](bool route) { calls << QStringLiteral("list %1").arg(route ? 1 : 0); });
-        QObject::connect(
-            &c, &ConsoleWindow::stepRequested, [this](int i) { calls << QStringLiteral("step %1").arg(i); });
+        QObject::connect(&c, &ConsoleWindow::stepRequested, [this](StepDirection d) {
+            calls << QStringLiteral("step %1").arg(d == StepDirection::Forward ? 1 : 0);
+        });
         QObject::connect(&c, &ConsoleWindow::displayClearToggled, [this, &c](bool cleared) {
             // Whether the entry frames could still be used at that moment.
             const bool entryEnabled = c.findChild<QWidget*>(QStringLiteral("Frame1(0)"))->isEnabled();
@@ -208,6 +210,43 @@ TEST_F(ConsoleWindowTest, DisplayClearDisablesEntryAndSteppingAroundTheBoardGoin
         ctl->setAnnouncementFrameEnabled(true);
         EXPECT_TRUE(find<QWidget>(QStringLiteral("grpQ_Tape"))->isEnabled());
     }
+}
+
+// What the automatic ride asks of the console (IConsoleStatus) follows the buttons the operator
+// would press: 送り usable only while it and its frame are enabled, the display cleared while
+// 表示消去 is on, and a 表示消去 refused during a blocking wait leaves the display as it is.
+TEST_F(ConsoleWindowTest, TheRideReadsTheAnnounceForwardButtonAndTheDisplayClear)
+{
+    const IConsoleStatus& status = *ctl;
+    auto* next = button(QStringLiteral("cmdTapeNext"));
+    auto* clear = button(QStringLiteral("Check1"));
+    EXPECT_FALSE(status.announceForwardUsable());
+    ctl->setAnnouncementButtonsEnabled(true);
+    EXPECT_FALSE(status.announceForwardUsable()); // the frame is still disabled
+    ctl->setAnnouncementFrameEnabled(true);
+    EXPECT_TRUE(status.announceForwardUsable());
+    EXPECT_EQ(status.announceForwardUsable(), next->isEnabled());
+
+    ctl->enableSteppingControls();
+    clear->click();
+    EXPECT_TRUE(status.displayCleared());
+    EXPECT_FALSE(status.announceForwardUsable());
+    ctl->setAnnouncementFrameEnabled(true); // held while the display is cleared
+    EXPECT_FALSE(status.announceForwardUsable());
+    clear->click();
+    EXPECT_FALSE(status.displayCleared());
+    ctl->setAnnouncementFrameEnabled(true);
+    EXPECT_TRUE(status.announceForwardUsable());
+
+    FakeWait wait;
+    ctl->respectWait(wait);
+    wait.running = true;
+    clear->click();
+    EXPECT_FALSE(status.displayCleared());
+    QCoreApplication::processEvents(); // the refused toggle set back once it has settled
+    EXPECT_FALSE(clear->isChecked());
+    EXPECT_EQ(rec.calls,
+        (QStringList {QStringLiteral("displayClear 1 entry 1"), QStringLiteral("displayClear 0 entry 1")}));
 }
 
 TEST_F(ConsoleWindowTest, TheAnnouncementFrameShowsWhyAsItsToolTip)
