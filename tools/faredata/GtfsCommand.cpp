@@ -6,7 +6,7 @@
 #include "gtfs/FeedArchive.h"
 #include "gtfs/FeedFolder.h"
 #include "gtfs/Gtfs.h"
-#include "gtfs/ImportFiles.h"
+#include "fare/RouteFilePair.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -193,15 +193,13 @@ int run(const QStringList& args, void (*out)(const QByteArray&), int (*fail)(con
         warn(w);
 
     const QString name = FareOperation::routeName(routeNumber);
-    const QString hy3 = QDir(outFolder).filePath(name + QStringLiteral(".hy3"));
-    const QString tp = QDir(outFolder).filePath(name + QStringLiteral("tp.csv"));
+    const routefiles::Paths paths = routefiles::named({outFolder, outFolder}, name);
+    const QString& hy3 = paths.fares;
     int bad = -1;
     const QByteArray fareBytes = fareFileBytes(im->rows, &bad);
     if (fareBytes.isEmpty()) return fail(QStringLiteral("%1: the fare file cannot be written").arg(hy3));
-    QString writeError;
-    if (!writeBothFiles(
-            {std::make_pair(hy3, fareBytes), std::make_pair(tp, im->announcementFile)}, writeError))
-        return fail(writeError);
+    const checkedwrite::Failure failure = routefiles::write(paths, fareBytes, im->announcementFile);
+    if (failure.failed()) return fail(routefiles::failureText(failure));
     return 0;
 }
 
