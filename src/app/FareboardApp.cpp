@@ -30,7 +30,6 @@
 #include "platform/Fonts.h"
 #include "platform/Pickers.h"
 #include "platform/ProgramInfo.h"
-#include "platform/VersionBox.h"
 #include "platform/Wait.h"
 #include "platform/WindowPlacement.h"
 #include "reading/ReadingStage.h"
@@ -50,6 +49,7 @@
 #include "speech/SpeechEngineChoice.h"
 #include "stopname/StopNameSign.h"
 #include "ticket/PluginCache.h"
+#include "widgets/VersionBox.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -4,14 +4,14 @@
 #include "console/FocusMark.h"
 #include "console/RouteListButton.h"
 #include "console/SwitchableFrame.h"
-#include "platform/AccessibleInterfaces.h"
 #include "platform/AccessibleValue.h"
 #include "platform/Colour.h"
 #include "platform/ProgramInfo.h"
-#include "platform/RadioGroup.h"
 #include "platform/Wait.h"
-#include "platform/WindowKeys.h"
 #include "platform/WindowPlacement.h"
+#include "widgets/AccessibleInterfaces.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QAction>

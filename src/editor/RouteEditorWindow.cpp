@@ -6,8 +6,8 @@
 #include "editor/RouteFiles.h"
 #include "editor/StopTableModel.h"
 #include "platform/FileNames.h"
-#include "platform/WindowKeys.h"
 #include "settings/OptionStore.h"
+#include "widgets/WindowKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -22,7 +22,8 @@ QString announcementFileName(const QString& routeName)
 Paths existing(const Folders& folders, const QString& routeName)
 {
     return {fareFilePath(FareOperation::withSeparator(folders.fares), routeName),
-        pathIgnoringCase(FareOperation::withSeparator(folders.announcements), announcementFileName(routeName))};
+        pathIgnoringCase(
+            FareOperation::withSeparator(folders.announcements), announcementFileName(routeName))};
 }
 
 Paths named(const Folders& folders, const QString& routeName)

@@ -60,7 +60,8 @@ std::optional<ImportedRoute> RouteImport::write(const gtfs::Import& im, const QS
     const checkedwrite::Failure failure
         = routefiles::write({route.farePath, route.announcementPath}, fareBytes, im.announcementFile);
     if (failure.failed()) {
-        error = QStringLiteral("書き込めませんでした: %1").arg(fileerrors::inJapanese(routefiles::failureText(failure)));
+        error = QStringLiteral("書き込めませんでした: %1")
+                    .arg(fileerrors::inJapanese(routefiles::failureText(failure)));
         return std::nullopt;
     }
     return route;

@@ -55,7 +55,8 @@ TEST_F(RouteFilePair, AnExistingFileUnderAnotherCaseIsTheRoutesAsRouteSettingFin
     EXPECT_EQ(existing.fares, folders.fares + QStringLiteral("/12.HY3"));
     EXPECT_EQ(existing.announcements, folders.announcements + QStringLiteral("/12Tp.csv"));
     // The names of a new route stay exactly the route's own.
-    EXPECT_EQ(routefiles::named(folders, QStringLiteral("12")).fares, folders.fares + QStringLiteral("/12.hy3"));
+    EXPECT_EQ(
+        routefiles::named(folders, QStringLiteral("12")).fares, folders.fares + QStringLiteral("/12.hy3"));
 }
 
 TEST_F(RouteFilePair, WritesBothFilesOrNeither)
@@ -71,7 +72,8 @@ TEST_F(RouteFilePair, WritesBothFilesOrNeither)
     // The announcement file's name taken by a folder: neither file is written.
     const routefiles::Paths blocked {paths.fares, m_dir.filePath(QStringLiteral("lines/4tp.csv"))};
     ASSERT_TRUE(QDir().mkpath(blocked.announcements));
-    const checkedwrite::Failure failure = routefiles::write(blocked, "newer fares", QByteArray("newer lines"));
+    const checkedwrite::Failure failure
+        = routefiles::write(blocked, "newer fares", QByteArray("newer lines"));
     ASSERT_TRUE(failure.failed());
     EXPECT_EQ(failure.path, blocked.announcements);
     EXPECT_EQ(routefiles::failureText(failure), blocked.announcements + QStringLiteral(": ") + failure.why);

@@ -3,10 +3,10 @@
 #include "tools/faredata/GtfsCommand.h"
 #include "fare/FareFile.h"
 #include "fare/FareOperation.h"
+#include "fare/RouteFilePair.h"
 #include "gtfs/FeedArchive.h"
 #include "gtfs/FeedFolder.h"
 #include "gtfs/Gtfs.h"
-#include "fare/RouteFilePair.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
