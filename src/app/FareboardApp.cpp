@@ -31,7 +31,6 @@
 #include "platform/Fonts.h"
 #include "platform/ProgramInfo.h"
 #include "platform/SystemDialogs.h"
-#include "platform/VersionBox.h"
 #include "platform/Wait.h"
 #include "platform/WindowPlacement.h"
 #include "reading/ReadingStage.h"
@@ -51,6 +50,7 @@
 #include "speech/SpeechEngineChoice.h"
 #include "stopname/StopNameSign.h"
 #include "ticket/PluginCache.h"
+#include "widgets/VersionBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "app/StartRequestRun.h"
 #include "board/DisplayBoardWindow.h"
 #include "console/ConsoleWindow.h"
-#include "platform/DisabledLook.h"
 #include "platform/DisplayCheck.h"
 #include "platform/Translations.h"
 #include "settings/SettingsStorage.h"
+#include "widgets/DisabledLook.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -14,4 +14,19 @@ enum class SoundChannel {
 
 // The channel's name at the sound output: the program's base name followed by "S1" to "S4" for
 // the sound player's channels; "VOICE" for the built-in voice, whose engine plays it itself.
-QString outputAlias(SoundChannel channel, const QString& programName);
+inline QString outputAlias(SoundChannel channel, const QString& programName)
+{
+    switch (channel) {
+    case SoundChannel::Operation:
+        return programName + QStringLiteral("S1");
+    case SoundChannel::Stepping:
+        return programName + QStringLiteral("S2");
+    case SoundChannel::Announcement:
+        return programName + QStringLiteral("S3");
+    case SoundChannel::RecordedVoice:
+        return programName + QStringLiteral("S4");
+    case SoundChannel::BuiltInVoice:
+        return QStringLiteral("VOICE");
+    }
+    return {};
+}

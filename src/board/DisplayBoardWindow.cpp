@@ -7,13 +7,13 @@
 #include "digits/DigitFonts.h"
 #include "digits/DigitPainter.h"
 #include "digits/FareDigit.h"
-#include "platform/AccessibleInterfaces.h"
 #include "platform/AccessibleValue.h"
 #include "platform/Clock.h"
 #include "platform/ProgramInfo.h"
-#include "platform/WindowKeys.h"
 #include "platform/WindowPlacement.h"
 #include "stopname/StopNameSign.h"
+#include "widgets/AccessibleInterfaces.h"
+#include "widgets/WindowKeys.h"
 
 #include <QAction>
 #include <QActionGroup>

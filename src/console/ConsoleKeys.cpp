@@ -1,6 +1,6 @@
 #include "console/ConsoleKeys.h"
 
-#include "platform/WindowKeys.h"
+#include "widgets/WindowKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>

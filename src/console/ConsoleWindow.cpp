@@ -8,14 +8,15 @@
 #include "console/KeypadEntryFrame.h"
 #include "console/RouteListButton.h"
 #include "console/ScrollFrame.h"
+#include "console/SwitchableFrame.h"
 #include "console/TicketDrawer.h"
-#include "platform/AccessibleInterfaces.h"
 #include "platform/AccessibleValue.h"
 #include "platform/ProgramInfo.h"
-#include "platform/RadioGroup.h"
 #include "platform/Wait.h"
-#include "platform/WindowKeys.h"
 #include "platform/WindowPlacement.h"
+#include "widgets/AccessibleInterfaces.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/WindowKeys.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "console/ScrollFrame.h"
 
 #include "console/ConsoleLayout.h"
-#include "platform/AccessibleInterfaces.h"
 #include "platform/AccessibleValue.h"
+#include "widgets/AccessibleInterfaces.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

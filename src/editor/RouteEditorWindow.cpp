@@ -6,8 +6,8 @@
 #include "editor/RouteFiles.h"
 #include "editor/StopTableModel.h"
 #include "platform/FileNames.h"
-#include "platform/WindowKeys.h"
 #include "settings/OptionStore.h"
+#include "widgets/WindowKeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -364,11 +364,10 @@ void RouteEditorWindow::showState()
     m_redoAction->setEnabled(m_document->canRedo());
     m_undoAction->setToolTip(QStringLiteral("元に戻す: %1").arg(m_document->undoLabel()));
     m_redoAction->setToolTip(QStringLiteral("やり直し: %1").arg(m_document->redoLabel()));
-    const routefiles::Folders folders = foldersOf(m_store);
+    const routefiles::Paths paths = routefiles::pathsOf(foldersOf(m_store), m_document->routeNumber());
     m_placeLabel->setText(
         QStringLiteral("%1 ／ %2　停留所 %3・放送 %4 行")
-            .arg(QDir::toNativeSeparators(routefiles::farePath(folders, m_document->routeNumber())),
-                QDir::toNativeSeparators(routefiles::announcementPath(folders, m_document->routeNumber())))
+            .arg(QDir::toNativeSeparators(paths.fares), QDir::toNativeSeparators(paths.announcements))
             .arg(m_document->data().stops.size())
             .arg(m_document->data().lines.size()));
     m_stopModel->setPrefixMode(static_cast<qint16>(m_store.stopName.prefixMode));

@@ -2,12 +2,10 @@
 
 #include "editor/AnnouncementWriter.h"
 #include "fare/FareFile.h"
-#include "fare/FareOperation.h"
 #include "gtfs/FareCsv.h"
 #include "platform/CheckedWrite.h"
 #include "platform/Cp932.h"
 #include "platform/FileErrors.h"
-#include "platform/FileNames.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -101,22 +99,17 @@ std::optional<QList<AnnouncementRow>> readLines(const QString& path, QString* me
 
 } // namespace
 
-QString farePath(const Folders& folders, int routeNumber)
+Paths pathsOf(const Folders& folders, int routeNumber)
 {
-    return fareFilePath(FareOperation::withSeparator(folders.fares), routeName(routeNumber));
-}
-
-QString announcementPath(const Folders& folders, int routeNumber)
-{
-    return announcementFilePath(FareOperation::withSeparator(folders.announcements),
-        routeName(routeNumber) + QStringLiteral("tp.csv"));
+    return existing(folders, routeName(routeNumber));
 }
 
 Opened open(const Folders& folders, int routeNumber)
 {
     Opened result;
-    const QString fares = farePath(folders, routeNumber);
-    const QString lines = announcementPath(folders, routeNumber);
+    const Paths paths = pathsOf(folders, routeNumber);
+    const QString& fares = paths.fares;
+    const QString& lines = paths.announcements;
     result.fareFileFound = exists(fares);
     result.announcementFileFound = exists(lines);
     if (result.fareFileFound) {
@@ -157,13 +150,11 @@ Saved save(const Folders& folders, int routeNumber, const RouteData& data)
         return result;
     }
 
-    const QString fares = farePath(folders, routeNumber);
-    const QString lines = announcementPath(folders, routeNumber);
-    const bool writeLines = !data.lines.isEmpty() || exists(lines);
+    const Paths paths = pathsOf(folders, routeNumber);
+    const bool writeLines = !data.lines.isEmpty() || exists(paths.announcements);
     // Both or neither (the checked write): a failure keeps both old files.
-    std::vector<checkedwrite::FileBytes> files {{fares, fareBytes}};
-    if (writeLines) files.push_back({lines, *lineBytes});
-    const checkedwrite::Failure failure = checkedwrite::writeTogether(files);
+    const checkedwrite::Failure failure
+        = write(paths, fareBytes, writeLines ? lineBytes : std::optional<QByteArray>());
     if (failure.failed()) {
         result.message = QStringLiteral("%1 を保存できません: %2\n元のファイルはそのままです。")
                              .arg(shown(failure.path), failure.why);

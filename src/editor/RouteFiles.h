@@ -8,21 +8,16 @@
 // refused with a message, because saving it again would silently change it.
 
 #include "editor/RouteData.h"
+#include "fare/RouteFilePair.h"
 
 #include <QString>
 #include <optional>
 
 namespace routefiles {
 
-// The folders as the options hold them (empty: the current folder).
-struct Folders {
-    QString fares;
-    QString announcements;
-};
-
-// The files' paths; an existing file whose name differs only in case ("12.HY3") is the route's.
-QString farePath(const Folders& folders, int routeNumber);
-QString announcementPath(const Folders& folders, int routeNumber);
+// The files' paths (routefiles::existing): an existing file whose name differs only in case
+// ("12.HY3") is the route's.
+Paths pathsOf(const Folders& folders, int routeNumber);
 
 struct Opened {
     bool ok = false;
@@ -40,7 +35,7 @@ struct Saved {
     QString message;
 };
 
-// Writes both files or neither (checkedwrite::writeTogether): a full disk, a pipe or folder
+// Writes both files or neither (routefiles::write): a full disk, a pipe or folder
 // under a name, or a replace that fails keeps both old files. Everything is checked before
 // anything is written: a name or text that cannot be written leaves both files as they were.
 // An empty announcement list writes no announcement file where there was none.

@@ -1,5 +1,7 @@
 #include "fare/FareFile.h"
 
+#include "fare/RouteFilePair.h"
+
 #include "platform/CheckedWrite.h"
 #include "platform/Cp932.h"
 #include "platform/FileErrors.h"
@@ -171,7 +173,7 @@ QString fareFileMessage(const FareFileResult& result)
 
 QString fareFilePath(const QString& folder, const QString& routeName)
 {
-    return pathIgnoringCase(folder, routeName + QStringLiteral(".hy3"));
+    return pathIgnoringCase(folder, routefiles::fareFileName(routeName));
 }
 
 FareFileResult readFareFile(const QString& folder, const QString& routeName, int section, FareTable& table)

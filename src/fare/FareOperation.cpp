@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Wait.h"
 #include "settings/OptionStore.h"
+#include "sound/PlaybackOption.h"
 #include "sound/SoundPorts.h"
 
 #include <QDir>

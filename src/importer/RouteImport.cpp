@@ -3,10 +3,9 @@
 #include "fare/FareFile.h"
 #include "fare/FareOperation.h"
 #include "fare/RouteEntry.h"
-#include "gtfs/ImportFiles.h"
+#include "fare/RouteFilePair.h"
 #include "platform/FileErrors.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -20,8 +19,8 @@ ImportedRoute RouteImport::pathsFor(
     const QString& number, const QString& fareFolder, const QString& announcementFolder)
 {
     const QString name = FareOperation::routeName(number);
-    return {name, QDir(fareFolder).filePath(name + QStringLiteral(".hy3")),
-        QDir(announcementFolder).filePath(name + QStringLiteral("tp.csv"))};
+    const routefiles::Paths paths = routefiles::named({fareFolder, announcementFolder}, name);
+    return {name, paths.fares, paths.announcements};
 }
 
 QString RouteImport::folderProblem(const QString& fareFolder, const QString& announcementFolder)
@@ -58,11 +57,11 @@ std::optional<ImportedRoute> RouteImport::write(const gtfs::Import& im, const QS
                          : QStringLiteral("停留所が多すぎて運賃ファイルに書けません");
         return std::nullopt;
     }
-    QString why;
-    if (!gtfs::writeBothFiles({std::make_pair(route.farePath, fareBytes),
-                                  std::make_pair(route.announcementPath, im.announcementFile)},
-            why)) {
-        error = QStringLiteral("書き込めませんでした: %1").arg(fileerrors::inJapanese(why));
+    const checkedwrite::Failure failure
+        = routefiles::write({route.farePath, route.announcementPath}, fareBytes, im.announcementFile);
+    if (failure.failed()) {
+        error = QStringLiteral("書き込めませんでした: %1")
+                    .arg(fileerrors::inJapanese(routefiles::failureText(failure)));
         return std::nullopt;
     }
     return route;

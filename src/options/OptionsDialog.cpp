@@ -8,15 +8,15 @@
 #include "options/SoundsPage.h"
 #include "options/StopNamePage.h"
 #include "options/TicketPreviewPage.h"
-#include "platform/AccessibleInterfaces.h"
 #include "platform/Clock.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/ProgramInfo.h"
-#include "platform/RadioGroup.h"
 #include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
 #include "settings/OptionsApplier.h"
+#include "widgets/AccessibleInterfaces.h"
+#include "widgets/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

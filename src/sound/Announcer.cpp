@@ -1,6 +1,7 @@
 #include "sound/Announcer.h"
 
 #include "settings/OptionStore.h"
+#include "sound/PlaybackOption.h"
 #include "sound/RecordedVoice.h"
 #include "sound/SpeechAdvice.h"
 #include "speech/SpeechEngine.h"

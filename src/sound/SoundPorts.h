@@ -2,19 +2,12 @@
 // What the rest of the program asks of the sound and announcement modules.
 
 #include "audio/SoundChannel.h"
-#include "settings/OptionValues.h"
 
 #include <QString>
 #include <QtGlobal>
 
 // Whether play returns at once or once the sound has been heard to its end.
 enum class Playback { Asynchronous, Synchronous };
-
-// The playback an option group asks for; a group with no button selected plays asynchronously.
-inline Playback playbackOf(OptionValues::Playback option)
-{
-    return option == OptionValues::Playback::Synchronous ? Playback::Synchronous : Playback::Asynchronous;
-}
 
 // The sound player with its four channels Operation, Stepping, Announcement and RecordedVoice
 // (SoundChannels); the built-in voice plays on its own.

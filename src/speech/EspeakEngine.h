@@ -80,14 +80,8 @@ public:
 
     // The pieces text is synthesised in, in order (see kWholeTextChars).
     static QStringList pieces(const QString& text);
-    // text as espeak-ng's Japanese voice says it right: it names some marks in English ("・" as
-    // "Japanese letter", "/" as "slash", "%" as "percent") and each kanji as "Chinese letter".
-    // Full-width letters and digits become ASCII, the separating marks pauses, the signs their
-    // Japanese names, the kana repeat marks the kana they repeat; a kanji left over (one no
-    // reading reached) is left out rather than named.
-    static QString speakableText(const QString& text);
     // text in runs for the two voices: each run of Latin letters with the digits, spaces and
-    // ASCII marks among them ("No. 3") for the English voice, the rest (speakableText) for the
+    // ASCII marks among them ("No. 3") for the English voice, the rest (builtinvoice::speakableText) for the
     // Japanese one. Runs with nothing to say are left out.
     static QList<VoiceRun> voiceRuns(const QString& text);
     // The runs as they are synthesised and played, in order (see kWholeTextChars): all of them

@@ -10,9 +10,7 @@
 #include "digits/PreviewDigit.h"
 #include "editor/RouteEditorWindow.h"
 #include "importer/GtfsImportWindow.h"
-#include "platform/AccessibleInterfaces.h"
 #include "platform/Cp932.h"
-#include "platform/VersionBox.h"
 #include "recording/RecordingDialog.h"
 #include "settings/OptionStore.h"
 #include "sound/VoiceDialog.h"
@@ -20,6 +18,8 @@
 #include "tests/support/ImportFeedFixture.h"
 #include "tests/support/OptionsFixtures.h"
 #include "tests/support/SoundFakes.h"
+#include "widgets/AccessibleInterfaces.h"
+#include "widgets/VersionBox.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The version box's text and the box itself, and the display check before start-up.
-#include "platform/VersionBox.h"
+#include "widgets/VersionBox.h"
 #include "console/VersionText.h"
 #include "platform/Cp932.h"
 #include "platform/DisplayCheck.h"

@@ -10,11 +10,11 @@
 #include "fare/FareFile.h"
 #include "fare/RouteState.h"
 #include "options/OptionsDialog.h"
-#include "platform/DisabledLook.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Translations.h"
 #include "settings/OptionStore.h"
 #include "stopname/StopNameSign.h"
+#include "widgets/DisabledLook.h"
 
 #include <QAbstractButton>
 #include <QApplication>

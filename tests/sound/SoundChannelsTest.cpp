@@ -3,6 +3,7 @@
 #include "sound/SoundChannels.h"
 #include "audio/AudioDecoder.h"
 #include "audio/DecodeQueue.h"
+#include "sound/PlaybackOption.h"
 #include "speech/EspeakEngine.h"
 #include "tests/support/SoundFakes.h"
 #include "tests/support/SoundFixtures.h"

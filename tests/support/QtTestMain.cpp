@@ -1,6 +1,6 @@
 // Test entry point for tests that need a QApplication (widgets, fonts, images).
 // Uses the offscreen platform unless a display was chosen explicitly.
-#include "platform/DisabledLook.h"
+#include "widgets/DisabledLook.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "audio/AudioSinkOutput.h"
 #include "platform/Cp932.h"
+#include "reading/BuiltInVoiceText.h"
 #include "speech/EspeakEngine.h"
 #include "speech/SpeechEngine.h"
 #include "tests/support/PcmMeasures.h"
@@ -219,7 +220,7 @@ private:
     ISpeechEngine& m_engine;
 };
 
-// espeak-ng's Japanese phonemes of text as the built-in voice is given it (speakableText), with
+// espeak-ng's Japanese phonemes of text as the built-in voice is given it (builtinvoice::speakableText), with
 // the stress marks and the breaks between words and clauses left out; empty when espeak-ng
 // (scripts/install-deps.sh) does not run.
 inline QString phonemes(const QString& text)
@@ -227,7 +228,7 @@ inline QString phonemes(const QString& text)
     QProcess espeak;
     espeak.start(QStringLiteral("espeak-ng"),
         {QStringLiteral("-v"), QStringLiteral("ja"), QStringLiteral("-q"), QStringLiteral("-x"),
-            EspeakEngine::speakableText(text)});
+            builtinvoice::speakableText(text)});
     if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0) return {};
     QString heard = QString::fromUtf8(espeak.readAllStandardOutput());
     heard.remove(u'\'').remove(u',');

@@ -3,10 +3,10 @@
 #include "tools/faredata/GtfsCommand.h"
 #include "fare/FareFile.h"
 #include "fare/FareOperation.h"
+#include "fare/RouteFilePair.h"
 #include "gtfs/FeedArchive.h"
 #include "gtfs/FeedFolder.h"
 #include "gtfs/Gtfs.h"
-#include "gtfs/ImportFiles.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -201,15 +201,12 @@ std::variant<const Pattern*, QString> matchingPattern(
 std::optional<QString> writeRoute(const Import& im, const ImportCommand& command)
 {
     const QString name = FareOperation::routeName(command.routeNumber);
-    const QString hy3 = QDir(command.outFolder).filePath(name + QStringLiteral(".hy3"));
-    const QString tp = QDir(command.outFolder).filePath(name + QStringLiteral("tp.csv"));
+    const routefiles::Paths paths = routefiles::named({command.outFolder, command.outFolder}, name);
     int bad = -1;
     const QByteArray fareBytes = fareFileBytes(im.rows, &bad);
-    if (fareBytes.isEmpty()) return QStringLiteral("%1: the fare file cannot be written").arg(hy3);
-    QString writeError;
-    if (!writeBothFiles(
-            {std::make_pair(hy3, fareBytes), std::make_pair(tp, im.announcementFile)}, writeError))
-        return writeError;
+    if (fareBytes.isEmpty()) return QStringLiteral("%1: the fare file cannot be written").arg(paths.fares);
+    const checkedwrite::Failure failure = routefiles::write(paths, fareBytes, im.announcementFile);
+    if (failure.failed()) return routefiles::failureText(failure);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
-#include "platform/AccessibleInterfaces.h"
+#include "widgets/AccessibleInterfaces.h"
 
 #include "platform/AccessibleValue.h"
-#include "platform/RadioGroup.h"
+#include "widgets/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

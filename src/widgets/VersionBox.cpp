@@ -1,4 +1,4 @@
-#include "platform/VersionBox.h"
+#include "widgets/VersionBox.h"
 
 #include "platform/AccessibleValue.h"
 #include "platform/Cp932.h"

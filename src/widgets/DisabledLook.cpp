@@ -1,4 +1,4 @@
-#include "platform/DisabledLook.h"
+#include "widgets/DisabledLook.h"
 
 #include <QApplication>
 #include <QPainter>
