@@ -70,7 +70,6 @@ QGroupBox* DigitsPage::buildColourFrame()
     ph->addLayout(preview);
     ph->addStretch(1);
     return parts;
-
 }
 
 QGroupBox* DigitsPage::buildInfoDigitsFrame()

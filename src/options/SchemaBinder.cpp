@@ -40,8 +40,9 @@ const QHash<QString, const SettingsField*>& optionFields()
 
 [[noreturn]] void refuse(const QWidget* control, const char* why)
 {
-    throw std::logic_error(
-        QStringLiteral("options page control %1: %2").arg(control->objectName(), QLatin1String(why)).toStdString());
+    throw std::logic_error(QStringLiteral("options page control %1: %2")
+                               .arg(control->objectName(), QLatin1String(why))
+                               .toStdString());
 }
 
 // Whether the control is of the kind the field's form takes.
@@ -57,7 +58,8 @@ bool fits(const QWidget* control, Form form)
     case Form::Colour:
         return qobject_cast<const QPushButton*>(control) != nullptr;
     case Form::Text:
-        return qobject_cast<const QLineEdit*>(control) != nullptr || qobject_cast<const QLabel*>(control) != nullptr;
+        return qobject_cast<const QLineEdit*>(control) != nullptr
+            || qobject_cast<const QLabel*>(control) != nullptr;
     case Form::Integer:
     case Form::Long:
         return false;
@@ -95,8 +97,8 @@ void SchemaBinder::bind(QWidget* control)
     const SettingsField* field = optionFields().value(control->objectName());
     if (!field) refuse(control, "no option field has this name");
     if (!fits(control, field->form)) refuse(control, "the control is not of the kind its field takes");
-    const bool bound = std::any_of(m_bindings.begin(), m_bindings.end(),
-        [field](const Binding& b) { return b.field == field; });
+    const bool bound = std::any_of(
+        m_bindings.begin(), m_bindings.end(), [field](const Binding& b) { return b.field == field; });
     if (bound) refuse(control, "its field is bound already");
     m_bindings.push_back({control, field});
     const SettingsField& f = *field;

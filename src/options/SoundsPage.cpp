@@ -198,8 +198,8 @@ std::vector<SoundsPage::SoundFileControls*> SoundsPage::soundFiles()
 {
     // In the order of their object names' index; index 2 has none.
     return {&m_routeSetting, &m_keys, nullptr, &m_preAnnouncement.fixed, &m_preAnnouncement.byValue[0],
-        &m_preAnnouncement.byValue[1], &m_preAnnouncement.byValue[2], &m_stepping.fixed, &m_stepping.byValue[0],
-        &m_stepping.byValue[1], &m_stepping.byValue[2]};
+        &m_preAnnouncement.byValue[1], &m_preAnnouncement.byValue[2], &m_stepping.fixed,
+        &m_stepping.byValue[0], &m_stepping.byValue[1], &m_stepping.byValue[2]};
 }
 
 void SoundsPage::makeSoundFiles()

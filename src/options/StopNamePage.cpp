@@ -43,8 +43,8 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     m_backColour = colourButton(QStringLiteral("Command9(0)"), QStringLiteral("停留所名の背景色"));
     m_nameColour = colourButton(QStringLiteral("Command9(1)"), QStringLiteral("停留所名の文字色"));
     m_prefixColour = colourButton(QStringLiteral("Command9(2)"), QStringLiteral("「次は」の文字色"));
-    m_font = dropDownList(QStringLiteral("Combo3"), {}, 260,
-        QStringLiteral("停留所名の書体"), QStringLiteral("停留所名をゴシック体と明朝体のどちらで表示するか"));
+    m_font = dropDownList(QStringLiteral("Combo3"), {}, 260, QStringLiteral("停留所名の書体"),
+        QStringLiteral("停留所名をゴシック体と明朝体のどちらで表示するか"));
     m_bold = named(new QCheckBox(bold), QStringLiteral("Check4"), QStringLiteral("停留所名を太字にする"),
         QStringLiteral("停留所名を太字で表示するかどうか（表示の不具合はサポート対象外）"));
     addRow(grid, 0, QStringLiteral("背景色："), m_backColour);
@@ -61,10 +61,10 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     auto* prefixGrid = new QGridLayout;
     prefixGrid->setHorizontalSpacing(6);
     prefixGrid->setVerticalSpacing(4);
-    m_prefixMode = dropDownList(QStringLiteral("Combo6"), {}, 260,
-        QStringLiteral("「次は」表示オプション"), QStringLiteral("「次は」を表示するかどうかと、その大きさ"));
-    m_prefixFont = dropDownList(QStringLiteral("Combo5"), {}, 260,
-        QStringLiteral("「次は」の書体"), QStringLiteral("「次は」をゴシック体と明朝体のどちらで表示するか"));
+    m_prefixMode = dropDownList(QStringLiteral("Combo6"), {}, 260, QStringLiteral("「次は」表示オプション"),
+        QStringLiteral("「次は」を表示するかどうかと、その大きさ"));
+    m_prefixFont = dropDownList(QStringLiteral("Combo5"), {}, 260, QStringLiteral("「次は」の書体"),
+        QStringLiteral("「次は」をゴシック体と明朝体のどちらで表示するか"));
     m_prefixBold
         = named(new QCheckBox(bold), QStringLiteral("Check5"), QStringLiteral("「次は」を太字にする"),
             QStringLiteral("「次は」を太字で表示するかどうか（表示の不具合はサポート対象外）"));

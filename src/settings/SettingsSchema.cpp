@@ -70,7 +70,10 @@ template <typename Options> struct OptionsIn {
 // list's index, a colour), narrowed to the field's width when set.
 template <auto at> struct NumberAt {
     using T = ValueAt<at>;
-    template <typename Values> static qint32 of(const Values& v, int e) { return static_cast<qint32>(at(v, e)); }
+    template <typename Values> static qint32 of(const Values& v, int e)
+    {
+        return static_cast<qint32>(at(v, e));
+    }
     template <typename Values> static void set(Values& v, int e, qint32 n)
     {
         at(v, e) = static_cast<T>(static_cast<StoredAs<T>>(n));
@@ -81,7 +84,10 @@ template <auto at> struct NumberAt {
 // non-zero number selects the choice, 0 clears the group only when the choice was its own.
 template <auto at, auto choice> struct ChoiceAt {
     using T = ValueAt<at>;
-    template <typename Values> static qint32 of(const Values& v, int e) { return at(v, e) == choice ? -1 : 0; }
+    template <typename Values> static qint32 of(const Values& v, int e)
+    {
+        return at(v, e) == choice ? -1 : 0;
+    }
     template <typename Values> static void set(Values& v, int e, qint32 n)
     {
         T& value = at(v, e);

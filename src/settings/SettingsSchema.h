@@ -7,7 +7,8 @@
 // its items, which the options pages show (items(control)). For the option store's fields it
 // also says when a restore sets the field and what the restore checks. The file's writer and
 // reader, the gathering of the values and the restore order all walk this table, so a new
-// stored setting is its field in OptionValues, one row here and the code that uses it.
+// stored setting is its field in OptionValues, one row here, its control on an options page
+// (bound by its object name) and the code that uses it.
 
 #include "settings/OptionValues.h"
 
