@@ -2,9 +2,9 @@
 
 #include "options/OptionPickers.h"
 #include "options/PageControls.h"
+#include "options/SchemaBinder.h"
 #include "platform/Colour.h"
 #include "settings/OptionStore.h"
-#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <vector>
 
 using namespace optionpage;
@@ -22,16 +21,42 @@ using namespace optionpage;
 BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
     : QGroupBox(QStringLiteral("パネルと整理券番号表示"), parent)
     , m_store(store)
-    , m_pickers(pickers)
+    , m_binder(new SchemaBinder(store, &pickers, this))
 {
     named(this, indexed("Frame1", 1), title(),
         QStringLiteral("整理券番号の表示と本体パネルの画像を決めるページ"));
     auto* v = column(this);
 
+    buildLabelSettings(v);
+    v->addWidget(buildPictureFrame());
+
+    auto* note = label(
+        QStringLiteral(
+            "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
+            "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
+            "逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください。"),
+        true);
+    QPalette yellow = note->palette();
+    yellow.setColor(QPalette::Window, colorFromBgr(0x0000FFFF));
+    note->setPalette(yellow);
+    note->setAutoFillBackground(true);
+    note->setContentsMargins(3, 2, 3, 2);
+    v->addWidget(note);
+    v->addStretch(1);
+
+    m_binder->bindControls();
+    for (int k = 0; k < 3; ++k)
+        m_binder->pickWith(m_pictureFileButtons[k], m_pictureFileEdits[k], &OptionPickers::pickBoardPicture);
+    connect(m_binder, &SchemaBinder::edited, this, &BoardPage::applyEnablingRules);
+    connect(&m_store, &OptionStore::changed, this, &BoardPage::syncFromStore);
+}
+
+void BoardPage::buildLabelSettings(QVBoxLayout* page)
+{
     m_labelsShown = named(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用")),
         QStringLiteral("Check1"), QStringLiteral("整理券番号自動表示機能を使用"),
         QStringLiteral("運賃の上に整理券番号をこのプログラムが表示するかどうか"));
-    v->addWidget(m_labelsShown);
+    page->addWidget(m_labelsShown);
 
     m_labelSettings = named(new QGroupBox, QStringLiteral("Frame3"), QStringLiteral("整理券番号の表示"),
         QStringLiteral("整理券番号の文字色と番号の付け方"));
@@ -51,8 +76,6 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
         colours->addSpacing(6);
         colours->addWidget(l);
         colours->addWidget(m_labelColourButtons[i]);
-        connect(m_labelColourButtons[i], &QPushButton::clicked, this,
-            [this, i] { m_pickers.pickColour(m_store.ticketNumbers.colours[i], m_labelColourButtons[i]); });
     }
     settings->addLayout(colours);
     auto* scheme = row();
@@ -72,8 +95,11 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
         label(QStringLiteral(
                   "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"),
             true));
-    v->addWidget(m_labelSettings);
+    page->addWidget(m_labelSettings);
+}
 
+QGroupBox* BoardPage::buildPictureFrame()
+{
     auto* body = frame(QStringLiteral("本体パネル"), QStringLiteral("運賃表示器の本体に使うパネルの画像"));
     auto* b = column(body);
     // The picture buttons in the order of their object names' index: the pair for all states,
@@ -141,96 +167,14 @@ BoardPage::BoardPage(OptionStore& store, OptionPickers& pickers, QWidget* parent
         file->addWidget(m_pictureFileButtons[k]);
         fv->addLayout(file);
         pictures->addWidget(m_pictureFrames[k], 1);
-
-        connect(m_pictureFileEdits[k], &QLineEdit::textChanged, this,
-            [this, k](const QString& t) { m_store.boardPictures.files[k] = t; });
-        connect(m_pictureFileButtons[k], &QPushButton::clicked, this,
-            [this, k] { m_pickers.pickBoardPicture(m_store.boardPictures.files[k], m_pictureFileEdits[k]); });
     }
     b->addLayout(pictures);
-    v->addWidget(body);
-
-    auto* note = label(
-        QStringLiteral(
-            "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
-            "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
-            "逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください。"),
-        true);
-    QPalette yellow = note->palette();
-    yellow.setColor(QPalette::Window, colorFromBgr(0x0000FFFF));
-    note->setPalette(yellow);
-    note->setAutoFillBackground(true);
-    note->setContentsMargins(3, 2, 3, 2);
-    v->addWidget(note);
-    v->addStretch(1);
-
-    connect(m_labelsShown, &QCheckBox::stateChanged, this, [this](int s) {
-        m_store.ticketNumbers.shown = checkValue(s);
-        applyEnablingRules();
-    });
-    connect(m_numberingScheme, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.ticketNumbers.scheme = listValue<OptionValues::TicketNumbering>(i); });
-    connect(m_zeroPadded, &QCheckBox::stateChanged, this,
-        [this](int s) { m_store.ticketNumbers.zeroPadded = checkValue(s); });
-    using PictureSource = OptionValues::PictureSource;
-    using PictureChoice = OptionValues::PictureChoice;
-    const std::pair<QRadioButton*, PictureSource> sources[]
-        = {{m_builtInForAll, PictureSource::BuiltInForAll}, {m_perState, PictureSource::PerState}};
-    for (const auto& [button, source] : sources) {
-        connect(button, &QRadioButton::toggled, this, [this, source = source](bool on) {
-            setChoice(m_store.boardPictures.source, source, on);
-            applyEnablingRules();
-        });
-    }
-    for (int k = 0; k < 3; ++k) {
-        const std::pair<QRadioButton*, PictureChoice> choices[]
-            = {{m_builtInPictureButtons[k], PictureChoice::BuiltIn},
-                {m_userPictureButtons[k], PictureChoice::UserFile}};
-        for (const auto& [button, choice] : choices) {
-            connect(button, &QRadioButton::toggled, this, [this, k, choice = choice](bool on) {
-                setChoice(m_store.boardPictures.byState[k], choice, on);
-                applyEnablingRules();
-            });
-        }
-    }
-
-    fillNumberingSchemes();
-    connect(&m_store, &OptionStore::changed, this, &BoardPage::syncFromStore);
-}
-
-QStringList BoardPage::numberingSchemes()
-{
-    return settingsschema::items("Combo2");
-}
-
-void BoardPage::fillNumberingSchemes()
-{
-    const QSignalBlocker block(m_numberingScheme);
-    m_numberingScheme->addItems(numberingSchemes());
-    m_numberingScheme->setCurrentIndex(0);
-    m_store.ticketNumbers.scheme = OptionValues::TicketNumbering::FromOne;
+    return body;
 }
 
 void BoardPage::syncFromStore()
 {
-    const auto& numbers = m_store.ticketNumbers;
-    showCheck(m_labelsShown, numbers.shown);
-    for (int i = 0; i < 3; ++i)
-        showColour(m_labelColourButtons[i], numbers.colours[i]);
-    showListIndex(m_numberingScheme, numbers.scheme);
-    showCheck(m_zeroPadded, numbers.zeroPadded);
-    const auto& pictures = m_store.boardPictures;
-    using PictureSource = OptionValues::PictureSource;
-    using PictureChoice = OptionValues::PictureChoice;
-    showGroup({{m_builtInForAll, pictures.source == PictureSource::BuiltInForAll},
-        {m_perState, pictures.source == PictureSource::PerState}});
-    for (int k = 0; k < 3; ++k) {
-        const PictureChoice state = pictures.byState[k];
-        showGroup({{m_builtInPictureButtons[k], state == PictureChoice::BuiltIn},
-            {m_userPictureButtons[k], state == PictureChoice::UserFile}});
-    }
-    for (int k = 0; k < 3; ++k)
-        showText(m_pictureFileEdits[k], pictures.files[k]);
+    m_binder->show();
     applyEnablingRules();
 }
 

@@ -6,7 +6,6 @@
 // not chosen for all states.
 
 #include <QGroupBox>
-#include <QStringList>
 #include <array>
 
 class OptionStore;
@@ -16,6 +15,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
+class SchemaBinder;
 
 class BoardPage : public QGroupBox {
     Q_OBJECT
@@ -24,9 +25,6 @@ public:
 
     // Shows the store's values and re-runs the enabling rules; runs on every OptionStore::changed.
     void syncFromStore();
-
-    // The texts of the twelve numbering schemes, in the order of their index.
-    static QStringList numberingSchemes();
 
     // Controls; state is the backlight state 0 OFF, 1 ON1, 2 ON2.
     QCheckBox* labelsShownCheck() const { return m_labelsShown; }
@@ -43,12 +41,13 @@ public:
     QPushButton* pictureFileButton(int state) const { return m_pictureFileButtons[state]; }
 
 private:
-    // Fills the numbering-scheme list and selects scheme 0.
-    void fillNumberingSchemes();
+    // The ticket-number labels' settings; the board's pictures.
+    void buildLabelSettings(QVBoxLayout* page);
+    QGroupBox* buildPictureFrame();
     void applyEnablingRules();
 
     OptionStore& m_store;
-    OptionPickers& m_pickers;
+    SchemaBinder* m_binder;
 
     QCheckBox* m_labelsShown = nullptr;
     QGroupBox* m_labelSettings = nullptr;

@@ -2,6 +2,7 @@
 
 #include "options/OptionPickers.h"
 #include "options/PageControls.h"
+#include "options/SchemaBinder.h"
 #include "settings/OptionStore.h"
 
 #include <QBoxLayout>
@@ -15,6 +16,7 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
     : QGroupBox(QStringLiteral("運賃データと放送用データ"), parent)
     , m_store(store)
     , m_pickers(pickers)
+    , m_binder(new SchemaBinder(store, &pickers, this))
 {
     named(this, indexed("Frame1", 0), title(),
         QStringLiteral("運賃データと放送用データのフォルダーを決めるページ"));
@@ -24,7 +26,7 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
     static const char16_t* const names[2] = {u"運賃データのフォルダー", u"放送用データのフォルダー"};
     static const char16_t* const openers[2]
         = {u"上記運賃データの場所をエクスプローラで開く", u"上記放送用データの場所をエクスプローラで開く"};
-    QString* const folders[2] = {&m_store.folders.fares, &m_store.folders.announcements};
+    const QString* const folders[2] = {&m_store.folders.fares, &m_store.folders.announcements};
     for (int i = 0; i < 2; ++i) {
         v->addSpacing(8);
         v->addWidget(label(QString::fromUtf16(labels[i])));
@@ -46,12 +48,7 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
         r2->addWidget(m_folderOpenButtons[i]);
         v->addLayout(r2);
 
-        QString* folder = folders[i];
-        // Typed, pasted or set through assistive technology; what the page shows from the store
-        // comes with signals blocked (showText).
-        connect(m_folderEdits[i], &QLineEdit::textChanged, this, [folder](const QString& t) { *folder = t; });
-        connect(m_folderPickButtons[i], &QPushButton::clicked, this,
-            [this, i, folder] { m_pickers.pickFolder(*folder, m_folderEdits[i]); });
+        const QString* folder = folders[i];
         connect(m_folderOpenButtons[i], &QPushButton::clicked, this,
             [this, folder] { m_pickers.openFolder(*folder); });
     }
@@ -77,11 +74,13 @@ DataFoldersPage::DataFoldersPage(OptionStore& store, OptionPickers& pickers, QWi
     }
     v->addStretch(1);
 
+    m_binder->bindControls();
+    for (int i = 0; i < 2; ++i)
+        m_binder->pickWith(m_folderPickButtons[i], m_folderEdits[i], &OptionPickers::pickFolder);
     connect(&m_store, &OptionStore::changed, this, &DataFoldersPage::syncFromStore);
 }
 
 void DataFoldersPage::syncFromStore()
 {
-    showText(m_folderEdits[kFareFolder], m_store.folders.fares);
-    showText(m_folderEdits[kAnnouncementFolder], m_store.folders.announcements);
+    m_binder->show();
 }

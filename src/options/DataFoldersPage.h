@@ -7,6 +7,7 @@
 
 class OptionStore;
 class OptionPickers;
+class SchemaBinder;
 class QLineEdit;
 class QPushButton;
 
@@ -37,6 +38,7 @@ signals:
 private:
     OptionStore& m_store;
     OptionPickers& m_pickers;
+    SchemaBinder* m_binder;
     std::array<QLineEdit*, 2> m_folderEdits {};
     std::array<QPushButton*, 2> m_folderPickButtons {};
     std::array<QPushButton*, 2> m_folderOpenButtons {};

@@ -2,10 +2,9 @@
 
 #include "digits/DigitDesign.h"
 #include "digits/PreviewDigit.h"
-#include "options/OptionPickers.h"
 #include "options/PageControls.h"
+#include "options/SchemaBinder.h"
 #include "settings/OptionStore.h"
-#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -19,12 +18,27 @@ using namespace optionpage;
 DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
     : QGroupBox(QStringLiteral("デジタル部品と情報用数字"), parent)
     , m_store(store)
-    , m_pickers(pickers)
+    , m_binder(new SchemaBinder(store, &pickers, this))
 {
     named(this, indexed("Frame1", 2), title(),
         QStringLiteral("デジタル部品の色と情報用数字の表示を決めるページ"));
     auto* v = column(this);
 
+    v->addWidget(buildColourFrame());
+    v->addWidget(buildInfoDigitsFrame());
+    v->addStretch(1);
+
+    m_binder->bindControls();
+    connect(m_binder, &SchemaBinder::edited, this, [this] {
+        showPreviewColours();
+        applyEnablingRules();
+    });
+    m_previewDigit->setDigitSize(0);
+    connect(&m_store, &OptionStore::changed, this, &DigitsPage::syncFromStore);
+}
+
+QGroupBox* DigitsPage::buildColourFrame()
+{
     auto* parts
         = frame(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"),
             QStringLiteral("運賃と時計の数字の色"));
@@ -36,8 +50,6 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     static const char16_t* const captions[3] = {u"背景色：", u"未発光時の文字色：", u"発光時の文字色："};
     static const char16_t* const colourNames[3]
         = {u"デジタル部品の背景色", u"デジタル部品の未発光時の文字色", u"デジタル部品の発光時の文字色"};
-    auto& digitColours = m_store.digitColours;
-    qint32* const colours[3] = {&digitColours.back, &digitColours.unlit, &digitColours.lit};
     for (int i = 0; i < 3; ++i) {
         const QString caption = QString::fromUtf16(captions[i]);
         m_digitColourButtons[i] = colourButton(indexed("Command8", i), QString::fromUtf16(colourNames[i]));
@@ -45,10 +57,6 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
         l->setBuddy(m_digitColourButtons[i]);
         grid->addWidget(l, i, 0, Qt::AlignRight);
         grid->addWidget(m_digitColourButtons[i], i, 1);
-        connect(m_digitColourButtons[i], &QPushButton::clicked, this, [this, i, colour = colours[i]] {
-            m_pickers.pickColour(*colour, m_digitColourButtons[i]);
-            showPreviewColours();
-        });
     }
     ph->addLayout(grid);
     ph->addSpacing(40);
@@ -61,8 +69,11 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     preview->addStretch(1);
     ph->addLayout(preview);
     ph->addStretch(1);
-    v->addWidget(parts);
+    return parts;
+}
 
+QGroupBox* DigitsPage::buildInfoDigitsFrame()
+{
     auto* info = frame(QStringLiteral("情報用数字の設定"),
         QStringLiteral("運賃の窓に、運賃の代わりに停留所の順番などの数字を表示する設定"));
     auto* iv = column(info, 8);
@@ -113,60 +124,12 @@ DigitsPage::DigitsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
         QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
                        "また、これら情報用数字は運賃の表示よりも優先されます。"),
         true));
-    v->addWidget(info);
-    v->addStretch(1);
-
-    auto& digits = m_store.infoDigits;
-    OptionStore::InfoDigit* const stored[4]
-        = {&digits.stopOrder, &digits.ticketNumber, &digits.route, &digits.column};
-    for (int i = 0; i < 4; ++i) {
-        connect(m_shownChecks[i], &QCheckBox::stateChanged, this, [this, digit = stored[i]](int s) {
-            digit->shown = checkValue(s);
-            applyEnablingRules();
-        });
-        connect(m_slotLists[i], &QComboBox::currentIndexChanged, this,
-            [digit = stored[i]](int k) { digit->slot = qint16(k); });
-    }
-    connect(m_countFromZero, &QCheckBox::stateChanged, this, [this](int s) {
-        m_store.infoDigits.countFromZero = checkValue(s);
-        applyEnablingRules();
-    });
-    connect(m_dataColumn, &QComboBox::currentIndexChanged, this,
-        [this](int k) { m_store.infoDigits.dataColumn = qint16(k); });
-
-    m_previewDigit->setDigitSize(0);
-    fillSlotLists();
-    connect(&m_store, &OptionStore::changed, this, &DigitsPage::syncFromStore);
-}
-
-void DigitsPage::fillSlotLists()
-{
-    auto& info = m_store.infoDigits;
-    for (QComboBox* list : m_slotLists) {
-        list->addItems(settingsschema::items("Combo4(0)"));
-        list->setCurrentIndex(0);
-    }
-    info.stopOrder.slot = info.ticketNumber.slot = info.route.slot = info.column.slot = 0;
-    m_dataColumn->addItems(settingsschema::items("Combo4(4)"));
-    m_dataColumn->setCurrentIndex(0);
-    info.dataColumn = 0;
+    return info;
 }
 
 void DigitsPage::syncFromStore()
 {
-    const auto& digitColours = m_store.digitColours;
-    showColour(m_digitColourButtons[kBackColour], digitColours.back);
-    showColour(m_digitColourButtons[kUnlitColour], digitColours.unlit);
-    showColour(m_digitColourButtons[kLitColour], digitColours.lit);
-    const auto& info = m_store.infoDigits;
-    const OptionStore::InfoDigit* const stored[4]
-        = {&info.stopOrder, &info.ticketNumber, &info.route, &info.column};
-    for (int i = 0; i < 4; ++i) {
-        showCheck(m_shownChecks[i], stored[i]->shown);
-        showListIndex(m_slotLists[i], stored[i]->slot);
-    }
-    showCheck(m_countFromZero, info.countFromZero);
-    showListIndex(m_dataColumn, info.dataColumn);
+    m_binder->show();
     showPreviewColours();
     applyEnablingRules();
 }

@@ -10,6 +10,7 @@
 class OptionStore;
 class OptionPickers;
 class PreviewDigit;
+class SchemaBinder;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -43,13 +44,14 @@ public:
     QComboBox* dataColumnList() const { return m_dataColumn; }
 
 private:
-    // Fills the lists with their numbers and selects the first.
-    void fillSlotLists();
+    // The digit colours with the preview digit; the information digits.
+    QGroupBox* buildColourFrame();
+    QGroupBox* buildInfoDigitsFrame();
     void showPreviewColours();
     void applyEnablingRules();
 
     OptionStore& m_store;
-    OptionPickers& m_pickers;
+    SchemaBinder* m_binder;
 
     std::array<QPushButton*, 3> m_digitColourButtons {};
     PreviewDigit* m_previewDigit = nullptr;

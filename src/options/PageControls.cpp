@@ -4,7 +4,6 @@
 #include "settings/OptionValues.h"
 
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -167,17 +166,6 @@ void showPathEnd(QLineEdit* edit)
         edit, &QLineEdit::textChanged, edit, [edit](const QString& text) { edit->setToolTip(text); });
     QObject::connect(edit, &QLineEdit::editingFinished, edit,
         [edit] { edit->setCursorPosition(int(edit->text().size())); });
-}
-
-void showGroup(std::initializer_list<std::pair<QRadioButton*, bool>> members)
-{
-    QButtonGroup* group = members.begin()->first->group();
-    if (group) group->setExclusive(false);
-    for (const auto& [button, value] : members) {
-        const QSignalBlocker block(button);
-        button->setChecked(value);
-    }
-    if (group) group->setExclusive(true);
 }
 
 OptionValues::Check checkValue(int state)

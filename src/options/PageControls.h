@@ -1,15 +1,12 @@
 #pragma once
-// Building and showing the controls of the options pages: one look for every page, and the
-// store's typed values (a check box's Check, an option group's enum, a list's enum or index)
-// shown in controls without writing back, and taken from them.
+// Building and showing the controls of the options pages: one look for every page, and a stored
+// value (a check box's Check, a list's index, a colour, a text) shown in its control without
+// writing back; SchemaBinder shows and takes the store's values through these.
 
 #include "settings/OptionValues.h"
 
 #include <QString>
 #include <QStringList>
-#include <initializer_list>
-#include <type_traits>
-#include <utility>
 
 class QAbstractButton;
 class QCheckBox;
@@ -67,37 +64,13 @@ void showColour(QPushButton* button, qint32 colour);
 void showCheck(QCheckBox* box, OptionValues::Check value);
 // An index outside the list's items shows no selection.
 void showListIndex(QComboBox* list, qint16 index);
-template <typename E>
-requires std::is_enum_v<E>
-void showListIndex(QComboBox* list, E item)
-{
-    showListIndex(list, static_cast<qint16>(item));
-}
 // The cursor goes to the start, so a long path shows its beginning; in a box made by
 // showPathEnd it goes to the end.
 void showText(QLineEdit* edit, const QString& text);
 // A text box too narrow for the paths it holds: it shows the end of its path that fits (the file
 // name first), from showText and after an edit, and the whole path as its tool tip.
 void showPathEnd(QLineEdit* edit);
-// Shows an option group: each button and whether it is the group's choice; a short settings
-// file may leave a group with no button selected.
-void showGroup(std::initializer_list<std::pair<QRadioButton*, bool>> members);
-
 // The value of a check box state.
 OptionValues::Check checkValue(int state);
-// The item of a list's index (-1 for none).
-template <typename E> E listValue(int index)
-{
-    return static_cast<E>(static_cast<qint16>(index));
-}
-// An option button toggled: on selects its choice, off clears the group only when the choice was
-// its own (the button turned off in favour of another comes first or after, either way).
-template <typename E> void setChoice(E& group, E choice, bool on)
-{
-    if (on)
-        group = choice;
-    else if (group == choice)
-        group = E::NoneSelected;
-}
 
 } // namespace optionpage

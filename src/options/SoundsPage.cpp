@@ -2,8 +2,8 @@
 
 #include "options/OptionPickers.h"
 #include "options/PageControls.h"
+#include "options/SchemaBinder.h"
 #include "settings/OptionStore.h"
-#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -30,53 +30,13 @@ struct SoundsPage::SoundChoiceCaptions {
 SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
     : QGroupBox(QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"), parent)
     , m_store(store)
-    , m_pickers(pickers)
+    , m_binder(new SchemaBinder(store, &pickers, this))
 {
     named(
         this, indexed("Frame1", 4), title(), QStringLiteral("操作や放送の前に鳴らすサウンドを決めるページ"));
     auto* v = column(this);
 
-    // The sound files in the order of their object names' index; index 2 has none.
-    auto& sounds = m_store.sounds;
-    auto& stepping = sounds.stepping;
-    auto& pre = sounds.preAnnouncement;
-    const std::pair<SoundFileControls*, QString*> files[] = {
-        {&m_routeSetting, &sounds.routeSetting},
-        {&m_keys, &sounds.keys},
-        {nullptr, nullptr},
-        {&m_preAnnouncement.fixed, &pre.fixed},
-        {&m_preAnnouncement.byValue[0], &pre.byFlag[0]},
-        {&m_preAnnouncement.byValue[1], &pre.byFlag[1]},
-        {&m_preAnnouncement.byValue[2], &pre.byFlag[2]},
-        {&m_stepping.fixed, &stepping.fixed},
-        {&m_stepping.byValue[0], &stepping.byColumn[0]},
-        {&m_stepping.byValue[1], &stepping.byColumn[1]},
-        {&m_stepping.byValue[2], &stepping.byColumn[2]},
-    };
-    // What each box's sound is, in the words of its row's caption.
-    static const char16_t* const soundNames[]
-        = {u"系統設定時のサウンド", u"リセット時のサウンド", u"", u"放送前に常に鳴らすサウンド",
-            u"放送前のサウンド「1」の場合", u"放送前のサウンド「2」の場合", u"放送前のサウンド「3」の場合",
-            u"送り・戻し時に常に鳴らすサウンド", u"送り・戻し時のサウンド「1」の場合",
-            u"送り・戻し時のサウンド「2」の場合", u"送り・戻し時のサウンド「3」の場合"};
-    static_assert(std::size(soundNames) == std::size(files));
-    for (int i = 0; i < int(std::size(files)); ++i) {
-        SoundFileControls* const controls = files[i].first;
-        QString* const file = files[i].second;
-        if (!controls) continue;
-        const QString name = QString::fromUtf16(soundNames[i]);
-        controls->path = named(new QLineEdit, indexed("txtSelectSound", i), name,
-            QStringLiteral(
-                "鳴らすサウンドファイルのパス。空なら鳴らしません。入力するか、右のボタンで選びます"));
-        controls->path->setFixedHeight(kRowHeight + 2);
-        controls->pickButton = ellipsisButton(indexed("cmdSelectSound", i), name + QStringLiteral("を選ぶ"),
-            QStringLiteral("サウンドファイルを選ぶ画面を開きます"));
-        // Typed, pasted or set through assistive technology; what the page shows from the store
-        // comes with signals blocked (showText).
-        connect(controls->path, &QLineEdit::textChanged, this, [file](const QString& t) { *file = t; });
-        connect(controls->pickButton, &QPushButton::clicked, this,
-            [this, controls, file] { m_pickers.pickSoundFile(*file, controls->path); });
-    }
+    makeSoundFiles();
     // A sound row: caption, text box, picker.
     auto soundRow = [](const SoundFileControls& controls, const QString& caption, int captionWidth) {
         auto* r = row();
@@ -91,40 +51,9 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
     v->addLayout(soundRow(m_routeSetting, QStringLiteral("系統設定時のサウンド："), 132));
     v->addLayout(soundRow(m_keys, QStringLiteral("リセット時のサウンド："), 132));
 
-    auto* switches = row();
-    m_steppingPageButton = named(new QPushButton(QStringLiteral("送り・戻し時のサウンド...")),
-        QStringLiteral("Option5(1)"), QStringLiteral("送り・戻し時のサウンド..."),
-        QStringLiteral("運賃を送り・戻しするときのサウンドの設定を下に出します"));
-    m_preAnnouncementPageButton = named(new QPushButton(QStringLiteral("放送前のサウンド...")),
-        QStringLiteral("Option5(0)"), QStringLiteral("放送前のサウンド..."),
-        QStringLiteral("放送の前に鳴らすサウンドの設定を下に出します"));
-    auto* subPageGroup = new QButtonGroup(this);
-    for (QPushButton* b : {m_steppingPageButton, m_preAnnouncementPageButton}) {
-        b->setCheckable(true);
-        b->setFixedHeight(kRowHeight + 2);
-        subPageGroup->addButton(b);
-        switches->addWidget(b);
-    }
-    switches->addStretch(1);
-    v->addLayout(switches);
+    v->addLayout(buildSubPageSwitches());
 
     m_choicePages = new QStackedWidget;
-
-    // The data column of the stepping rule stands in the gap of its caption.
-    auto* columnRow = new QWidget;
-    auto* cr = new QHBoxLayout(columnRow);
-    cr->setContentsMargins(18, 0, 0, 0);
-    cr->setSpacing(4);
-    m_steppingColumn
-        = dropDownList(QStringLiteral("Combo1"), {}, 58, QStringLiteral("サウンドを決める運賃データの列"),
-            QStringLiteral("運賃データのどの列の値で送り・戻し時のサウンドを選ぶか"));
-    m_steppingColumn->setMaxVisibleItems(12);
-    auto* columnLabel = label(QStringLiteral("運賃データの"));
-    columnLabel->setBuddy(m_steppingColumn);
-    cr->addWidget(columnLabel);
-    cr->addWidget(m_steppingColumn);
-    cr->addWidget(label(QStringLiteral("列目のデータが、")));
-    cr->addStretch(1);
 
     buildSoundChoice(m_stepping,
         {1, QStringLiteral("送り・戻し時のサウンド"), "Option6",
@@ -132,7 +61,7 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
             QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), 0,
             QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                            "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）")},
-        columnRow);
+        buildColumnRow());
     buildSoundChoice(m_preAnnouncement,
         {0,
             QStringLiteral(
@@ -157,34 +86,52 @@ SoundsPage::SoundsPage(OptionStore& store, OptionPickers& pickers, QWidget* pare
         });
     }
     m_steppingPageButton->setChecked(true);
-    // Each option button, its group in the store and the choice it selects.
-    using Playback = OptionValues::Playback;
-    using SoundChoice = OptionValues::SoundChoice;
-    const std::pair<QRadioButton*, std::pair<Playback*, Playback>> playbacks[] = {
-        {m_stepping.synchronous, {&stepping.playback, Playback::Synchronous}},
-        {m_stepping.asynchronous, {&stepping.playback, Playback::Asynchronous}},
-        {m_preAnnouncement.synchronous, {&pre.playback, Playback::Synchronous}},
-        {m_preAnnouncement.asynchronous, {&pre.playback, Playback::Asynchronous}},
-    };
-    for (const auto& [button, choice] : playbacks) {
-        connect(button, &QRadioButton::toggled, this,
-            [choice = choice](bool on) { setChoice(*choice.first, choice.second, on); });
-    }
-    const std::pair<QRadioButton*, std::pair<SoundChoice*, SoundChoice>> soundChoices[] = {
-        {m_stepping.useFixed, {&stepping.choice, SoundChoice::Fixed}},
-        {m_stepping.useByValue, {&stepping.choice, SoundChoice::ByValue}},
-        {m_preAnnouncement.useFixed, {&pre.choice, SoundChoice::Fixed}},
-        {m_preAnnouncement.useByValue, {&pre.choice, SoundChoice::ByValue}},
-    };
-    for (const auto& [button, choice] : soundChoices) {
-        connect(button, &QRadioButton::toggled, this,
-            [choice = choice](bool on) { setChoice(*choice.first, choice.second, on); });
-    }
-    connect(m_steppingColumn, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.sounds.stepping.column = qint16(i); });
 
-    fillColumnList();
+    m_binder->bindControls();
+    for (SoundFileControls* sound : soundFiles()) {
+        if (sound) m_binder->pickWith(sound->pickButton, sound->path, &OptionPickers::pickSoundFile);
+    }
     connect(&m_store, &OptionStore::changed, this, &SoundsPage::syncFromStore);
+}
+
+QHBoxLayout* SoundsPage::buildSubPageSwitches()
+{
+    auto* switches = row();
+    m_steppingPageButton = named(new QPushButton(QStringLiteral("送り・戻し時のサウンド...")),
+        QStringLiteral("Option5(1)"), QStringLiteral("送り・戻し時のサウンド..."),
+        QStringLiteral("運賃を送り・戻しするときのサウンドの設定を下に出します"));
+    m_preAnnouncementPageButton = named(new QPushButton(QStringLiteral("放送前のサウンド...")),
+        QStringLiteral("Option5(0)"), QStringLiteral("放送前のサウンド..."),
+        QStringLiteral("放送の前に鳴らすサウンドの設定を下に出します"));
+    auto* subPageGroup = new QButtonGroup(this);
+    for (QPushButton* b : {m_steppingPageButton, m_preAnnouncementPageButton}) {
+        b->setCheckable(true);
+        b->setFixedHeight(kRowHeight + 2);
+        subPageGroup->addButton(b);
+        switches->addWidget(b);
+    }
+    switches->addStretch(1);
+    return switches;
+}
+
+QWidget* SoundsPage::buildColumnRow()
+{
+    // The data column of the stepping rule stands in the gap of its caption.
+    auto* columnRow = new QWidget;
+    auto* cr = new QHBoxLayout(columnRow);
+    cr->setContentsMargins(18, 0, 0, 0);
+    cr->setSpacing(4);
+    m_steppingColumn
+        = dropDownList(QStringLiteral("Combo1"), {}, 58, QStringLiteral("サウンドを決める運賃データの列"),
+            QStringLiteral("運賃データのどの列の値で送り・戻し時のサウンドを選ぶか"));
+    m_steppingColumn->setMaxVisibleItems(12);
+    auto* columnLabel = label(QStringLiteral("運賃データの"));
+    columnLabel->setBuddy(m_steppingColumn);
+    cr->addWidget(columnLabel);
+    cr->addWidget(m_steppingColumn);
+    cr->addWidget(label(QStringLiteral("列目のデータが、")));
+    cr->addStretch(1);
+    return columnRow;
 }
 
 void SoundsPage::buildSoundChoice(
@@ -247,35 +194,38 @@ void SoundsPage::buildSoundChoice(
     fv->addStretch(1);
 }
 
-void SoundsPage::fillColumnList()
+std::vector<SoundsPage::SoundFileControls*> SoundsPage::soundFiles()
 {
-    m_steppingColumn->addItems(settingsschema::items("Combo1"));
-    m_steppingColumn->setCurrentIndex(0);
-    m_store.sounds.stepping.column = 0;
+    // In the order of their object names' index; index 2 has none.
+    return {&m_routeSetting, &m_keys, nullptr, &m_preAnnouncement.fixed, &m_preAnnouncement.byValue[0],
+        &m_preAnnouncement.byValue[1], &m_preAnnouncement.byValue[2], &m_stepping.fixed,
+        &m_stepping.byValue[0], &m_stepping.byValue[1], &m_stepping.byValue[2]};
+}
+
+void SoundsPage::makeSoundFiles()
+{
+    // What each box's sound is, in the words of its row's caption.
+    static const char16_t* const soundNames[]
+        = {u"系統設定時のサウンド", u"リセット時のサウンド", u"", u"放送前に常に鳴らすサウンド",
+            u"放送前のサウンド「1」の場合", u"放送前のサウンド「2」の場合", u"放送前のサウンド「3」の場合",
+            u"送り・戻し時に常に鳴らすサウンド", u"送り・戻し時のサウンド「1」の場合",
+            u"送り・戻し時のサウンド「2」の場合", u"送り・戻し時のサウンド「3」の場合"};
+    const std::vector<SoundFileControls*> files = soundFiles();
+    Q_ASSERT(files.size() == std::size(soundNames));
+    for (int i = 0; i < int(files.size()); ++i) {
+        SoundFileControls* const controls = files[std::size_t(i)];
+        if (!controls) continue;
+        const QString name = QString::fromUtf16(soundNames[i]);
+        controls->path = named(new QLineEdit, indexed("txtSelectSound", i), name,
+            QStringLiteral(
+                "鳴らすサウンドファイルのパス。空なら鳴らしません。入力するか、右のボタンで選びます"));
+        controls->path->setFixedHeight(kRowHeight + 2);
+        controls->pickButton = ellipsisButton(indexed("cmdSelectSound", i), name + QStringLiteral("を選ぶ"),
+            QStringLiteral("サウンドファイルを選ぶ画面を開きます"));
+    }
 }
 
 void SoundsPage::syncFromStore()
 {
-    const auto& sounds = m_store.sounds;
-    const auto& stepping = sounds.stepping;
-    const auto& pre = sounds.preAnnouncement;
-    showText(m_routeSetting.path, sounds.routeSetting);
-    showText(m_keys.path, sounds.keys);
-    showText(m_preAnnouncement.fixed.path, pre.fixed);
-    for (int k = 0; k < 3; ++k)
-        showText(m_preAnnouncement.byValue[k].path, pre.byFlag[k]);
-    showText(m_stepping.fixed.path, stepping.fixed);
-    for (int k = 0; k < 3; ++k)
-        showText(m_stepping.byValue[k].path, stepping.byColumn[k]);
-    using Playback = OptionValues::Playback;
-    using SoundChoice = OptionValues::SoundChoice;
-    showGroup({{m_stepping.synchronous, stepping.playback == Playback::Synchronous},
-        {m_stepping.asynchronous, stepping.playback == Playback::Asynchronous}});
-    showGroup({{m_stepping.useFixed, stepping.choice == SoundChoice::Fixed},
-        {m_stepping.useByValue, stepping.choice == SoundChoice::ByValue}});
-    showGroup({{m_preAnnouncement.useFixed, pre.choice == SoundChoice::Fixed},
-        {m_preAnnouncement.useByValue, pre.choice == SoundChoice::ByValue}});
-    showGroup({{m_preAnnouncement.synchronous, pre.playback == Playback::Synchronous},
-        {m_preAnnouncement.asynchronous, pre.playback == Playback::Asynchronous}});
-    showListIndex(m_steppingColumn, stepping.column);
+    m_binder->show();
 }

@@ -6,14 +6,17 @@
 
 #include <QGroupBox>
 #include <array>
+#include <vector>
 
 class OptionStore;
 class OptionPickers;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class SchemaBinder;
 
 class SoundsPage : public QGroupBox {
     Q_OBJECT
@@ -52,15 +55,21 @@ public:
 
 private:
     struct SoundChoiceCaptions;
+    // The buttons that bring a sub-page to the front, in a row.
+    QHBoxLayout* buildSubPageSwitches();
+    // The stepping rule's data column, standing in the gap of its caption.
+    QWidget* buildColumnRow();
     // Builds one sub-page around its sound files, made before; valueHeader (may be nullptr)
     // stands between the rule by value and its three sounds.
     void buildSoundChoice(
         SoundChoiceControls& controls, const SoundChoiceCaptions& captions, QWidget* valueHeader);
-    // Fills the stepping sound's column list and selects the first column.
-    void fillColumnList();
+    // The sound files' text boxes and picker buttons, named; built into the page afterwards.
+    void makeSoundFiles();
+    // The sound files in the order of their object names' index; nullptr at index 2, which has none.
+    std::vector<SoundFileControls*> soundFiles();
 
     OptionStore& m_store;
-    OptionPickers& m_pickers;
+    SchemaBinder* m_binder;
 
     SoundFileControls m_routeSetting;
     SoundFileControls m_keys;

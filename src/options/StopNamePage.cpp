@@ -1,9 +1,8 @@
 #include "options/StopNamePage.h"
 
-#include "options/OptionPickers.h"
 #include "options/PageControls.h"
+#include "options/SchemaBinder.h"
 #include "settings/OptionStore.h"
-#include "settings/SettingsSchema.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -30,7 +29,7 @@ void addRow(QGridLayout* grid, int r, const QString& caption, QWidget* control)
 StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* parent)
     : QGroupBox(QStringLiteral("停名の設定"), parent)
     , m_store(store)
-    , m_pickers(pickers)
+    , m_binder(new SchemaBinder(store, &pickers, this))
 {
     named(this, indexed("Frame1", 3), title(), QStringLiteral("停留所名の表示の色と書体を決めるページ"));
     auto* v = column(this);
@@ -44,8 +43,8 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     m_backColour = colourButton(QStringLiteral("Command9(0)"), QStringLiteral("停留所名の背景色"));
     m_nameColour = colourButton(QStringLiteral("Command9(1)"), QStringLiteral("停留所名の文字色"));
     m_prefixColour = colourButton(QStringLiteral("Command9(2)"), QStringLiteral("「次は」の文字色"));
-    m_font = dropDownList(QStringLiteral("Combo3"), settingsschema::items("Combo3"), 260,
-        QStringLiteral("停留所名の書体"), QStringLiteral("停留所名をゴシック体と明朝体のどちらで表示するか"));
+    m_font = dropDownList(QStringLiteral("Combo3"), {}, 260, QStringLiteral("停留所名の書体"),
+        QStringLiteral("停留所名をゴシック体と明朝体のどちらで表示するか"));
     m_bold = named(new QCheckBox(bold), QStringLiteral("Check4"), QStringLiteral("停留所名を太字にする"),
         QStringLiteral("停留所名を太字で表示するかどうか（表示の不具合はサポート対象外）"));
     addRow(grid, 0, QStringLiteral("背景色："), m_backColour);
@@ -62,10 +61,10 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     auto* prefixGrid = new QGridLayout;
     prefixGrid->setHorizontalSpacing(6);
     prefixGrid->setVerticalSpacing(4);
-    m_prefixMode = dropDownList(QStringLiteral("Combo6"), settingsschema::items("Combo6"), 260,
-        QStringLiteral("「次は」表示オプション"), QStringLiteral("「次は」を表示するかどうかと、その大きさ"));
-    m_prefixFont = dropDownList(QStringLiteral("Combo5"), settingsschema::items("Combo5"), 260,
-        QStringLiteral("「次は」の書体"), QStringLiteral("「次は」をゴシック体と明朝体のどちらで表示するか"));
+    m_prefixMode = dropDownList(QStringLiteral("Combo6"), {}, 260, QStringLiteral("「次は」表示オプション"),
+        QStringLiteral("「次は」を表示するかどうかと、その大きさ"));
+    m_prefixFont = dropDownList(QStringLiteral("Combo5"), {}, 260, QStringLiteral("「次は」の書体"),
+        QStringLiteral("「次は」をゴシック体と明朝体のどちらで表示するか"));
     m_prefixBold
         = named(new QCheckBox(bold), QStringLiteral("Check5"), QStringLiteral("「次は」を太字にする"),
             QStringLiteral("「次は」を太字で表示するかどうか（表示の不具合はサポート対象外）"));
@@ -78,34 +77,11 @@ StopNamePage::StopNamePage(OptionStore& store, OptionPickers& pickers, QWidget* 
     v->addWidget(prefix);
     v->addStretch(1);
 
-    auto& sign = m_store.stopName;
-    const std::pair<QPushButton*, qint32*> colours[3] = {{m_backColour, &sign.backColour},
-        {m_nameColour, &sign.nameColour}, {m_prefixColour, &sign.prefixColour}};
-    for (const auto& [button, colour] : colours)
-        connect(button, &QPushButton::clicked, this,
-            [this, button = button, colour = colour] { m_pickers.pickColour(*colour, button); });
-    connect(m_font, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.stopName.font = listValue<OptionValues::SignFont>(i); });
-    connect(m_prefixMode, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.stopName.prefixMode = listValue<OptionValues::PrefixMode>(i); });
-    connect(m_prefixFont, &QComboBox::currentIndexChanged, this,
-        [this](int i) { m_store.stopName.prefixFont = listValue<OptionValues::PrefixFont>(i); });
-    connect(m_bold, &QCheckBox::stateChanged, this, [this](int s) { m_store.stopName.bold = checkValue(s); });
-    connect(m_prefixBold, &QCheckBox::stateChanged, this,
-        [this](int s) { m_store.stopName.prefixBold = checkValue(s); });
-
+    m_binder->bindControls();
     connect(&m_store, &OptionStore::changed, this, &StopNamePage::syncFromStore);
 }
 
 void StopNamePage::syncFromStore()
 {
-    const auto& sign = m_store.stopName;
-    showColour(m_backColour, sign.backColour);
-    showColour(m_nameColour, sign.nameColour);
-    showColour(m_prefixColour, sign.prefixColour);
-    showListIndex(m_font, sign.font);
-    showCheck(m_bold, sign.bold);
-    showListIndex(m_prefixMode, sign.prefixMode);
-    showListIndex(m_prefixFont, sign.prefixFont);
-    showCheck(m_prefixBold, sign.prefixBold);
+    m_binder->show();
 }

@@ -6,6 +6,7 @@
 
 class OptionStore;
 class OptionPickers;
+class SchemaBinder;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -29,7 +30,7 @@ public:
 
 private:
     OptionStore& m_store;
-    OptionPickers& m_pickers;
+    SchemaBinder* m_binder;
 
     QPushButton* m_backColour = nullptr;
     QPushButton* m_nameColour = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/AccessibleValue.h"
 
 #include "options/PageControls.h"
+#include "options/SchemaBinder.h"
 #include "platform/Clock.h"
 #include "platform/Pickers.h"
 #include "settings/OptionStore.h"
@@ -23,11 +24,6 @@
 #include <QRadioButton>
 
 namespace {
-
-using TicketDateMode = OptionStore::TicketDateMode;
-// The date mode each of the three date buttons selects, in the buttons' order.
-constexpr TicketDateMode kDateModeOfButton[3] = {TicketDateMode::SystemDateAtEachPrint,
-    TicketDateMode::SystemDateAtRouteSetting, TicketDateMode::FixedDate};
 
 QString yesNo(bool yes)
 {
@@ -51,6 +47,7 @@ TicketPreviewPage::TicketPreviewPage(
     , m_store(store)
     , m_console(console)
     , m_plugins(plugins)
+    , m_binder(new SchemaBinder(store, nullptr, this))
 {
     setObjectName(QStringLiteral("Frame1(5)"));
     setAccessibleName(title());
@@ -73,6 +70,22 @@ TicketPreviewPage::TicketPreviewPage(
     m_previewEnabled->setAccessibleDescription(QStringLiteral("集中操作盤に整理券の見本を表示するかどうか"));
     m_previewEnabled->setGeometry(8, 18, 517, 20);
 
+    SchemaBinder::keepTwoStates(m_previewEnabled);
+    buildPluginFrame();
+    buildDateFrame();
+
+    m_binder->bindControls();
+    connect(m_binder, &SchemaBinder::edited, this, &TicketPreviewPage::applyEnablingRule);
+    connect(m_choosePlugin, &QPushButton::clicked, this, &TicketPreviewPage::choosePlugin);
+    connect(m_clearPlugin, &QPushButton::clicked, this, &TicketPreviewPage::clearPlugin);
+    connect(m_chooseDate, &QPushButton::clicked, this, &TicketPreviewPage::chooseFixedDate);
+    connect(&m_store, &OptionStore::changed, this, &TicketPreviewPage::syncFromStore);
+
+    syncFromStore();
+}
+
+void TicketPreviewPage::buildPluginFrame()
+{
     // Plug-in frame: path, choose and clear, properties beside notes.
     m_pluginFrame = new QGroupBox(QStringLiteral("整理券プラグイン設定"), this);
     m_pluginFrame->setObjectName(QStringLiteral("Frame10"));
@@ -119,7 +132,10 @@ TicketPreviewPage::TicketPreviewPage(
         palette.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
         m_pluginNotes->setPalette(palette);
     }
+}
 
+void TicketPreviewPage::buildDateFrame()
+{
     // Date frame.
     m_dateFrame = new QGroupBox(
         QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), this);
@@ -162,30 +178,6 @@ TicketPreviewPage::TicketPreviewPage(
     m_chooseDate->setAccessibleName(m_chooseDate->text());
     m_chooseDate->setAccessibleDescription(QStringLiteral("固定する日付を選ぶ画面を開きます"));
     m_chooseDate->setGeometry(280, 84, 90, 24);
-
-    connect(m_previewEnabled, &QCheckBox::toggled, this, [this](bool checked) {
-        if (!m_syncing) m_store.ticketPreview.enabled = OptionValues::checkOf(checked);
-        applyEnablingRule();
-    });
-    connect(m_pluginPath, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_syncing) m_store.ticketPreview.pluginPath = text;
-    });
-    for (QRadioButton* button : m_dateModeButtons) {
-        connect(button, &QRadioButton::toggled, this, [this] {
-            if (m_syncing) return;
-            TicketDateMode mode = TicketDateMode::NoneSelected;
-            for (int j = 0; j < 3; ++j) {
-                if (m_dateModeButtons[j]->isChecked()) mode = kDateModeOfButton[j];
-            }
-            m_store.ticketPreview.dateMode = mode;
-        });
-    }
-    connect(m_choosePlugin, &QPushButton::clicked, this, &TicketPreviewPage::choosePlugin);
-    connect(m_clearPlugin, &QPushButton::clicked, this, &TicketPreviewPage::clearPlugin);
-    connect(m_chooseDate, &QPushButton::clicked, this, &TicketPreviewPage::chooseFixedDate);
-    connect(&m_store, &OptionStore::changed, this, &TicketPreviewPage::syncFromStore);
-
-    syncFromStore();
 }
 
 QString TicketPreviewPage::dateCaption(int year, int month, int day)
@@ -238,18 +230,7 @@ qint32 TicketPreviewPage::loadPlugin(const QString& path)
 
 void TicketPreviewPage::syncFromStore()
 {
-    m_syncing = true;
-    const auto& ticket = m_store.ticketPreview;
-    m_previewEnabled->setChecked(OptionValues::isChecked(ticket.enabled));
-    m_pluginPath->setText(ticket.pluginPath);
-    // A store with no button of the group selected shows none selected.
-    auto* group = m_dateModeButtons[0]->group();
-    group->setExclusive(false);
-    for (int i = 0; i < 3; ++i)
-        m_dateModeButtons[i]->setChecked(ticket.dateMode == kDateModeOfButton[i]);
-    group->setExclusive(true);
-    showFixedDate(ticket.fixedDate);
-    m_syncing = false;
+    m_binder->show();
     applyEnablingRule();
 }
 
@@ -288,12 +269,5 @@ void TicketPreviewPage::chooseFixedDate()
 {
     DateRecord date {};
     if (m_datePicker(this, date) == 0) return;
-    showFixedDate(dateCaption(date.year, date.month, date.day));
-    m_store.ticketPreview.fixedDate = m_fixedDate->text();
-}
-
-void TicketPreviewPage::showFixedDate(const QString& date)
-{
-    m_fixedDate->setText(date);
-    accessiblevalue::set(m_fixedDate, date);
+    m_binder->setText(m_fixedDate, dateCaption(date.year, date.month, date.day));
 }

@@ -24,6 +24,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class SchemaBinder;
 
 class TicketPreviewPage : public QGroupBox {
     Q_OBJECT
@@ -76,10 +77,11 @@ public:
     QPushButton* chooseDateButton() const { return m_chooseDate; }
 
 private:
+    // The plug-in frame: path, choose and clear, properties beside notes; the date frame.
+    void buildPluginFrame();
+    void buildDateFrame();
     void choosePlugin();
     void clearPlugin();
-    // The fixed date shown, and told as the label's value.
-    void showFixedDate(const QString& date);
     void chooseFixedDate();
     void applyEnablingRule();
 
@@ -89,7 +91,7 @@ private:
     FilePicker m_filePicker;
     DatePicker m_datePicker;
     ErrorReporter m_errorReporter;
-    bool m_syncing = false;
+    SchemaBinder* m_binder;
 
     QCheckBox* m_previewEnabled = nullptr;
     QGroupBox* m_pluginFrame = nullptr;

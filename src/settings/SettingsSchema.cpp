@@ -61,17 +61,77 @@ template <auto at> using ValueAt = std::remove_cvref_t<decltype(at(std::declval<
 
 template <typename T> using StoredAs = std::conditional_t<sizeof(T) == 4, qint32, qint16>;
 
-// A number field: the value's number is the stored number (a check box's 0/1/2, a list's
-// index, a colour), narrowed to the field's width when set.
+// The option store's values alone, reached as the rows' places reach them (v.options).
+template <typename Options> struct OptionsIn {
+    Options& options;
+};
+
+// A number place's conversion: the value's number is the stored number (a check box's 0/1/2, a
+// list's index, a colour), narrowed to the field's width when set.
+template <auto at> struct NumberAt {
+    using T = ValueAt<at>;
+    template <typename Values> static qint32 of(const Values& v, int e)
+    {
+        return static_cast<qint32>(at(v, e));
+    }
+    template <typename Values> static void set(Values& v, int e, qint32 n)
+    {
+        at(v, e) = static_cast<T>(static_cast<StoredAs<T>>(n));
+    }
+};
+
+// An option button's conversion: stored -1 while the group's enum is `choice`, else 0; a
+// non-zero number selects the choice, 0 clears the group only when the choice was its own.
+template <auto at, auto choice> struct ChoiceAt {
+    using T = ValueAt<at>;
+    template <typename Values> static qint32 of(const Values& v, int e)
+    {
+        return at(v, e) == choice ? -1 : 0;
+    }
+    template <typename Values> static void set(Values& v, int e, qint32 n)
+    {
+        T& value = at(v, e);
+        if (n != 0)
+            value = choice;
+        else if (value == choice)
+            value = T::NoneSelected;
+    }
+};
+
+template <typename Conversion> constexpr void placeNumber(Field& f)
+{
+    f.numberOf = [](const V& v, int e) -> qint32 { return Conversion::of(v, e); };
+    f.setNumberIn = [](V& v, int e, qint32 n) { Conversion::set(v, e, n); };
+}
+
+// The same conversion on the option store's values, for a field of the option store.
+template <typename Conversion> constexpr void placeOptionNumber(Field& f)
+{
+    f.optionNumberOf = [](const O& o, int e) -> qint32 {
+        const OptionsIn<const O> in {o};
+        return Conversion::of(in, e);
+    };
+    f.setOptionNumberIn = [](O& o, int e, qint32 n) {
+        OptionsIn<O> in {o};
+        Conversion::set(in, e, n);
+    };
+}
+
 template <auto at> constexpr Field numberField(Form form, const char* control, Step step)
 {
-    using T = ValueAt<at>;
     Field f;
     f.form = form;
     f.control = control;
     f.step = step;
-    f.numberOf = [](const V& v, int e) -> qint32 { return static_cast<qint32>(at(v, e)); };
-    f.setNumberIn = [](V& v, int e, qint32 n) { at(v, e) = static_cast<T>(static_cast<StoredAs<T>>(n)); };
+    placeNumber<NumberAt<at>>(f);
+    return f;
+}
+
+// A number field of the option store.
+template <auto at> constexpr Field optionNumberField(Form form, const char* control, Step step)
+{
+    Field f = numberField<at>(form, control, step);
+    placeOptionNumber<NumberAt<at>>(f);
     return f;
 }
 
@@ -82,20 +142,24 @@ template <auto at> constexpr Field textField(const char* control, Step step)
     f.control = control;
     f.step = step;
     f.text = [](V& v, int e) -> QString& { return at(v, e); };
+    f.optionText = [](O& o, int e) -> QString& {
+        OptionsIn<O> in {o};
+        return at(in, e);
+    };
     return f;
 }
 
 template <auto at> constexpr Field checkField(const char* control, Step step)
 {
     static_assert(std::is_same_v<ValueAt<at>, O::Check>);
-    return numberField<at>(Form::Check, control, step);
+    return optionNumberField<at>(Form::Check, control, step);
 }
 
 // A list of the given items; its value is the item's index (an enum of the items or an index).
 template <auto at, std::size_t n>
 constexpr Field listField(const char* control, Step step, const char16_t* const (&items)[n])
 {
-    Field f = numberField<at>(Form::Index, control, step);
+    Field f = optionNumberField<at>(Form::Index, control, step);
     f.items = int(n);
     f.itemTexts = items;
     return f;
@@ -105,7 +169,7 @@ constexpr Field listField(const char* control, Step step, const char16_t* const 
 template <auto at> constexpr Field numberListField(const char* control, Step step, int count)
 {
     static_assert(std::is_same_v<ValueAt<at>, qint16>);
-    Field f = numberField<at>(Form::Index, control, step);
+    Field f = optionNumberField<at>(Form::Index, control, step);
     f.items = count;
     return f;
 }
@@ -113,29 +177,22 @@ template <auto at> constexpr Field numberListField(const char* control, Step ste
 // An option button of a group held as one enum: stored -1 while the enum is `choice`, else 0.
 template <auto at, auto choice> constexpr Field optionField(const char* control, Step step, Group group)
 {
-    using T = ValueAt<at>;
-    static_assert(std::is_same_v<T, decltype(choice)>);
+    static_assert(std::is_same_v<ValueAt<at>, decltype(choice)>);
     Field f;
     f.form = Form::Option;
     f.control = control;
     f.step = step;
     f.group = group;
     f.choice = static_cast<qint16>(choice);
-    f.numberOf = [](const V& v, int e) -> qint32 { return at(v, e) == choice ? -1 : 0; };
-    f.setNumberIn = [](V& v, int e, qint32 n) {
-        T& value = at(v, e);
-        if (n != 0)
-            value = choice;
-        else if (value == choice)
-            value = T::NoneSelected;
-    };
+    placeNumber<ChoiceAt<at, choice>>(f);
+    placeOptionNumber<ChoiceAt<at, choice>>(f);
     return f;
 }
 
 template <auto at> constexpr Field colourField(const char* control, Step step)
 {
     static_assert(std::is_same_v<ValueAt<at>, qint32>);
-    return numberField<at>(Form::Colour, control, step);
+    return optionNumberField<at>(Form::Colour, control, step);
 }
 
 template <auto at> constexpr Field integerField(const char* control)

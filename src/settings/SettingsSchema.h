@@ -7,7 +7,8 @@
 // its items, which the options pages show (items(control)). For the option store's fields it
 // also says when a restore sets the field and what the restore checks. The file's writer and
 // reader, the gathering of the values and the restore order all walk this table, so a new
-// stored setting is its field in OptionValues, one row here and the code that uses it.
+// stored setting is its field in OptionValues, one row here, its control on an options page
+// (bound by its object name) and the code that uses it.
 
 #include "settings/OptionValues.h"
 
@@ -93,6 +94,15 @@ struct SettingsField {
     bool isConstant = false;
     qint16 constant = 0;
 
+    // The same place and conversion reached from the option store's values alone, for the
+    // options dialog's controls; unset for the fields kept outside the option store.
+    using OptionNumberOf = qint32 (*)(const OptionValues&, int element);
+    using SetOptionNumber = void (*)(OptionValues&, int element, qint32 value);
+    using OptionTextAt = QString& (*)(OptionValues&, int element);
+    OptionNumberOf optionNumberOf = nullptr;
+    SetOptionNumber setOptionNumberIn = nullptr;
+    OptionTextAt optionText = nullptr;
+
     // The control name with its element and property: "CustColors(3)", "Form1.Degit(1).Shift".
     QString name() const;
     // The stored number of the value: a check box 0/1/2, an option button -1 while its group's
@@ -105,6 +115,13 @@ struct SettingsField {
     QString& textIn(SettingsValues& values) const { return text(values, element); }
     // A list's items as it shows them (Index fields; empty for any other).
     QStringList itemList() const;
+
+    // Whether the field is an option store's value, which a control of the options dialog edits.
+    bool isOption() const { return optionNumberOf != nullptr || optionText != nullptr; }
+    // number, setNumber and textIn on the option store's values (isOption fields only).
+    qint32 number(const OptionValues& options) const { return optionNumberOf(options, element); }
+    void setNumber(OptionValues& options, qint32 value) const { setOptionNumberIn(options, element, value); }
+    QString& textIn(OptionValues& options) const { return optionText(options, element); }
 };
 
 namespace settingsschema {
