@@ -61,6 +61,7 @@ struct NullDialogs : IDialogs {
     using IDialogs::message;
     void message(QWidget*, Icon, const QString&, const QString&) override { }
     bool ask(QWidget*, const QString&, const QString&, bool) override { return false; }
+    SaveAnswer askSave(QWidget*, const QString&, const QString&) override { return SaveAnswer::Cancel; }
     qint32 chooseColour(QWidget*, qint32&, std::array<qint32, 17>&) override { return 0; }
     QString chooseFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }

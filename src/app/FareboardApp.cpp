@@ -192,11 +192,11 @@ AppConfig withSettingsPath(AppConfig config)
     return config;
 }
 
-// The system's boxes over the console, or a scripted run's (none shown, the messages where the
+// The boxes on the screen, or a scripted run's (none shown, the messages where the
 // configuration sends them: standard error).
-IDialogs& configuredDialogs(const AppConfig& config, SystemDialogs& system, std::unique_ptr<IDialogs>& own)
+IDialogs& configuredDialogs(const AppConfig& config, IDialogs& screen, std::unique_ptr<IDialogs>& own)
 {
-    if (!config.messages) return system;
+    if (!config.messages) return screen;
     own = std::make_unique<ScriptedDialogs>(config.messages);
     return *own;
 }
@@ -233,8 +233,11 @@ struct FareboardApp::Parts {
     ConsoleWindow console;
     // The system's boxes and pickers; a box asked for without an owner is over the console.
     SystemDialogs systemDialogs;
+    // The boxes the operator answers on the screen, in a scripted run too: the route editor's,
+    // the import window's and the close question (the system's, or a test's).
+    IDialogs& screenDialogs;
     std::unique_ptr<IDialogs> scriptedDialogs;
-    // Every part's boxes, questions and pickers.
+    // Every other part's boxes, questions and pickers (a scripted run's show nothing).
     IDialogs& dialogs;
     Announcer announcer;
     RouteEntry entry;
@@ -254,7 +257,7 @@ struct FareboardApp::Parts {
     QString exhibitPath;
     bool exhibitWriteFailed = false;
     std::unique_ptr<OptionsDialog> options;
-    // The route editor, made on first use; it points at the store alone.
+    // The route editor, made on first use; it points at the store and the screen's dialogs.
     std::unique_ptr<RouteEditorWindow> editor;
     // The readings the editor shows beside its announcement lines.
     ReadingStage editorReading;
@@ -263,7 +266,7 @@ struct FareboardApp::Parts {
     int pendingRun = -1;
     // Started at a confirmed close: bounds the time to the end of the process.
     std::unique_ptr<CloseDeadline> closeDeadline;
-    // The GTFS-JP import window, made on first use, with the system's pickers.
+    // The GTFS-JP import window, made on first use, with the screen's pickers and question.
     std::unique_ptr<GtfsImportWindow> gtfsImport;
 
     Parts(FareboardApp* app, AppConfig c)
@@ -278,7 +281,8 @@ struct FareboardApp::Parts {
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
         , systemDialogs(&console)
-        , dialogs(configuredDialogs(config, systemDialogs, scriptedDialogs))
+        , screenDialogs(config.dialogs ? *config.dialogs : systemDialogs)
+        , dialogs(configuredDialogs(config, screenDialogs, scriptedDialogs))
         , announcer(store, sound, speech, console)
         , entry(store, sound)
         , fare(table, route, store, {board, console, console, sound, announcer, dialogs, wait, clock})
@@ -340,7 +344,7 @@ struct FareboardApp::Parts {
     // opens in the route editor (modal too when the options dialog asked).
     void openGtfsImport(QWidget* over)
     {
-        if (!gtfsImport) gtfsImport = std::make_unique<GtfsImportWindow>(store, systemDialogs);
+        if (!gtfsImport) gtfsImport = std::make_unique<GtfsImportWindow>(store, screenDialogs);
         gtfsImport->winId();
         if (QWindow* w = gtfsImport->windowHandle(); w && over) w->setTransientParent(over->windowHandle());
         int imported = -1;
@@ -506,7 +510,7 @@ struct FareboardApp::Parts {
     RouteEditorWindow& ensureEditor()
     {
         if (editor) return *editor;
-        editor = std::make_unique<RouteEditorWindow>(store);
+        editor = std::make_unique<RouteEditorWindow>(store, screenDialogs);
         RouteEditorLinks links;
         // What the speech will be given for a line: the text itself for an engine that reads
         // kanji, its spoken kana (with the announcement folder's reading dictionary) otherwise.
@@ -611,7 +615,7 @@ struct FareboardApp::Parts {
     void closeProgram()
     {
         // Asked on the screen in a scripted run too: only the operator closes the console.
-        if (!systemDialogs.ask(
+        if (!screenDialogs.ask(
                 &console, QStringLiteral("ミモザの終了確認"), QStringLiteral("ミモザを終了しますか？"), true))
             return;
         shutDown();

@@ -17,6 +17,7 @@ class DisplayBoardWindow;
 class FareOperation;
 class IAudioOutput;
 class IDecodeQueue;
+class IDialogs;
 class IRideTimer;
 class ISpeechEngine;
 class IWait;
@@ -40,7 +41,8 @@ struct AppConfig {
     std::function<void()> endAtOnce;
     static constexpr std::chrono::milliseconds kCloseBudget {150};
     // Where the program's message boxes go instead (title, text), a scripted run's standard
-    // error; empty: message boxes. The operator's own dialogs (options, the close question) stay.
+    // error; empty: message boxes. The operator's own windows and questions (options, the close
+    // question, the route editor, the import window) stay on the screen.
     std::function<void(const QString& title, const QString& text)> messages;
     // Run the speech engine (off in tests that must not wait for speech-dispatcher).
     bool speech = true;
@@ -57,6 +59,9 @@ struct AppConfig {
     // The automatic ride's timer (not owned); nullptr: one on the event loop. A test's timer
     // calls autoRide().timeout() itself.
     IRideTimer* rideTimer = nullptr;
+    // The boxes, questions and pickers shown on the screen (not owned): a test's, which answers
+    // them. nullptr: the system's. A scripted run's messages go to messages all the same.
+    IDialogs* dialogs = nullptr;
 };
 
 class FareboardApp {

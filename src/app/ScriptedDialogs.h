@@ -1,7 +1,8 @@
 #pragma once
 // The boxes and pickers of a scripted run: nothing is shown. A message goes to the run's
 // messages (AppConfig::messages, standard error through ScriptedReport, so the run ends with a
-// non-zero status); a question is said there too and answered No; every picker is cancelled.
+// non-zero status); a question is said there too and answered No (Cancel when it is about
+// unsaved changes: nothing written, nothing lost); every picker is cancelled.
 
 #include "platform/Dialogs.h"
 
@@ -25,6 +26,11 @@ public:
     {
         m_messages(title, question);
         return false;
+    }
+    SaveAnswer askSave(QWidget*, const QString& title, const QString& question) override
+    {
+        m_messages(title, question);
+        return SaveAnswer::Cancel;
     }
     qint32 chooseColour(QWidget*, qint32&, std::array<qint32, 17>&) override { return 0; }
     QString chooseFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }

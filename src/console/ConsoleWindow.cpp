@@ -26,7 +26,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -338,12 +337,6 @@ void ConsoleWindow::takeFocus(QWidget* control)
         control->setFocus(Qt::OtherFocusReason);
     else if (!isAncestorOf(focusWidget()))
         focusNextChild();
-}
-
-void ConsoleWindow::showMessage(const QString& text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ミモザ"), text, QMessageBox::Ok, this);
-    box.exec();
 }
 
 void ConsoleWindow::saveConsoleState(ConsoleState& info)

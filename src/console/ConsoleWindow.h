@@ -92,8 +92,6 @@ public:
         const QByteArray& time, qint32 route, qint16 ticketNumber, qint16 stopPosition,
         qint16 companyIndex) override;
     void refreshPreview() override;
-    // A box over the console: OK only, no icon, title "ミモザ".
-    void showMessage(const QString& text);
     // IConsoleStateExchange
     void saveConsoleState(ConsoleState& info) override;
     void restoreConsoleState(const ConsoleState& info) override;

@@ -5,6 +5,7 @@
 #include "editor/RouteEdits.h"
 #include "editor/RouteFiles.h"
 #include "editor/StopTableModel.h"
+#include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "settings/OptionStore.h"
 #include "widgets/WindowKeys.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -101,9 +101,10 @@ private:
 
 } // namespace
 
-RouteEditorWindow::RouteEditorWindow(OptionStore& store, QWidget* parent)
+RouteEditorWindow::RouteEditorWindow(OptionStore& store, IDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent)
     , m_store(store)
+    , m_dialogs(dialogs)
     , m_document(new RouteDocument(this))
 {
     setObjectName(QStringLiteral("RouteEditor"));
@@ -546,24 +547,23 @@ void RouteEditorWindow::showEvent(QShowEvent* event)
 bool RouteEditorWindow::confirmDiscard()
 {
     if (!m_document->isModified()) return true;
-    QMessageBox box(QMessageBox::Warning, kCaption,
+    const IDialogs::SaveAnswer answer = m_dialogs.askSave(this, kCaption,
         QStringLiteral("系統 %1 の変更はまだ保存されていません。保存しますか？")
-            .arg(m_document->routeNumber()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-    case QMessageBox::Save:
+            .arg(m_document->routeNumber()));
+    switch (answer) {
+    case IDialogs::SaveAnswer::Save:
         return save();
-    case QMessageBox::Discard:
+    case IDialogs::SaveAnswer::Discard:
         return true;
-    default:
-        return false;
+    case IDialogs::SaveAnswer::Cancel:
+        break;
     }
+    return false;
 }
 
 void RouteEditorWindow::warn(const QString& message)
 {
-    QMessageBox::warning(this, kCaption, message);
+    m_dialogs.message(this, IDialogs::Icon::Warning, kCaption, message);
 }
 
 int RouteEditorWindow::currentStopRow() const

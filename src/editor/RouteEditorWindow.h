@@ -1,12 +1,14 @@
 #pragma once
 // The route editor ("路線エディタ"): a route's stops with their fares and its announcement lines
 // side by side, the fare helpers, undo and redo, and the route's files in the options' folders.
-// What it needs of the rest of the program comes in as callbacks the composition root sets.
+// Its boxes and questions go through the dialogs it is given; what else it needs of the rest of
+// the program comes in as callbacks the composition root sets.
 
 #include <QMainWindow>
 #include <functional>
 
 class AnnouncementTableModel;
+class IDialogs;
 class OptionStore;
 class QAction;
 class QLabel;
@@ -29,7 +31,8 @@ class RouteEditorWindow : public QMainWindow {
 public:
     static constexpr int kMaxRouteNumber = 99999; // the console's five route digits
 
-    explicit RouteEditorWindow(OptionStore& store, QWidget* parent = nullptr);
+    // dialogs (not owned): its warnings and the question about unsaved changes.
+    RouteEditorWindow(OptionStore& store, IDialogs& dialogs, QWidget* parent = nullptr);
     ~RouteEditorWindow() override;
 
     void setLinks(RouteEditorLinks links);
@@ -97,6 +100,7 @@ private:
     void askExport();
 
     OptionStore& m_store;
+    IDialogs& m_dialogs;
     RouteEditorLinks m_links;
     RouteDocument* m_document = nullptr;
     StopTableModel* m_stopModel = nullptr;

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,10 +53,10 @@ QString archiveFilter()
 
 } // namespace
 
-GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IDialogs& pickers, QWidget* parent)
+GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IDialogs& dialogs, QWidget* parent)
     : QDialog(parent)
     , m_store(store)
-    , m_pickers(pickers)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmGtfsImport"));
     setWindowTitle(QStringLiteral("GTFS-JP 取り込み"));
@@ -74,11 +73,6 @@ GtfsImportWindow::GtfsImportWindow(const OptionStore& store, IDialogs& pickers, 
         b->setDefault(false);
     }
     connectControls();
-    m_confirmReplace = [this](const QString& question) {
-        return QMessageBox::question(
-                   this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
-    };
     resize(820, 600);
     updatePreview();
 }
@@ -258,7 +252,7 @@ void GtfsImportWindow::connectControls()
 void GtfsImportWindow::chooseArchive()
 {
     const QString path
-        = m_pickers.chooseFile(this, archiveFilter(), pickerStart(m_feedEdit->text(), m_store.folders.fares),
+        = m_dialogs.chooseFile(this, archiveFilter(), pickerStart(m_feedEdit->text(), m_store.folders.fares),
             QStringLiteral("GTFS-JP フィードの .zip を選んでください"));
     if (path.isEmpty()) return;
     m_feedEdit->setText(path);
@@ -268,7 +262,7 @@ void GtfsImportWindow::chooseArchive()
 void GtfsImportWindow::chooseFolder()
 {
     const QString path
-        = m_pickers.chooseFolder(this, QStringLiteral("GTFS-JP フィードのフォルダーを選んでください"),
+        = m_dialogs.chooseFolder(this, QStringLiteral("GTFS-JP フィードのフォルダーを選んでください"),
             pickerStart(m_feedEdit->text(), m_store.folders.fares));
     if (path.isEmpty()) return;
     m_feedEdit->setText(path);
@@ -497,8 +491,10 @@ bool GtfsImportWindow::writeRoute()
         for (const QString& path : {r.farePath, r.announcementPath})
             if (QFileInfo::exists(path)) there.append(path);
         if (!there.isEmpty()
-            && !m_confirmReplace(QStringLiteral("系統 %1 のファイルはもうあります。置き換えますか？\n%2")
-                                     .arg(r.number, there.join(u'\n')))) {
+            && !m_dialogs.ask(this, windowTitle(),
+                QStringLiteral("系統 %1 のファイルはもうあります。置き換えますか？\n%2")
+                    .arg(r.number, there.join(u'\n')),
+                false)) {
             m_status->setText(QStringLiteral("書き込みませんでした"));
             return false;
         }

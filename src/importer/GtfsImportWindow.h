@@ -10,7 +10,6 @@
 #include "importer/RouteImport.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,17 +46,13 @@ public:
     };
 
     // store: where the files are written (its fare and announcement folders, read at the write);
-    // pickers: the file and folder pickers.
-    GtfsImportWindow(const OptionStore& store, IDialogs& pickers, QWidget* parent = nullptr);
+    // dialogs (not owned): the file and folder pickers and the question before a route's files
+    // are replaced.
+    GtfsImportWindow(const OptionStore& store, IDialogs& dialogs, QWidget* parent = nullptr);
     ~GtfsImportWindow() override;
 
     // Reads the feed at path (what the feed box holds otherwise).
     void loadFeed(const QString& path);
-    // Asks before a route file that is there is replaced; by default a question box.
-    void setConfirmReplace(std::function<bool(const QString& question)> confirm)
-    {
-        m_confirmReplace = std::move(confirm);
-    }
 
     // The options of the import as the controls hold them.
     gtfs::ImportOptions importOptions() const;
@@ -119,12 +114,11 @@ private:
     void updateTarget();
 
     const OptionStore& m_store;
-    IDialogs& m_pickers;
+    IDialogs& m_dialogs;
     FeedLoader m_loader;
     std::shared_ptr<const gtfs::Feed> m_feed;
     std::vector<PatternSummary> m_patterns;
     std::optional<gtfs::Import> m_preview;
-    std::function<bool(const QString&)> m_confirmReplace;
 
     QLineEdit* m_feedEdit = nullptr;
     QPushButton* m_archiveButton = nullptr;

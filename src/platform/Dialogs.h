@@ -1,8 +1,8 @@
 #pragma once
 // Every box and picker a part of the program shows, as one interface: messages (OK only),
-// yes/no questions, and the colour, file, folder and date pickers with the folder opener. The
-// system's widgets implement it (SystemDialogs); a scripted run has its own that shows nothing
-// and sends the messages to standard error; tests record what they were asked.
+// yes/no questions, the question about unsaved changes, and the colour, file, folder and date pickers with
+// the folder opener. The system's widgets implement it (SystemDialogs); a scripted run has its own that shows
+// nothing and sends the messages to standard error; tests record what they were asked.
 
 #include "platform/DatePicker.h"
 
@@ -16,6 +16,8 @@ class IDialogs {
 public:
     // The icon of a message box.
     enum class Icon { None, Information, Warning, Critical };
+    // The answers to askSave.
+    enum class SaveAnswer { Save, Discard, Cancel };
     // The application's default title.
     static constexpr auto kDefaultTitle = u"ミモザ";
 
@@ -26,6 +28,9 @@ public:
     virtual void message(QWidget* owner, Icon icon, const QString& title, const QString& text) = 0;
     // A modal Yes/No question; true for Yes. yesByDefault chooses the default button.
     virtual bool ask(QWidget* owner, const QString& title, const QString& question, bool yesByDefault) = 0;
+    // A modal question about unsaved changes: a warning icon, Save, Discard and Cancel buttons,
+    // Save by default.
+    virtual SaveAnswer askSave(QWidget* owner, const QString& title, const QString& question) = 0;
 
     // As chooseColour: non-zero = accepted and colour holds the choice.
     virtual qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours) = 0;

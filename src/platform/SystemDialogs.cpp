@@ -37,6 +37,21 @@ bool SystemDialogs::ask(QWidget* owner, const QString& title, const QString& que
         == QMessageBox::Yes;
 }
 
+IDialogs::SaveAnswer SystemDialogs::askSave(QWidget* owner, const QString& title, const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, title, question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, ownerOr(owner));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 qint32 SystemDialogs::chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)
 {
     return ::chooseColour(ownerOr(owner), colour, customColours);

@@ -16,6 +16,7 @@ public:
     using IDialogs::message;
     void message(QWidget* owner, Icon icon, const QString& title, const QString& text) override;
     bool ask(QWidget* owner, const QString& title, const QString& question, bool yesByDefault) override;
+    SaveAnswer askSave(QWidget* owner, const QString& title, const QString& question) override;
     qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours) override;
     QString chooseFile(
         QWidget* owner, const QString& filter, const QString& initialName, const QString& title) override;

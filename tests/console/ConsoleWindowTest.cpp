@@ -564,23 +564,4 @@ TEST_F(ConsoleWindowTest, BacklightButtonsChooseTheLevelAndShowWhateverItIs)
     EXPECT_FALSE(other.findChild<QPushButton*>(QStringLiteral("Option4(0)"))->isChecked());
 }
 
-TEST_F(ConsoleWindowTest, MessagesHaveOnlyOkNoIconAndTheProgramTitle)
-{
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::Critical;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-        box->button(QMessageBox::Ok)->click();
-    });
-    ctl->showMessage(QStringLiteral("指定した系統のデータがありません..."));
-    EXPECT_EQ(title, QStringLiteral("ミモザ"));
-    EXPECT_EQ(text, QStringLiteral("指定した系統のデータがありません..."));
-    EXPECT_EQ(icon, QMessageBox::NoIcon);
-}
-
 } // namespace

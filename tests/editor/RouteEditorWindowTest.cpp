@@ -17,6 +17,7 @@
 #include "platform/Cp932.h"
 #include "reading/ReadingStage.h"
 #include "settings/OptionStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/FakeWait.h"
 #include "tests/support/Hy3Builder.h"
 #include "tests/support/SoundFakes.h"
@@ -29,7 +30,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -52,6 +52,8 @@ protected:
     FakeAudioOutput audio {time};
     FakeSpeech speech;
     FakeWait wait {time};
+    // The boxes and questions on the screen: the editor's and the console's close question.
+    FakeDialogs dialogs;
     std::unique_ptr<FareboardApp> app;
 
     static void SetUpTestSuite() { FareboardApp::registerFonts(); }
@@ -75,6 +77,7 @@ protected:
         config.audioOutput = &audio;
         config.speechEngine = &speech;
         config.wait = &wait;
+        config.dialogs = &dialogs;
         app.reset();
         app = std::make_unique<FareboardApp>(config);
     }
@@ -115,15 +118,11 @@ protected:
             dialog->accept();
         });
     }
-    // Answers the next message box with which, keeping its text.
-    static void answerBox(QMessageBox::StandardButton which, QString* text)
+    // The text of the last message box, and of the last question without its title.
+    QString lastMessage() const { return dialogs.texts.isEmpty() ? QString() : dialogs.texts.last(); }
+    QString lastQuestion() const
     {
-        QTimer::singleShot(0, [which, text] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            *text = box->text();
-            box->button(which)->click();
-        });
+        return dialogs.questions.isEmpty() ? QString() : dialogs.questions.last().section(u'|', 1, 1);
     }
     bool edit(QTableView* view, int row, int column, const QVariant& value, int role = Qt::EditRole)
     {
@@ -278,9 +277,8 @@ TEST_F(RouteEditorProgram, ADamagedFileIsNeverShownAsAnEmptyRouteOfItsNumber)
 {
     ASSERT_TRUE(writeBytes(path("hy3/8.hy3"), hy3Bytes(plainRecords(2)) + "junk"));
     const auto before = disk();
-    QString text;
-    answerBox(QMessageBox::Ok, &text);
     app->openRouteEditor(8);
+    const QString text = lastMessage();
     EXPECT_TRUE(text.contains(QStringLiteral("余分なデータ"))) << text.toStdString();
     EXPECT_TRUE(editor().isVisible());
     EXPECT_NE(editor().document().routeNumber(), 8);
@@ -299,9 +297,8 @@ TEST_F(RouteEditorProgram, ADamagedFileIsRefusedWithAMessageAndNothingChangesOnD
     ASSERT_TRUE(writeBytes(path("hy3/8.hy3"), cut));
     ASSERT_TRUE(writeBytes(path("tape/8tp.csv"), "one,0,0\r\n"));
     const auto before = disk();
-    QString text;
-    answerBox(QMessageBox::Ok, &text);
     EXPECT_FALSE(editor().openRoute(8));
+    const QString text = lastMessage();
     EXPECT_TRUE(text.contains(QStringLiteral("8.hy3"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("途中で切れています"))) << text.toStdString();
     // The route shown before stays, and an attempt to save it writes only its own files.
@@ -314,17 +311,16 @@ TEST_F(RouteEditorProgram, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
 {
     app->openRouteEditor(5);
     editor().insertStop(0);
-    QString text;
-    answerBox(QMessageBox::Cancel, &text);
+    dialogs.saveAnswers.push_back(IDialogs::SaveAnswer::Cancel);
     EXPECT_FALSE(editor().close());
     EXPECT_TRUE(editor().isVisible());
-    EXPECT_TRUE(text.contains(QStringLiteral("保存されていません")));
+    EXPECT_TRUE(lastQuestion().contains(QStringLiteral("保存されていません")));
 
-    answerBox(QMessageBox::Cancel, &text);
+    dialogs.saveAnswers.push_back(IDialogs::SaveAnswer::Cancel);
     EXPECT_FALSE(editor().openRoute(6)); // opening another route asks too
     EXPECT_EQ(editor().document().routeNumber(), 5);
 
-    answerBox(QMessageBox::Save, &text);
+    dialogs.saveAnswers.push_back(IDialogs::SaveAnswer::Save);
     EXPECT_TRUE(editor().close());
     EXPECT_TRUE(QFile::exists(path("hy3/5.hy3")));
 
@@ -340,9 +336,34 @@ TEST_F(RouteEditorProgram, UnsavedChangesAreAskedAboutBeforeTheyAreLost)
     EXPECT_EQ(editor().document().data().stops[0].fare(1), 0);
     redo->trigger();
     EXPECT_EQ(editor().document().data().stops[0].fare(1), 300);
-    answerBox(QMessageBox::Discard, &text);
+    dialogs.saveAnswers.push_back(IDialogs::SaveAnswer::Discard);
     EXPECT_TRUE(editor().close());
     EXPECT_EQ(readFareRecords(path("hy3/5.hy3")).records.at(0).fare(1), 0);
+}
+
+// The editor's warning and its question about unsaved changes are its own (title, icon, owner)
+// and go through the dialogs it is given: nothing on the screen for the test to answer.
+TEST_F(RouteEditorProgram, TheEditorsBoxesGoThroughTheDialogs)
+{
+    ASSERT_TRUE(writeBytes(path("hy3/8.hy3"), hy3Bytes(plainRecords(2)) + "junk"));
+    app->openRouteEditor(5);
+    dialogs.messages.clear();
+    dialogs.owners.clear();
+    EXPECT_FALSE(editor().openRoute(8));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("warning 路線エディタ|")))
+        << dialogs.messages[0].toStdString();
+    EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {&editor()});
+
+    editor().insertStop(0);
+    dialogs.owners.clear();
+    EXPECT_FALSE(editor().close()); // no answer queued: Cancel
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_EQ(dialogs.questions,
+        QStringList {
+            QStringLiteral("路線エディタ|系統 5 の変更はまだ保存されていません。保存しますか？|save")});
+    EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {&editor()});
+    EXPECT_FALSE(QFile::exists(path("hy3/5.hy3")));
 }
 
 TEST_F(RouteEditorProgram, TheOptionsDataPageAndTheBoardMenuOpenTheEditor)
@@ -432,8 +453,7 @@ TEST_F(RouteEditorProgram, TheEditorStartsAloneAndStartsTheBoardToRunARoute)
     // The folders come from the settings file, as they would at a start with --edit.
     app->store().folders.fares = path("hy3");
     app->store().folders.announcements = path("tape");
-    QString message;
-    answerBox(QMessageBox::Yes, &message);
+    dialogs.answers.push_back(true);
     app->console().close(); // the close question answered: the settings are written
     ASSERT_EQ(ends, 1);
     ASSERT_TRUE(writeBytes(path("hy3/4.hy3"), hy3Bytes(plainRecords(3))));

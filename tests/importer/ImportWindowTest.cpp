@@ -5,6 +5,7 @@
 #include "importer/GtfsImportWindow.h"
 #include "settings/OptionStore.h"
 #include "sound/AnnouncementFile.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/ImportFeedFixture.h"
 #include "tests/support/OptionsFixtures.h"
 #include "tests/support/WidgetTidiness.h"
@@ -53,11 +54,7 @@ protected:
         ASSERT_TRUE(writeFolder(path("feed"), feed()));
         m_store.folders.fares = path("fares");
         m_store.folders.announcements = path("tape");
-        m_window = std::make_unique<GtfsImportWindow>(m_store, m_pickers);
-        m_window->setConfirmReplace([this](const QString& q) {
-            m_questions << q;
-            return m_replace;
-        });
+        m_window = std::make_unique<GtfsImportWindow>(m_store, m_dialogs);
         QObject::connect(m_window.get(), &GtfsImportWindow::routeImported,
             [this](const ImportedRoute& r) { m_imported.push_back(r); });
         m_window->show();
@@ -98,23 +95,21 @@ protected:
 
     QTemporaryDir m_dir;
     OptionStore m_store;
-    FakeDialogs m_pickers;
+    FakeDialogs m_dialogs;
     std::unique_ptr<GtfsImportWindow> m_window;
-    QStringList m_questions;
-    bool m_replace = true;
     std::vector<ImportedRoute> m_imported;
 };
 
 TEST_F(ImportWindowTest, AZipChosenInThePickerIsReadAndItsPatternsListed)
 {
     ASSERT_TRUE(writeZip(path("feed.zip"), feed(), QStringLiteral("inner/")));
-    m_pickers.paths.push_back(path("feed.zip"));
+    m_dialogs.paths.push_back(path("feed.zip"));
     m_window->findChild<QPushButton*>(QStringLiteral("cmdChooseZip"))->click();
     waitWhileLoading();
-    ASSERT_EQ(m_pickers.calls.size(), 1U);
-    EXPECT_TRUE(m_pickers.calls[0].filter.contains(QStringLiteral("*.zip")));
+    ASSERT_EQ(m_dialogs.calls.size(), 1U);
+    EXPECT_TRUE(m_dialogs.calls[0].filter.contains(QStringLiteral("*.zip")));
     // With nothing chosen yet the picker opens in the fare-data folder; the next time at the feed.
-    EXPECT_EQ(m_pickers.calls[0].start, QFileInfo(m_store.folders.fares).absoluteFilePath());
+    EXPECT_EQ(m_dialogs.calls[0].start, QFileInfo(m_store.folders.fares).absoluteFilePath());
     EXPECT_EQ(m_window->feedEdit()->text(), path("feed.zip"));
     QTreeWidget* list = m_window->patternList();
     ASSERT_EQ(list->topLevelItemCount(), 2) << m_window->statusLabel()->text().toStdString();
@@ -194,7 +189,7 @@ TEST_F(ImportWindowTest, TheRouteIsWrittenIntoTheOptionsFoldersAndHandedOn)
     EXPECT_EQ(m_imported[0].number, QStringLiteral("12"));
     EXPECT_EQ(m_imported[0].farePath, path("fares") + QStringLiteral("/12.hy3"));
     EXPECT_EQ(m_imported[0].announcementPath, path("tape") + QStringLiteral("/12tp.csv"));
-    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_TRUE(m_dialogs.questions.isEmpty());
     const FareFileContents c = readFareRecords(m_imported[0].farePath);
     ASSERT_TRUE(c.result.loaded());
     EXPECT_EQ(c.records, m_window->preview()->rows);
@@ -204,16 +199,36 @@ TEST_F(ImportWindowTest, TheRouteIsWrittenIntoTheOptionsFoldersAndHandedOn)
     const QByteArray before = bytesOf(m_imported[0].farePath);
     m_window->ambiguousFareBox()->setCurrentIndex(1);
     m_window->firstTicketBox()->setCurrentIndex(1);
-    m_replace = false;
+    m_dialogs.answers.push_back(false);
     EXPECT_FALSE(m_window->writeRoute());
-    ASSERT_EQ(m_questions.size(), 1);
-    EXPECT_TRUE(m_questions[0].contains(QStringLiteral("系統 12 のファイルはもうあります")));
+    ASSERT_EQ(m_dialogs.questions.size(), 1);
+    EXPECT_TRUE(m_dialogs.questions[0].contains(QStringLiteral("系統 12 のファイルはもうあります")));
     EXPECT_EQ(bytesOf(m_imported[0].farePath), before);
     EXPECT_EQ(m_imported.size(), 1U);
-    m_replace = true;
+    m_dialogs.answers.push_back(true);
     EXPECT_TRUE(m_window->writeRoute());
     EXPECT_NE(bytesOf(m_imported[0].farePath), before);
     EXPECT_EQ(m_imported.size(), 2U);
+}
+
+// The question before files that are there are replaced is the window's own, No by default,
+// asked through the dialogs it was given: nothing on the screen for the test to answer.
+TEST_F(ImportWindowTest, TheReplaceQuestionGoesThroughTheDialogs)
+{
+    read(path("feed"));
+    pick(QStringLiteral("7 空港線"));
+    m_window->routeNumberEdit()->setText(QStringLiteral("12"));
+    ASSERT_TRUE(m_window->writeRoute()) << m_window->statusLabel()->text().toStdString();
+    ASSERT_EQ(m_imported.size(), 1U);
+    m_dialogs.owners.clear();
+    EXPECT_FALSE(m_window->writeRoute()); // no answer queued: No
+    ASSERT_EQ(m_dialogs.questions.size(), 1);
+    EXPECT_EQ(m_dialogs.questions[0],
+        QStringLiteral("GTFS-JP 取り込み|系統 12 のファイルはもうあります。置き換えますか？\n%1\n%2|no")
+            .arg(m_imported[0].farePath, m_imported[0].announcementPath));
+    EXPECT_EQ(m_dialogs.owners, std::vector<QWidget*> {m_window.get()});
+    EXPECT_EQ(m_window->statusLabel()->text(), QStringLiteral("書き込みませんでした"));
+    EXPECT_EQ(m_imported.size(), 1U);
 }
 
 TEST_F(ImportWindowTest, TheEnglishBoxAddsTheFeedsEnglishNamesToTheLines)
@@ -297,7 +312,7 @@ TEST_F(ImportWindowTest, ReturnInTheFeedBoxReadsTheFeedAndPressesNoButton)
     m_window->feedEdit()->setText(path("feed"));
     QTest::keyClick(m_window->feedEdit(), Qt::Key_Return);
     waitWhileLoading();
-    EXPECT_TRUE(m_pickers.calls.empty());
+    EXPECT_TRUE(m_dialogs.calls.empty());
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(m_window->patternList()->topLevelItemCount(), 2);
     // Return in the route number writes nothing either.

@@ -12,7 +12,8 @@
 #include <vector>
 
 // Records every box it was asked to show (one line each in messages: "title|text", with the
-// icon's name before when it has one) and answers each question from answers (No when empty);
+// icon's name before when it has one) and answers each question from answers (No when empty),
+// each question about unsaved changes from saveAnswers (Cancel when empty);
 // answers each picker call from its queue (empty answer = cancelled) and records the calls.
 struct FakeDialogs : IDialogs {
     struct Call {
@@ -75,11 +76,22 @@ struct FakeDialogs : IDialogs {
         answers.pop_front();
         return yes;
     }
+    SaveAnswer askSave(QWidget* owner, const QString& title, const QString& question) override
+    {
+        // Save is that question's default button.
+        questions << title + QLatin1Char('|') + question + QStringLiteral("|save");
+        owners.push_back(owner);
+        if (saveAnswers.empty()) return SaveAnswer::Cancel;
+        const SaveAnswer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
 
     QStringList messages;
     QStringList texts; // the messages' texts alone
     QStringList questions;
     std::deque<bool> answers;
+    std::deque<SaveAnswer> saveAnswers;
     std::deque<DateRecord> dates;
     std::vector<QWidget*> owners; // of every box and question, in order
     CallLog* log = nullptr; // messages also go here when set
