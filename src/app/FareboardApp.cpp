@@ -50,6 +50,8 @@
 #include "speech/SpeechEngineChoice.h"
 #include "stopname/StopNameSign.h"
 #include "ticket/PluginCache.h"
+#include "ticket/TicketConsole.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -243,6 +245,8 @@ struct FareboardApp::Parts {
     RefuseClose refuseClose;
     BoardBacklight boardBacklight;
     ConsoleWindow console;
+    // The ticket plug-in selected, which the console's company list and preview size follow.
+    TicketPluginSelection ticketPlugin;
     MessengerRelay messenger;
     Announcer announcer;
     RouteEntry entry;
@@ -286,6 +290,7 @@ struct FareboardApp::Parts {
         , speech(configuredSpeech(config, audioTap, systemSpeechEngine))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
+        , ticketPlugin(ticketPlugins)
         , messenger(console, config)
         , announcer(store, sound, speech, console)
         , entry(store, sound)
@@ -299,6 +304,7 @@ struct FareboardApp::Parts {
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
+        ticket::followSelection(ticketPlugin, console);
         // What reaches the console during a blocking wait without being input is refused there.
         console.respectWait(wait);
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
@@ -343,7 +349,7 @@ struct FareboardApp::Parts {
     {
         if (!options) {
             options = std::make_unique<OptionsDialog>(
-                store, applier, backlight, console, ticketPlugins, nullptr, &clock);
+                store, applier, backlight, ticketPlugin, nullptr, &clock);
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::routeEditorRequested,
                 options.get(), [this] { openRouteEditor(-1, true); });
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::gtfsImportRequested, options.get(),
@@ -762,6 +768,10 @@ RecordingControls& FareboardApp::recording()
 Announcer& FareboardApp::announcer()
 {
     return d->announcer;
+}
+TicketPluginSelection& FareboardApp::ticketPlugin()
+{
+    return d->ticketPlugin;
 }
 AutoRide& FareboardApp::autoRide()
 {

@@ -24,6 +24,7 @@ class OptionStore;
 class OptionsDialog;
 class RecordingControls;
 class RouteEditorWindow;
+class TicketPluginSelection;
 struct RouteState;
 
 struct AppConfig {
@@ -93,6 +94,8 @@ public:
     const RouteState& route() const;
     FareOperation& fareOperation();
     Announcer& announcer();
+    // The ticket plug-in selected (the options page chooses it, the settings file restores it).
+    TicketPluginSelection& ticketPlugin();
     // The board's recording: its menu entries, start and stop.
     RecordingControls& recording();
     // The automatic ride (start, pause, stop, dwellMs; finished() when it ends at the last

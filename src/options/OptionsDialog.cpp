@@ -17,6 +17,7 @@
 #include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
 #include "settings/OptionsApplier.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -47,10 +48,11 @@ QString pageButtonText(const QString& caption)
 } // namespace
 
 OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
-    ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent, const IClock* clock)
+    TicketPluginSelection& plugin, QWidget* parent, const IClock* clock)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
     , m_backlight(backlight)
+    , m_plugin(plugin)
     , m_pickers(store, this)
     , m_applier(applier)
 {
@@ -80,7 +82,7 @@ OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, Backli
     m_digitsPage = new DigitsPage(m_store, m_pickers);
     m_stopNamePage = new StopNamePage(m_store, m_pickers);
     m_soundsPage = new SoundsPage(m_store, m_pickers);
-    m_ticketPreviewPage = new TicketPreviewPage(m_store, console, plugins);
+    m_ticketPreviewPage = new TicketPreviewPage(m_store, m_plugin);
     m_ticketPreviewPage->setFilePicker(
         [this](QWidget* owner, const QString& filter, const QString& title, const QString& current) {
             return m_pickers.chooseFile(owner, filter, title, current);
@@ -144,12 +146,7 @@ void OptionsDialog::setPickers(IPickers* pickers)
 
 void OptionsDialog::restoreOptions(const SettingsImage& image)
 {
-    ::restoreOptions(m_store, image, m_backlight, [this](const QString& path) { loadPlugin(path); });
-}
-
-qint32 OptionsDialog::loadPlugin(const QString& path)
-{
-    return m_ticketPreviewPage->loadPlugin(path);
+    ::restoreOptions(m_store, image, m_backlight, [this](const QString& path) { m_plugin.select(path); });
 }
 
 void OptionsDialog::syncPagesFromStore()

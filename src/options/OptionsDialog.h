@@ -17,7 +17,7 @@
 class OptionStore;
 class OptionsApplier;
 class BacklightState;
-class ITicketConsole;
+class TicketPluginSelection;
 class IClock;
 class IPickers;
 class BoardPage;
@@ -26,9 +26,6 @@ class DigitsPage;
 class SoundsPage;
 class StopNamePage;
 class TicketPreviewPage;
-namespace ticket {
-class PluginCache;
-}
 class QPushButton;
 class QStackedWidget;
 
@@ -43,17 +40,14 @@ public:
     // Creates the dialog hidden with the first page in front; the pages fill their lists and
     // select the first item, and today's date becomes the fixed ticket date. clock (not owned)
     // gives today's date; nullptr = the system clock. applier: what OK runs (the program's
-    // one, which start-up and the settings file run too). plugins: the program's one cache of
-    // parsed ticket plug-ins, handed on to the ticket-preview page.
+    // one, which start-up and the settings file run too). plugin: the program's ticket plug-in
+    // selection, handed on to the ticket-preview page.
     OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
-        ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr,
-        const IClock* clock = nullptr);
+        TicketPluginSelection& plugin, QWidget* parent = nullptr, const IClock* clock = nullptr);
     ~OptionsDialog() override;
 
     // The exchange with the settings file.
     void restoreOptions(const SettingsImage& image) override;
-    // The ticket-preview page's plug-in loading.
-    qint32 loadPlugin(const QString& path);
 
     // Pickers and folder opener (not owned); nullptr = the system's.
     void setPickers(IPickers* pickers);
@@ -85,6 +79,7 @@ private:
 
     OptionStore& m_store;
     BacklightState& m_backlight;
+    TicketPluginSelection& m_plugin;
     OptionPickers m_pickers;
     OptionsApplier& m_applier;
 

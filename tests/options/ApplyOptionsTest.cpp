@@ -7,6 +7,7 @@
 #include "settings/OptionStore.h"
 #include "settings/OptionsApplier.h"
 #include "ticket/PluginCache.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -22,9 +23,10 @@ struct ApplyOptionsFixture : ::testing::Test {
     // The options dialog over the same store, board and backlight, for what its OK does.
     FakeTicketConsole console;
     ticket::PluginCache plugins;
+    TicketPluginSelection plugin {plugins};
     std::unique_ptr<OptionsDialog> makeDialog()
     {
-        return std::make_unique<OptionsDialog>(store, applier, backlight.state, console, plugins);
+        return std::make_unique<OptionsDialog>(store, applier, backlight.state, plugin);
     }
 };
 

@@ -1,6 +1,7 @@
 // The options dialog: window, pages, lists, enabling rules (by click and from the store),
 // pickers, live editing of the store and the layout of every page.
 #include "tests/support/OptionsFixtures.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include "tests/support/AccessibleTree.h"
 
@@ -46,6 +47,7 @@ struct DialogFixture : ::testing::Test {
     OptionsApplier applier {store, panel, backlight.state};
     FakeTicketConsole console;
     ticket::PluginCache plugins;
+    TicketPluginSelection plugin {plugins};
     FixedClock clock;
     ScriptedPickers pickers;
     std::unique_ptr<OptionsDialog> dlg;
@@ -59,7 +61,7 @@ struct DialogFixture : ::testing::Test {
     {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
         dlg = std::make_unique<OptionsDialog>(
-            store, applier, backlight.state, console, plugins, nullptr, &clock);
+            store, applier, backlight.state, plugin, nullptr, &clock);
         dlg->setPickers(&pickers);
         foldersPage = dlg->dataFoldersPage();
         boardPage = dlg->boardPage();

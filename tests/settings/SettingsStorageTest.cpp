@@ -3,6 +3,7 @@
 // script.
 #include "tests/support/Fifo.h"
 #include "tests/support/OptionsFixtures.h"
+#include "ticket/TicketPluginSelection.h"
 #include "tests/support/SmallDisk.h"
 
 #include "options/BoardPage.h"
@@ -48,6 +49,7 @@ struct ProgramRun {
     OptionsApplier applier {store, panel, backlight.state};
     FakeTicketConsole ticket;
     ticket::PluginCache plugins;
+    TicketPluginSelection plugin {plugins};
     FakeCtrl console;
     FixedClock clock;
     std::unique_ptr<OptionsDialog> dlg;
@@ -58,7 +60,7 @@ struct ProgramRun {
     {
         clock.at = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
         dlg = std::make_unique<OptionsDialog>(
-            store, applier, backlight.state, ticket, plugins, nullptr, &clock);
+            store, applier, backlight.state, plugin, nullptr, &clock);
         panel.log = &log;
         backlight.log = &log;
         console.log = &log;
