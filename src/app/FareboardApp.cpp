@@ -332,7 +332,7 @@ struct FareboardApp::Parts {
         if (config.messages)
             message = [this](const QString& text) { config.messages(QStringLiteral("ミモザ"), text); };
         return SettingsStorageLinks {
-            store, ensureOptions(), applier, console, board, std::move(message), config.settingsPath};
+            store, backlight, ticketPlugin, applier, console, board, std::move(message), config.settingsPath};
     }
 
     // The message boxes of the board, its pictures, the recording and the ride go where the
@@ -345,11 +345,19 @@ struct FareboardApp::Parts {
             [this](QWidget*, const QString& text) { config.messages(QStringLiteral("自動運行"), text); });
     }
 
+    // The values before the settings file is read: the options pages' (today's date as the fixed
+    // ticket date) and the board's first-run defaults, which are applied.
+    void setStartValues()
+    {
+        OptionsDialog::setStartValues(store, clock);
+        applyBoardDefaults(store, board, [this] { applier.apply(); });
+    }
+
+    // The options dialog is made when it is first opened (or asked for by a test).
     OptionsDialog& ensureOptions()
     {
         if (!options) {
-            options = std::make_unique<OptionsDialog>(
-                store, applier, backlight, ticketPlugin, nullptr, &clock);
+            options = std::make_unique<OptionsDialog>(store, applier, ticketPlugin);
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::routeEditorRequested,
                 options.get(), [this] { openRouteEditor(-1, true); });
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::gtfsImportRequested, options.get(),
@@ -686,11 +694,7 @@ void FareboardApp::start()
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
 
     clearFareWindows(board);
-    applyBoardDefaults(d->store, board, [this] {
-        d->ensureOptions();
-        d->applier.apply();
-    });
-    d->ensureOptions();
+    d->setStartValues();
 
     // The console's own start: the display window's caption (seen only on its task-bar button,
     // the window has no frame), the keypad keys' rounded shape, the speech engine.
@@ -785,10 +789,7 @@ OptionStore& FareboardApp::store()
 void FareboardApp::startEditorOnly(int routeNumber)
 {
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
-    applyBoardDefaults(d->store, d->board, [this] {
-        d->ensureOptions();
-        d->applier.apply();
-    });
+    d->setStartValues();
     loadSettingsFile(d->storageLinks());
     d->openRouteEditor(routeNumber, false);
 }

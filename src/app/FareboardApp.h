@@ -67,8 +67,8 @@ public:
     FareboardApp(const FareboardApp&) = delete;
     FareboardApp& operator=(const FareboardApp&) = delete;
 
-    // Start-up: fare windows to 0, panel defaults and the options (creating the hidden options
-    // dialog), the display window's caption, the keypad's shape and the speech engine, the
+    // Start-up: fare windows to 0, the options' start values and the panel defaults applied, the
+    // display window's caption, the keypad's shape and the speech engine, the
     // console shown, both windows placed, the panel's rounded shape, repaint, then the settings
     // file.
     void start();

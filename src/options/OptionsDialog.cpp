@@ -1,6 +1,5 @@
 #include "options/OptionsDialog.h"
 
-#include "board/BacklightState.h"
 #include "options/BoardPage.h"
 #include "options/DataFoldersPage.h"
 #include "options/DigitsPage.h"
@@ -14,10 +13,8 @@
 #include "platform/Fonts.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RadioGroup.h"
-#include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
 #include "settings/OptionsApplier.h"
-#include "ticket/TicketPluginSelection.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -47,11 +44,10 @@ QString pageButtonText(const QString& caption)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
-    TicketPluginSelection& plugin, QWidget* parent, const IClock* clock)
+OptionsDialog::OptionsDialog(
+    OptionStore& store, OptionsApplier& applier, TicketPluginSelection& plugin, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
-    , m_backlight(backlight)
     , m_plugin(plugin)
     , m_pickers(store, this)
     , m_applier(applier)
@@ -91,11 +87,14 @@ OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, Backli
         = {m_dataFoldersPage, m_boardPage, m_digitsPage, m_stopNamePage, m_soundsPage, m_ticketPreviewPage};
     addPages();
 
-    const SystemClock systemClock;
-    m_store.ticketPreview.fixedDate = TicketPreviewPage::todayCaption(clock ? *clock : systemClock);
-    // The pages show the store from this first change on, now that they are in the dialog: a
-    // list disabled while its page had no parent would leave its pop-up enabled.
-    emit m_store.changed();
+    // The pages show the store again now that they are in the dialog: a list disabled while
+    // its page had no parent would leave its pop-up enabled.
+    syncPagesFromStore();
+}
+
+void OptionsDialog::setStartValues(OptionStore& store, const IClock& clock)
+{
+    store.ticketPreview.fixedDate = TicketPreviewPage::todayCaption(clock);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -142,11 +141,6 @@ void OptionsDialog::addPages()
 void OptionsDialog::setPickers(IPickers* pickers)
 {
     m_pickers.setPickers(pickers);
-}
-
-void OptionsDialog::restoreOptions(const SettingsImage& image)
-{
-    ::restoreOptions(m_store, image, m_backlight, [this](const QString& path) { m_plugin.select(path); });
 }
 
 void OptionsDialog::syncPagesFromStore()

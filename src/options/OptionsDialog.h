@@ -9,14 +9,12 @@
 // accessible name is the caption, or that name for a control without one.
 
 #include "options/OptionPickers.h"
-#include "settings/IOptionExchange.h"
 
 #include <QDialog>
 #include <array>
 
 class OptionStore;
 class OptionsApplier;
-class BacklightState;
 class TicketPluginSelection;
 class IClock;
 class IPickers;
@@ -29,7 +27,7 @@ class TicketPreviewPage;
 class QPushButton;
 class QStackedWidget;
 
-class OptionsDialog : public QDialog, public IOptionExchange {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidthTwips = 9570;
@@ -38,16 +36,17 @@ public:
     static constexpr int kPageCount = 6;
 
     // Creates the dialog hidden with the first page in front; the pages fill their lists and
-    // select the first item, and today's date becomes the fixed ticket date. clock (not owned)
-    // gives today's date; nullptr = the system clock. applier: what OK runs (the program's
+    // show the store as it is, changing none of it. applier: what OK runs (the program's
     // one, which start-up and the settings file run too). plugin: the program's ticket plug-in
-    // selection, handed on to the ticket-preview page.
-    OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
-        TicketPluginSelection& plugin, QWidget* parent = nullptr, const IClock* clock = nullptr);
+    // selection, handed on to the ticket-preview page. The dialog is not needed before it is
+    // first opened: the settings file is read without it.
+    OptionsDialog(
+        OptionStore& store, OptionsApplier& applier, TicketPluginSelection& plugin, QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
-    // The exchange with the settings file.
-    void restoreOptions(const SettingsImage& image) override;
+    // The values the store starts with that the dialog's pages stand for, before the settings
+    // file is read: today's date (from clock) as the fixed ticket date.
+    static void setStartValues(OptionStore& store, const IClock& clock);
 
     // Pickers and folder opener (not owned); nullptr = the system's.
     void setPickers(IPickers* pickers);
@@ -78,7 +77,6 @@ private:
     void syncPagesFromStore();
 
     OptionStore& m_store;
-    BacklightState& m_backlight;
     TicketPluginSelection& m_plugin;
     OptionPickers m_pickers;
     OptionsApplier& m_applier;

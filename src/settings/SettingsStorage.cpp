@@ -6,13 +6,13 @@
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
 #include "settings/BoardTargets.h"
-#include "settings/IOptionExchange.h"
 #include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
 #include "settings/OptionsApplier.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsValues.h"
 #include "stopname/StopNameSign.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +140,8 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
             c->setPrefixFontMode(static_cast<qint16>(sign.prefixFont));
         }
 
-        links.options.restoreOptions(image);
+        restoreOptions(links.store, image, links.backlight,
+            [&plugin = links.plugin](const QString& path) { plugin.select(path); });
         links.console.restoreConsoleState(stored.console);
         links.panel.restoreBoardPosition(stored.board);
         links.applier.apply();

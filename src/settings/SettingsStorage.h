@@ -1,7 +1,8 @@
 #pragma once
 // The settings file's two operations: saveSettingsFile at an orderly close, loadSettingsFile at the end
 // of start-up. They gather from the option store, the console and the display window, and push
-// back into them (the store through the dialog's exchange) and into the window's digits and sign.
+// back into them (the store through restoreOptions, which selects the ticket plug-in it names)
+// and into the window's digits and sign. No options dialog is needed.
 //
 // The file is written to a temporary file beside it and renamed over the old one, so a failed
 // write keeps the previous settings.
@@ -13,13 +14,15 @@
 #include <functional>
 
 class OptionStore;
-class IOptionExchange;
+class BacklightState;
+class TicketPluginSelection;
 class OptionsApplier;
 class IBoardTargets;
 
 struct SettingsStorageLinks {
-    OptionStore& store; // gathered from; its customColours restored
-    IOptionExchange& options;
+    OptionStore& store; // gathered from; restored
+    BacklightState& backlight; // its lit level applied again in the restore
+    TicketPluginSelection& plugin; // the restored plug-in selected
     OptionsApplier& applier; // run at the end of a complete restore
     IConsoleStateExchange& console;
     IBoardTargets& panel;

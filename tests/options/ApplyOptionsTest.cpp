@@ -26,7 +26,7 @@ struct ApplyOptionsFixture : ::testing::Test {
     TicketPluginSelection plugin {plugins};
     std::unique_ptr<OptionsDialog> makeDialog()
     {
-        return std::make_unique<OptionsDialog>(store, applier, backlight.state, plugin);
+        return std::make_unique<OptionsDialog>(store, applier, plugin);
     }
 };
 

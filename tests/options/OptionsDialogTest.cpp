@@ -60,8 +60,9 @@ struct DialogFixture : ::testing::Test {
     void SetUp() override
     {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
-        dlg = std::make_unique<OptionsDialog>(
-            store, applier, backlight.state, plugin, nullptr, &clock);
+        // The store as the program starts it, then the dialog.
+        OptionsDialog::setStartValues(store, clock);
+        dlg = std::make_unique<OptionsDialog>(store, applier, plugin);
         dlg->setPickers(&pickers);
         foldersPage = dlg->dataFoldersPage();
         boardPage = dlg->boardPage();
@@ -756,4 +757,27 @@ TEST_F(DialogFixture, ThePageButtonsAreARadioGroupWorkedByTheArrowKeys)
             EXPECT_EQ(bool(iface->state().checked), i == s.reached) << i;
         }
     }
+}
+
+// The dialog is made when first opened, after the settings file was read: making it shows the
+// store and changes none of it.
+TEST(OptionsDialogMaking, MakingTheDialogChangesNoOption)
+{
+    OptionStore store;
+    FakeBoardTargets panel;
+    FakeBacklight backlight;
+    OptionsApplier applier {store, panel, backlight.state};
+    ticket::PluginCache plugins;
+    TicketPluginSelection plugin {plugins};
+    store.folders.fares = QStringLiteral("/read/from/the/file");
+    store.ticketPreview.fixedDate = QStringLiteral("2001/02/03");
+    const OptionValues before = store.values();
+    int changed = 0;
+    QObject::connect(&store, &OptionStore::changed, [&changed] { ++changed; });
+    OptionsDialog dialog(store, applier, plugin);
+    EXPECT_EQ(store.values(), before);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(dialog.dataFoldersPage()->folderEdit(DataFoldersPage::kFareFolder)->text(),
+        QStringLiteral("/read/from/the/file"));
+    EXPECT_EQ(dialog.ticketPreviewPage()->fixedDateLabel()->text(), QStringLiteral("2001/02/03"));
 }

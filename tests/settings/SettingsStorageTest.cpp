@@ -59,8 +59,8 @@ struct ProgramRun {
     ProgramRun()
     {
         clock.at = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
-        dlg = std::make_unique<OptionsDialog>(
-            store, applier, backlight.state, plugin, nullptr, &clock);
+        OptionsDialog::setStartValues(store, clock);
+        dlg = std::make_unique<OptionsDialog>(store, applier, plugin);
         panel.log = &log;
         backlight.log = &log;
         console.log = &log;
@@ -68,7 +68,8 @@ struct ProgramRun {
     SettingsStorageLinks links(const QString& path)
     {
         return SettingsStorageLinks {
-            store, *dlg, applier, console, panel, [this](const QString& m) { messages.push_back(m); }, path};
+            store, backlight.state, plugin, applier, console, panel,
+            [this](const QString& m) { messages.push_back(m); }, path};
     }
 };
 
