@@ -10,6 +10,7 @@
 #include "board/BacklightState.h"
 #include "board/BoardArtwork.h"
 #include "board/BoardBacklight.h"
+#include "board/BoardOptions.h"
 #include "board/BoardSetup.h"
 #include "board/DisplayBoardWindow.h"
 #include "console/ConsoleWindow.h"
@@ -41,7 +42,6 @@
 #include "ride/QtRideTimer.h"
 #include "ride/RideActions.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "settings/SettingsStorage.h"
 #include "sound/Announcer.h"
 #include "sound/SoundChannels.h"
@@ -251,9 +251,9 @@ struct FareboardApp::Parts {
     Announcer announcer;
     RouteEntry entry;
     FareOperation fare;
-    // Applies the display options to the board: at start-up, after the settings file is read
-    // and at the options dialog's OK.
-    OptionsApplier applier;
+    // The board's options applied to it whenever the store changes as a whole: at start-up,
+    // after the settings file is read and at the options dialog's OK.
+    BoardOptions boardOptions;
     // The automatic ride, its menu entries on the board, and the file beside the settings file
     // that keeps the board's size, full screen and the ride's dwell.
     RideState rideState;
@@ -295,7 +295,7 @@ struct FareboardApp::Parts {
         , announcer(store, sound, speech, console)
         , entry(store, sound)
         , fare(table, route, store, board, console, console, sound, announcer, messenger, wait, clock)
-        , applier(store, board, backlight)
+        , boardOptions(store, board, backlight)
         , rideState(route, announcer, audio, sound, speech, console, board)
         , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
         , ride(rideState, rideTimer)
@@ -332,7 +332,7 @@ struct FareboardApp::Parts {
         if (config.messages)
             message = [this](const QString& text) { config.messages(QStringLiteral("ミモザ"), text); };
         return SettingsStorageLinks {
-            store, backlight, ticketPlugin, applier, console, board, std::move(message), config.settingsPath};
+            store, backlight, ticketPlugin, console, board, std::move(message), config.settingsPath};
     }
 
     // The message boxes of the board, its pictures, the recording and the ride go where the
@@ -346,18 +346,18 @@ struct FareboardApp::Parts {
     }
 
     // The values before the settings file is read: the options pages' (today's date as the fixed
-    // ticket date) and the board's first-run defaults, which are applied.
+    // ticket date) and the board's first-run defaults; then the store has changed as a whole.
     void setStartValues()
     {
         OptionsDialog::setStartValues(store, clock);
-        applyBoardDefaults(store, board, [this] { applier.apply(); });
+        applyBoardDefaults(store, board, [this] { emit store.changed(); });
     }
 
     // The options dialog is made when it is first opened (or asked for by a test).
     OptionsDialog& ensureOptions()
     {
         if (!options) {
-            options = std::make_unique<OptionsDialog>(store, applier, ticketPlugin);
+            options = std::make_unique<OptionsDialog>(store, ticketPlugin);
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::routeEditorRequested,
                 options.get(), [this] { openRouteEditor(-1, true); });
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::gtfsImportRequested, options.get(),

@@ -14,7 +14,6 @@
 #include "platform/ProgramInfo.h"
 #include "platform/RadioGroup.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -44,13 +43,11 @@ QString pageButtonText(const QString& caption)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(
-    OptionStore& store, OptionsApplier& applier, TicketPluginSelection& plugin, QWidget* parent)
+OptionsDialog::OptionsDialog(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
     , m_plugin(plugin)
     , m_pickers(store, this)
-    , m_applier(applier)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -71,6 +68,9 @@ OptionsDialog::OptionsDialog(
     // by its page button: the tab order runs through a page's controls, then its button.
     // The pages' shown values and choices are told through the program's own interfaces.
     accessiblevalue::installInterfaces();
+    // The pages select the first item of the lists they fill, which writes the first-run values
+    // into the store; the store is kept as it is (it may hold what the settings file gave).
+    const OptionValues kept = m_store.values();
     m_pageStack = new QStackedWidget(this);
     m_pageStack->setGeometry(kPageButtonWidth + 8, 4, kPageWidth, kPageHeight);
     m_dataFoldersPage = new DataFoldersPage(m_store, m_pickers);
@@ -89,6 +89,7 @@ OptionsDialog::OptionsDialog(
 
     // The pages show the store again now that they are in the dialog: a list disabled while
     // its page had no parent would leave its pop-up enabled.
+    m_store.values() = kept;
     syncPagesFromStore();
 }
 
@@ -133,7 +134,8 @@ void OptionsDialog::addPages()
     m_okButton->setGeometry(width() - 96, height() - 32, 88, 26);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, [this] {
-        m_applier.apply();
+        // The store changed as a whole: its users (the board) take the new values now.
+        emit m_store.changed();
         accept();
     });
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The options dialog: six pages of settings over the option store, the buttons that bring a
 // page to the front, and OK. Each page writes the store as its controls change and shows the
-// store again when it is changed from code (OptionStore::changed). The only exit is OK, which
-// applies the display settings (OptionsApplier) and hides the dialog; there is no close box and
-// Escape does nothing.
+// store again when it is changed from code (OptionStore::changed). The pages' edits do not
+// signal; the only exit is OK, which tells the store's users that it changed as a whole
+// (OptionStore::changed: the board applies its options) and hides the dialog; there is no close
+// box and Escape does nothing.
 //
 // Controls keep the object names of the settings they show ("Check3(3)", "Text2(0)", ...); the
 // accessible name is the caption, or that name for a control without one.
@@ -14,7 +15,6 @@
 #include <array>
 
 class OptionStore;
-class OptionsApplier;
 class TicketPluginSelection;
 class IClock;
 class IPickers;
@@ -36,12 +36,10 @@ public:
     static constexpr int kPageCount = 6;
 
     // Creates the dialog hidden with the first page in front; the pages fill their lists and
-    // show the store as it is, changing none of it. applier: what OK runs (the program's
-    // one, which start-up and the settings file run too). plugin: the program's ticket plug-in
+    // show the store as it is, changing none of it. plugin: the program's ticket plug-in
     // selection, handed on to the ticket-preview page. The dialog is not needed before it is
     // first opened: the settings file is read without it.
-    OptionsDialog(
-        OptionStore& store, OptionsApplier& applier, TicketPluginSelection& plugin, QWidget* parent = nullptr);
+    OptionsDialog(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
     // The values the store starts with that the dialog's pages stand for, before the settings
@@ -79,7 +77,6 @@ private:
     OptionStore& m_store;
     TicketPluginSelection& m_plugin;
     OptionPickers m_pickers;
-    OptionsApplier& m_applier;
 
     QStackedWidget* m_pageStack = nullptr;
     DataFoldersPage* m_dataFoldersPage = nullptr;

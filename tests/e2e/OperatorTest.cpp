@@ -17,10 +17,10 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Translations.h"
 #include "settings/OptionStore.h"
-#include "ticket/TicketPluginSelection.h"
 #include "stopname/StopNameSign.h"
 #include "tests/support/PluginFixture.h"
 #include "tests/support/SoundFixtures.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -14,8 +14,8 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Translations.h"
 #include "settings/OptionStore.h"
-#include "ticket/TicketPluginSelection.h"
 #include "stopname/StopNameSign.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,6 +5,7 @@
 
 #include "tests/support/AccessibleTree.h"
 
+#include "board/BoardOptions.h"
 #include "digits/PreviewDigit.h"
 #include "options/BoardPage.h"
 #include "options/DataFoldersPage.h"
@@ -14,7 +15,6 @@
 #include "options/StopNamePage.h"
 #include "options/TicketPreviewPage.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "settings/SettingsImage.h"
 #include "settings/SettingsValues.h"
 #include "tests/support/SettingsFieldAt.h"
@@ -42,9 +42,9 @@ namespace {
 
 struct DialogFixture : ::testing::Test {
     OptionStore store;
-    FakeBoardTargets panel;
+    FakeBoard panel;
     FakeBacklight backlight;
-    OptionsApplier applier {store, panel, backlight.state};
+    BoardOptions applier {store, panel.window, backlight.state};
     FakeTicketConsole console;
     ticket::PluginCache plugins;
     TicketPluginSelection plugin {plugins};
@@ -62,7 +62,7 @@ struct DialogFixture : ::testing::Test {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
         // The store as the program starts it, then the dialog.
         OptionsDialog::setStartValues(store, clock);
-        dlg = std::make_unique<OptionsDialog>(store, applier, plugin);
+        dlg = std::make_unique<OptionsDialog>(store, plugin);
         dlg->setPickers(&pickers);
         foldersPage = dlg->dataFoldersPage();
         boardPage = dlg->boardPage();
@@ -764,20 +764,24 @@ TEST_F(DialogFixture, ThePageButtonsAreARadioGroupWorkedByTheArrowKeys)
 TEST(OptionsDialogMaking, MakingTheDialogChangesNoOption)
 {
     OptionStore store;
-    FakeBoardTargets panel;
+    FakeBoard panel;
     FakeBacklight backlight;
-    OptionsApplier applier {store, panel, backlight.state};
+    BoardOptions applier {store, panel.window, backlight.state};
     ticket::PluginCache plugins;
     TicketPluginSelection plugin {plugins};
     store.folders.fares = QStringLiteral("/read/from/the/file");
     store.ticketPreview.fixedDate = QStringLiteral("2001/02/03");
+    store.infoDigits.dataColumn = 120;
+    store.infoDigits.route = {OptionValues::Check::Checked, 7};
+    store.ticketNumbers.scheme = OptionValues::TicketNumbering::NashiThenTwo;
     const OptionValues before = store.values();
     int changed = 0;
     QObject::connect(&store, &OptionStore::changed, [&changed] { ++changed; });
-    OptionsDialog dialog(store, applier, plugin);
+    OptionsDialog dialog(store, plugin);
     EXPECT_EQ(store.values(), before);
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(dialog.dataFoldersPage()->folderEdit(DataFoldersPage::kFareFolder)->text(),
         QStringLiteral("/read/from/the/file"));
     EXPECT_EQ(dialog.ticketPreviewPage()->fixedDateLabel()->text(), QStringLiteral("2001/02/03"));
+    EXPECT_EQ(dialog.digitsPage()->dataColumnList()->currentIndex(), 120);
 }

@@ -28,8 +28,8 @@ TEST_F(SelectionFixture, ALoadedPluginIsHeldWithItsDescriptionAndCompanies)
 {
     EXPECT_EQ(selection.result(), TicketPluginSelection::Result::NothingSelected);
     EXPECT_FALSE(selection.hasPlugin());
-    const QString path
-        = files.write(u"two.4RI"_s, pluginJson(R"("companies":["甲交通","乙交通"],"notes":"二社",)", "[]", 120, 240));
+    const QString path = files.write(
+        u"two.4RI"_s, pluginJson(R"("companies":["甲交通","乙交通"],"notes":"二社",)", "[]", 120, 240));
     EXPECT_TRUE(selection.select(path));
     EXPECT_EQ(selection.result(), TicketPluginSelection::Result::Loaded);
     EXPECT_EQ(selection.path(), path);
