@@ -218,7 +218,7 @@ private:
 } // namespace
 
 // The parts in the order they are built; they are torn down in the reverse order, the options
-// dialog (which points at the console and the display window) first.
+// dialog (which points at the store and the plug-in selection) first.
 struct FareboardApp::Parts {
     FareboardApp* owner;
     AppConfig config;
@@ -673,7 +673,7 @@ FareboardApp::FareboardApp(AppConfig config)
 
 FareboardApp::~FareboardApp()
 {
-    // The options dialog points at the console and the display window: it goes first, after
+    // The options dialog points at the store and the plug-in selection: it goes first, after
     // the route editor.
     d->editor.reset();
     d->options.reset();
