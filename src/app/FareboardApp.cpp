@@ -11,6 +11,7 @@
 #include "board/BacklightState.h"
 #include "board/BoardArtwork.h"
 #include "board/BoardBacklight.h"
+#include "board/BoardOptions.h"
 #include "board/BoardSetup.h"
 #include "board/DisplayBoardWindow.h"
 #include "console/ConsoleWindow.h"
@@ -41,7 +42,6 @@
 #include "ride/QtRideTimer.h"
 #include "ride/RideActions.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "settings/SettingsStorage.h"
 #include "sound/Announcer.h"
 #include "sound/SoundChannels.h"
@@ -50,6 +50,8 @@
 #include "speech/SpeechEngineChoice.h"
 #include "stopname/StopNameSign.h"
 #include "ticket/PluginCache.h"
+#include "ticket/TicketConsole.h"
+#include "ticket/TicketPluginSelection.h"
 #include "widgets/VersionBox.h"
 
 #include <QAction>
@@ -204,7 +206,7 @@ IDialogs& configuredDialogs(const AppConfig& config, IDialogs& screen, std::uniq
 } // namespace
 
 // The parts in the order they are built; they are torn down in the reverse order, the options
-// dialog (which points at the console and the display window) first.
+// dialog (which points at the store and the plug-in selection) first.
 struct FareboardApp::Parts {
     FareboardApp* owner;
     AppConfig config;
@@ -239,12 +241,14 @@ struct FareboardApp::Parts {
     std::unique_ptr<IDialogs> scriptedDialogs;
     // Every other part's boxes, questions and pickers (a scripted run's show nothing).
     IDialogs& dialogs;
+    // The ticket plug-in selected, which the console's company list and preview size follow.
+    TicketPluginSelection ticketPlugin;
     Announcer announcer;
     RouteEntry entry;
     FareOperation fare;
-    // Applies the display options to the board: at start-up, after the settings file is read
-    // and at the options dialog's OK.
-    OptionsApplier applier;
+    // The board's options applied to it whenever the store changes as a whole: at start-up,
+    // after the settings file is read and at the options dialog's OK.
+    BoardOptions boardOptions;
     // The automatic ride, its menu entries on the board, and the file beside the settings file
     // that keeps the board's size, full screen and the ride's dwell.
     RideState rideState;
@@ -283,10 +287,11 @@ struct FareboardApp::Parts {
         , systemDialogs(&console)
         , screenDialogs(config.dialogs ? *config.dialogs : systemDialogs)
         , dialogs(configuredDialogs(config, screenDialogs, scriptedDialogs))
+        , ticketPlugin(ticketPlugins)
         , announcer(store, sound, speech, console)
         , entry(store, sound)
         , fare(table, route, store, {board, console, console, sound, announcer, dialogs, wait, clock})
-        , applier(store, board, backlight)
+        , boardOptions(store, board, backlight)
         , rideState(route, announcer, audio, sound, speech, console, board)
         , rideTimer(configuredOr(config.rideTimer, systemRideTimer, [this] { ride.timeout(); }))
         , ride(rideState, rideTimer)
@@ -295,6 +300,7 @@ struct FareboardApp::Parts {
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
+        ticket::followSelection(ticketPlugin, console);
         // What reaches the console during a blocking wait without being input is refused there.
         console.respectWait(wait);
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
@@ -324,14 +330,22 @@ struct FareboardApp::Parts {
         if (config.messages)
             message = [this](const QString& text) { config.messages(QStringLiteral("ミモザ"), text); };
         return SettingsStorageLinks {
-            store, ensureOptions(), applier, console, board, std::move(message), config.settingsPath};
+            store, backlight, ticketPlugin, console, board, std::move(message), config.settingsPath};
     }
 
+    // The values before the settings file is read: the options pages' (today's date as the fixed
+    // ticket date) and the board's first-run defaults; then the store has changed as a whole.
+    void setStartValues()
+    {
+        OptionsDialog::setStartValues(store, clock);
+        applyBoardDefaults(store, board, [this] { emit store.changed(); });
+    }
+
+    // The options dialog is made when it is first opened (or asked for by a test).
     OptionsDialog& ensureOptions()
     {
         if (!options) {
-            options = std::make_unique<OptionsDialog>(
-                store, applier, backlight, console, ticketPlugins, nullptr, &clock);
+            options = std::make_unique<OptionsDialog>(store, ticketPlugin);
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::routeEditorRequested,
                 options.get(), [this] { openRouteEditor(-1, true); });
             QObject::connect(options->dataFoldersPage(), &DataFoldersPage::gtfsImportRequested, options.get(),
@@ -649,7 +663,7 @@ FareboardApp::FareboardApp(AppConfig config)
 
 FareboardApp::~FareboardApp()
 {
-    // The options dialog points at the console and the display window: it goes first, after
+    // The options dialog points at the store and the plug-in selection: it goes first, after
     // the route editor.
     d->editor.reset();
     d->options.reset();
@@ -670,11 +684,7 @@ void FareboardApp::start()
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
 
     clearFareWindows(board);
-    applyBoardDefaults(d->store, board, [this] {
-        d->ensureOptions();
-        d->applier.apply();
-    });
-    d->ensureOptions();
+    d->setStartValues();
 
     // The console's own start: the display window's caption (seen only on its task-bar button,
     // the window has no frame), the keypad keys' rounded shape, the speech engine.
@@ -753,6 +763,10 @@ Announcer& FareboardApp::announcer()
 {
     return d->announcer;
 }
+TicketPluginSelection& FareboardApp::ticketPlugin()
+{
+    return d->ticketPlugin;
+}
 AutoRide& FareboardApp::autoRide()
 {
     return d->ride;
@@ -765,10 +779,7 @@ OptionStore& FareboardApp::store()
 void FareboardApp::startEditorOnly(int routeNumber)
 {
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
-    applyBoardDefaults(d->store, d->board, [this] {
-        d->ensureOptions();
-        d->applier.apply();
-    });
+    d->setStartValues();
     loadSettingsFile(d->storageLinks());
     d->openRouteEditor(routeNumber, false);
 }

@@ -25,6 +25,7 @@ class OptionStore;
 class OptionsDialog;
 class RecordingControls;
 class RouteEditorWindow;
+class TicketPluginSelection;
 struct RouteState;
 
 struct AppConfig {
@@ -71,8 +72,8 @@ public:
     FareboardApp(const FareboardApp&) = delete;
     FareboardApp& operator=(const FareboardApp&) = delete;
 
-    // Start-up: fare windows to 0, panel defaults and the options (creating the hidden options
-    // dialog), the display window's caption, the keypad's shape and the speech engine, the
+    // Start-up: fare windows to 0, the options' start values and the panel defaults applied, the
+    // display window's caption, the keypad's shape and the speech engine, the
     // console shown, both windows placed, the panel's rounded shape, repaint, then the settings
     // file.
     void start();
@@ -98,6 +99,8 @@ public:
     const RouteState& route() const;
     FareOperation& fareOperation();
     Announcer& announcer();
+    // The ticket plug-in selected (the options page chooses it, the settings file restores it).
+    TicketPluginSelection& ticketPlugin();
     // The board's recording: its menu entries, start and stop.
     RecordingControls& recording();
     // The automatic ride (start, pause, stop, dwellMs; finished() when it ends at the last

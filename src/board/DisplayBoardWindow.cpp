@@ -380,6 +380,44 @@ void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
         windowplacement::place(*this, at);
 }
 
+DigitModes DisplayBoardWindow::digitModes() const
+{
+    DigitModes modes;
+    for (int i = 1; i <= 12; ++i) {
+        const FareDigit* d = m_fareDigits[i];
+        modes[i - 1] = DigitModeEntry {d->shift(), d->zeroMode(), d->fillZero()};
+    }
+    return modes;
+}
+
+void DisplayBoardWindow::restoreDigits(const DigitModes& modes, const OptionValues& asStored)
+{
+    const OptionValues::DigitColours& colours = asStored.digitColours;
+    const auto colourDigit = [&colours](FareDigit* d) {
+        d->setBackColour(colours.back);
+        d->setUnlitColour(colours.unlit);
+        d->setLitColour(colours.lit);
+    };
+    for (int i = 1; i <= 12; ++i) {
+        FareDigit* d = m_fareDigits[i];
+        const DigitModeEntry& e = modes[i - 1];
+        d->setZeroMode(e.zeroMode);
+        d->setShift(e.shift);
+        d->setFillZero(e.fillZero);
+        colourDigit(d);
+        d->setValue(QStringLiteral(" "));
+    }
+    for (FareDigit* d : m_clockDigits)
+        colourDigit(d);
+    const OptionValues::StopName& sign = asStored.stopName;
+    m_stopNameSign->setBackColour(sign.backColour);
+    m_stopNameSign->setForeColour(sign.nameColour);
+    m_stopNameSign->setPrefixMode(static_cast<qint16>(sign.prefixMode));
+    m_stopNameSign->setPrefixColour(sign.prefixColour);
+    m_stopNameSign->setPrefixBold(OptionValues::isChecked(sign.prefixBold));
+    m_stopNameSign->setPrefixFontMode(static_cast<qint16>(sign.prefixFont));
+}
+
 void DisplayBoardWindow::setFareValue(int slot, const QVariant& value)
 {
     if (slot >= 1 && slot <= 12) m_fareDigits[slot]->setValue(value);

@@ -17,7 +17,7 @@
 #include "digits/DigitPainter.h"
 #include "fare/FarePorts.h"
 #include "platform/SystemDialogs.h"
-#include "settings/BoardTargets.h"
+#include "settings/SettingsRecords.h"
 
 #include <QImage>
 #include <QWidget>
@@ -36,7 +36,7 @@ class IClock;
 class FareDigit;
 class StopNameSign;
 
-class DisplayBoardWindow : public QWidget, public IBoardTargets, public IFareBoard {
+class DisplayBoardWindow : public QWidget, public IBoardStateExchange, public IFareBoard {
     Q_OBJECT
 public:
     static constexpr int kDesignWidthTwips = 7455;
@@ -56,10 +56,10 @@ public:
 
     // --- controls -------------------------------------------------------------------------
     // fares windows 1..12; 0 is the hidden member of the array. nullptr outside 0..12.
-    FareDigit* fareDigit(int i) override;
+    FareDigit* fareDigit(int i);
     // Clock digits 0 (hours) and 1 (minutes), hidden in this layout. nullptr outside 0..1.
-    FareDigit* clockDigit(int j) override;
-    StopNameSign* stopNameSign() override;
+    FareDigit* clockDigit(int j);
+    StopNameSign* stopNameSign();
     // Ticket-number labels 1..12; 0 is hidden. nullptr outside 0..12.
     QLabel* ticketLabel(int i) const;
     // The clock timer: 1000 ms, stopped at start (nothing in this layout starts it).
@@ -133,12 +133,17 @@ public:
     // Clock read by the tick (default: the system clock). Not owned.
     void setClock(const IClock* clock);
 
-    // --- IBoardTargets --------------------------------------------------------------------
-    void setLabelsVisible(bool visible) override;
-    void setLabelColour(qint32 colour) override; // 0x00BBGGRR
-    void numberTicketLabels(qint16 scheme, qint16 zeroPad) override;
+    // --- the labels, as the board's options set them (BoardOptions) ------------------------
+    // ticketLabel(1..12): visibility, text colour (0x00BBGGRR) and numbering scheme.
+    void setLabelsVisible(bool visible);
+    void setLabelColour(qint32 colour);
+    void numberTicketLabels(qint16 scheme, qint16 zeroPad);
+
+    // --- IBoardStateExchange --------------------------------------------------------------
     void saveBoardPosition(BoardPosition& info) override; // left/top in twips
     void restoreBoardPosition(const BoardPosition& info) override;
+    DigitModes digitModes() const override;
+    void restoreDigits(const DigitModes& modes, const OptionValues& asStored) override;
 
     // --- IFareBoard -----------------------------------------------------------------------
     void setFareValue(int slot, const QVariant& value) override;

@@ -1,6 +1,5 @@
 #include "options/OptionsDialog.h"
 
-#include "board/BacklightState.h"
 #include "options/BoardPage.h"
 #include "options/DataFoldersPage.h"
 #include "options/DigitsPage.h"
@@ -12,9 +11,7 @@
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/ProgramInfo.h"
-#include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "widgets/AccessibleInterfaces.h"
 #include "widgets/RadioGroup.h"
 
@@ -46,13 +43,11 @@ QString pageButtonText(const QString& caption)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
-    ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent, const IClock* clock)
+OptionsDialog::OptionsDialog(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_store(store)
-    , m_backlight(backlight)
+    , m_plugin(plugin)
     , m_pickers(store, this)
-    , m_applier(applier)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -73,6 +68,9 @@ OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, Backli
     // by its page button: the tab order runs through a page's controls, then its button.
     // The pages' shown values and choices are told through the program's own interfaces.
     accessiblevalue::installInterfaces();
+    // The store is kept as it is while the pages are made (it may hold what the settings file
+    // gave): nothing a page does while it is built may change it.
+    const OptionValues kept = m_store.values();
     m_pageStack = new QStackedWidget(this);
     m_pageStack->setGeometry(kPageButtonWidth + 8, 4, kPageWidth, kPageHeight);
     m_dataFoldersPage = new DataFoldersPage(m_store, m_pickers);
@@ -80,7 +78,7 @@ OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, Backli
     m_digitsPage = new DigitsPage(m_store, m_pickers);
     m_stopNamePage = new StopNamePage(m_store, m_pickers);
     m_soundsPage = new SoundsPage(m_store, m_pickers);
-    m_ticketPreviewPage = new TicketPreviewPage(m_store, console, plugins);
+    m_ticketPreviewPage = new TicketPreviewPage(m_store, m_plugin);
     m_ticketPreviewPage->setFilePicker(
         [this](QWidget* owner, const QString& filter, const QString& title, const QString& current) {
             return m_pickers.chooseFile(owner, filter, title, current);
@@ -89,11 +87,15 @@ OptionsDialog::OptionsDialog(OptionStore& store, OptionsApplier& applier, Backli
         = {m_dataFoldersPage, m_boardPage, m_digitsPage, m_stopNamePage, m_soundsPage, m_ticketPreviewPage};
     addPages();
 
-    const SystemClock systemClock;
-    m_store.ticketPreview.fixedDate = TicketPreviewPage::todayCaption(clock ? *clock : systemClock);
-    // The pages show the store from this first change on, now that they are in the dialog: a
-    // list disabled while its page had no parent would leave its pop-up enabled.
-    emit m_store.changed();
+    // The pages show the store again now that they are in the dialog: a list disabled while
+    // its page had no parent would leave its pop-up enabled.
+    m_store.values() = kept;
+    syncPagesFromStore();
+}
+
+void OptionsDialog::setStartValues(OptionStore& store, const IClock& clock)
+{
+    store.ticketPreview.fixedDate = TicketPreviewPage::todayCaption(clock);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -132,7 +134,8 @@ void OptionsDialog::addPages()
     m_okButton->setGeometry(width() - 96, height() - 32, 88, 26);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, [this] {
-        m_applier.apply();
+        // The store changed as a whole: its users (the board) take the new values now.
+        emit m_store.changed();
         accept();
     });
 }
@@ -140,16 +143,6 @@ void OptionsDialog::addPages()
 void OptionsDialog::setPickers(IDialogs* pickers)
 {
     m_pickers.setPickers(pickers);
-}
-
-void OptionsDialog::restoreOptions(const SettingsImage& image)
-{
-    ::restoreOptions(m_store, image, m_backlight, [this](const QString& path) { loadPlugin(path); });
-}
-
-qint32 OptionsDialog::loadPlugin(const QString& path)
-{
-    return m_ticketPreviewPage->loadPlugin(path);
 }
 
 void OptionsDialog::syncPagesFromStore()

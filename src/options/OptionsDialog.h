@@ -1,23 +1,21 @@
 #pragma once
 // The options dialog: six pages of settings over the option store, the buttons that bring a
 // page to the front, and OK. Each page writes the store as its controls change and shows the
-// store again when it is changed from code (OptionStore::changed). The only exit is OK, which
-// applies the display settings (OptionsApplier) and hides the dialog; there is no close box and
-// Escape does nothing.
+// store again when it is changed from code (OptionStore::changed). The pages' edits do not
+// signal; the only exit is OK, which tells the store's users that it changed as a whole
+// (OptionStore::changed: the board applies its options) and hides the dialog; there is no close
+// box and Escape does nothing.
 //
 // Controls keep the object names of the settings they show ("Check3(3)", "Text2(0)", ...); the
 // accessible name is the caption, or that name for a control without one.
 
 #include "options/OptionPickers.h"
-#include "settings/IOptionExchange.h"
 
 #include <QDialog>
 #include <array>
 
 class OptionStore;
-class OptionsApplier;
-class BacklightState;
-class ITicketConsole;
+class TicketPluginSelection;
 class IClock;
 class IDialogs;
 class BoardPage;
@@ -26,13 +24,10 @@ class DigitsPage;
 class SoundsPage;
 class StopNamePage;
 class TicketPreviewPage;
-namespace ticket {
-class PluginCache;
-}
 class QPushButton;
 class QStackedWidget;
 
-class OptionsDialog : public QDialog, public IOptionExchange {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidthTwips = 9570;
@@ -41,19 +36,15 @@ public:
     static constexpr int kPageCount = 6;
 
     // Creates the dialog hidden with the first page in front; the pages fill their lists and
-    // select the first item, and today's date becomes the fixed ticket date. clock (not owned)
-    // gives today's date; nullptr = the system clock. applier: what OK runs (the program's
-    // one, which start-up and the settings file run too). plugins: the program's one cache of
-    // parsed ticket plug-ins, handed on to the ticket-preview page.
-    OptionsDialog(OptionStore& store, OptionsApplier& applier, BacklightState& backlight,
-        ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr,
-        const IClock* clock = nullptr);
+    // show the store as it is, changing none of it. plugin: the program's ticket plug-in
+    // selection, handed on to the ticket-preview page. The dialog is not needed before it is
+    // first opened: the settings file is read without it.
+    OptionsDialog(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent = nullptr);
     ~OptionsDialog() override;
 
-    // The exchange with the settings file.
-    void restoreOptions(const SettingsImage& image) override;
-    // The ticket-preview page's plug-in loading.
-    qint32 loadPlugin(const QString& path);
+    // The values the store starts with that the dialog's pages stand for, before the settings
+    // file is read: today's date (from clock) as the fixed ticket date.
+    static void setStartValues(OptionStore& store, const IClock& clock);
 
     // Pickers and folder opener (not owned); nullptr = the system's.
     void setPickers(IDialogs* pickers);
@@ -84,9 +75,8 @@ private:
     void syncPagesFromStore();
 
     OptionStore& m_store;
-    BacklightState& m_backlight;
+    TicketPluginSelection& m_plugin;
     OptionPickers m_pickers;
-    OptionsApplier& m_applier;
 
     QStackedWidget* m_pageStack = nullptr;
     DataFoldersPage* m_dataFoldersPage = nullptr;

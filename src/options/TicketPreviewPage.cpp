@@ -7,13 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/Pickers.h"
 #include "settings/OptionStore.h"
-#include "ticket/TicketConsole.h"
-#include "ticket/TicketOperations.h"
-#include "ticket/TicketWidgets.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,12 +38,10 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, b
 
 } // namespace
 
-TicketPreviewPage::TicketPreviewPage(
-    OptionStore& store, ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent)
+TicketPreviewPage::TicketPreviewPage(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent)
     : QGroupBox(QStringLiteral("整理券プレビュー"), parent)
     , m_store(store)
-    , m_console(console)
-    , m_plugins(plugins)
+    , m_plugin(plugin)
     , m_binder(new SchemaBinder(store, nullptr, this))
 {
     setObjectName(QStringLiteral("Frame1(5)"));
@@ -80,7 +75,9 @@ TicketPreviewPage::TicketPreviewPage(
     connect(m_clearPlugin, &QPushButton::clicked, this, &TicketPreviewPage::clearPlugin);
     connect(m_chooseDate, &QPushButton::clicked, this, &TicketPreviewPage::chooseFixedDate);
     connect(&m_store, &OptionStore::changed, this, &TicketPreviewPage::syncFromStore);
+    connect(&m_plugin, &TicketPluginSelection::changed, this, &TicketPreviewPage::showSelectedPlugin);
 
+    if (m_plugin.hasPlugin()) showSelectedPlugin();
     syncFromStore();
 }
 
@@ -215,17 +212,11 @@ QStringList TicketPreviewPage::propertyLines(const ticket::PluginInfo& info)
     return lines;
 }
 
-qint32 TicketPreviewPage::loadPlugin(const QString& path)
+void TicketPreviewPage::showSelectedPlugin()
 {
-    if (path.isEmpty()) return 0;
-    ticket::PluginInfo info {};
-    if (ticket::readPluginInfo(m_plugins, path, info) == 0) return 0;
-    ticket::fillPluginComment(m_plugins, path, m_pluginNotes);
+    m_pluginNotes->setPlainText(m_plugin.notes());
     m_pluginProperties->clear();
-    m_pluginProperties->addItems(propertyLines(info));
-    m_console.setPreviewSize(info.width, info.height);
-    if (info.switchableCompanies >= 1) ticket::fillCompanyList(m_plugins, path, m_console.companyList());
-    return 1;
+    m_pluginProperties->addItems(propertyLines(m_plugin.info()));
 }
 
 void TicketPreviewPage::syncFromStore()
@@ -249,8 +240,7 @@ void TicketPreviewPage::choosePlugin()
         + QChar(0) + QChar(0);
     const QString path = m_filePicker(this, filter, QStringLiteral("プラグインの選択"), m_pluginPath->text());
     if (path.isEmpty()) return;
-    if (QComboBox* list = m_console.companyList()) list->clear();
-    if (loadPlugin(path) != 0) {
+    if (m_plugin.choose(path)) {
         m_pluginPath->setText(path);
         return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The options page of the ticket preview: the preview switch, the plug-in (choose, clear, its
-// properties and notes) and the ticket date. It edits the option store live; the dialog embeds
-// it and calls loadPlugin after a restore. Its rule: the plug-in and date frames are shown and
-// enabled while the preview is switched on.
+// properties and notes) and the ticket date. It edits the option store live, chooses the plug-in
+// through the program's plug-in selection and shows the selected plug-in's description whenever
+// one is loaded (also by the settings restore, before or after the page is made). Its rule: the
+// plug-in and date frames are shown and enabled while the preview is switched on.
 
 #include <QGroupBox>
 #include <functional>
@@ -11,11 +12,8 @@
 #include "ticket/TicketPlugin.h"
 
 class OptionStore;
-class ITicketConsole;
 class IClock;
-namespace ticket {
-class PluginCache;
-}
+class TicketPluginSelection;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -37,14 +35,8 @@ public:
     // The error message of a rejected plug-in: (owner, title, text).
     using ErrorReporter = std::function<void(QWidget*, const QString&, const QString&)>;
 
-    // plugins: the program's one cache of parsed plug-ins, which the console's preview draws from.
-    TicketPreviewPage(
-        OptionStore& store, ITicketConsole& console, ticket::PluginCache& plugins, QWidget* parent = nullptr);
-
-    // Loads the description of the plug-in at path: its properties and notes into the page,
-    // the console's preview size and company list. Non-zero on success; 0 when
-    // path is empty or the file is rejected, and then nothing changes.
-    qint32 loadPlugin(const QString& path);
+    // plugin: the program's plug-in selection (not owned), which the console follows too.
+    TicketPreviewPage(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent = nullptr);
 
     // Shows the store's values and re-runs the enabling rule (after the settings are restored).
     void syncFromStore();
@@ -82,12 +74,13 @@ private:
     void buildDateFrame();
     void choosePlugin();
     void clearPlugin();
+    // The selected plug-in's properties and notes.
+    void showSelectedPlugin();
     void chooseFixedDate();
     void applyEnablingRule();
 
     OptionStore& m_store;
-    ITicketConsole& m_console;
-    ticket::PluginCache& m_plugins;
+    TicketPluginSelection& m_plugin;
     FilePicker m_filePicker;
     DatePicker m_datePicker;
     ErrorReporter m_errorReporter;

@@ -13,19 +13,20 @@ using Step = SettingsField::Step;
 
 // Sets the fields into a copy of the store's values and hands the copy to the store before the
 // backlight is replayed and when it goes out of scope, also when a value stopped the restore;
-// the store's changed() is emitted once, at the end.
+// the store's changed() is emitted then, once, when asked for.
 class Restore {
 public:
-    Restore(OptionStore& store, const SettingsImage& image)
+    Restore(OptionStore& store, const SettingsImage& image, bool signal)
         : m_store(store)
         , m_image(image)
+        , m_signal(signal)
     {
         m_values.options = store.values();
     }
     ~Restore()
     {
         commit();
-        emit m_store.changed();
+        if (m_signal) emit m_store.changed();
     }
     Restore(const Restore&) = delete;
     Restore& operator=(const Restore&) = delete;
@@ -69,15 +70,14 @@ private:
     OptionStore& m_store;
     const SettingsImage& m_image;
     SettingsValues m_values;
+    bool m_signal;
 };
 
-} // namespace
-
-void restoreOptions(OptionStore& store, const SettingsImage& image, BacklightState& backlight,
-    const std::function<void(const QString&)>& loadPlugin)
+void restore(OptionStore& store, const SettingsImage& image, BacklightState& backlight,
+    const std::function<void(const QString&)>& loadPlugin, bool signal)
 {
     {
-        Restore restore(store, image);
+        Restore restore(store, image, signal);
         const auto fields = settingsschema::fields();
         for (int s = int(Step::Folders); s <= int(Step::TicketPreview); ++s) {
             const auto step = Step(s);
@@ -92,4 +92,18 @@ void restoreOptions(OptionStore& store, const SettingsImage& image, BacklightSta
     }
     // The plug-in named in the restored path; its result is not looked at.
     if (loadPlugin) loadPlugin(store.ticketPreview.pluginPath);
+}
+
+} // namespace
+
+void restoreOptions(OptionStore& store, const SettingsImage& image, BacklightState& backlight,
+    const std::function<void(const QString&)>& loadPlugin)
+{
+    restore(store, image, backlight, loadPlugin, true);
+}
+
+void restoreOptionValues(OptionStore& store, const SettingsImage& image, BacklightState& backlight,
+    const std::function<void(const QString&)>& loadPlugin)
+{
+    restore(store, image, backlight, loadPlugin, false);
 }

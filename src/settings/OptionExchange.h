@@ -40,3 +40,8 @@ constexpr qint32 kFileAccess = 75; // the file could not be read or written
 // loadPlugin is not called). Throws SettingsError.
 void restoreOptions(OptionStore& store, const SettingsImage& image, BacklightState& backlight,
     const std::function<void(const QString&)>& loadPlugin);
+
+// restoreOptions without the store's changed(): for a restore that is one part of a larger one
+// (the settings file's read, which signals once everything it holds is restored).
+void restoreOptionValues(OptionStore& store, const SettingsImage& image, BacklightState& backlight,
+    const std::function<void(const QString&)>& loadPlugin);

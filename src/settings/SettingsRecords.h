@@ -1,6 +1,8 @@
 #pragma once
-// Records of the settings file that windows outside the options dialog exchange with it: the
-// console's state, the display window's position and the fare digits' modes.
+// Records of the settings file that are not options, which the windows exchange with it as
+// values: the console's state, the display window's position and the fare digits' modes.
+
+#include "settings/OptionValues.h"
 
 #include <QtGlobal>
 #include <array>
@@ -33,6 +35,21 @@ struct DigitModeEntry {
 };
 // Entries for DisplayBoardWindow.fareDigit(1) .. fareDigit(12) at indexes 0 .. 11.
 using DigitModes = std::array<DigitModeEntry, 12>;
+
+// The display window as the settings file sees it (DisplayBoardWindow implements it): its place
+// and the fare windows' modes, given and taken as values.
+class IBoardStateExchange {
+public:
+    virtual ~IBoardStateExchange() = default;
+    virtual void saveBoardPosition(BoardPosition& info) = 0; // left/top in twips
+    virtual void restoreBoardPosition(const BoardPosition& info) = 0;
+    virtual DigitModes digitModes() const = 0;
+    // Sets the modes of fareDigit(1..12) and blanks them (value " "); shows at once what the
+    // file holds, unchecked, for the digits' colours (fare windows and clock) and for the sign's
+    // colours and prefix. This comes before the options are restored, and stays when a value
+    // stops the restore; a complete restore ends with the board's own options applied.
+    virtual void restoreDigits(const DigitModes& modes, const OptionValues& asStored) = 0;
+};
 
 // The console as the settings file sees it (ConsoleWindow.saveConsoleState / restoreConsoleState).
 class IConsoleStateExchange {

@@ -1,18 +1,14 @@
 #include "settings/SettingsStorage.h"
 
-#include "digits/FareDigit.h"
 #include "platform/CheckedWrite.h"
 #include "platform/FileErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
-#include "settings/BoardTargets.h"
-#include "settings/IOptionExchange.h"
 #include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsValues.h"
-#include "stopname/StopNameSign.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,13 +43,7 @@ QString settingsErrorText(qint32 code, const QString& description)
 QByteArray settingsFileBytes(const SettingsStorageLinks& links)
 {
     SettingsValues values;
-    for (int i = 1; i <= 12; ++i) {
-        if (FareDigit* d = links.panel.fareDigit(i)) {
-            values.digitModes[i - 1].zeroMode = d->zeroMode();
-            values.digitModes[i - 1].shift = d->shift();
-            values.digitModes[i - 1].fillZero = d->fillZero();
-        }
-    }
+    values.digitModes = links.panel.digitModes();
     values.options = links.store.values();
     links.console.saveConsoleState(values.console);
     links.panel.saveBoardPosition(values.board);
@@ -104,46 +94,19 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
     const QByteArray bytes = file.read(kMaxRead);
     file.close();
     const SettingsImage image = settingsfile::read(bytes).image;
-    // The values as the file holds them, unchecked: what goes straight into the digits and the
-    // sign, and the records handed back whole. The option store is restored from the image.
+    // The values as the file holds them, unchecked: what the digits and the sign show at once,
+    // and the records handed back whole. The option store is restored from the image.
     const SettingsValues stored = settingsschema::valuesOf(image);
     links.store.customColours = stored.options.customColours;
 
     try {
-        const OptionValues::DigitColours& colours = stored.options.digitColours;
-        for (int i = 1; i <= 12; ++i) {
-            FareDigit* d = links.panel.fareDigit(i);
-            if (!d) continue;
-            const DigitModeEntry& e = stored.digitModes[i - 1];
-            d->setZeroMode(e.zeroMode);
-            d->setShift(e.shift);
-            d->setFillZero(e.fillZero);
-            d->setBackColour(colours.back);
-            d->setUnlitColour(colours.unlit);
-            d->setLitColour(colours.lit);
-            d->setValue(QStringLiteral(" "));
-        }
-        for (int j = 0; j < 2; ++j) {
-            if (FareDigit* d = links.panel.clockDigit(j)) {
-                d->setBackColour(colours.back);
-                d->setUnlitColour(colours.unlit);
-                d->setLitColour(colours.lit);
-            }
-        }
-        if (StopNameSign* c = links.panel.stopNameSign()) {
-            const OptionValues::StopName& sign = stored.options.stopName;
-            c->setBackColour(sign.backColour);
-            c->setForeColour(sign.nameColour);
-            c->setPrefixMode(static_cast<qint16>(sign.prefixMode));
-            c->setPrefixColour(sign.prefixColour);
-            c->setPrefixBold(OptionValues::isChecked(sign.prefixBold));
-            c->setPrefixFontMode(static_cast<qint16>(sign.prefixFont));
-        }
-
-        links.options.restoreOptions(image);
+        links.panel.restoreDigits(stored.digitModes, stored.options);
+        restoreOptionValues(links.store, image, links.backlight,
+            [&plugin = links.plugin](const QString& path) { plugin.select(path); });
         links.console.restoreConsoleState(stored.console);
         links.panel.restoreBoardPosition(stored.board);
-        links.applier.apply();
+        // The store changed as a whole: the board shows its options.
+        emit links.store.changed();
     } catch (const SettingsError& e) {
         showMessage(links, settingsErrorText(e.code, e.description));
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The settings file's two operations: saveSettingsFile at an orderly close, loadSettingsFile at the end
-// of start-up. They gather from the option store, the console and the display window, and push
-// back into them (the store through the dialog's exchange) and into the window's digits and sign.
+// of start-up. They gather from the option store, the console and the display window, and give
+// back to them (the store through restoreOptions, which selects the ticket plug-in it names; the
+// console and the display window their records as values). No options dialog is needed: a
+// complete read ends with the store's changed(), which the board follows.
 //
 // The file is written to a temporary file beside it and renamed over the old one, so a failed
 // write keeps the previous settings.
@@ -13,16 +15,15 @@
 #include <functional>
 
 class OptionStore;
-class IOptionExchange;
-class OptionsApplier;
-class IBoardTargets;
+class BacklightState;
+class TicketPluginSelection;
 
 struct SettingsStorageLinks {
-    OptionStore& store; // gathered from; its customColours restored
-    IOptionExchange& options;
-    OptionsApplier& applier; // run at the end of a complete restore
+    OptionStore& store; // gathered from; restored
+    BacklightState& backlight; // its lit level applied again in the restore
+    TicketPluginSelection& plugin; // the restored plug-in selected
     IConsoleStateExchange& console;
-    IBoardTargets& panel;
+    IBoardStateExchange& panel;
     // Shows a failure text ("エラー Code:" n CR LF "内容:" description). Empty: a modal message
     // box with only OK, no icon and the title "ミモザ".
     std::function<void(const QString& text)> message;
@@ -52,9 +53,10 @@ bool saveSettingsFile(const SettingsStorageLinks& links);
 QByteArray settingsFileBytes(const SettingsStorageLinks& links);
 QString writeSettingsBytes(const QString& path, const QByteArray& bytes);
 
-// Reads the file and pushes every value back: the fare digits' modes and colours (and value
-// " ", which blanks them), the clock digits' colours, the sign's colours and prefix settings;
-// then restoreOptions, restoreConsoleState, restoreBoardPosition and the applier. A missing file changes
+// Reads the file and gives every value back: restoreDigits (the fare digits' modes, blanked, and
+// the digits' and the sign's colours and prefix as the file holds them); then the store's values
+// (restoreOptions's steps, without its changed()), restoreConsoleState, restoreBoardPosition and,
+// once everything is restored, the store's changed(). A missing file changes
 // nothing and shows nothing. Any other failure shows the message and ends the restore there, keeping what was
 // set. Returns true when everything was restored.
 bool loadSettingsFile(const SettingsStorageLinks& links);

@@ -1,5 +1,8 @@
 #include "ticket/TicketWidgets.h"
 
+#include "ticket/TicketConsole.h"
+#include "ticket/TicketPluginSelection.h"
+
 #include <QComboBox>
 #include <QPlainTextEdit>
 
@@ -22,3 +25,15 @@ qint32 fillCompanyList(PluginCache& plugins, const QString& path, QComboBox* lis
 }
 
 } // namespace ticket
+
+void ticket::followSelection(TicketPluginSelection& selection, ITicketConsole& console)
+{
+    QObject::connect(&selection, &TicketPluginSelection::changed, &selection, [&selection, &console] {
+        console.setPreviewSize(selection.info().width, selection.info().height);
+        if (QComboBox* list = console.companyList(); list && !selection.companies().isEmpty())
+            list->addItems(selection.companies());
+    });
+    QObject::connect(&selection, &TicketPluginSelection::companiesDropped, &selection, [&console] {
+        if (QComboBox* list = console.companyList()) list->clear();
+    });
+}

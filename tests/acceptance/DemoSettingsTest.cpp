@@ -3,7 +3,6 @@
 #include "tools/demosettings/DemoSettings.h"
 #include "board/BacklightState.h"
 #include "platform/ProgramInfo.h"
-#include "settings/BoardTargets.h"
 #include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsCodec.h"

@@ -18,11 +18,15 @@
 #include "importer/GtfsImportWindow.h"
 #include "options/DataFoldersPage.h"
 #include "options/OptionsDialog.h"
+#include "options/TicketPreviewPage.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
 #include "ride/AutoRide.h"
 #include "ride/ExhibitSettings.h"
 #include "settings/OptionStore.h"
+#include "settings/SettingsCodec.h"
+#include "settings/SettingsSchema.h"
+#include "settings/SettingsValues.h"
 #include "sound/Announcer.h"
 #include "sound/SpeechAdvice.h"
 #include "speech/EspeakEngine.h"
@@ -32,6 +36,7 @@
 #include "tests/support/FakeRideTimer.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/ImportFeedFixture.h"
+#include "tests/support/PluginFixture.h"
 #include "tests/support/RunEvents.h"
 #include "tests/support/SoundFakes.h"
 #include "ticket/PluginCache.h"
@@ -46,9 +51,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -918,6 +925,57 @@ TEST_F(Program, AViewFileThatCannotBeSavedIsSaidOnce)
     EXPECT_FALSE(regularfile::isRegularFile(view));
     answerNextBox(QMessageBox::Yes, &title, &text);
     ASSERT_TRUE(console().close());
+}
+
+// The settings file is read at start-up without the options dialog: the board shows the options
+// it holds, the console lists the plug-in's companies, and the dialog, made when first opened,
+// shows what was read.
+TEST_F(Program, TheSettingsFileLoadsAndTheBoardShowsItsOptionsWithNoOptionsDialogMade)
+{
+    PluginFiles plugins;
+    const QString plugin
+        = plugins.write(QStringLiteral("two.4RI"), pluginJson(R"("companies":["甲交通","乙交通"],)"));
+    SettingsValues values;
+    values.options.ticketNumbers.shown = OptionValues::Check::Unchecked;
+    values.options.ticketNumbers.colours = {0x00102030, 0x00102030, 0x00102030};
+    values.options.digitColours = {.back = 0x00010101, .unlit = 0x00020202, .lit = 0x00030303};
+    values.options.stopName.backColour = 0x00445566;
+    values.options.stopName.font = OptionValues::SignFont::Mincho;
+    values.options.infoDigits.dataColumn = 120;
+    values.options.ticketPreview.enabled = OptionValues::Check::Checked;
+    values.options.ticketPreview.pluginPath = plugin;
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settingsfile::write(settingsschema::imageOf(values)));
+    file.close();
+
+    startProgram();
+    const auto dialogs = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == QStringLiteral("frmOption");
+        return n;
+    };
+    EXPECT_EQ(dialogs(), 0);
+    EXPECT_TRUE(board().ticketLabel(1)->isHidden());
+    EXPECT_EQ(board().ticketLabel(1)->palette().color(QPalette::WindowText), QColor(0x30, 0x20, 0x10));
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(board().fareDigit(k)->litColour(), 0x00030303) << k;
+    EXPECT_EQ(board().clockDigit(0)->backColour(), 0x00010101);
+    EXPECT_EQ(board().stopNameSign()->backColour(), 0x00445566);
+    EXPECT_EQ(board().stopNameSign()->fontMode(), qint16(OptionValues::SignFont::Mincho));
+    auto* companies = control<QComboBox>(QStringLiteral("Combo1"));
+    ASSERT_NE(companies, nullptr);
+    EXPECT_EQ(companies->count(), 2);
+    EXPECT_EQ(companies->itemText(1), QStringLiteral("乙交通"));
+    EXPECT_EQ(app->store().infoDigits.dataColumn, 120);
+
+    OptionsDialog& dialog = app->options();
+    EXPECT_EQ(dialogs(), 1);
+    EXPECT_EQ(app->store().infoDigits.dataColumn, 120);
+    EXPECT_EQ(dialog.ticketPreviewPage()->pluginPathEdit()->text(), plugin);
+    EXPECT_EQ(dialog.ticketPreviewPage()->pluginNotesEdit()->toPlainText(), QString());
+    EXPECT_EQ(dialog.ticketPreviewPage()->pluginPropertiesList()->count(), 6);
 }
 
 TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBytes)

@@ -10,14 +10,17 @@ namespace {
 TEST(ScriptedDialogsTest, MessagesAndQuestionsAreSaidAndAnsweredWithoutABox)
 {
     QStringList said;
-    ScriptedDialogs dialogs([&said](const QString& title, const QString& text) { said << title + u'|' + text; });
+    ScriptedDialogs dialogs(
+        [&said](const QString& title, const QString& text) { said << title + u'|' + text; });
     dialogs.message(nullptr, QStringLiteral("指定した系統のデータがありません"));
-    EXPECT_FALSE(dialogs.ask(nullptr, QStringLiteral("GTFS-JP 取り込み"), QStringLiteral("置き換えますか？"), true));
+    EXPECT_FALSE(
+        dialogs.ask(nullptr, QStringLiteral("GTFS-JP 取り込み"), QStringLiteral("置き換えますか？"), true));
     EXPECT_EQ(dialogs.askSave(nullptr, QStringLiteral("路線エディタ"), QStringLiteral("保存しますか？")),
         IDialogs::SaveAnswer::Cancel);
     EXPECT_EQ(said,
         (QStringList {QStringLiteral("ミモザ|指定した系統のデータがありません"),
-            QStringLiteral("GTFS-JP 取り込み|置き換えますか？"), QStringLiteral("路線エディタ|保存しますか？")}));
+            QStringLiteral("GTFS-JP 取り込み|置き換えますか？"),
+            QStringLiteral("路線エディタ|保存しますか？")}));
 
     qint32 colour = 0x123456;
     std::array<qint32, 17> custom {};

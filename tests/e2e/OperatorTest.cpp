@@ -20,6 +20,7 @@
 #include "stopname/StopNameSign.h"
 #include "tests/support/PluginFixture.h"
 #include "tests/support/SoundFixtures.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -167,7 +168,7 @@ protected:
             pluginJson({},
                 "[{\"kind\":\"text\",\"x\":2,\"y\":2,\"w\":96,\"h\":20,\"text\":\"{stop}\",\"size\":11},"
                 "{\"kind\":\"numeral\",\"x\":10,\"y\":30,\"w\":80,\"h\":80,\"text\":\"{ticket}\"}]"));
-        app->options().loadPlugin(plugin);
+        app->ticketPlugin().select(plugin);
         app->store().ticketPreview.pluginPath = plugin;
         app->store().ticketPreview.enabled = OptionValues::Check::Checked;
     }

@@ -14,6 +14,7 @@
 #include "platform/Translations.h"
 #include "settings/OptionStore.h"
 #include "stopname/StopNameSign.h"
+#include "ticket/TicketPluginSelection.h"
 #include "widgets/DisabledLook.h"
 
 #include <QAbstractButton>
@@ -338,7 +339,7 @@ TEST_F(Trip, TicketPreviewIsDrawnInTheDrawerAndCopiedAsAnImage)
 {
     const QString plugin = QStringLiteral(FAREBOARD_SOURCE_DIR "/samples/plugins/full.4RI");
     ASSERT_TRUE(QFile::exists(plugin));
-    app->options().loadPlugin(plugin);
+    app->ticketPlugin().select(plugin);
     app->store().ticketPreview.pluginPath = plugin;
     app->store().ticketPreview.enabled = OptionValues::Check::Checked;
     click(QStringLiteral("データ送り"));

@@ -1,12 +1,15 @@
-// Applying the options to the panel: labels, digits, sign and the backlight replay, with real
-// digit and sign widgets and no dialog; and the options dialog's OK, which applies them.
+// The board's options applied to it: labels, digits, sign and the backlight replay, on a real
+// display window and with no dialog; and the options dialog's OK, after which the board follows
+// the store's change.
 #include "tests/support/OptionsFixtures.h"
 
+#include "board/BoardOptions.h"
+#include "board/BoardSetup.h"
 #include "options/BoardPage.h"
 #include "options/OptionsDialog.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "ticket/PluginCache.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -14,18 +17,28 @@
 
 namespace {
 
+// The label texts a numbering scheme gives the board's twelve labels, from the labels as they
+// were made (a label the scheme leaves keeps its text).
+QStringList numbered(qint16 scheme, qint16 zeroPad)
+{
+    const DisplayBoardWindow fresh;
+    const TicketLabelPlan plan = ticketLabelPlan(scheme, zeroPad);
+    QStringList texts;
+    for (int k = 1; k <= 12; ++k)
+        texts << plan.text[std::size_t(k)].value_or(fresh.ticketLabel(k)->text());
+    return texts;
+}
+
 struct ApplyOptionsFixture : ::testing::Test {
     OptionStore store;
-    FakeBoardTargets panel;
+    FakeBoard panel;
     FakeBacklight backlight;
-    OptionsApplier applier {store, panel, backlight.state};
+    BoardOptions applier {store, panel.window, backlight.state};
     // The options dialog over the same store, board and backlight, for what its OK does.
     FakeTicketConsole console;
     ticket::PluginCache plugins;
-    std::unique_ptr<OptionsDialog> makeDialog()
-    {
-        return std::make_unique<OptionsDialog>(store, applier, backlight.state, console, plugins);
-    }
+    TicketPluginSelection plugin {plugins};
+    std::unique_ptr<OptionsDialog> makeDialog() { return std::make_unique<OptionsDialog>(store, plugin); }
 };
 
 TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
@@ -36,17 +49,15 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsAreStillNumberedAndColoured)
         .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
     backlight.preselect(1);
     applier.apply();
-    EXPECT_FALSE(panel.labelsVisible);
-    EXPECT_EQ(panel.numSetCalls, 1);
-    EXPECT_EQ(panel.scheme, 3);
-    EXPECT_EQ(panel.zeroPad, 1);
-    EXPECT_EQ(panel.labelColour, 0x0000FF00);
+    EXPECT_FALSE(panel.labelsVisible());
+    EXPECT_EQ(panel.labelTexts(), numbered(3, 1));
+    EXPECT_EQ(panel.labelColour(), 0x0000FF00);
 
     // Shown again: at once with the same numbering.
     store.ticketNumbers.shown = OptionValues::Check::Checked;
     applier.apply();
-    EXPECT_TRUE(panel.labelsVisible);
-    EXPECT_EQ(panel.scheme, 3);
+    EXPECT_TRUE(panel.labelsVisible());
+    EXPECT_EQ(panel.labelTexts(), numbered(3, 1));
 }
 
 TEST_F(ApplyOptionsFixture, HiddenLabelsCheckedAgainAndOkAreShownAtOnceWithTheirNumbering)
@@ -57,13 +68,13 @@ TEST_F(ApplyOptionsFixture, HiddenLabelsCheckedAgainAndOkAreShownAtOnceWithTheir
         .zeroPadded = OptionValues::Check::Checked,
         .colours = {0x000000FF, 0x0000FF00, 0x00FF0000}};
     emit store.changed();
-    applier.apply();
-    EXPECT_FALSE(panel.labelsVisible);
+    EXPECT_FALSE(panel.labelsVisible());
 
     dlg->boardPage()->labelsShownCheck()->click();
+    EXPECT_FALSE(panel.labelsVisible()); // not before OK
     dlg->okButton()->click();
-    EXPECT_TRUE(panel.labelsVisible);
-    EXPECT_EQ(panel.scheme, 3);
+    EXPECT_TRUE(panel.labelsVisible());
+    EXPECT_EQ(panel.labelTexts(), numbered(3, 1));
 }
 
 TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
@@ -78,7 +89,7 @@ TEST_F(ApplyOptionsFixture, LabelColourAndBacklightReplayFollowTheConsoleState)
     for (const Case& c : cases) {
         backlight.preselect(c.selected);
         applier.apply();
-        EXPECT_EQ(panel.labelColour, c.colour) << c.selected;
+        EXPECT_EQ(panel.labelColour(), c.colour) << c.selected;
         EXPECT_EQ(backlight.clicks, std::vector<qint16> {c.replay}) << c.selected;
     }
 }
@@ -137,9 +148,9 @@ TEST_F(ApplyOptionsFixture, OkAfterAnOn2ColourChangeRecolursTheLabels)
     pickers.colours = {0x00ABCDEF};
     dlg->setPickers(&pickers);
     dlg->boardPage()->labelColourButton(2)->click();
-    EXPECT_NE(panel.labelColour, 0x00ABCDEF); // not before OK
+    EXPECT_NE(panel.labelColour(), 0x00ABCDEF); // not before OK
     dlg->okButton()->click();
-    EXPECT_EQ(panel.labelColour, 0x00ABCDEF);
+    EXPECT_EQ(panel.labelColour(), 0x00ABCDEF);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The options dialog: window, pages, lists, enabling rules (by click and from the store),
 // pickers, live editing of the store and the layout of every page.
 #include "tests/support/OptionsFixtures.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include "tests/support/AccessibleTree.h"
 
+#include "board/BoardOptions.h"
 #include "digits/PreviewDigit.h"
 #include "options/BoardPage.h"
 #include "options/DataFoldersPage.h"
@@ -13,7 +15,6 @@
 #include "options/StopNamePage.h"
 #include "options/TicketPreviewPage.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "settings/SettingsImage.h"
 #include "settings/SettingsValues.h"
 #include "tests/support/SettingsFieldAt.h"
@@ -41,11 +42,12 @@ namespace {
 
 struct DialogFixture : ::testing::Test {
     OptionStore store;
-    FakeBoardTargets panel;
+    FakeBoard panel;
     FakeBacklight backlight;
-    OptionsApplier applier {store, panel, backlight.state};
+    BoardOptions applier {store, panel.window, backlight.state};
     FakeTicketConsole console;
     ticket::PluginCache plugins;
+    TicketPluginSelection plugin {plugins};
     FixedClock clock;
     FakeDialogs pickers;
     std::unique_ptr<OptionsDialog> dlg;
@@ -58,8 +60,9 @@ struct DialogFixture : ::testing::Test {
     void SetUp() override
     {
         clock.at = QDateTime(QDate(2009, 4, 5), QTime(10, 0));
-        dlg = std::make_unique<OptionsDialog>(
-            store, applier, backlight.state, console, plugins, nullptr, &clock);
+        // The store as the program starts it, then the dialog.
+        OptionsDialog::setStartValues(store, clock);
+        dlg = std::make_unique<OptionsDialog>(store, plugin);
         dlg->setPickers(&pickers);
         foldersPage = dlg->dataFoldersPage();
         boardPage = dlg->boardPage();
@@ -754,4 +757,31 @@ TEST_F(DialogFixture, ThePageButtonsAreARadioGroupWorkedByTheArrowKeys)
             EXPECT_EQ(bool(iface->state().checked), i == s.reached) << i;
         }
     }
+}
+
+// The dialog is made when first opened, after the settings file was read: making it shows the
+// store and changes none of it.
+TEST(OptionsDialogMaking, MakingTheDialogChangesNoOption)
+{
+    OptionStore store;
+    FakeBoard panel;
+    FakeBacklight backlight;
+    BoardOptions applier {store, panel.window, backlight.state};
+    ticket::PluginCache plugins;
+    TicketPluginSelection plugin {plugins};
+    store.folders.fares = QStringLiteral("/read/from/the/file");
+    store.ticketPreview.fixedDate = QStringLiteral("2001/02/03");
+    store.infoDigits.dataColumn = 120;
+    store.infoDigits.route = {OptionValues::Check::Checked, 7};
+    store.ticketNumbers.scheme = OptionValues::TicketNumbering::NashiThenTwo;
+    const OptionValues before = store.values();
+    int changed = 0;
+    QObject::connect(&store, &OptionStore::changed, [&changed] { ++changed; });
+    OptionsDialog dialog(store, plugin);
+    EXPECT_EQ(store.values(), before);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(dialog.dataFoldersPage()->folderEdit(DataFoldersPage::kFareFolder)->text(),
+        QStringLiteral("/read/from/the/file"));
+    EXPECT_EQ(dialog.ticketPreviewPage()->fixedDateLabel()->text(), QStringLiteral("2001/02/03"));
+    EXPECT_EQ(dialog.digitsPage()->dataColumnList()->currentIndex(), 120);
 }

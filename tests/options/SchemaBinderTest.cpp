@@ -8,8 +8,8 @@
 #include "options/PageControls.h"
 #include "options/SchemaBinder.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "settings/SettingsSchema.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -219,12 +219,9 @@ TEST_F(BinderFixture, AControlItCannotBindIsRefusedWithItsName)
 TEST(SchemaBinderOnTheDialog, EveryOptionFieldHasExactlyOneBoundControlOfItsName)
 {
     OptionStore store;
-    FakeBoardTargets panel;
-    FakeBacklight backlight;
-    OptionsApplier applier {store, panel, backlight.state};
-    FakeTicketConsole console;
     ticket::PluginCache plugins;
-    OptionsDialog dialog(store, applier, backlight.state, console, plugins);
+    TicketPluginSelection plugin {plugins};
+    OptionsDialog dialog(store, plugin);
 
     std::map<const SettingsField*, std::vector<QWidget*>> controlsOf;
     const auto binders = dialog.findChildren<SchemaBinder*>();

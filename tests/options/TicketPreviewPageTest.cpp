@@ -8,6 +8,7 @@
 #include "tests/support/PluginFixture.h"
 #include "ticket/PluginCache.h"
 #include "ticket/TicketConsole.h"
+#include "ticket/TicketPluginSelection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,8 @@ struct PageFixture : ::testing::Test {
     OptionStore store;
     FakeTicketConsole console;
     ticket::PluginCache plugins;
-    TicketPreviewPage page {store, console, plugins};
+    TicketPluginSelection plugin {plugins};
+    TicketPreviewPage page {store, plugin};
     PluginFiles files;
     QString picked;
     int pickerCalls = 0;
@@ -63,6 +65,7 @@ struct PageFixture : ::testing::Test {
 
     void SetUp() override
     {
+        ticket::followSelection(plugin, console);
         page.setFilePicker(
             [this](QWidget*, const QString& filter, const QString& title, const QString& current) {
                 ++pickerCalls;
@@ -146,21 +149,21 @@ TEST_F(PageFixture, LoadPluginFillsPropertiesNotesPreviewAndCompanies)
 {
     console.list.addItem(u"前の社名"_s);
     const QString path = files.write(u"full.4RI"_s, kFull);
-    EXPECT_NE(page.loadPlugin(path), 0);
+    EXPECT_TRUE(plugin.select(path));
     EXPECT_EQ(page.pluginPropertiesList()->count(), 10);
     EXPECT_EQ(
         page.pluginPropertiesList()->item(6)->text(), u"バーコード系統方式 ---> 系統番号＋往復フラグ"_s);
     EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"全部入り"_s);
     EXPECT_EQ(console.preview, QSize(130, 260));
-    // loadPlugin adds; emptying the list first is the choose button's business.
+    // a selection adds; emptying the list first is the choose button's business.
     EXPECT_EQ(items(console.list), QStringList({u"前の社名"_s, u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
-    EXPECT_TRUE(page.pluginPathEdit()->text().isEmpty()); // loadPlugin does not set the path
+    EXPECT_TRUE(page.pluginPathEdit()->text().isEmpty()); // selecting does not set the path
 }
 
 TEST_F(PageFixture, PluginWithoutCompaniesLeavesTheListAsItWas)
 {
     console.list.addItems({u"甲"_s, u"乙"_s});
-    EXPECT_NE(page.loadPlugin(files.write(u"plain.4RI"_s, kPlain)), 0);
+    EXPECT_TRUE(plugin.select(files.write(u"plain.4RI"_s, kPlain)));
     EXPECT_EQ(page.pluginPropertiesList()->count(), 6);
     EXPECT_EQ(page.pluginPropertiesList()->item(5)->text(), u"社名切り替え:---> 不可"_s);
     EXPECT_EQ(items(console.list), QStringList({u"甲"_s, u"乙"_s}));
@@ -169,12 +172,12 @@ TEST_F(PageFixture, PluginWithoutCompaniesLeavesTheListAsItWas)
 
 TEST_F(PageFixture, LoadPluginRefusesEmptyAndRejectedPathsAndChangesNothing)
 {
-    ASSERT_NE(page.loadPlugin(files.write(u"plain.4RI"_s, kPlain)), 0);
+    ASSERT_TRUE(plugin.select(files.write(u"plain.4RI"_s, kPlain)));
     const QStringList lines = items(page.pluginPropertiesList());
     console.preview = QSize(1, 1);
     for (const QString& path :
         {QString(), files.write(u"bad.4RI"_s, "{\"format\":"), files.path(u"missing.4RI"_s)}) {
-        EXPECT_EQ(page.loadPlugin(path), 0);
+        EXPECT_FALSE(plugin.select(path));
         EXPECT_EQ(items(page.pluginPropertiesList()), lines);
         EXPECT_EQ(page.pluginNotesEdit()->toPlainText(), u"普通券"_s);
         EXPECT_EQ(console.preview, QSize(1, 1));

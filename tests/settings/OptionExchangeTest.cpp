@@ -1,7 +1,6 @@
 // Restoring the option store from a settings image: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
 #include "settings/OptionExchange.h"
-#include "settings/BoardTargets.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsImage.h"
 #include "settings/SettingsValues.h"

@@ -4,7 +4,9 @@
 #include "tests/support/Fifo.h"
 #include "tests/support/OptionsFixtures.h"
 #include "tests/support/SmallDisk.h"
+#include "ticket/TicketPluginSelection.h"
 
+#include "board/BoardOptions.h"
 #include "options/BoardPage.h"
 #include "options/DataFoldersPage.h"
 #include "options/DigitsPage.h"
@@ -16,7 +18,6 @@
 #include "platform/RegularFile.h"
 #include "settings/OptionExchange.h"
 #include "settings/OptionStore.h"
-#include "settings/OptionsApplier.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsStorage.h"
 #include "settings/SettingsValues.h"
@@ -40,14 +41,16 @@
 
 namespace {
 
-// One program run: store, dialog, display window, console.
+// One program run: store, display window with its options, console, and the dialog made when
+// first asked for, as the program makes it when first opened.
 struct ProgramRun {
     OptionStore store;
-    FakeBoardTargets panel;
+    FakeBoard panel;
     FakeBacklight backlight;
-    OptionsApplier applier {store, panel, backlight.state};
+    BoardOptions boardOptions {store, panel.window, backlight.state};
     FakeTicketConsole ticket;
     ticket::PluginCache plugins;
+    TicketPluginSelection plugin {plugins};
     FakeCtrl console;
     FixedClock clock;
     std::unique_ptr<OptionsDialog> dlg;
@@ -57,16 +60,20 @@ struct ProgramRun {
     ProgramRun()
     {
         clock.at = QDateTime(QDate(2026, 12, 20), QTime(9, 0));
-        dlg = std::make_unique<OptionsDialog>(
-            store, applier, backlight.state, ticket, plugins, nullptr, &clock);
+        OptionsDialog::setStartValues(store, clock);
         panel.log = &log;
         backlight.log = &log;
         console.log = &log;
     }
+    OptionsDialog* dialog()
+    {
+        if (!dlg) dlg = std::make_unique<OptionsDialog>(store, plugin);
+        return dlg.get();
+    }
     SettingsStorageLinks links(const QString& path)
     {
-        return SettingsStorageLinks {
-            store, *dlg, applier, console, panel, [this](const QString& m) { messages.push_back(m); }, path};
+        return SettingsStorageLinks {store, backlight.state, plugin, console, panel,
+            [this](const QString& m) { messages.push_back(m); }, path};
     }
 };
 
@@ -130,6 +137,7 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
 {
     {
         ProgramRun first;
+        first.dialog();
         OptionStore& s = first.store;
         s.folders
             = {QStringLiteral("C:\\運賃"), QStringLiteral("/home/ข้อมูล/tape")}; // the second has no CP932 form
@@ -203,20 +211,20 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
 
     // The dialog shows the values and its rules follow them.
     EXPECT_EQ(run.store.folders.announcements, QStringLiteral("/home/ข้อมูล/tape"));
-    EXPECT_EQ(run.dlg->dataFoldersPage()->folderEdit(DataFoldersPage::kAnnouncementFolder)->text(),
+    EXPECT_EQ(run.dialog()->dataFoldersPage()->folderEdit(DataFoldersPage::kAnnouncementFolder)->text(),
         QStringLiteral("/home/ข้อมูล/tape"));
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("C:\\運賃"));
-    EXPECT_TRUE(run.dlg->digitsPage()->slotList(DigitsPage::kStopOrder)->isEnabled());
-    EXPECT_TRUE(run.dlg->digitsPage()->countFromZeroCheck()->isEnabled());
-    EXPECT_TRUE(run.dlg->digitsPage()->countFromZeroCheck()->isChecked());
-    EXPECT_TRUE(run.dlg->digitsPage()->dataColumnList()->isEnabled());
-    EXPECT_EQ(run.dlg->digitsPage()->dataColumnList()->currentIndex(), 120);
-    EXPECT_FALSE(run.dlg->digitsPage()->slotList(DigitsPage::kTicketNumber)->isEnabled());
-    EXPECT_EQ(run.dlg->stopNamePage()->prefixModeList()->currentIndex(), 1);
-    EXPECT_EQ(run.dlg->digitsPage()->previewDigit()->litColour(), 0x00030303);
-    ASSERT_NE(run.dlg->ticketPreviewPage(), nullptr);
-    EXPECT_FALSE(run.dlg->ticketPreviewPage()->pluginFrame()->isHidden());
-    EXPECT_FALSE(run.dlg->ticketPreviewPage()->dateFrame()->isHidden());
+    EXPECT_TRUE(run.dialog()->digitsPage()->slotList(DigitsPage::kStopOrder)->isEnabled());
+    EXPECT_TRUE(run.dialog()->digitsPage()->countFromZeroCheck()->isEnabled());
+    EXPECT_TRUE(run.dialog()->digitsPage()->countFromZeroCheck()->isChecked());
+    EXPECT_TRUE(run.dialog()->digitsPage()->dataColumnList()->isEnabled());
+    EXPECT_EQ(run.dialog()->digitsPage()->dataColumnList()->currentIndex(), 120);
+    EXPECT_FALSE(run.dialog()->digitsPage()->slotList(DigitsPage::kTicketNumber)->isEnabled());
+    EXPECT_EQ(run.dialog()->stopNamePage()->prefixModeList()->currentIndex(), 1);
+    EXPECT_EQ(run.dialog()->digitsPage()->previewDigit()->litColour(), 0x00030303);
+    ASSERT_NE(run.dialog()->ticketPreviewPage(), nullptr);
+    EXPECT_FALSE(run.dialog()->ticketPreviewPage()->pluginFrame()->isHidden());
+    EXPECT_FALSE(run.dialog()->ticketPreviewPage()->dateFrame()->isHidden());
     EXPECT_EQ(run.store.sounds.preAnnouncement.byFlag[0], QStringLiteral("flag1.wav"));
     EXPECT_EQ(run.store.customColours[3], 0x00C0FFEE);
     EXPECT_EQ(run.store.ticketPreview.fixedDate, QStringLiteral("2026/12/20"));
@@ -302,6 +310,7 @@ TEST_F(SettingsStorageFixture, EverySettingSurvivesACloseAndARestartByteForByte)
     QByteArray first;
     {
         ProgramRun run;
+        run.dialog();
         run.store.values() = options;
         emit run.store.changed();
         run.console.state = console;
@@ -375,7 +384,7 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
     EXPECT_EQ(run.panel.fareDigits[5]->value(), QVariant(QStringLiteral(" ")));
     EXPECT_EQ(run.panel.fareDigits[5]->litColour(), 0x00050505);
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("/restored"));
-    EXPECT_EQ(run.dlg->dataFoldersPage()->folderEdit(DataFoldersPage::kFareFolder)->text(),
+    EXPECT_EQ(run.dialog()->dataFoldersPage()->folderEdit(DataFoldersPage::kFareFolder)->text(),
         QStringLiteral("/restored"));
     EXPECT_EQ(run.store.sounds.stepping.fixed, QStringLiteral("step.wav"));
     // Not reached: Combo1 itself, what follows it, the console, the window and applyOptions.
@@ -407,8 +416,8 @@ TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
         .byState = {PictureChoice::NoneSelected, PictureChoice::NoneSelected, PictureChoice::NoneSelected},
         .files = {}};
     EXPECT_EQ(run.store.boardPictures, noSelection);
-    EXPECT_FALSE(run.dlg->boardPage()->builtInForAllButton()->isChecked());
-    EXPECT_FALSE(run.dlg->boardPage()->perStateButton()->isChecked());
+    EXPECT_FALSE(run.dialog()->boardPage()->builtInForAllButton()->isChecked());
+    EXPECT_FALSE(run.dialog()->boardPage()->perStateButton()->isChecked());
     EXPECT_EQ(run.store.sounds.stepping.playback, OptionValues::Playback::NoneSelected);
     EXPECT_TRUE(run.store.ticketPreview.fixedDate.isEmpty());
     ASSERT_EQ(run.console.restored.size(), 1u);

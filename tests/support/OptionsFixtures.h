@@ -1,10 +1,12 @@
 #pragma once
-// Test doubles around the options dialog: a display window holding real digit and sign
-// widgets, a backlight state that records its selections, the console's ticket console and
+// Test doubles around the options dialog: a real display window whose place is recorded, a
+// backlight state that records its selections, the console's ticket console and
 // state exchange; the pickers that answer from a script are FakeDialogs.
 
+#include "board/DisplayBoardWindow.h"
 #include "digits/FareDigit.h"
-#include "settings/BoardTargets.h"
+#include "platform/Colour.h"
+#include "settings/SettingsRecords.h"
 #include "stopname/StopNameSign.h"
 #include "tests/support/FakeBacklight.h"
 #include "tests/support/FakeDialogs.h"
@@ -13,45 +15,31 @@
 #include "ticket/TicketConsole.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QStringList>
 #include <QWidget>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
-struct FakeBoardTargets : IBoardTargets {
-    QWidget window;
+// A real display window whose place is recorded instead of moved: the digits, the sign and
+// the labels are the board's own, its position and the restores are logged.
+struct FakeBoard : IBoardStateExchange {
+    DisplayBoardWindow window;
     std::array<FareDigit*, 13> fareDigits {};
     std::array<FareDigit*, 2> clockDigits {};
     StopNameSign* sign = nullptr;
-    bool labelsVisible = true;
-    qint32 labelColour = -1;
-    int numSetCalls = 0;
-    qint16 scheme = -99, zeroPad = -99;
     BoardPosition form;
     std::vector<BoardPosition> setForms;
 
-    FakeBoardTargets()
+    FakeBoard()
     {
-        for (int i = 0; i <= 12; ++i) {
-            fareDigits[i] = new FareDigit(&window);
-            fareDigits[i]->setDigitCount(3);
-            fareDigits[i]->resize(52, 20);
-        }
-        for (auto*& t : clockDigits)
-            t = new FareDigit(&window);
-        sign = new StopNameSign(&window);
-    }
-    FareDigit* fareDigit(int i) override { return i >= 0 && i <= 12 ? fareDigits[i] : nullptr; }
-    FareDigit* clockDigit(int j) override { return j >= 0 && j <= 1 ? clockDigits[j] : nullptr; }
-    StopNameSign* stopNameSign() override { return sign; }
-    void setLabelsVisible(bool visible) override { labelsVisible = visible; }
-    void setLabelColour(qint32 colour) override { labelColour = colour; }
-    void numberTicketLabels(qint16 s, qint16 z) override
-    {
-        ++numSetCalls;
-        scheme = s;
-        zeroPad = z;
+        for (int i = 0; i <= 12; ++i)
+            fareDigits[i] = window.fareDigit(i);
+        for (int j = 0; j < 2; ++j)
+            clockDigits[j] = window.clockDigit(j);
+        sign = window.stopNameSign();
     }
     void saveBoardPosition(BoardPosition& info) override { info = form; }
     void restoreBoardPosition(const BoardPosition& info) override
@@ -59,6 +47,24 @@ struct FakeBoardTargets : IBoardTargets {
         form = info;
         setForms.push_back(info);
         if (log) log->push_back(QStringLiteral("SetFormInfo"));
+    }
+    DigitModes digitModes() const override { return window.digitModes(); }
+    void restoreDigits(const DigitModes& modes, const OptionValues& asStored) override
+    {
+        window.restoreDigits(modes, asStored);
+    }
+    // The labels as the board shows them.
+    bool labelsVisible() const { return !window.ticketLabel(1)->isHidden(); }
+    qint32 labelColour() const
+    {
+        return bgrFromColor(window.ticketLabel(1)->palette().color(QPalette::WindowText));
+    }
+    QStringList labelTexts() const
+    {
+        QStringList texts;
+        for (int k = 1; k <= 12; ++k)
+            texts << window.ticketLabel(k)->text();
+        return texts;
     }
     std::vector<QString>* log = nullptr;
 };

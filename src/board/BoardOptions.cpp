@@ -1,19 +1,20 @@
-#include "settings/OptionsApplier.h"
+#include "board/BoardOptions.h"
 
 #include "board/BacklightState.h"
+#include "board/DisplayBoardWindow.h"
 #include "digits/FareDigit.h"
-#include "settings/BoardTargets.h"
 #include "settings/OptionStore.h"
 #include "stopname/StopNameSign.h"
 
-OptionsApplier::OptionsApplier(const OptionStore& store, IBoardTargets& board, BacklightState& backlight)
+BoardOptions::BoardOptions(const OptionStore& store, DisplayBoardWindow& board, BacklightState& backlight)
     : m_store(store)
     , m_board(board)
     , m_backlight(backlight)
 {
+    connect(&store, &OptionStore::changed, this, &BoardOptions::apply);
 }
 
-void OptionsApplier::apply()
+void BoardOptions::apply()
 {
     // Labels: shown or hidden, numbered and coloured either way, so showing them again later
     // shows them right at once.
@@ -23,7 +24,6 @@ void OptionsApplier::apply()
     m_board.setLabelColour(numbers.colours[m_backlight.index()]);
 
     auto colourDigit = [&colours = m_store.digitColours](FareDigit* digit) {
-        if (!digit) return;
         digit->setBackColour(colours.back);
         digit->setUnlitColour(colours.unlit);
         digit->setLitColour(colours.lit);
@@ -33,17 +33,16 @@ void OptionsApplier::apply()
     colourDigit(m_board.clockDigit(0));
     colourDigit(m_board.clockDigit(1));
 
-    if (StopNameSign* sign = m_board.stopNameSign()) {
-        const auto& stopName = m_store.stopName;
-        sign->setBackColour(stopName.backColour);
-        sign->setForeColour(stopName.nameColour);
-        sign->setFontMode(static_cast<qint16>(stopName.font));
-        sign->setFontBold(stopName.bold == OptionValues::Check::Checked);
-        sign->setPrefixMode(static_cast<qint16>(stopName.prefixMode));
-        sign->setPrefixColour(stopName.prefixColour);
-        sign->setPrefixFontMode(static_cast<qint16>(stopName.prefixFont));
-        sign->setPrefixBold(stopName.prefixBold == OptionValues::Check::Checked);
-    }
+    StopNameSign* sign = m_board.stopNameSign();
+    const auto& stopName = m_store.stopName;
+    sign->setBackColour(stopName.backColour);
+    sign->setForeColour(stopName.nameColour);
+    sign->setFontMode(static_cast<qint16>(stopName.font));
+    sign->setFontBold(stopName.bold == OptionValues::Check::Checked);
+    sign->setPrefixMode(static_cast<qint16>(stopName.prefixMode));
+    sign->setPrefixColour(stopName.prefixColour);
+    sign->setPrefixFontMode(static_cast<qint16>(stopName.prefixFont));
+    sign->setPrefixBold(stopName.prefixBold == OptionValues::Check::Checked);
 
     m_backlight.reapply();
 }
