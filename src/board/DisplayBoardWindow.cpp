@@ -2,6 +2,7 @@
 #include "platform/Colour.h"
 
 #include "board/BoardArtwork.h"
+#include "board/BoardGeometry.h"
 #include "board/BoardSetup.h"
 #include "digits/DigitDesign.h"
 #include "digits/DigitFonts.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
@@ -33,10 +33,9 @@
 #include <exception>
 #include <new>
 
-namespace {
+using boardgeometry::scaledRect;
 
-// The window's own grey, shown where its picture does not reach.
-const QColor kBackGrey(0xD4, 0xD0, 0xC8);
+namespace {
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -52,22 +51,6 @@ constexpr int kLabelTop[12] = {1680, 1680, 1680, 1680, 1680, 1680, 2550, 2565, 2
 // How near the right or bottom edge a press starts a resize, px.
 constexpr int kResizeGrip = 8;
 
-// A design rectangle at scale: each edge rounded on its own, so neighbours stay neighbours.
-QRect scaledRect(const QRect& r, qreal s)
-{
-    const int left = qRound(r.left() * s);
-    const int top = qRound(r.top() * s);
-    return {left, top, qRound((r.left() + r.width()) * s) - left, qRound((r.top() + r.height()) * s) - top};
-}
-
-QPainterPath roundedBoard(const QRect& board, qreal s)
-{
-    QPainterPath path;
-    const qreal radius = DisplayBoardWindow::kCornerEllipse * s / 2;
-    path.addRoundedRect(QRectF(board), radius, radius);
-    return path;
-}
-
 } // namespace
 
 DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
@@ -80,7 +63,7 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     resize(twipsToPx(kDesignWidthTwips), twipsToPx(kDesignHeightTwips));
 
     m_artwork[0] = builtInBoardPicture(PanelLight::Off);
-    m_picture = m_artwork[0];
+    m_renderer.setPicture(m_artwork[0], int(PanelLight::Off));
 
     // The sign first, so the fare windows and labels lie above it in the stacking order.
     // The fare windows and the sign tell assistive technology what they show.
@@ -153,7 +136,6 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     m_clockTimer->setInterval(1000);
     connect(m_clockTimer, &QTimer::timeout, this, &DisplayBoardWindow::onClockTick);
 
-    m_builtInLight = int(PanelLight::Off);
     m_boardRect = rect();
     m_pointerTimer = new QTimer(this);
     m_pointerTimer->setSingleShot(true);
@@ -205,21 +187,20 @@ const QImage& DisplayBoardWindow::artwork(int i) const
 
 void DisplayBoardWindow::setPicture(const QImage& picture)
 {
-    m_picture = picture;
     // The built-in artwork (also the demo's lit panels, which are its pictures saved to files) is
     // drawn again at the board's size rather than enlarged.
-    m_builtInLight.reset();
+    std::optional<int> builtInLight;
     if (picture.size() == designSize()) {
         for (const PanelLight light : {PanelLight::Off, PanelLight::On1, PanelLight::On2}) {
             const QImage art = light == PanelLight::Off ? m_artwork[0] : builtInBoardPicture(light);
             if (picture.cacheKey() == art.cacheKey()
                 || picture.convertToFormat(QImage::Format_RGB32) == art) {
-                m_builtInLight = int(light);
+                builtInLight = int(light);
                 break;
             }
         }
     }
-    m_scaledPicture = QImage();
+    m_renderer.setPicture(picture, builtInLight);
     update();
 }
 
@@ -409,7 +390,7 @@ void DisplayBoardWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (m_fullScreen) p.fillRect(rect(), Qt::black);
-    paintBackground(p, m_boardRect);
+    m_renderer.paintBackground(p, m_boardRect, m_fullScreen);
 }
 
 void DisplayBoardWindow::mousePressEvent(QMouseEvent* event)
@@ -552,119 +533,10 @@ void DisplayBoardWindow::resizeEvent(QResizeEvent* event)
     layoutBoard();
 }
 
-const QImage& DisplayBoardWindow::scaledPicture(const QSize& size) const
-{
-    if (!m_scaledPicture.isNull() && m_scaledPicture.size() == size && m_scaledFrom == m_picture.cacheKey())
-        return m_scaledPicture;
-    const qreal s = qreal(size.width()) / designSize().width();
-    if (m_builtInLight)
-        m_scaledPicture = builtInBoardPicture(PanelLight(*m_builtInLight), s);
-    else if (!m_picture.isNull())
-        // A picture of its own keeps its place from the top-left corner, enlarged with it.
-        m_scaledPicture = m_picture.scaled(
-            (QSizeF(m_picture.size()) * s).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    else
-        m_scaledPicture = QImage();
-    m_scaledFrom = m_picture.cacheKey();
-    return m_scaledPicture;
-}
-
-void DisplayBoardWindow::paintBackground(QPainter& p, const QRect& board) const
-{
-    const qreal s = qreal(board.width()) / designSize().width();
-    p.save();
-    if (m_fullScreen || p.device() != this) p.setClipPath(roundedBoard(board, s), Qt::IntersectClip);
-    p.fillRect(board, kBackGrey);
-    if (s == 1.0 || m_picture.isNull())
-        p.drawImage(board.topLeft(), m_picture);
-    else
-        p.drawImage(board.topLeft(), scaledPicture(board.size()));
-    p.restore();
-}
-
 void DisplayBoardWindow::renderBoard(QPainter& painter, const QRect& target) const
 {
-    const qreal s = fitScale(target.size());
-    const QSize size = scaledSize(s);
-    const QRect board(
-        target.topLeft() + QPoint((target.width() - size.width()) / 2, (target.height() - size.height()) / 2),
-        size);
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : logicalDpiY();
-    painter.save();
-    painter.drawImage(board.topLeft(), staticLayer(size, dpi));
-    painter.setClipPath(roundedBoard(board, s), Qt::IntersectClip);
-    for (const auto& [widget, design] : m_designRects) {
-        if (widget->isHidden()) continue;
-        const QRect r = scaledRect(design, s).translated(board.topLeft());
-        if (widget == m_stopNameSign) {
-            const QSize sign(qRound(stopname::kFrameWidth * s), qRound(stopname::kControlHeight * s));
-            m_stopNameSign->paintSign(painter, QRectF(r.topLeft(), sign), s);
-        } else if (const auto* digit = qobject_cast<const FareDigit*>(widget)) {
-            if (!r.isEmpty()) painter.drawImage(r.topLeft(), digitPicture(*digit, r.size()));
-        }
-    }
-    painter.restore();
-}
-
-const QImage& DisplayBoardWindow::digitPicture(const FareDigit& digit, const QSize& size) const
-{
-    // The window's own digit at this size already shows its value.
-    const QImage& own = digit.surface();
-    if (own.size() == size && own.devicePixelRatio() == 1.0) return own;
-    const digits::PanelPaint paint = digits::panelPaintOf(digit.properties());
-    DigitFrame& frame = m_digitFrames[&digit];
-    if (frame.image.size() == size && frame.paint == paint) return frame.image;
-    // As the window's digit does: the unlit 8s kept while size, face and colours stay.
-    if (frame.unlit.size() != size || !(digits::panelUnlitKey(frame.unlit, paint) == frame.unlitKey)) {
-        frame.unlit = QImage(size, QImage::Format_RGB32);
-        digits::paintPanelUnlit(frame.unlit, paint);
-        frame.unlitKey = digits::panelUnlitKey(frame.unlit, paint);
-    }
-    frame.image = frame.unlit;
-    digits::paintPanelLit(frame.image, paint);
-    frame.paint = paint;
-    return frame.image;
-}
-
-const QImage& DisplayBoardWindow::staticLayer(const QSize& size, int dpi) const
-{
-    // The picture and the labels change seldom: drawn again only when one of them did.
-    QString key = QStringLiteral("%1x%2 %3 %4 %5")
-                      .arg(size.width())
-                      .arg(size.height())
-                      .arg(m_picture.cacheKey())
-                      .arg(m_builtInLight.value_or(-1))
-                      .arg(dpi);
-    for (const QLabel* label : m_ticketLabels) {
-        if (label->isHidden()) continue;
-        key += QLatin1Char('|') + label->text() + label->font().toString()
-            + QString::number(labelColour(*label).rgba()) + QString::number(label->width());
-    }
-    if (key == m_staticKey && m_static.size() == size) return m_static;
-    const qreal s = qreal(size.width()) / designSize().width();
-    m_static = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_static.fill(Qt::transparent);
-    QPainter p(&m_static);
-    paintBackground(p, QRect(QPoint(0, 0), size));
-    for (const auto& [widget, design] : m_designRects) {
-        const auto* label = qobject_cast<const QLabel*>(widget);
-        if (!label || label->isHidden()) continue;
-        QFont font = label->font();
-        // The label's points are at its screen's density; the target may have another.
-        font.setPointSizeF(font.pointSizeF() * s / m_shownScale * label->logicalDpiY() / dpi);
-        p.setFont(font);
-        p.setPen(labelColour(*label));
-        p.drawText(scaledRect(design, s), int(label->alignment()), label->text());
-    }
-    p.end();
-    m_staticKey = key;
-    return m_static;
-}
-
-QColor DisplayBoardWindow::labelColour(const QLabel& label)
-{
-    return label.palette().color(
-        label.isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText);
+    m_renderer.render(painter, target, m_shownScale, dpi);
 }
 
 QAction* DisplayBoardWindow::viewAction(int index) const

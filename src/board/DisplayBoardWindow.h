@@ -14,7 +14,7 @@
 // The right-click menu offers 等倍 to 4倍 and 全画面表示 (F11; Esc leaves it), followed by the
 // actions other parts add to the window with QWidget::addAction.
 
-#include "digits/DigitPainter.h"
+#include "board/BoardRenderer.h"
 #include "fare/FarePorts.h"
 #include "platform/SystemDialogs.h"
 #include "settings/BoardTargets.h"
@@ -75,7 +75,7 @@ public:
 
     // The window's background picture, drawn unscaled from the top-left corner over the grey.
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return m_picture; }
+    const QImage& picture() const { return m_renderer.picture(); }
 
     // Cuts the window to a rounded rectangle over its current client size, corner ellipse
     // 12 x 12 px.
@@ -171,14 +171,6 @@ private:
     void createViewActions();
     void layoutBoard();
     void applyLabelFonts();
-    // The picture at the board's size: the built-in artwork drawn at it, any other picture scaled.
-    const QImage& scaledPicture(const QSize& size) const;
-    void paintBackground(QPainter& p, const QRect& board) const;
-    // renderBoard's parts: the picture with the labels at the board's size, and a fare window's
-    // picture at its size (the window's own where it is of that size).
-    const QImage& staticLayer(const QSize& size, int dpi) const;
-    const QImage& digitPicture(const FareDigit& digit, const QSize& size) const;
-    static QColor labelColour(const QLabel& label);
     void keepOnScreen();
     void showPointer();
     // Which edges a press at pos takes for a resize (Qt::Edges; 0 none).
@@ -190,7 +182,6 @@ private:
     StopNameSign* m_stopNameSign = nullptr;
     QTimer* m_clockTimer = nullptr;
     std::array<QImage, 3> m_artwork;
-    QImage m_picture;
     const IClock* m_clock = nullptr;
     DigitDialog m_digitDialog;
     std::function<void()> m_systemMove;
@@ -198,7 +189,9 @@ private:
     IDialogs* m_dialogs = &m_systemDialogs;
 
     // Each control with its design rectangle (px at scale 1), in stacking order.
-    std::vector<std::pair<QWidget*, QRect>> m_designRects;
+    BoardRenderer::Controls m_designRects;
+    // The background picture and the board's frames for the recording.
+    BoardRenderer m_renderer {m_designRects};
     // Design point sizes of the labels (label 1 follows its numbering scheme).
     std::array<qreal, 13> m_labelPointSize {};
     qreal m_scale = 1.0;
@@ -206,19 +199,6 @@ private:
     QRect m_boardRect;
     bool m_fullScreen = false;
     QRect m_normalGeometry;
-    // The built-in artwork the picture is (it is then drawn at the board's size), if it is one.
-    std::optional<int> m_builtInLight;
-    mutable QImage m_scaledPicture;
-    mutable qint64 m_scaledFrom = 0;
-    struct DigitFrame {
-        digits::PanelPaint paint;
-        QImage image;
-        QImage unlit;
-        digits::PanelLayerKey unlitKey;
-    };
-    mutable std::map<const FareDigit*, DigitFrame> m_digitFrames;
-    mutable QImage m_static;
-    mutable QString m_staticKey;
     std::array<QAction*, 6> m_viewActions {};
     QTimer* m_pointerTimer = nullptr;
     int m_resizeEdges = 0;
