@@ -36,9 +36,6 @@ constexpr int kFareDigitTop[2] = {1995, 2865};
 constexpr int kLabelLeft[12] = {600, 1716, 2832, 3948, 5064, 6180, 600, 1716, 2832, 3948, 5064, 6135};
 constexpr int kLabelTop[12] = {1680, 1680, 1680, 1680, 1680, 1680, 2550, 2565, 2565, 2565, 2565, 2565};
 
-// How near the right or bottom edge a press starts a resize, px.
-constexpr int kResizeGrip = 8;
-
 } // namespace
 
 DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
@@ -55,12 +52,30 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     // The sign first, so the fare windows and labels lie above it in the stacking order.
     // The fare windows and the sign tell assistive technology what they show.
     accessiblevalue::installInterfaces();
+    createSign();
+    createFareWindows();
+    createClockDigits();
+    createTicketLabels();
+    setLabelColour(0x00FFFFFF);
+    nameFareWindows();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &DisplayBoardWindow::onClockTick);
+}
+
+void DisplayBoardWindow::createSign()
+{
     m_stopNameSign = new StopNameSign(this);
     m_stopNameSign->setGeometry(twipsRect(795, 480, 5850, 585));
     m_designRects.emplace_back(m_stopNameSign, m_stopNameSign->geometry());
     m_stopNameSign->setAccessibleName(QStringLiteral("停留所名"));
     m_stopNameSign->setAccessibleDescription(QStringLiteral("次の停留所の名前を流して見せる表示"));
+}
 
+void DisplayBoardWindow::createFareWindows()
+{
     for (int i = 0; i <= 12; ++i) {
         auto* d = new FareDigit(this);
         const QString name = QStringLiteral("Degit(%1)").arg(i);
@@ -78,7 +93,10 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         connect(d, &SegmentDigit::doubleClicked, this, [this, i] { onFareDigitDoubleClicked(i); });
         m_fareDigits[i] = d;
     }
+}
 
+void DisplayBoardWindow::createClockDigits()
+{
     for (int j = 0; j < 2; ++j) {
         auto* d = new FareDigit(this);
         const QString name = QStringLiteral("TimeDegit(%1)").arg(j);
@@ -91,7 +109,10 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         d->hide();
         m_clockDigits[j] = d;
     }
+}
 
+void DisplayBoardWindow::createTicketLabels()
+{
     QFont labelFont(QString::fromUtf16(kLabelNumeralFace));
     labelFont.setPointSizeF(kLabelDesignPointSize);
     labelFont.setBold(true);
@@ -115,14 +136,6 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         m_labelPointSize[i] = kLabelDesignPointSize;
         m_ticketLabels[i] = l;
     }
-    setLabelColour(0x00FFFFFF);
-    nameFareWindows();
-
-    m_clockTimer = new QTimer(this);
-    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
-    m_clockTimer->setInterval(1000);
-    connect(m_clockTimer, &QTimer::timeout, this, &DisplayBoardWindow::onClockTick);
-
 }
 
 DisplayBoardWindow::~DisplayBoardWindow() = default;
@@ -379,4 +392,3 @@ void DisplayBoardWindow::renderBoard(QPainter& painter, const QRect& target) con
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : logicalDpiY();
     m_renderer.render(painter, target, shownScale(), dpi);
 }
-

@@ -114,6 +114,12 @@ protected:
     void paintBoard(QPainter& painter, const QRect& board, bool cutCorners) override;
 
 private:
+    // The controls, each with its design rectangle, in stacking order: the sign, the fare windows
+    // 0..12, the clock digits, the ticket-number labels 0..12.
+    void createSign();
+    void createFareWindows();
+    void createClockDigits();
+    void createTicketLabels();
     // Each fare window's accessible name after the ticket-number label shown above it.
     void nameFareWindows();
     void showError(const QString& title, const QString& text);
