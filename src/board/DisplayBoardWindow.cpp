@@ -2,41 +2,28 @@
 #include "platform/Colour.h"
 
 #include "board/BoardArtwork.h"
+#include "board/BoardGeometry.h"
 #include "board/BoardSetup.h"
 #include "digits/DigitDesign.h"
 #include "digits/DigitFonts.h"
-#include "digits/DigitPainter.h"
 #include "digits/FareDigit.h"
 #include "platform/AccessibleValue.h"
 #include "platform/Clock.h"
 #include "platform/ProgramInfo.h"
-#include "platform/WindowPlacement.h"
 #include "stopname/StopNameSign.h"
 #include "widgets/AccessibleInterfaces.h"
 #include "widgets/WindowKeys.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
-#include <algorithm>
-#include <cmath>
 #include <exception>
 #include <new>
+#include <optional>
+
+using boardgeometry::scaledRect;
 
 namespace {
-
-// The window's own grey, shown where its picture does not reach.
-const QColor kBackGrey(0xD4, 0xD0, 0xC8);
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -49,48 +36,46 @@ constexpr int kFareDigitTop[2] = {1995, 2865};
 constexpr int kLabelLeft[12] = {600, 1716, 2832, 3948, 5064, 6180, 600, 1716, 2832, 3948, 5064, 6135};
 constexpr int kLabelTop[12] = {1680, 1680, 1680, 1680, 1680, 1680, 2550, 2565, 2565, 2565, 2565, 2565};
 
-// How near the right or bottom edge a press starts a resize, px.
-constexpr int kResizeGrip = 8;
-
-// A design rectangle at scale: each edge rounded on its own, so neighbours stay neighbours.
-QRect scaledRect(const QRect& r, qreal s)
-{
-    const int left = qRound(r.left() * s);
-    const int top = qRound(r.top() * s);
-    return {left, top, qRound((r.left() + r.width()) * s) - left, qRound((r.top() + r.height()) * s) - top};
-}
-
-QPainterPath roundedBoard(const QRect& board, qreal s)
-{
-    QPainterPath path;
-    const qreal radius = DisplayBoardWindow::kCornerEllipse * s / 2;
-    path.addRoundedRect(QRectF(board), radius, radius);
-    return path;
-}
-
 } // namespace
 
 DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : BoardWindowFrame(parent)
 {
     registerPanelFonts();
     registerDigitFonts();
     setObjectName(QStringLiteral("Form1"));
     windowkeys::takeProgramKeys(this); // the console's keys work on the board too
-    resize(twipsToPx(kDesignWidthTwips), twipsToPx(kDesignHeightTwips));
 
     m_artwork[0] = builtInBoardPicture(PanelLight::Off);
-    m_picture = m_artwork[0];
+    m_renderer.setPicture(m_artwork[0], int(PanelLight::Off));
 
     // The sign first, so the fare windows and labels lie above it in the stacking order.
     // The fare windows and the sign tell assistive technology what they show.
     accessiblevalue::installInterfaces();
+    createSign();
+    createFareWindows();
+    createClockDigits();
+    createTicketLabels();
+    setLabelColour(0x00FFFFFF);
+    nameFareWindows();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &DisplayBoardWindow::onClockTick);
+}
+
+void DisplayBoardWindow::createSign()
+{
     m_stopNameSign = new StopNameSign(this);
     m_stopNameSign->setGeometry(twipsRect(795, 480, 5850, 585));
     m_designRects.emplace_back(m_stopNameSign, m_stopNameSign->geometry());
     m_stopNameSign->setAccessibleName(QStringLiteral("停留所名"));
     m_stopNameSign->setAccessibleDescription(QStringLiteral("次の停留所の名前を流して見せる表示"));
+}
 
+void DisplayBoardWindow::createFareWindows()
+{
     for (int i = 0; i <= 12; ++i) {
         auto* d = new FareDigit(this);
         const QString name = QStringLiteral("Degit(%1)").arg(i);
@@ -108,7 +93,10 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         connect(d, &SegmentDigit::doubleClicked, this, [this, i] { onFareDigitDoubleClicked(i); });
         m_fareDigits[i] = d;
     }
+}
 
+void DisplayBoardWindow::createClockDigits()
+{
     for (int j = 0; j < 2; ++j) {
         auto* d = new FareDigit(this);
         const QString name = QStringLiteral("TimeDegit(%1)").arg(j);
@@ -121,7 +109,10 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         d->hide();
         m_clockDigits[j] = d;
     }
+}
 
+void DisplayBoardWindow::createTicketLabels()
+{
     QFont labelFont(QString::fromUtf16(kLabelNumeralFace));
     labelFont.setPointSizeF(kLabelDesignPointSize);
     labelFont.setBold(true);
@@ -145,25 +136,6 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
         m_labelPointSize[i] = kLabelDesignPointSize;
         m_ticketLabels[i] = l;
     }
-    setLabelColour(0x00FFFFFF);
-    nameFareWindows();
-
-    m_clockTimer = new QTimer(this);
-    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
-    m_clockTimer->setInterval(1000);
-    connect(m_clockTimer, &QTimer::timeout, this, &DisplayBoardWindow::onClockTick);
-
-    m_builtInLight = int(PanelLight::Off);
-    m_boardRect = rect();
-    m_pointerTimer = new QTimer(this);
-    m_pointerTimer->setSingleShot(true);
-    m_pointerTimer->setTimerType(Qt::PreciseTimer);
-    m_pointerTimer->setInterval(kPointerHideMs);
-    connect(m_pointerTimer, &QTimer::timeout, this, [this] {
-        if (m_fullScreen) setCursor(Qt::BlankCursor);
-    });
-    setMouseTracking(true);
-    createViewActions();
 }
 
 DisplayBoardWindow::~DisplayBoardWindow() = default;
@@ -205,21 +177,20 @@ const QImage& DisplayBoardWindow::artwork(int i) const
 
 void DisplayBoardWindow::setPicture(const QImage& picture)
 {
-    m_picture = picture;
     // The built-in artwork (also the demo's lit panels, which are its pictures saved to files) is
     // drawn again at the board's size rather than enlarged.
-    m_builtInLight.reset();
+    std::optional<int> builtInLight;
     if (picture.size() == designSize()) {
         for (const PanelLight light : {PanelLight::Off, PanelLight::On1, PanelLight::On2}) {
             const QImage art = light == PanelLight::Off ? m_artwork[0] : builtInBoardPicture(light);
             if (picture.cacheKey() == art.cacheKey()
                 || picture.convertToFormat(QImage::Format_RGB32) == art) {
-                m_builtInLight = int(light);
+                builtInLight = int(light);
                 break;
             }
         }
     }
-    m_scaledPicture = QImage();
+    m_renderer.setPicture(picture, builtInLight);
     update();
 }
 
@@ -241,27 +212,6 @@ void DisplayBoardWindow::clearDisplay()
     for (int slot = 1; slot <= 12; ++slot)
         resetFareWindow(slot, false);
     stopClock();
-}
-
-void DisplayBoardWindow::applyRoundedRegion()
-{
-    if (m_fullScreen) {
-        // Full screen the window is the whole screen; the board's corners are painted.
-        clearMask();
-        update();
-        return;
-    }
-    const int w = width();
-    const int h = height();
-    const int e = std::max(2, qRound(kCornerEllipse * m_scale));
-    QRegion region(e / 2, 0, w - e, h);
-    region += QRegion(0, e / 2, w, h - e);
-    region += QRegion(0, 0, e, e, QRegion::Ellipse);
-    region += QRegion(w - e, 0, e, e, QRegion::Ellipse);
-    region += QRegion(0, h - e, e, e, QRegion::Ellipse);
-    region += QRegion(w - e, h - e, e, e, QRegion::Ellipse);
-    setMask(region);
-    update();
 }
 
 void DisplayBoardWindow::setClock(const IClock* clock)
@@ -352,7 +302,7 @@ void DisplayBoardWindow::numberTicketLabels(qint16 scheme, qint16 zeroPad)
         }
         nameFareWindows();
         m_labelPointSize[1] = plan.label1PointSize;
-        font.setPointSizeF(plan.label1PointSize * m_shownScale);
+        font.setPointSizeF(plan.label1PointSize * shownScale());
         first->setFont(font);
     } catch (const std::bad_alloc&) {
         showError(
@@ -365,7 +315,7 @@ void DisplayBoardWindow::numberTicketLabels(qint16 scheme, qint16 zeroPad)
 void DisplayBoardWindow::saveBoardPosition(BoardPosition& info)
 {
     // Full screen, the window's own place is where it goes back to.
-    const QPoint at = m_fullScreen ? m_normalGeometry.topLeft() : windowplacement::frameCorner(*this);
+    const QPoint at = windowPlace();
     info.left = pxToTwips(at.x());
     info.top = pxToTwips(at.y());
 }
@@ -374,10 +324,7 @@ void DisplayBoardWindow::restoreBoardPosition(const BoardPosition& info)
 {
     const QPoint at(twipsToPx(info.left), twipsToPx(info.top));
     // Full screen, the place is where the window goes back to.
-    if (m_fullScreen)
-        m_normalGeometry.moveTopLeft(at);
-    else
-        windowplacement::place(*this, at);
+    setWindowPlace(at);
 }
 
 DigitModes DisplayBoardWindow::digitModes() const
@@ -443,29 +390,9 @@ void DisplayBoardWindow::setStopName(const QString& name)
     m_stopNameSign->setStopName(name);
 }
 
-void DisplayBoardWindow::paintEvent(QPaintEvent*)
+void DisplayBoardWindow::paintBoard(QPainter& painter, const QRect& board, bool cutCorners)
 {
-    QPainter p(this);
-    if (m_fullScreen) p.fillRect(rect(), Qt::black);
-    paintBackground(p, m_boardRect);
-}
-
-void DisplayBoardWindow::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    // A press that a control passed on (it has no use for it) does not move the window.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) return;
-    if (const int edges = resizeEdgesAt(event->position().toPoint())) {
-        m_resizeEdges = edges;
-        m_resizeStart = event->globalPosition().toPoint();
-        m_resizeStartScale = m_scale;
-        return;
-    }
-    if (m_fullScreen) return;
-    if (m_systemMove)
-        m_systemMove();
-    else if (QWindow* w = windowHandle())
-        w->startSystemMove();
+    m_renderer.paintBackground(painter, board, cutCorners);
 }
 
 void DisplayBoardWindow::showError(const QString& title, const QString& text)
@@ -473,110 +400,24 @@ void DisplayBoardWindow::showError(const QString& title, const QString& text)
     m_dialogs->message(this, IDialogs::Icon::Critical, title, text);
 }
 
-// --- size and full screen -------------------------------------------------------------------
-
-QSize DisplayBoardWindow::designSize()
+void DisplayBoardWindow::layoutControls(qreal scale, const QRect& board)
 {
-    return {twipsToPx(kDesignWidthTwips), twipsToPx(kDesignHeightTwips)};
-}
-
-qreal DisplayBoardWindow::fitScale(const QSize& area)
-{
-    const QSize d = designSize();
-    return std::max(kMinScale, std::min(qreal(area.width()) / d.width(), qreal(area.height()) / d.height()));
-}
-
-QSize DisplayBoardWindow::scaledSize(qreal scale)
-{
-    const QSize d = designSize();
-    return {qRound(d.width() * scale), qRound(d.height() * scale)};
-}
-
-void DisplayBoardWindow::setBoardScale(qreal scale)
-{
-    m_scale = std::max(kMinScale, scale);
-    if (m_fullScreen) return;
-    resize(scaledSize(m_scale));
-    keepOnScreen();
-    layoutBoard();
-}
-
-bool DisplayBoardWindow::scaleFits(qreal scale) const
-{
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s) return scale <= 1;
-    const QSize area = s->availableGeometry().size();
-    const QSize size = scaledSize(scale);
-    return size.width() <= area.width() && size.height() <= area.height();
-}
-
-void DisplayBoardWindow::setBoardFullScreen(bool fullScreen)
-{
-    if (fullScreen == m_fullScreen) return;
-    if (fullScreen) {
-        m_normalGeometry = geometry();
-        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        m_fullScreen = true;
-        clearMask();
-        // Placed over the whole screen first, for systems without a window manager to do it.
-        if (s) setGeometry(s->geometry());
-        if (isVisible()) showFullScreen();
-        qApp->installEventFilter(this);
-        m_pointerTimer->start();
-    } else {
-        m_fullScreen = false;
-        qApp->removeEventFilter(this);
-        m_pointerTimer->stop();
-        showPointer();
-        if (isVisible()) showNormal();
-        setGeometry(QRect(m_normalGeometry.topLeft(), scaledSize(m_scale)));
-        keepOnScreen();
-    }
-    layoutBoard();
-    m_viewActions[4]->setChecked(m_fullScreen);
-}
-
-void DisplayBoardWindow::keepOnScreen()
-{
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s || m_fullScreen) return;
-    const QRect area = s->availableGeometry();
-    const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - width()));
-    const int y = std::max(area.top(), std::min(pos().y(), area.bottom() + 1 - height()));
-    if (QPoint(x, y) != pos()) move(x, y);
-}
-
-void DisplayBoardWindow::layoutBoard()
-{
-    if (m_fullScreen) {
-        m_shownScale = fitScale(size());
-        const QSize board = scaledSize(m_shownScale);
-        m_boardRect = QRect(QPoint((width() - board.width()) / 2, (height() - board.height()) / 2), board);
-    } else {
-        m_shownScale = m_scale;
-        m_boardRect = QRect(QPoint(0, 0), scaledSize(m_scale));
-    }
     for (const auto& [widget, design] : m_designRects) {
         if (widget == m_stopNameSign) {
-            m_stopNameSign->setScale(m_shownScale);
-            m_stopNameSign->move(m_boardRect.topLeft() + scaledRect(design, m_shownScale).topLeft());
+            m_stopNameSign->setScale(scale);
+            m_stopNameSign->move(board.topLeft() + scaledRect(design, scale).topLeft());
         } else {
-            widget->setGeometry(scaledRect(design, m_shownScale).translated(m_boardRect.topLeft()));
+            widget->setGeometry(scaledRect(design, scale).translated(board.topLeft()));
         }
     }
-    applyLabelFonts();
-    applyRoundedRegion();
-    for (int k = 0; k < 4; ++k) {
-        m_viewActions[k]->setChecked(!m_fullScreen && m_scale == kMenuScales[k]);
-    }
-    update();
+    applyLabelFonts(scale);
 }
 
-void DisplayBoardWindow::applyLabelFonts()
+void DisplayBoardWindow::applyLabelFonts(qreal scale)
 {
     for (int k = 0; k <= 12; ++k) {
         QFont font = m_ticketLabels[k]->font();
-        const qreal size = m_labelPointSize[k] * m_shownScale;
+        const qreal size = m_labelPointSize[k] * scale;
         if (!qFuzzyCompare(font.pointSizeF(), size)) {
             font.setPointSizeF(size);
             m_ticketLabels[k]->setFont(font);
@@ -584,255 +425,8 @@ void DisplayBoardWindow::applyLabelFonts()
     }
 }
 
-void DisplayBoardWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutBoard();
-}
-
-const QImage& DisplayBoardWindow::scaledPicture(const QSize& size) const
-{
-    if (!m_scaledPicture.isNull() && m_scaledPicture.size() == size && m_scaledFrom == m_picture.cacheKey())
-        return m_scaledPicture;
-    const qreal s = qreal(size.width()) / designSize().width();
-    if (m_builtInLight)
-        m_scaledPicture = builtInBoardPicture(PanelLight(*m_builtInLight), s);
-    else if (!m_picture.isNull())
-        // A picture of its own keeps its place from the top-left corner, enlarged with it.
-        m_scaledPicture = m_picture.scaled(
-            (QSizeF(m_picture.size()) * s).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    else
-        m_scaledPicture = QImage();
-    m_scaledFrom = m_picture.cacheKey();
-    return m_scaledPicture;
-}
-
-void DisplayBoardWindow::paintBackground(QPainter& p, const QRect& board) const
-{
-    const qreal s = qreal(board.width()) / designSize().width();
-    p.save();
-    if (m_fullScreen || p.device() != this) p.setClipPath(roundedBoard(board, s), Qt::IntersectClip);
-    p.fillRect(board, kBackGrey);
-    if (s == 1.0 || m_picture.isNull())
-        p.drawImage(board.topLeft(), m_picture);
-    else
-        p.drawImage(board.topLeft(), scaledPicture(board.size()));
-    p.restore();
-}
-
 void DisplayBoardWindow::renderBoard(QPainter& painter, const QRect& target) const
 {
-    const qreal s = fitScale(target.size());
-    const QSize size = scaledSize(s);
-    const QRect board(
-        target.topLeft() + QPoint((target.width() - size.width()) / 2, (target.height() - size.height()) / 2),
-        size);
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : logicalDpiY();
-    painter.save();
-    painter.drawImage(board.topLeft(), staticLayer(size, dpi));
-    painter.setClipPath(roundedBoard(board, s), Qt::IntersectClip);
-    for (const auto& [widget, design] : m_designRects) {
-        if (widget->isHidden()) continue;
-        const QRect r = scaledRect(design, s).translated(board.topLeft());
-        if (widget == m_stopNameSign) {
-            const QSize sign(qRound(stopname::kFrameWidth * s), qRound(stopname::kControlHeight * s));
-            m_stopNameSign->paintSign(painter, QRectF(r.topLeft(), sign), s);
-        } else if (const auto* digit = qobject_cast<const FareDigit*>(widget)) {
-            if (!r.isEmpty()) painter.drawImage(r.topLeft(), digitPicture(*digit, r.size()));
-        }
-    }
-    painter.restore();
-}
-
-const QImage& DisplayBoardWindow::digitPicture(const FareDigit& digit, const QSize& size) const
-{
-    // The window's own digit at this size already shows its value.
-    const QImage& own = digit.surface();
-    if (own.size() == size && own.devicePixelRatio() == 1.0) return own;
-    const digits::PanelPaint paint = digits::panelPaintOf(digit.properties());
-    DigitFrame& frame = m_digitFrames[&digit];
-    if (frame.image.size() == size && frame.paint == paint) return frame.image;
-    // As the window's digit does: the unlit 8s kept while size, face and colours stay.
-    if (frame.unlit.size() != size || !(digits::panelUnlitKey(frame.unlit, paint) == frame.unlitKey)) {
-        frame.unlit = QImage(size, QImage::Format_RGB32);
-        digits::paintPanelUnlit(frame.unlit, paint);
-        frame.unlitKey = digits::panelUnlitKey(frame.unlit, paint);
-    }
-    frame.image = frame.unlit;
-    digits::paintPanelLit(frame.image, paint);
-    frame.paint = paint;
-    return frame.image;
-}
-
-const QImage& DisplayBoardWindow::staticLayer(const QSize& size, int dpi) const
-{
-    // The picture and the labels change seldom: drawn again only when one of them did.
-    QString key = QStringLiteral("%1x%2 %3 %4 %5")
-                      .arg(size.width())
-                      .arg(size.height())
-                      .arg(m_picture.cacheKey())
-                      .arg(m_builtInLight.value_or(-1))
-                      .arg(dpi);
-    for (const QLabel* label : m_ticketLabels) {
-        if (label->isHidden()) continue;
-        key += QLatin1Char('|') + label->text() + label->font().toString()
-            + QString::number(labelColour(*label).rgba()) + QString::number(label->width());
-    }
-    if (key == m_staticKey && m_static.size() == size) return m_static;
-    const qreal s = qreal(size.width()) / designSize().width();
-    m_static = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_static.fill(Qt::transparent);
-    QPainter p(&m_static);
-    paintBackground(p, QRect(QPoint(0, 0), size));
-    for (const auto& [widget, design] : m_designRects) {
-        const auto* label = qobject_cast<const QLabel*>(widget);
-        if (!label || label->isHidden()) continue;
-        QFont font = label->font();
-        // The label's points are at its screen's density; the target may have another.
-        font.setPointSizeF(font.pointSizeF() * s / m_shownScale * label->logicalDpiY() / dpi);
-        p.setFont(font);
-        p.setPen(labelColour(*label));
-        p.drawText(scaledRect(design, s), int(label->alignment()), label->text());
-    }
-    p.end();
-    m_staticKey = key;
-    return m_static;
-}
-
-QColor DisplayBoardWindow::labelColour(const QLabel& label)
-{
-    return label.palette().color(
-        label.isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText);
-}
-
-QAction* DisplayBoardWindow::viewAction(int index) const
-{
-    return index >= 0 && index < int(m_viewActions.size()) ? m_viewActions[index] : nullptr;
-}
-
-void DisplayBoardWindow::createViewActions()
-{
-    auto* group = new QActionGroup(this);
-    const QString names[4]
-        = {QStringLiteral("等倍"), QStringLiteral("2倍"), QStringLiteral("3倍"), QStringLiteral("4倍")};
-    for (int k = 0; k < 4; ++k) {
-        auto* a = new QAction(names[k], this);
-        a->setCheckable(true);
-        a->setChecked(k == 0);
-        group->addAction(a);
-        const int factor = kMenuScales[k];
-        connect(a, &QAction::triggered, this, [this, factor] {
-            setBoardFullScreen(false);
-            setBoardScale(factor);
-            emit viewChanged();
-        });
-        m_viewActions[k] = a;
-    }
-    auto* full = new QAction(QStringLiteral("全画面表示"), this);
-    full->setCheckable(true);
-    full->setShortcut(QKeySequence(Qt::Key_F11));
-    full->setShortcutContext(Qt::WindowShortcut);
-    connect(full, &QAction::triggered, this, [this](bool on) {
-        setBoardFullScreen(on);
-        emit viewChanged();
-    });
-    addAction(full);
-    m_viewActions[4] = full;
-
-    auto* leave = new QAction(this);
-    leave->setShortcut(QKeySequence(Qt::Key_Escape));
-    leave->setShortcutContext(Qt::WindowShortcut);
-    connect(leave, &QAction::triggered, this, [this] {
-        if (!m_fullScreen) return;
-        setBoardFullScreen(false);
-        emit viewChanged();
-    });
-    addAction(leave);
-    m_viewActions[5] = leave;
-}
-
-void DisplayBoardWindow::contextMenuEvent(QContextMenuEvent* event)
-{
-    event->accept();
-    QMenu menu(this);
-    for (int k = 0; k < 4; ++k) {
-        m_viewActions[k]->setEnabled(scaleFits(kMenuScales[k]));
-        menu.addAction(m_viewActions[k]);
-    }
-    menu.addAction(m_viewActions[4]);
-    bool first = true;
-    for (QAction* a : actions()) {
-        if (a == m_viewActions[4] || a == m_viewActions[5]) continue;
-        if (first) menu.addSeparator();
-        first = false;
-        menu.addAction(a);
-    }
-    showPointer();
-    menu.exec(event->globalPos());
-}
-
-int DisplayBoardWindow::resizeEdgesAt(const QPoint& pos) const
-{
-    if (m_fullScreen) return 0;
-    int edges = 0;
-    if (pos.x() >= width() - kResizeGrip) edges |= Qt::RightEdge;
-    if (pos.y() >= height() - kResizeGrip) edges |= Qt::BottomEdge;
-    return edges;
-}
-
-void DisplayBoardWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    const QPoint pos = event->position().toPoint();
-    if (m_resizeEdges == 0) {
-        const int edges = resizeEdgesAt(pos);
-        if (edges == int(Qt::RightEdge | Qt::BottomEdge))
-            setCursor(Qt::SizeFDiagCursor);
-        else if (edges == Qt::RightEdge)
-            setCursor(Qt::SizeHorCursor);
-        else if (edges == Qt::BottomEdge)
-            setCursor(Qt::SizeVerCursor);
-        else if (!m_fullScreen)
-            unsetCursor();
-        return;
-    }
-    // The shape is kept: the edge dragged decides the scale, a corner the larger of both.
-    const QPoint delta = event->globalPosition().toPoint() - m_resizeStart;
-    const QSize start = scaledSize(m_resizeStartScale);
-    const QSize d = designSize();
-    qreal scale = 0;
-    if (m_resizeEdges & Qt::RightEdge) scale = std::max(scale, qreal(start.width() + delta.x()) / d.width());
-    if (m_resizeEdges & Qt::BottomEdge)
-        scale = std::max(scale, qreal(start.height() + delta.y()) / d.height());
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (s) {
-        const QRect area = s->availableGeometry();
-        scale = std::min(scale, fitScale(QSize(area.right() + 1 - x(), area.bottom() + 1 - y())));
-    }
-    setBoardScale(scale);
-}
-
-void DisplayBoardWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (m_resizeEdges != 0 && event->button() == Qt::LeftButton) {
-        m_resizeEdges = 0;
-        emit viewChanged();
-    }
-}
-
-void DisplayBoardWindow::showPointer()
-{
-    if (cursor().shape() == Qt::BlankCursor) unsetCursor();
-}
-
-bool DisplayBoardWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Full screen: any movement over the board shows the pointer for another while.
-    if (m_fullScreen && event->type() == QEvent::MouseMove && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this) {
-        showPointer();
-        m_pointerTimer->start();
-    }
-    return QWidget::eventFilter(watched, event);
+    m_renderer.render(painter, target, shownScale(), dpi);
 }

@@ -1,34 +1,30 @@
 #pragma once
-// The display window: the simulated fare board. A borderless, rounded window showing its panel
-// picture unscaled from the top-left corner, with twelve fare windows, the ticket-number label
-// row above them, the hidden clock digits and the stop-name sign. Dragged by the left button
-// anywhere on its own surface.
+// The display board's face: the simulated fare board's panel picture, twelve fare windows, the
+// ticket-number label row above them, the hidden clock digits and the stop-name sign, and the
+// board's behaviour (IFareBoard, display clear, the clock, the fare windows' double-click).
 //
 // Geometry is the board's design layout in twips converted to pixels (15 twips per pixel); the
-// window's design size is 7455 x 3900 twips (497 x 260 px). DisplayBoardWindow owns its child controls.
+// window's design size is 7455 x 3900 twips (497 x 260 px). DisplayBoardWindow owns its child
+// controls; the window it lies in (its scale, full screen, the pointer, the drag on its edge and
+// its menu) is BoardWindowFrame's, and its frames for the recording are BoardRenderer's.
 //
 // The board can be shown at any scale of its design size and full screen: every control is laid
 // out again at the scale and paints itself at its new size (the digits' faces, the sign's dots,
 // the labels' letters and the built-in artwork are drawn at that size, never enlarged from the
-// small picture). Full screen, the board is centred on black at the largest scale that fits.
-// The right-click menu offers 等倍 to 4倍 and 全画面表示 (F11; Esc leaves it), followed by the
-// actions other parts add to the window with QWidget::addAction.
+// small picture).
 
-#include "digits/DigitPainter.h"
+#include "board/BoardRenderer.h"
+#include "board/BoardWindowFrame.h"
 #include "fare/FarePorts.h"
 #include "platform/SystemDialogs.h"
 #include "settings/SettingsRecords.h"
 
 #include <QImage>
-#include <QWidget>
 #include <array>
 #include <functional>
-#include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
-class QAction;
 class QLabel;
 class QPainter;
 class QTimer;
@@ -36,18 +32,9 @@ class IClock;
 class FareDigit;
 class StopNameSign;
 
-class DisplayBoardWindow : public QWidget, public IBoardStateExchange, public IFareBoard {
+class DisplayBoardWindow : public BoardWindowFrame, public IBoardStateExchange, public IFareBoard {
     Q_OBJECT
 public:
-    static constexpr int kDesignWidthTwips = 7455;
-    static constexpr int kDesignHeightTwips = 3900;
-    static constexpr int kCornerEllipse = 12; // px, width and height of the corner ellipse
-    // The smallest scale a drag on the window's edge shrinks it to; the menu's whole scales.
-    static constexpr qreal kMinScale = 0.5;
-    static constexpr int kMenuScales[] = {1, 2, 3, 4};
-    // Full screen, the pointer hides after this long without moving.
-    static constexpr int kPointerHideMs = 2000;
-
     // Shows the digit's own settings dialog; returns 1 when the operator confirmed.
     using DigitDialog = std::function<int(FareDigit&)>;
 
@@ -75,41 +62,13 @@ public:
 
     // The window's background picture, drawn unscaled from the top-left corner over the grey.
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return m_picture; }
+    const QImage& picture() const { return m_renderer.picture(); }
 
-    // Cuts the window to a rounded rectangle over its current client size, corner ellipse
-    // 12 x 12 px.
-    void applyRoundedRegion();
-
-    // --- size and full screen --------------------------------------------------------------
-    // The design size, 497 x 260 px.
-    static QSize designSize();
-    // The scale that fits the design size into area (aspect kept); at least kMinScale.
-    static qreal fitScale(const QSize& area);
-    // The board's size at scale, rounded to whole pixels.
-    static QSize scaledSize(qreal scale);
-    // The scale of the window when not full screen (1 at start). Setting it resizes the window to
-    // the scaled design size, keeps it on its screen's available area and lays the controls out
-    // again; full screen, the new scale applies when full screen is left.
-    qreal boardScale() const { return m_scale; }
-    void setBoardScale(qreal scale);
-    // The scale the board is drawn at now: boardScale(), or full screen the one that fits.
-    qreal shownScale() const { return m_shownScale; }
-    // Where the board lies in the window: the whole window, or full screen centred on black.
-    QRect boardRect() const { return m_boardRect; }
-    bool isBoardFullScreen() const { return m_fullScreen; }
-    // Full screen on the screen the window is on, or back to the window's size and place.
-    void setBoardFullScreen(bool fullScreen);
-    // Whether the menu's whole scale fits on the available area of the window's screen.
-    bool scaleFits(qreal scale) const;
     // Paints the board as it shows now (picture, fare windows, labels, sign) scaled to fit target
     // with its aspect kept, centred, cut to its rounded corners; what lies outside the board is
     // left as it is. Everything is drawn at the target size, so it is as sharp as the board on
     // the screen. Safe to call at any time, from paint events and timers of the UI thread.
     void renderBoard(QPainter& painter, const QRect& target) const;
-    // The board's own actions (tests, other menus): 等倍..4倍 (0..3), 全画面表示 (4, F11) and
-    // leaving full screen (5, Esc; not in the menu). nullptr for any other index.
-    QAction* viewAction(int index) const;
 
     // --- behaviour ------------------------------------------------------------------------
     // Display clear: the stop name and every fare window go dark and the clock stops. The
@@ -125,8 +84,6 @@ public:
     // --- replacements for tests (all optional) ----------------------------------------------
     // Replaces the digit dialog (default: the digit's showSettingsDialog()).
     void setDigitDialog(DigitDialog dialog) { m_digitDialog = std::move(dialog); }
-    // Replaces the window move started by a left press (default: the platform's system move).
-    void setSystemMove(std::function<void()> move) { m_systemMove = std::move(move); }
     // The boxes the board shows (default: the system's, over the board). Not owned.
     void setDialogs(IDialogs& dialogs) { m_dialogs = &dialogs; }
     IDialogs& dialogs() const { return *m_dialogs; }
@@ -156,38 +113,22 @@ signals:
     // A fare digit's settings dialog opens and closes: the console is not usable meanwhile.
     void digitDialogOpened();
     void digitDialogClosed();
-    // The operator chose a scale or full screen (menu, key, a drag on the edge): the choice can be
-    // stored.
-    void viewChanged();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void layoutControls(qreal scale, const QRect& board) override;
+    void paintBoard(QPainter& painter, const QRect& board, bool cutCorners) override;
 
 private:
+    // The controls, each with its design rectangle, in stacking order: the sign, the fare windows
+    // 0..12, the clock digits, the ticket-number labels 0..12.
+    void createSign();
+    void createFareWindows();
+    void createClockDigits();
+    void createTicketLabels();
     // Each fare window's accessible name after the ticket-number label shown above it.
     void nameFareWindows();
     void showError(const QString& title, const QString& text);
-    void createViewActions();
-    void layoutBoard();
-    void applyLabelFonts();
-    // The picture at the board's size: the built-in artwork drawn at it, any other picture scaled.
-    const QImage& scaledPicture(const QSize& size) const;
-    void paintBackground(QPainter& p, const QRect& board) const;
-    // renderBoard's parts: the picture with the labels at the board's size, and a fare window's
-    // picture at its size (the window's own where it is of that size).
-    const QImage& staticLayer(const QSize& size, int dpi) const;
-    const QImage& digitPicture(const FareDigit& digit, const QSize& size) const;
-    static QColor labelColour(const QLabel& label);
-    void keepOnScreen();
-    void showPointer();
-    // Which edges a press at pos takes for a resize (Qt::Edges; 0 none).
-    int resizeEdgesAt(const QPoint& pos) const;
+    void applyLabelFonts(qreal scale);
 
     std::array<FareDigit*, 13> m_fareDigits {};
     std::array<FareDigit*, 2> m_clockDigits {};
@@ -195,38 +136,15 @@ private:
     StopNameSign* m_stopNameSign = nullptr;
     QTimer* m_clockTimer = nullptr;
     std::array<QImage, 3> m_artwork;
-    QImage m_picture;
     const IClock* m_clock = nullptr;
     DigitDialog m_digitDialog;
-    std::function<void()> m_systemMove;
     SystemDialogs m_systemDialogs {this};
     IDialogs* m_dialogs = &m_systemDialogs;
 
     // Each control with its design rectangle (px at scale 1), in stacking order.
-    std::vector<std::pair<QWidget*, QRect>> m_designRects;
+    BoardRenderer::Controls m_designRects;
+    // The background picture and the board's frames for the recording.
+    BoardRenderer m_renderer {m_designRects};
     // Design point sizes of the labels (label 1 follows its numbering scheme).
     std::array<qreal, 13> m_labelPointSize {};
-    qreal m_scale = 1.0;
-    qreal m_shownScale = 1.0;
-    QRect m_boardRect;
-    bool m_fullScreen = false;
-    QRect m_normalGeometry;
-    // The built-in artwork the picture is (it is then drawn at the board's size), if it is one.
-    std::optional<int> m_builtInLight;
-    mutable QImage m_scaledPicture;
-    mutable qint64 m_scaledFrom = 0;
-    struct DigitFrame {
-        digits::PanelPaint paint;
-        QImage image;
-        QImage unlit;
-        digits::PanelLayerKey unlitKey;
-    };
-    mutable std::map<const FareDigit*, DigitFrame> m_digitFrames;
-    mutable QImage m_static;
-    mutable QString m_staticKey;
-    std::array<QAction*, 6> m_viewActions {};
-    QTimer* m_pointerTimer = nullptr;
-    int m_resizeEdges = 0;
-    QPoint m_resizeStart;
-    qreal m_resizeStartScale = 1.0;
 };
