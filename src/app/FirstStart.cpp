@@ -10,8 +10,9 @@ namespace firststart {
 QString findSamples(const QString& programFolder)
 {
     const QDir bin(programFolder);
-    for (const QString& relative : {QStringLiteral("../share/fareboard/samples"), QStringLiteral("../../samples")}) {
-        const QString dir = QDir::cleanPath(bin.absoluteFilePath(relative));
+    for (const QString& relative :
+        {QStringLiteral("../share/fareboard/samples"), QStringLiteral("../../samples")}) {
+        QString dir = QDir::cleanPath(bin.absoluteFilePath(relative));
         if (QFileInfo(dir).isDir() && demosettings::missingFiles(dir).isEmpty()) return dir;
     }
     return {};
@@ -33,14 +34,17 @@ Result prepareSettings(const QString& settingsPath, const QString& samplesDir, c
         return result;
     case Status::Written:
         result.outcome = Result::Outcome::Written;
-        result.note = QStringLiteral("初めての起動なので、デモの設定ファイルを作りました: %1（デモのデータ: %2）")
-                          .arg(QDir::toNativeSeparators(settingsPath), QDir::toNativeSeparators(samplesDir));
+        result.note
+            = QStringLiteral("初めての起動なので、デモの設定ファイルを作りました: %1（デモのデータ: %2）")
+                  .arg(QDir::toNativeSeparators(settingsPath), QDir::toNativeSeparators(samplesDir));
         return result;
     case Status::NoSamples:
-        why = QStringLiteral("デモのデータのフォルダーがありません: %1").arg(QDir::toNativeSeparators(samplesDir));
+        why = QStringLiteral("デモのデータのフォルダーがありません: %1")
+                  .arg(QDir::toNativeSeparators(samplesDir));
         break;
     case Status::MissingFiles:
-        why = QStringLiteral("デモのデータに次のファイルがありません: %1").arg(written.missing.join(QStringLiteral("、")));
+        why = QStringLiteral("デモのデータに次のファイルがありません: %1")
+                  .arg(written.missing.join(QStringLiteral("、")));
         break;
     case Status::PathTooLong:
         why = QStringLiteral("デモのデータのパスが長すぎて設定ファイルに書けません");
@@ -50,8 +54,9 @@ Result prepareSettings(const QString& settingsPath, const QString& samplesDir, c
         break;
     }
     result.outcome = Result::Outcome::Failed;
-    result.note = QStringLiteral("デモの設定ファイルを作れませんでした: %1（%2）。設定のない初期状態で起動します")
-                      .arg(QDir::toNativeSeparators(settingsPath), why);
+    result.note
+        = QStringLiteral("デモの設定ファイルを作れませんでした: %1（%2）。設定のない初期状態で起動します")
+              .arg(QDir::toNativeSeparators(settingsPath), why);
     return result;
 }
 

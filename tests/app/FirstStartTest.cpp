@@ -41,7 +41,8 @@ TEST(FirstStart, NoSettingsFileWritesTheDemosSettings)
     const firststart::Result result = firststart::prepareSettings(path, kSamples, kToday);
 
     EXPECT_EQ(result.outcome, firststart::Result::Outcome::Written);
-    EXPECT_TRUE(result.note.contains(QStringLiteral("デモの設定ファイルを作りました"))) << result.note.toStdString();
+    EXPECT_TRUE(result.note.contains(QStringLiteral("デモの設定ファイルを作りました")))
+        << result.note.toStdString();
     EXPECT_TRUE(result.note.contains(path)) << result.note.toStdString();
     const QByteArray written = bytesOf(path);
     EXPECT_EQ(written, settingsfile::write(demosettings::demoSettings(kSamples, kToday)));
@@ -75,8 +76,7 @@ TEST(FirstStart, WhateverIsThereIsLeftAsItIs)
         {"a damaged file", [](const QString& p) { return writeBytes(p, QByteArray("\x01\x02garbage", 9)); }},
         {"the user's own settings", [&own](const QString& p) { return writeBytes(p, own); }},
         {"a folder", [](const QString& p) { return QDir().mkdir(p); }},
-        {"a link to nowhere",
-            [](const QString& p) { return QFile::link(p + QStringLiteral(".gone"), p); }},
+        {"a link to nowhere", [](const QString& p) { return QFile::link(p + QStringLiteral(".gone"), p); }},
     };
     for (const Existing& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +96,8 @@ TEST(FirstStart, WhateverIsThereIsLeftAsItIs)
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
         EXPECT_EQ(bytesOf(path), bytes);
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".gone")));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
     }
 }
 
@@ -112,7 +113,8 @@ TEST(FirstStart, AFailedWriteIsSaidAndLeavesNothing)
     const firststart::Result result = firststart::prepareSettings(path, kSamples, kToday);
 
     EXPECT_EQ(result.outcome, firststart::Result::Outcome::Failed);
-    EXPECT_TRUE(result.note.contains(QStringLiteral("デモの設定ファイルを作れませんでした"))) << result.note.toStdString();
+    EXPECT_TRUE(result.note.contains(QStringLiteral("デモの設定ファイルを作れませんでした")))
+        << result.note.toStdString();
     EXPECT_TRUE(result.note.contains(QStringLiteral("設定のない初期状態で起動します")));
     EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("config"))), QByteArray("x"));
 }
@@ -171,7 +173,8 @@ TEST(FirstStart, TheDemoDataIsFoundWhereTheProgramWasInstalledOrBuilt)
             ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
             ASSERT_TRUE(QFile::link(kSamples, link));
         }
-        const QString expected = *c.found ? QDir::cleanPath(dir.filePath(QString::fromLatin1(c.found))) : QString();
+        const QString expected
+            = *c.found ? QDir::cleanPath(dir.filePath(QString::fromLatin1(c.found))) : QString();
         EXPECT_EQ(firststart::findSamples(bin), expected);
     }
 }

@@ -49,7 +49,8 @@ QStringList missingFiles(const QString& samplesDir);
 struct FileOutcome {
     enum class Status {
         Written, // the demo's settings are in the file now
-        Exists, // something is at the name already (a file, even an empty one, a folder, a link): left as it is
+        Exists, // something is at the name already (a file, even an empty one, a folder, a link): left as it
+                // is
         NoSamples, // samplesDir is no folder
         MissingFiles, // samplesDir lacks missing
         PathTooLong, // a path below samplesDir does not fit the settings file
