@@ -3,8 +3,10 @@
 #   bin/fareboard, bin/faredata, bin/fareboard-demo-settings
 #   share/fareboard/samples/{fares,tape,routes,sounds,panels,plugins}
 #   share/applications/fareboard.desktop, share/icons/hicolor/scalable/apps/fareboard.svg
+#   share/metainfo/io.github.fareboard.fareboard.metainfo.xml (AppStream)
+#   share/man/man1/{fareboard,faredata,fareboard-demo-settings}.1
 # The installed program keeps its settings in ~/.config/fareboard/fareboard.in4 when it cannot
-# write beside itself.
+# write beside itself; on its first start it writes the demo's settings there (src/app/FirstStart).
 include(GNUInstallDirs)
 install(TARGETS fareboard faredata fareboard-demo-settings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The demo data without its generator.
@@ -13,3 +15,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATAD
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/fareboard.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/fareboard.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/io.github.fareboard.fareboard.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/man/fareboard.1 ${CMAKE_SOURCE_DIR}/docs/man/faredata.1
+        ${CMAKE_SOURCE_DIR}/docs/man/fareboard-demo-settings.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

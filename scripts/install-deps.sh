@@ -34,6 +34,9 @@ PKGS=(
   util-linux
   # the acceptance trip drives the installed program over the accessibility bus
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib
+  # the Debian package (scripts/package.sh), its checks (lintian, the desktop entry, AppStream data)
+  # and the test of the package on a fresh Debian (tests/packaging)
+  dpkg-dev debhelper devscripts lintian fakeroot desktop-file-utils appstream debootstrap
 )
 
 missing=()

@@ -37,11 +37,12 @@ trap cleanup EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on). The
-# real sound, speech and installed-program tests ran above; they add nothing here but time.
+# real sound, speech and installed-program tests and the package's test (label chroot) ran above;
+# they add nothing here but time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAREBOARD_SANITIZE=ON -DFAREBOARD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$(nproc)"
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E "RealSound|RealSpeech|acceptance" || status=$?
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 -E "RealSound|RealSpeech|acceptance" -LE chroot || status=$?
 
 # Fuzz targets: built with clang in their own tree, every library instrumented for the fuzzer;
 # CI replays each seed corpus and fails a target whose coverage falls below its recorded floor.

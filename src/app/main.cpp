@@ -3,17 +3,20 @@
 #include "app/CloseDeadline.h"
 #include "app/CommandLine.h"
 #include "app/FareboardApp.h"
+#include "app/FirstStart.h"
 #include "app/ScriptedReport.h"
 #include "app/SingleInstance.h"
 #include "app/StartRequestRun.h"
 #include "board/DisplayBoardWindow.h"
 #include "console/ConsoleWindow.h"
 #include "platform/DisplayCheck.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Translations.h"
 #include "settings/SettingsStorage.h"
 #include "widgets/DisabledLook.h"
 
 #include <QApplication>
+#include <QDate>
 #include <cstdio>
 #include <optional>
 
@@ -100,6 +103,16 @@ std::optional<int> claimSettingsFile(SingleInstance& instance, const QString& se
     return std::nullopt;
 }
 
+// No settings file yet: the demo's, from the demo data installed (or built) with the program. What
+// was done is said once, on standard error; the note, for the board's tool tip too, is returned.
+QString prepareFirstStart(const QString& settingsPath)
+{
+    const firststart::Result first = firststart::prepareSettings(
+        settingsPath, firststart::findSamples(programinfo::folder()), QDate::currentDate());
+    if (!first.note.isEmpty()) write(stderr, QStringLiteral("fareboard: %1\n").arg(first.note));
+    return first.note;
+}
+
 // A scripted run's messages go to the report; a close that runs over its bound ends the process
 // at once, with the status the run has earned: a scripted run that met a message has failed,
 // however it ends.
@@ -148,11 +161,13 @@ int main(int argc, char** argv)
     SingleInstance instance(config.settingsPath);
     if (const std::optional<int> ended = claimSettingsFile(instance, config.settingsPath, scripted))
         return *ended;
+    const QString firstStartNote = prepareFirstStart(config.settingsPath);
     ScriptedReport report;
     reportInto(config, report, scripted);
     FareboardApp::registerFonts();
 
     FareboardApp fareboard(config);
+    if (!firstStartNote.isEmpty()) fareboard.displayWindow().setToolTip(firstStartNote);
     QObject::connect(&instance, &SingleInstance::activationRequested, &instance, [&fareboard] {
         bringToFront(fareboard.displayWindow());
         bringToFront(fareboard.console());

@@ -2,6 +2,7 @@
 
 #include "digits/DigitDesign.h"
 #include "digits/DigitProperties.h"
+#include "platform/CheckedWrite.h"
 #include "settings/SettingsValues.h"
 
 #include <QDir>
@@ -109,6 +110,35 @@ QStringList missingFiles(const QString& samplesDir)
     for (const auto& f : files::kAnnounce)
         need(f, false);
     return missing;
+}
+
+FileOutcome writeFile(const QString& out, const QString& samplesDir, const QDate& today)
+{
+    using Status = FileOutcome::Status;
+    FileOutcome outcome;
+    if (QFileInfo::exists(out) || QFileInfo(out).isSymLink()) {
+        outcome.status = Status::Exists;
+        return outcome;
+    }
+    if (!QFileInfo(samplesDir).isDir()) {
+        outcome.status = Status::NoSamples;
+        return outcome;
+    }
+    outcome.missing = missingFiles(samplesDir);
+    if (!outcome.missing.isEmpty()) {
+        outcome.status = Status::MissingFiles;
+        return outcome;
+    }
+    bool lossy = false;
+    const QByteArray bytes = settingsfile::write(demoSettings(samplesDir, today), &lossy);
+    if (lossy) {
+        outcome.status = Status::PathTooLong;
+        return outcome;
+    }
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    outcome.why = checkedwrite::writeFile(out, bytes);
+    outcome.status = outcome.why.isEmpty() ? Status::Written : Status::WriteFailed;
+    return outcome;
 }
 
 } // namespace demosettings

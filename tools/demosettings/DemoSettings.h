@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace demosettings {
 
@@ -43,5 +44,26 @@ SettingsImage demoSettings(const QString& samplesDir, const QDate& today);
 
 // The files the demo settings name that are missing below samplesDir (empty when complete).
 QStringList missingFiles(const QString& samplesDir);
+
+// What writeFile did.
+struct FileOutcome {
+    enum class Status {
+        Written, // the demo's settings are in the file now
+        Exists, // something is at the name already (a file, even an empty one, a folder, a link): left as it
+                // is
+        NoSamples, // samplesDir is no folder
+        MissingFiles, // samplesDir lacks missing
+        PathTooLong, // a path below samplesDir does not fit the settings file
+        WriteFailed, // the file could not be written: why (Japanese)
+    };
+    Status status = Status::Written;
+    QStringList missing;
+    QString why;
+};
+
+// Writes the demo's settings for samplesDir to out, with the program's own settings writer,
+// unless anything is at out already (a settings file is never overwritten). Makes out's folder
+// when it is not there.
+FileOutcome writeFile(const QString& out, const QString& samplesDir, const QDate& today);
 
 } // namespace demosettings

@@ -1,8 +1,6 @@
 // fareboard-demo-settings OUT [SAMPLESDIR]: writes a settings file for the demo data in
 // SAMPLESDIR, unless OUT already exists (a settings file is never overwritten). Without
 // SAMPLESDIR, the installed demo data: ../share/fareboard/samples from the tool's folder.
-#include "platform/CheckedWrite.h"
-#include "settings/SettingsCodec.h"
 #include "tools/demosettings/DemoSettings.h"
 
 #include <QCoreApplication>
@@ -39,24 +37,24 @@ int main(int argc, char** argv)
                                              : QDir::cleanPath(QCoreApplication::applicationDirPath()
                                                  + QStringLiteral("/../share/fareboard/samples"));
 
-    if (QFileInfo::exists(out)) {
+    using Status = demosettings::FileOutcome::Status;
+    const demosettings::FileOutcome outcome = demosettings::writeFile(out, samples, QDate::currentDate());
+    switch (outcome.status) {
+    case Status::Exists:
         std::printf("fareboard-demo-settings: %s exists; left as it is\n", qPrintable(out));
         return 0;
+    case Status::NoSamples:
+        return fail(QStringLiteral("no demo data folder %1").arg(samples));
+    case Status::MissingFiles:
+        return fail(QStringLiteral("the demo data in %1 lacks %2")
+                        .arg(samples, outcome.missing.join(QStringLiteral(", "))));
+    case Status::PathTooLong:
+        return fail(QStringLiteral("a path of %1 is too long for the settings file").arg(samples));
+    case Status::WriteFailed:
+        return fail(QStringLiteral("cannot write %1: %2").arg(out, outcome.why));
+    case Status::Written:
+        break;
     }
-    if (!QFileInfo(samples).isDir()) return fail(QStringLiteral("no demo data folder %1").arg(samples));
-    const QStringList missing = demosettings::missingFiles(samples);
-    if (!missing.isEmpty())
-        return fail(
-            QStringLiteral("the demo data in %1 lacks %2").arg(samples, missing.join(QStringLiteral(", "))));
-
-    bool lossy = false;
-    const QByteArray bytes
-        = settingsfile::write(demosettings::demoSettings(samples, QDate::currentDate()), &lossy);
-    if (lossy) return fail(QStringLiteral("a path of %1 is too long for the settings file").arg(samples));
-
-    QDir().mkpath(QFileInfo(out).absolutePath());
-    const QString why = checkedwrite::writeFile(out, bytes);
-    if (!why.isEmpty()) return fail(QStringLiteral("cannot write %1: %2").arg(out, why));
     std::printf("fareboard-demo-settings: wrote %s for the demo in %s\n", qPrintable(out),
         qPrintable(QDir(samples).absolutePath()));
     return 0;

@@ -4,6 +4,7 @@
 //   faredata build FILE.csv -o FILE.hy3    a fare file from such a CSV
 //   faredata check FOLDER ROUTE SECTION    read a route's file as route setting does
 //   faredata reading TEXT | FILE.csv [--folder DIR]   the kana that speech will say
+//   faredata -h | --help                   the usage on standard output
 //
 // Exit status: 0 done (check: Loaded), 1 check found another outcome, 2 bad input or usage.
 
@@ -37,13 +38,18 @@ int fail(const QString& line)
     return kBadInput;
 }
 
-int usage()
+QString usageText()
 {
-    return fail(QStringLiteral(
+    return QStringLiteral(
         "usage: faredata dump FILE.hy3 | build FILE.csv -o FILE.hy3 | check FOLDER ROUTE SECTION"
         " | gtfs FEED routes | gtfs FEED import PATTERN --route NUMBER [--first-ticket 0|1]"
-        " [--tickets zones|once] [--ambiguous-fare low|high] [--strict] -o FOLDER"
-        " | reading TEXT|FILE.csv [--folder DIR]"));
+        " [--tickets zones|once] [--ambiguous-fare low|high] [--english] [--strict] -o FOLDER"
+        " | reading TEXT|FILE.csv [--folder DIR] | -h|--help");
+}
+
+int usage()
+{
+    return fail(usageText());
 }
 
 QString located(const QString& file, const farecsv::InputError& e)
@@ -145,6 +151,10 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usage();
     const QString command = args.takeFirst();
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h")) {
+        out((usageText() + u'\n').toUtf8());
+        return 0;
+    }
     if (command == QStringLiteral("dump")) return args.size() == 1 ? dump(args[0]) : usage();
     if (command == QStringLiteral("build")) return build(args);
     if (command == QStringLiteral("check")) return check(args);
