@@ -28,8 +28,13 @@ QString chooseSettingsPath(const QString& programFolder, const QString& baseName
     // exists() is true for anything at that name (a folder or a pipe too): whatever is there is
     // what the reader reports on.
     if (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink()) return beside;
+    // An installed program (its data in ../share/fareboard, as /usr/bin and /usr/local/bin have
+    // it) keeps its settings in the configuration folder even when it may write beside itself,
+    // as root may: a file of its own in a system folder would outlive the package.
+    const bool installed
+        = QFileInfo(QDir(programFolder).filePath(QStringLiteral("../share/fareboard"))).isDir();
     const QFileInfo dir(programFolder);
-    if (dir.isDir() && dir.isWritable()) return beside;
+    if (!installed && dir.isDir() && dir.isWritable()) return beside;
     return QDir(QDir(configFolder).filePath(QStringLiteral("fareboard"))).filePath(name);
 }
 

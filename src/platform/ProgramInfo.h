@@ -12,9 +12,9 @@ QString baseName();
 QString folder();
 // Where the settings file is, decided once at start-up and then used for both reading and
 // writing: beside the program (programFolder/baseName.in4) when a settings file is there or the
-// folder can be written now, otherwise the same name in configFolder/fareboard (an installed
-// program usually cannot write beside itself). A settings file beside the program is always the
-// one read, even in a folder that cannot be written; a failed write is then reported, never
+// folder can be written now and the program is not an installed one (with its data in
+// ../share/fareboard), otherwise the same name in configFolder/fareboard. A settings file beside the program
+// is always the one read, even in a folder that cannot be written; a failed write is then reported, never
 // moved elsewhere.
 QString chooseSettingsPath(
     const QString& programFolder, const QString& baseName, const QString& configFolder);

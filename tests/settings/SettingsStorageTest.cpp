@@ -580,6 +580,29 @@ TEST_F(SettingsAsUser, ThePathIsBesideTheProgramWhenAFileIsThereOrTheFolderCanBe
         inConfig()); // a folder that is not there
 }
 
+// Root may write in /usr/bin: an installed program still keeps its settings in the user's
+// configuration folder, unless a settings file is already beside it.
+TEST(SettingsPath, AnInstalledProgramKeepsItsSettingsInTheConfigurationFolder)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString config = prefix.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString beside = QDir(bin).filePath(QStringLiteral("fareboard.in4"));
+    const QString inConfig = QDir(config).filePath(QStringLiteral("fareboard/fareboard.in4"));
+    const auto chosen
+        = [&] { return programinfo::chooseSettingsPath(bin, QStringLiteral("fareboard"), config); };
+
+    EXPECT_EQ(chosen(), beside); // a build: no installed data beside it
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/fareboard"))));
+    EXPECT_EQ(chosen(), inConfig); // installed, its folder writable all the same
+    QFile file(beside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(chosen(), beside); // a settings file beside it is still the one used
+}
+
 TEST_F(SettingsAsUser, AFileInAReadOnlyFolderIsReadAndAFailedWriteKeepsIt)
 {
     {
