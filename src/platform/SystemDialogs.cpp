@@ -26,7 +26,9 @@ QMessageBox::Icon boxIcon(IDialogs::Icon icon)
 
 void SystemDialogs::message(QWidget* owner, Icon icon, const QString& title, const QString& text)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, ownerOr(owner));
+    QString shown = text;
+    if (m_lineEnds == LineEnds::CrLfAsLf) shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(boxIcon(icon), title, shown, QMessageBox::Ok, ownerOr(owner));
     box.exec();
 }
 

@@ -6,10 +6,15 @@
 
 class SystemDialogs final : public IDialogs {
 public:
+    // How a message's CR LF line ends reach its box: as they are, or as LF alone (the settings
+    // file's box, whose texts end their lines as the file's format does).
+    enum class LineEnds { AsGiven, CrLfAsLf };
+
     // defaultOwner (not owned, may be nullptr): the window a box or picker asked for without an
     // owner is modal on.
-    explicit SystemDialogs(QWidget* defaultOwner = nullptr)
+    explicit SystemDialogs(QWidget* defaultOwner = nullptr, LineEnds lineEnds = LineEnds::AsGiven)
         : m_defaultOwner(defaultOwner)
+        , m_lineEnds(lineEnds)
     {
     }
 
@@ -28,4 +33,5 @@ private:
     QWidget* ownerOr(QWidget* owner) const { return owner ? owner : m_defaultOwner; }
 
     QWidget* m_defaultOwner;
+    LineEnds m_lineEnds;
 };
