@@ -50,7 +50,11 @@ struct FakeDialogs : IDialogs {
     qint32 chooseDate(QWidget*, DateRecord& date) override
     {
         calls.push_back({QStringLiteral("date"), {}, {}});
-        if (dates.empty()) return 0;
+        handedDates.push_back(date);
+        if (dates.empty()) {
+            if (cancelledDate) date = *cancelledDate;
+            return 0;
+        }
         date = dates.front();
         dates.pop_front();
         return 1;
@@ -92,7 +96,9 @@ struct FakeDialogs : IDialogs {
     QStringList questions;
     std::deque<bool> answers;
     std::deque<SaveAnswer> saveAnswers;
-    std::deque<DateRecord> dates;
+    std::deque<DateRecord> dates; // the date picker's answers (empty: cancelled)
+    std::vector<DateRecord> handedDates; // the record each date picker call was given
+    std::optional<DateRecord> cancelledDate; // what a cancelled date picker leaves in the record
     std::vector<QWidget*> owners; // of every box and question, in order
     CallLog* log = nullptr; // messages also go here when set
 
