@@ -66,6 +66,7 @@ struct FakeDialogs : IDialogs {
     {
         static const char* const names[] = {"", "information ", "warning ", "critical "};
         messages << QLatin1String(names[int(icon)]) + title + QLatin1Char('|') + text;
+        titles << title;
         texts << text;
         owners.push_back(owner);
         if (log) log->add(QStringLiteral("message %1").arg(text));
@@ -92,6 +93,7 @@ struct FakeDialogs : IDialogs {
     }
 
     QStringList messages;
+    QStringList titles; // the messages' titles alone
     QStringList texts; // the messages' texts alone
     QStringList questions;
     std::deque<bool> answers;
