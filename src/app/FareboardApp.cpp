@@ -318,6 +318,8 @@ struct FareboardApp::Parts {
         connectBoard();
         board.setDialogs(dialogs);
         recording.setDialogs(dialogs);
+        // The recording dialog is opened only by the operator: its picker and warning on the screen.
+        recording.setScreenDialogs(screenDialogs);
         rideActions.setDialogs(dialogs);
         // The routes' own entries, after the view, the ride and the recording.
         auto* routesGroup = new QAction(&board);

@@ -1,6 +1,6 @@
 #pragma once
-// The system's boxes and pickers: QMessageBox, chooseColour, chooseFile, chooseFolder, pickDate
-// and showFolderInFileBrowser.
+// The system's boxes and pickers: QMessageBox, QInputDialog, chooseColour, chooseFile,
+// chooseSaveFile, chooseFolder, pickDate and showFolderInFileBrowser.
 
 #include "platform/Dialogs.h"
 
@@ -22,9 +22,13 @@ public:
     void message(QWidget* owner, Icon icon, const QString& title, const QString& text) override;
     bool ask(QWidget* owner, const QString& title, const QString& question, bool yesByDefault) override;
     SaveAnswer askSave(QWidget* owner, const QString& title, const QString& question) override;
+    std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value, int min,
+        int max, int step) override;
     qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours) override;
     QString chooseFile(
         QWidget* owner, const QString& filter, const QString& initialName, const QString& title) override;
+    QString chooseSaveFile(
+        QWidget* owner, const QString& filter, const QString& start, const QString& title) override;
     QString chooseFolder(QWidget* owner, const QString& title, const QString& start) override;
     qint32 chooseDate(QWidget* owner, DateRecord& date) override;
     void openFolder(const QString& folder) override;
