@@ -334,7 +334,8 @@ struct FareboardApp::Parts {
 
     SettingsStorageLinks storageLinks()
     {
-        return SettingsStorageLinks {store, backlight, ticketPlugin, console, board, settingsDialogs, config.settingsPath};
+        return SettingsStorageLinks {
+            store, backlight, ticketPlugin, console, board, settingsDialogs, config.settingsPath};
     }
 
     // The values before the settings file is read: the options pages' (today's date as the fixed

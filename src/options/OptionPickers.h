@@ -1,7 +1,7 @@
 #pragma once
 // The pickers and the error box of the options pages over IDialogs: their titles and file
-// types, the store's custom colours, modal on the dialog's window (or the page that asks). A picker writes into a setting only what was
-// chosen, so cancelling changes nothing.
+// types, the store's custom colours, modal on the dialog's window (or the page that asks). A picker writes
+// into a setting only what was chosen, so cancelling changes nothing.
 
 #include "platform/DatePicker.h"
 

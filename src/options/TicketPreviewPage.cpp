@@ -231,7 +231,8 @@ void TicketPreviewPage::choosePlugin()
 {
     const QString filter = QStringLiteral("整理券プラグイン(*.4RI)") + QChar(0) + QStringLiteral("*.4RI")
         + QChar(0) + QChar(0);
-    const QString path = m_pickers.chooseFile(this, filter, QStringLiteral("プラグインの選択"), m_pluginPath->text());
+    const QString path
+        = m_pickers.chooseFile(this, filter, QStringLiteral("プラグインの選択"), m_pluginPath->text());
     if (path.isEmpty()) return;
     if (m_plugin.choose(path)) {
         m_pluginPath->setText(path);

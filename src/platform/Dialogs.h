@@ -1,8 +1,9 @@
 #pragma once
 // Every box and picker a part of the program shows, as one interface: messages (OK only),
 // yes/no questions, the question about unsaved changes, the number prompt, and the colour, file
-// (to open and to save), folder and date pickers with the folder opener. The system's widgets implement it (SystemDialogs); a scripted run has its own that shows
-// nothing and sends the messages to standard error; tests record what they were asked.
+// (to open and to save), folder and date pickers with the folder opener. The system's widgets implement it
+// (SystemDialogs); a scripted run has its own that shows nothing and sends the messages to standard error;
+// tests record what they were asked.
 
 #include "platform/DatePicker.h"
 

@@ -158,7 +158,8 @@ void RecordingDialog::accept()
     Container named = s.container;
     if (s.path.isEmpty() || !recording::containerForPath(s.path, &named) || named != s.container) {
         m_dialogs.message(this, IDialogs::Icon::Warning, QStringLiteral("録画"),
-            QStringLiteral("ファイル名は %1 で終わるものにしてください。").arg(recording::fileEnding(s.container)));
+            QStringLiteral("ファイル名は %1 で終わるものにしてください。")
+                .arg(recording::fileEnding(s.container)));
         return;
     }
     QDialog::accept();

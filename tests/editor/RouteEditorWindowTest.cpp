@@ -259,7 +259,8 @@ TEST_F(RouteEditorProgram, TheCsvPickersOpenInTheFareDataFolder)
             // Export names the route's file; import selects it when it is there, else opens in
             // the folder.
             const bool named = csvThere || exporting;
-            EXPECT_EQ(named ? startInfo.absolutePath() : startInfo.absoluteFilePath(), fares) << start.toStdString();
+            EXPECT_EQ(named ? startInfo.absolutePath() : startInfo.absoluteFilePath(), fares)
+                << start.toStdString();
             if (named) {
                 EXPECT_EQ(startInfo.absoluteFilePath(), csv);
             }

@@ -1,8 +1,8 @@
 // The ticket-preview page: property lines, choosing, rejecting, cancelling and clearing a
 // plug-in, the preview switch and the fixed date, against a fake console.
 
-#include "options/OptionPickers.h"
 #include "options/TicketPreviewPage.h"
+#include "options/OptionPickers.h"
 #include "platform/Clock.h"
 #include "settings/OptionStore.h"
 #include "tests/support/FakeDialogs.h"
@@ -200,7 +200,8 @@ TEST_F(PageFixture, RejectedFileAfterAGoodOneKeepsTheGoodOneButEmptiesCompanies)
     const QStringList lines = items(page.pluginPropertiesList());
     choose(files.write(u"broken.4RI"_s, "not a plug-in"));
     EXPECT_EQ(errors,
-        QStringList({u"critical プラグインロードエラー|指定したファイルはプラグインでないか、内容が不正です"_s}));
+        QStringList(
+            {u"critical プラグインロードエラー|指定したファイルはプラグインでないか、内容が不正です"_s}));
     EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {&page});
     EXPECT_EQ(page.pluginPathEdit()->text(), good);
     EXPECT_EQ(store.ticketPreview.pluginPath, good);

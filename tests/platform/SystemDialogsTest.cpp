@@ -63,7 +63,8 @@ TEST(SystemDialogsTest, AMessagesLineEndsAreShownAsTheDialogsWereMadeTo)
     };
     const Case cases[] = {
         {SystemDialogs::LineEnds::AsGiven, text},
-        {SystemDialogs::LineEnds::CrLfAsLf, QStringLiteral("エラー Code:75\n内容:設定ファイルを書き込めません。")},
+        {SystemDialogs::LineEnds::CrLfAsLf,
+            QStringLiteral("エラー Code:75\n内容:設定ファイルを書き込めません。")},
     };
     for (const Case& c : cases) {
         SystemDialogs dialogs(nullptr, c.lineEnds);

@@ -276,8 +276,8 @@ TEST(RecordingDialogTest, AFileNotEndingAsTheFormatIsRefusedWithAWarning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         FakeDialogs dialogs;
-        RecordingDialog dialog(
-            {497, 260}, {Container::Mp4, PictureSize::Board, 30, QStringLiteral("/tmp/v/start.mp4")}, dialogs);
+        RecordingDialog dialog({497, 260},
+            {Container::Mp4, PictureSize::Board, 30, QStringLiteral("/tmp/v/start.mp4")}, dialogs);
         dialog.fileEdit()->setText(c.path);
         dialog.accept();
         if (c.warning) {

@@ -43,7 +43,8 @@ struct FakeDialogs : IDialogs {
         calls.push_back({QStringLiteral("file"), title, filter, start});
         return next();
     }
-    QString chooseSaveFile(QWidget*, const QString& filter, const QString& start, const QString& title) override
+    QString chooseSaveFile(
+        QWidget*, const QString& filter, const QString& start, const QString& title) override
     {
         calls.push_back({QStringLiteral("save"), title, filter, start});
         return next();
@@ -87,10 +88,11 @@ struct FakeDialogs : IDialogs {
         answers.pop_front();
         return yes;
     }
-    std::optional<int> askNumber(
-        QWidget* owner, const QString& title, const QString& label, int value, int min, int max, int step) override
+    std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value,
+        int min, int max, int step) override
     {
-        prompts << QStringLiteral("%1|%2|%3|%4..%5|%6").arg(title, label).arg(value).arg(min).arg(max).arg(step);
+        prompts
+            << QStringLiteral("%1|%2|%3|%4..%5|%6").arg(title, label).arg(value).arg(min).arg(max).arg(step);
         promptLabels << label;
         owners.push_back(owner);
         if (numbers.empty()) return std::nullopt;
