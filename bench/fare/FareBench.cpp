@@ -62,8 +62,13 @@ struct NullDialogs : IDialogs {
     void message(QWidget*, Icon, const QString&, const QString&) override { }
     bool ask(QWidget*, const QString&, const QString&, bool) override { return false; }
     SaveAnswer askSave(QWidget*, const QString&, const QString&) override { return SaveAnswer::Cancel; }
+    std::optional<int> askNumber(QWidget*, const QString&, const QString&, int, int, int, int) override
+    {
+        return std::nullopt;
+    }
     qint32 chooseColour(QWidget*, qint32&, std::array<qint32, 17>&) override { return 0; }
     QString chooseFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     qint32 chooseDate(QWidget*, DateRecord&) override { return 0; }
     void openFolder(const QString&) override { }

@@ -241,6 +241,11 @@ struct FareboardApp::Parts {
     std::unique_ptr<IDialogs> scriptedDialogs;
     // Every other part's boxes, questions and pickers (a scripted run's show nothing).
     IDialogs& dialogs;
+    // The settings file's message on the screen: a box without an owner, its text's CR LF line
+    // ends shown as LF. A scripted run's message and a test's dialogs take it as they take the
+    // others' (settingsDialogs).
+    SystemDialogs settingsFileBoxes {nullptr, SystemDialogs::LineEnds::CrLfAsLf};
+    IDialogs& settingsDialogs;
     // The ticket plug-in selected, which the console's company list and preview size follow.
     TicketPluginSelection ticketPlugin;
     Announcer announcer;
@@ -287,6 +292,7 @@ struct FareboardApp::Parts {
         , systemDialogs(&console)
         , screenDialogs(config.dialogs ? *config.dialogs : systemDialogs)
         , dialogs(configuredDialogs(config, screenDialogs, scriptedDialogs))
+        , settingsDialogs(config.messages || config.dialogs ? dialogs : settingsFileBoxes)
         , ticketPlugin(ticketPlugins)
         , announcer(store, sound, speech, console)
         , entry(store, sound)
@@ -312,6 +318,8 @@ struct FareboardApp::Parts {
         connectBoard();
         board.setDialogs(dialogs);
         recording.setDialogs(dialogs);
+        // The recording dialog is opened only by the operator: its picker and warning on the screen.
+        recording.setScreenDialogs(screenDialogs);
         rideActions.setDialogs(dialogs);
         // The routes' own entries, after the view, the ride and the recording.
         auto* routesGroup = new QAction(&board);
@@ -326,11 +334,8 @@ struct FareboardApp::Parts {
 
     SettingsStorageLinks storageLinks()
     {
-        std::function<void(const QString&)> message;
-        if (config.messages)
-            message = [this](const QString& text) { config.messages(QStringLiteral("ミモザ"), text); };
         return SettingsStorageLinks {
-            store, backlight, ticketPlugin, console, board, std::move(message), config.settingsPath};
+            store, backlight, ticketPlugin, console, board, settingsDialogs, config.settingsPath};
     }
 
     // The values before the settings file is read: the options pages' (today's date as the fixed

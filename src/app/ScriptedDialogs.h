@@ -2,7 +2,7 @@
 // The boxes and pickers of a scripted run: nothing is shown. A message goes to the run's
 // messages (AppConfig::messages, standard error through ScriptedReport, so the run ends with a
 // non-zero status); a question is said there too and answered No (Cancel when it is about
-// unsaved changes: nothing written, nothing lost); every picker is cancelled.
+// unsaved changes: nothing written, nothing lost); every number prompt and picker is cancelled.
 
 #include "platform/Dialogs.h"
 
@@ -32,8 +32,13 @@ public:
         m_messages(title, question);
         return SaveAnswer::Cancel;
     }
+    std::optional<int> askNumber(QWidget*, const QString&, const QString&, int, int, int, int) override
+    {
+        return std::nullopt;
+    }
     qint32 chooseColour(QWidget*, qint32&, std::array<qint32, 17>&) override { return 0; }
     QString chooseFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     qint32 chooseDate(QWidget*, DateRecord&) override { return 0; }
     void openFolder(const QString&) override { }

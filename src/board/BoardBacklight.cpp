@@ -99,11 +99,9 @@ QString backlightErrorText(int number)
     return QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(number) + explanation;
 }
 
-BoardBacklight::BoardBacklight(
-    BacklightState& state, OptionStore& store, DisplayBoardWindow& board, ErrorBox errorBox)
+BoardBacklight::BoardBacklight(BacklightState& state, OptionStore& store, DisplayBoardWindow& board)
     : m_store(store)
     , m_board(board)
-    , m_errorBox(std::move(errorBox))
 {
     connect(&state, &BacklightState::selected, this, &BoardBacklight::show);
 }
@@ -130,13 +128,8 @@ void BoardBacklight::show(BacklightLevel level)
         error = 7;
     }
 
-    if (error != 0) {
-        const QString title = QStringLiteral("エラー");
-        const QString text = backlightErrorText(error);
-        if (m_errorBox)
-            m_errorBox(title, text);
-        else
-            m_board.dialogs().message(&m_board, IDialogs::Icon::Critical, title, text);
-    }
+    if (error != 0)
+        m_board.dialogs().message(
+            &m_board, IDialogs::Icon::Critical, QStringLiteral("エラー"), backlightErrorText(error));
     m_board.setLabelColour(colour);
 }

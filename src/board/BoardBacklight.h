@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class DisplayBoardWindow;
 class OptionStore;
@@ -29,12 +28,9 @@ QString backlightErrorText(int number);
 class BoardBacklight final : public QObject {
     Q_OBJECT
 public:
-    using ErrorBox = std::function<void(const QString& title, const QString& text)>;
-
-    // Follows state's selected() from now on. errorBox: the message box (default: a
-    // critical box of the board's dialogs).
-    BoardBacklight(
-        BacklightState& state, OptionStore& store, DisplayBoardWindow& board, ErrorBox errorBox = {});
+    // Follows state's selected() from now on. A picture that cannot be shown is said in a
+    // critical box of the board's dialogs (DisplayBoardWindow::dialogs), over the board.
+    BoardBacklight(BacklightState& state, OptionStore& store, DisplayBoardWindow& board);
 
 private:
     // The picture and label colour of level, read from the options at this moment.
@@ -42,5 +38,4 @@ private:
 
     OptionStore& m_store;
     DisplayBoardWindow& m_board;
-    ErrorBox m_errorBox;
 };

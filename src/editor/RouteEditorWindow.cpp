@@ -14,10 +14,8 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -578,34 +576,31 @@ int RouteEditorWindow::currentLineRow() const
 
 void RouteEditorWindow::askRoute(bool fresh)
 {
-    bool ok = false;
-    const int route = QInputDialog::getInt(this, kCaption,
+    const std::optional<int> route = m_dialogs.askNumber(this, kCaption,
         fresh ? QStringLiteral("新しく作る系統の番号：") : QStringLiteral("開く系統の番号："),
-        m_document->routeNumber(), 0, kMaxRouteNumber, 1, &ok);
-    if (!ok) return;
+        m_document->routeNumber(), 0, kMaxRouteNumber, 1);
+    if (!route) return;
     if (fresh)
-        newRoute(route);
+        newRoute(*route);
     else
-        openRoute(route);
+        openRoute(*route);
 }
 
 void RouteEditorWindow::askFlatFare()
 {
-    bool ok = false;
-    const int fare
-        = QInputDialog::getInt(this, kCaption, QStringLiteral("均一運賃（円）："), 200, -1, 32767, 10, &ok);
-    if (ok) applyFlatFare(qint16(fare));
+    const std::optional<int> fare
+        = m_dialogs.askNumber(this, kCaption, QStringLiteral("均一運賃（円）："), 200, -1, 32767, 10);
+    if (fare) applyFlatFare(qint16(*fare));
 }
 
 void RouteEditorWindow::askZoneFares()
 {
-    bool ok = false;
-    const int base
-        = QInputDialog::getInt(this, kCaption, QStringLiteral("初乗り運賃（円）："), 160, 0, 32767, 10, &ok);
-    if (!ok) return;
-    const int step = QInputDialog::getInt(
-        this, kCaption, QStringLiteral("整理券の区間ごとの加算（円）："), 20, -32768, 32767, 10, &ok);
-    if (ok) applyZoneFares(qint16(base), qint16(step));
+    const std::optional<int> base
+        = m_dialogs.askNumber(this, kCaption, QStringLiteral("初乗り運賃（円）："), 160, 0, 32767, 10);
+    if (!base) return;
+    const std::optional<int> step = m_dialogs.askNumber(
+        this, kCaption, QStringLiteral("整理券の区間ごとの加算（円）："), 20, -32768, 32767, 10);
+    if (step) applyZoneFares(qint16(*base), qint16(*step));
 }
 
 void RouteEditorWindow::askFill()
@@ -616,11 +611,10 @@ void RouteEditorWindow::askFill()
         warn(QStringLiteral("埋める運賃の列（整理券番号の列）を選んでください。"));
         return;
     }
-    bool ok = false;
-    const int value = QInputDialog::getInt(this, kCaption,
+    const std::optional<int> value = m_dialogs.askNumber(this, kCaption,
         QStringLiteral("整理券 %1 の列に入れる運賃（円）：").arg(position), current.data().toInt(), -32768,
-        32767, 10, &ok);
-    if (!ok) return;
+        32767, 10);
+    if (!value) return;
     // The selected stops, or all of them.
     int first = 0;
     int last = m_stopModel->rowCount() - 1;
@@ -633,7 +627,7 @@ void RouteEditorWindow::askFill()
             last = std::max(last, i.row());
         }
     }
-    fillFarePosition(position, qint16(value), first, last);
+    fillFarePosition(position, qint16(*value), first, last);
 }
 
 QString RouteEditorWindow::csvBesideFares() const
@@ -646,8 +640,10 @@ void RouteEditorWindow::askImport()
 {
     // At the route's own CSV in the fare-data folder when there is one, else in that folder.
     const QString start = pickerStart(csvBesideFares(), m_store.folders.fares);
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("運賃 CSV を読み込む"), start,
-        QStringLiteral("運賃 CSV (*.csv);;すべてのファイル (*)"));
+    const QString path = m_dialogs.chooseFile(this,
+        QStringLiteral("運賃 CSV (*.csv)") + QChar(0) + QStringLiteral("*.csv") + QChar(0)
+            + QStringLiteral("すべてのファイル (*)") + QChar(0) + QStringLiteral("*") + QChar(0) + QChar(0),
+        start, QStringLiteral("運賃 CSV を読み込む"));
     if (!path.isEmpty()) importCsv(path);
 }
 
@@ -655,7 +651,8 @@ void RouteEditorWindow::askExport()
 {
     const QString name = QStringLiteral("%1.csv").arg(m_document->routeNumber());
     const QString folder = pickerStart(QString(), m_store.folders.fares);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("運賃 CSV に書き出す"),
-        folder.isEmpty() ? name : QDir(folder).filePath(name), QStringLiteral("運賃 CSV (*.csv)"));
+    const QString path = m_dialogs.chooseSaveFile(this,
+        QStringLiteral("運賃 CSV (*.csv)") + QChar(0) + QStringLiteral("*.csv") + QChar(0) + QChar(0),
+        folder.isEmpty() ? name : QDir(folder).filePath(name), QStringLiteral("運賃 CSV に書き出す"));
     if (!path.isEmpty()) exportCsv(path);
 }

@@ -43,6 +43,16 @@ QString OptionPickers::chooseFile(
     return m_pickers->chooseFile(owner, filter, pickerStart(current, m_store.folders.fares), title);
 }
 
+qint32 OptionPickers::chooseDate(QWidget* owner, DateRecord& date)
+{
+    return m_pickers->chooseDate(owner, date);
+}
+
+void OptionPickers::showError(QWidget* owner, const QString& title, const QString& text)
+{
+    m_pickers->message(owner, IDialogs::Icon::Critical, title, text);
+}
+
 void OptionPickers::openFolder(const QString& folder)
 {
     m_pickers->openFolder(folder);

@@ -1,7 +1,9 @@
 #pragma once
-// The pickers of the options pages over IDialogs: their titles and file types, the store's
-// custom colours, modal on the dialog's window. A picker writes into a setting only what was
-// chosen, so cancelling changes nothing.
+// The pickers and the error box of the options pages over IDialogs: their titles and file
+// types, the store's custom colours, modal on the dialog's window (or the page that asks). A picker writes
+// into a setting only what was chosen, so cancelling changes nothing.
+
+#include "platform/DatePicker.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,10 @@ public:
     // A file of the types in filter (the Windows form); empty when cancelled.
     QString chooseFile(
         QWidget* owner, const QString& filter, const QString& title, const QString& current = QString());
+    // The date picker over owner: non-zero = chosen and date filled in, 0 = cancelled.
+    qint32 chooseDate(QWidget* owner, DateRecord& date);
+    // A critical box with OK over owner.
+    void showError(QWidget* owner, const QString& title, const QString& text);
     // Shows folder in the system's file browser; failures are silent.
     void openFolder(const QString& folder);
 

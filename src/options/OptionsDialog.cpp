@@ -78,11 +78,7 @@ OptionsDialog::OptionsDialog(OptionStore& store, TicketPluginSelection& plugin, 
     m_digitsPage = new DigitsPage(m_store, m_pickers);
     m_stopNamePage = new StopNamePage(m_store, m_pickers);
     m_soundsPage = new SoundsPage(m_store, m_pickers);
-    m_ticketPreviewPage = new TicketPreviewPage(m_store, m_plugin);
-    m_ticketPreviewPage->setFilePicker(
-        [this](QWidget* owner, const QString& filter, const QString& title, const QString& current) {
-            return m_pickers.chooseFile(owner, filter, title, current);
-        });
+    m_ticketPreviewPage = new TicketPreviewPage(m_store, m_plugin, m_pickers);
     m_pages
         = {m_dataFoldersPage, m_boardPage, m_digitsPage, m_stopNamePage, m_soundsPage, m_ticketPreviewPage};
     addPages();

@@ -2,10 +2,11 @@
 
 #include "platform/AccessibleValue.h"
 
+#include "options/OptionPickers.h"
 #include "options/PageControls.h"
 #include "options/SchemaBinder.h"
 #include "platform/Clock.h"
-#include "platform/Pickers.h"
+#include "platform/DatePicker.h"
 #include "settings/OptionStore.h"
 #include "ticket/TicketPluginSelection.h"
 
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,10 +38,12 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& geometry, b
 
 } // namespace
 
-TicketPreviewPage::TicketPreviewPage(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent)
+TicketPreviewPage::TicketPreviewPage(
+    OptionStore& store, TicketPluginSelection& plugin, OptionPickers& pickers, QWidget* parent)
     : QGroupBox(QStringLiteral("整理券プレビュー"), parent)
     , m_store(store)
     , m_plugin(plugin)
+    , m_pickers(pickers)
     , m_binder(new SchemaBinder(store, nullptr, this))
 {
     setObjectName(QStringLiteral("Frame1(5)"));
@@ -49,15 +51,6 @@ TicketPreviewPage::TicketPreviewPage(OptionStore& store, TicketPluginSelection& 
     setAccessibleDescription(
         QStringLiteral("整理券の見本を表示する機能と、その整理券プラグイン・日付を決めるページ"));
     setFixedSize(optionpage::kPageWidth, optionpage::kPageHeight);
-
-    m_filePicker = [](QWidget* owner, const QString& filter, const QString& title, const QString& current) {
-        return chooseFile(owner, filter, pickerStart(current, QString()), title);
-    };
-    m_datePicker = [](QWidget* owner, DateRecord& date) { return pickDate(owner, date); };
-    m_errorReporter = [](QWidget* owner, const QString& title, const QString& text) {
-        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, owner);
-        box.exec();
-    };
 
     m_previewEnabled = new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), this);
     m_previewEnabled->setObjectName(QStringLiteral("chkUseSeiriPrev"));
@@ -238,13 +231,14 @@ void TicketPreviewPage::choosePlugin()
 {
     const QString filter = QStringLiteral("整理券プラグイン(*.4RI)") + QChar(0) + QStringLiteral("*.4RI")
         + QChar(0) + QChar(0);
-    const QString path = m_filePicker(this, filter, QStringLiteral("プラグインの選択"), m_pluginPath->text());
+    const QString path
+        = m_pickers.chooseFile(this, filter, QStringLiteral("プラグインの選択"), m_pluginPath->text());
     if (path.isEmpty()) return;
     if (m_plugin.choose(path)) {
         m_pluginPath->setText(path);
         return;
     }
-    m_errorReporter(this, QStringLiteral("プラグインロードエラー"),
+    m_pickers.showError(this, QStringLiteral("プラグインロードエラー"),
         QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
 }
 
@@ -258,6 +252,6 @@ void TicketPreviewPage::clearPlugin()
 void TicketPreviewPage::chooseFixedDate()
 {
     DateRecord date {};
-    if (m_datePicker(this, date) == 0) return;
+    if (m_pickers.chooseDate(this, date) == 0) return;
     m_binder->setText(m_fixedDate, dateCaption(date.year, date.month, date.day));
 }

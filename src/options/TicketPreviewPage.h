@@ -6,11 +6,10 @@
 // plug-in and date frames are shown and enabled while the preview is switched on.
 
 #include <QGroupBox>
-#include <functional>
 
-#include "platform/DatePicker.h"
 #include "ticket/TicketPlugin.h"
 
+class OptionPickers;
 class OptionStore;
 class IClock;
 class TicketPluginSelection;
@@ -27,24 +26,14 @@ class SchemaBinder;
 class TicketPreviewPage : public QGroupBox {
     Q_OBJECT
 public:
-    // The file picker: (owner, filter in the Windows form, title) -> path, empty when cancelled.
-    // (owner, filter, title, the current file or empty)
-    using FilePicker = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
-    // The date picker: pickDate's contract.
-    using DatePicker = std::function<qint32(QWidget*, DateRecord&)>;
-    // The error message of a rejected plug-in: (owner, title, text).
-    using ErrorReporter = std::function<void(QWidget*, const QString&, const QString&)>;
-
-    // plugin: the program's plug-in selection (not owned), which the console follows too.
-    TicketPreviewPage(OptionStore& store, TicketPluginSelection& plugin, QWidget* parent = nullptr);
+    // plugin: the program's plug-in selection (not owned), which the console follows too;
+    // pickers (not owned): the plug-in's file picker, the date picker and the box that rejects
+    // a file, over the page.
+    TicketPreviewPage(
+        OptionStore& store, TicketPluginSelection& plugin, OptionPickers& pickers, QWidget* parent = nullptr);
 
     // Shows the store's values and re-runs the enabling rule (after the settings are restored).
     void syncFromStore();
-
-    // The pickers default to chooseFile, pickDate and a critical message box.
-    void setFilePicker(FilePicker picker) { m_filePicker = std::move(picker); }
-    void setDatePicker(DatePicker picker) { m_datePicker = std::move(picker); }
-    void setErrorReporter(ErrorReporter reporter) { m_errorReporter = std::move(reporter); }
 
     // The fixed-date caption "yyyy/mm/dd" (year in decimal, month and day two digits).
     static QString dateCaption(int year, int month, int day);
@@ -81,9 +70,7 @@ private:
 
     OptionStore& m_store;
     TicketPluginSelection& m_plugin;
-    FilePicker m_filePicker;
-    DatePicker m_datePicker;
-    ErrorReporter m_errorReporter;
+    OptionPickers& m_pickers;
     SchemaBinder* m_binder;
 
     QCheckBox* m_previewEnabled = nullptr;

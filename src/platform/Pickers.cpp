@@ -58,6 +58,12 @@ QString chooseFile(QWidget* owner, const QString& filter, const QString& initial
         nullptr, QFileDialog::DontUseNativeDialog);
 }
 
+QString chooseSaveFile(QWidget* owner, const QString& filter, const QString& start, const QString& title)
+{
+    return QFileDialog::getSaveFileName(
+        owner, title, start, windowsFilterToNameFilters(filter).join(QStringLiteral(";;")));
+}
+
 QString chooseFolder(QWidget* owner, const QString& title, const QString& start)
 {
     return QFileDialog::getExistingDirectory(owner, title, start);

@@ -19,6 +19,10 @@ qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& cust
 // windowsFilterToNameFilters). Returns the chosen path, or an empty text when cancelled.
 QString chooseFile(QWidget* owner, const QString& filter, const QString& initialName, const QString& title);
 
+// The system's save-file picker, opened at start (a file's name there is the name offered).
+// filter is in the Windows form. Returns the chosen path, or an empty text when cancelled.
+QString chooseSaveFile(QWidget* owner, const QString& filter, const QString& start, const QString& title);
+
 // Folder picker, opened at start. Returns the chosen folder, or an empty text when cancelled.
 QString chooseFolder(QWidget* owner, const QString& title, const QString& start = QString());
 

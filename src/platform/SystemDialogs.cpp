@@ -3,6 +3,7 @@
 #include "platform/FolderBrowser.h"
 #include "platform/Pickers.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -26,7 +27,9 @@ QMessageBox::Icon boxIcon(IDialogs::Icon icon)
 
 void SystemDialogs::message(QWidget* owner, Icon icon, const QString& title, const QString& text)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, ownerOr(owner));
+    QString shown = text;
+    if (m_lineEnds == LineEnds::CrLfAsLf) shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(boxIcon(icon), title, shown, QMessageBox::Ok, ownerOr(owner));
     box.exec();
 }
 
@@ -52,6 +55,15 @@ IDialogs::SaveAnswer SystemDialogs::askSave(QWidget* owner, const QString& title
     }
 }
 
+std::optional<int> SystemDialogs::askNumber(
+    QWidget* owner, const QString& title, const QString& label, int value, int min, int max, int step)
+{
+    bool ok = false;
+    const int number = QInputDialog::getInt(ownerOr(owner), title, label, value, min, max, step, &ok);
+    if (!ok) return std::nullopt;
+    return number;
+}
+
 qint32 SystemDialogs::chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)
 {
     return ::chooseColour(ownerOr(owner), colour, customColours);
@@ -61,6 +73,12 @@ QString SystemDialogs::chooseFile(
     QWidget* owner, const QString& filter, const QString& initialName, const QString& title)
 {
     return ::chooseFile(ownerOr(owner), filter, initialName, title);
+}
+
+QString SystemDialogs::chooseSaveFile(
+    QWidget* owner, const QString& filter, const QString& start, const QString& title)
+{
+    return ::chooseSaveFile(ownerOr(owner), filter, start, title);
 }
 
 QString SystemDialogs::chooseFolder(QWidget* owner, const QString& title, const QString& start)

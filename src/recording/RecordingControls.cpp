@@ -20,7 +20,7 @@ RecordingControls::RecordingControls(
           }))
 {
     m_dialog = [this](recording::RecordingSettings& settings) {
-        RecordingDialog dialog(m_board.size(), settings, &m_board);
+        RecordingDialog dialog(m_board.size(), settings, *m_screenDialogs, &m_board);
         dialog.setRideOffered(rideOffered());
         if (dialog.exec() != QDialog::Accepted) return false;
         settings = dialog.settings();

@@ -57,6 +57,9 @@ public:
     // --- replacements for tests --------------------------------------------------------------
     // The boxes (warnings over the board; default: the system's). Not owned.
     void setDialogs(IDialogs& dialogs) { m_dialogs = &dialogs; }
+    // The recording dialog's save picker and warning (default: the system's): on the screen
+    // even in a scripted run, as only the operator opens that dialog. Not owned.
+    void setScreenDialogs(IDialogs& dialogs) { m_screenDialogs = &dialogs; }
     void setSettingsDialog(SettingsDialog dialog) { m_dialog = std::move(dialog); }
 
     // The automatic ride, for a recording of a whole route in one go: start returns why the ride
@@ -83,6 +86,7 @@ private:
     recording::RecordingSettings m_last;
     SystemDialogs m_systemDialogs;
     IDialogs* m_dialogs = &m_systemDialogs;
+    IDialogs* m_screenDialogs = &m_systemDialogs;
     SettingsDialog m_dialog;
     QAction* m_record = nullptr;
     QAction* m_status = nullptr;

@@ -1,16 +1,16 @@
 #include "recording/RecordingDialog.h"
 
+#include "platform/Dialogs.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -18,8 +18,9 @@ using recording::Container;
 using recording::PictureSize;
 
 RecordingDialog::RecordingDialog(
-    QSize boardSize, const recording::RecordingSettings& settings, QWidget* parent)
+    QSize boardSize, const recording::RecordingSettings& settings, IDialogs& dialogs, QWidget* parent)
     : QDialog(parent)
+    , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("recordingDialog"));
     setWindowTitle(QStringLiteral("録画"));
@@ -84,9 +85,6 @@ RecordingDialog::RecordingDialog(
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("録画せずに閉じます"));
     form->addRow(buttons);
 
-    m_picker = [](QWidget* owner, const QString& start, const QString& filter) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("録画の保存先"), start, filter);
-    };
     connect(browseButton, &QPushButton::clicked, this, &RecordingDialog::browse);
     connect(m_format, &QComboBox::currentIndexChanged, this, &RecordingDialog::followFormat);
     connect(buttons, &QDialogButtonBox::accepted, this, &RecordingDialog::accept);
@@ -134,8 +132,10 @@ void RecordingDialog::followFormat()
 void RecordingDialog::browse()
 {
     const Container chosen = Container(m_format->currentData().toInt());
-    const QString filter = chosen == Container::Mp4 ? QStringLiteral("MP4 動画 (*.mp4)")
-                                                    : QStringLiteral("WebM 動画 (*.webm)");
+    // The Windows form: the description, NUL, the pattern, NUL, and one more NUL.
+    const QString filter = chosen == Container::Mp4
+        ? QStringLiteral("MP4 動画 (*.mp4)") + QChar(0) + QStringLiteral("*.mp4") + QChar(0) + QChar(0)
+        : QStringLiteral("WebM 動画 (*.webm)") + QChar(0) + QStringLiteral("*.webm") + QChar(0) + QChar(0);
     // At the file named in the box when its folder is there, else in the suggested folder.
     QString start = m_file->text().trimmed();
     const QFileInfo typed(start);
@@ -144,7 +144,7 @@ void RecordingDialog::browse()
         start = QDir(suggested.absolutePath())
                     .filePath(typed.fileName().isEmpty() ? suggested.fileName() : typed.fileName());
     }
-    const QString path = m_picker(this, start, filter);
+    const QString path = m_dialogs.chooseSaveFile(this, filter, start, QStringLiteral("録画の保存先"));
     if (path.isEmpty()) return;
     Container named = chosen;
     m_file->setText(recording::containerForPath(path, &named) && named == chosen
@@ -157,7 +157,7 @@ void RecordingDialog::accept()
     const recording::RecordingSettings s = settings();
     Container named = s.container;
     if (s.path.isEmpty() || !recording::containerForPath(s.path, &named) || named != s.container) {
-        QMessageBox::warning(this, QStringLiteral("録画"),
+        m_dialogs.message(this, IDialogs::Icon::Warning, QStringLiteral("録画"),
             QStringLiteral("ファイル名は %1 で終わるものにしてください。")
                 .arg(recording::fileEnding(s.container)));
         return;

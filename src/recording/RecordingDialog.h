@@ -5,8 +5,8 @@
 #include "recording/RecordingFormat.h"
 
 #include <QDialog>
-#include <functional>
 
+class IDialogs;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,18 +14,15 @@ class QLineEdit;
 class RecordingDialog final : public QDialog {
     Q_OBJECT
 public:
-    // Asks for a file to save to: the owner, the name to start from, the filter.
-    using SaveFilePicker = std::function<QString(QWidget*, const QString& start, const QString& filter)>;
-
     // boardSize: shown beside the board-size choice. settings: what the dialog starts from.
-    RecordingDialog(QSize boardSize, const recording::RecordingSettings& settings, QWidget* parent = nullptr);
+    // dialogs (not owned): the save picker "参照…" opens and the warning about the file's ending.
+    RecordingDialog(QSize boardSize, const recording::RecordingSettings& settings, IDialogs& dialogs,
+        QWidget* parent = nullptr);
 
     recording::RecordingSettings settings() const;
     // Offers "自動運行で終点まで録画" (when the program has the automatic ride).
     void setRideOffered(bool offered);
     QCheckBox* rideBox() const { return m_ride; }
-    // Replaces the file picker "参照…" opens (default: Qt's save dialog).
-    void setSaveFilePicker(SaveFilePicker picker) { m_picker = std::move(picker); }
 
     QComboBox* formatBox() const { return m_format; }
     QComboBox* sizeBox() const { return m_size; }
@@ -46,5 +43,5 @@ private:
     QComboBox* m_fps = nullptr;
     QLineEdit* m_file = nullptr;
     QCheckBox* m_ride = nullptr;
-    SaveFilePicker m_picker;
+    IDialogs& m_dialogs;
 };

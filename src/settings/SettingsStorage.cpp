@@ -1,6 +1,7 @@
 #include "settings/SettingsStorage.h"
 
 #include "platform/CheckedWrite.h"
+#include "platform/Dialogs.h"
 #include "platform/FileErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
@@ -12,20 +13,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
 void showMessage(const SettingsStorageLinks& links, const QString& text)
 {
-    if (links.message) {
-        links.message(text);
-        return;
-    }
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ミモザ"), shown, QMessageBox::Ok);
-    box.exec();
+    links.dialogs.message(nullptr, text);
 }
 
 } // namespace

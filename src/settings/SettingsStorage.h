@@ -12,8 +12,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
+class IDialogs;
 class OptionStore;
 class BacklightState;
 class TicketPluginSelection;
@@ -24,9 +24,9 @@ struct SettingsStorageLinks {
     TicketPluginSelection& plugin; // the restored plug-in selected
     IConsoleStateExchange& console;
     IBoardStateExchange& panel;
-    // Shows a failure text ("エラー Code:" n CR LF "内容:" description). Empty: a modal message
-    // box with only OK, no icon and the title "ミモザ".
-    std::function<void(const QString& text)> message;
+    // Shows a failure text ("エラー Code:" n CR LF "内容:" description): a message without an
+    // owner, without an icon and with the title "ミモザ".
+    IDialogs& dialogs;
     // The settings file, decided once at start-up (settingsFilePath()) and used for both
     // reading and writing. Empty: there is no file to read, and writing fails with the message.
     QString path;

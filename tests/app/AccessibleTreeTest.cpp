@@ -145,7 +145,8 @@ TEST_F(WindowTrees, TheRecordingDialogIsReadInWords)
 {
     recording::RecordingSettings settings;
     settings.path = QStringLiteral("/tmp/運行.mp4");
-    RecordingDialog dialog(QSize(640, 480), settings);
+    FakeDialogs dialogs;
+    RecordingDialog dialog(QSize(640, 480), settings, dialogs);
     dialog.setRideOffered(true);
     dialog.show();
     const QStringList problems = accessibletree::problemsIn(&dialog, true);

@@ -5,6 +5,7 @@
 #include "board/DisplayBoardWindow.h"
 #include "board/PictureData.h"
 #include "settings/OptionStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/Fifo.h"
 
 #include <QBuffer>
@@ -56,6 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        form.setDialogs(dialogs);
         form.artwork(0) = solid(497, 260, qRgb(10, 0, 0));
         form.artwork(1) = solid(497, 260, qRgb(0, 20, 0));
         form.artwork(2) = solid(497, 260, qRgb(0, 0, 30));
@@ -83,11 +85,21 @@ protected:
     QTemporaryDir dir;
     OptionStore store;
     DisplayBoardWindow form;
-    std::vector<Message> messages;
+    FakeDialogs dialogs;
     BacklightState state;
-    BoardBacklight backlight {state, store, form, [this](const QString& t, const QString& x) {
-                                  messages.push_back({t, x});
-                              }};
+    BoardBacklight backlight {state, store, form};
+
+    // The boxes the board's dialogs were asked for, each a critical box over the board.
+    std::vector<Message> messages() const
+    {
+        std::vector<Message> shown;
+        for (qsizetype i = 0; i < dialogs.texts.size(); ++i) {
+            EXPECT_TRUE(dialogs.messages[i].startsWith(QStringLiteral("critical "))) << i;
+            EXPECT_EQ(dialogs.owners[std::size_t(i)], &form) << i;
+            shown.push_back({dialogs.titles[i], dialogs.texts[i]});
+        }
+        return shown;
+    }
 };
 
 // The picture in a file's format, as bytes.
@@ -180,7 +192,7 @@ TEST_F(Backlight, builtInPicturesForEveryState)
         EXPECT_EQ(form.picture(), form.artwork(i)) << i;
         expectAllLabels(form, colours[i]);
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Backlight, perStateBuiltInIgnoresAFilledInFileName)
@@ -203,7 +215,7 @@ TEST_F(Backlight, userPictureIsShownUnscaledFromTheTopLeft)
     ASSERT_TRUE(large.save(big, "PNG"));
     perState(1, big);
     select(1);
-    ASSERT_TRUE(messages.empty());
+    ASSERT_TRUE(messages().empty());
     EXPECT_EQ(form.picture().size(), QSize(600, 300));
     QImage shot = form.grab().toImage();
     for (const QPoint p : {QPoint(2, 2), QPoint(480, 250), QPoint(300, 100)})
@@ -214,7 +226,7 @@ TEST_F(Backlight, userPictureIsShownUnscaledFromTheTopLeft)
     ASSERT_TRUE(solid(100, 50, qRgb(200, 0, 0)).save(small, "JPG"));
     perState(2, small);
     select(2);
-    ASSERT_TRUE(messages.empty());
+    ASSERT_TRUE(messages().empty());
     shot = form.grab().toImage();
     EXPECT_GT(qRed(shot.pixel(10, 10)), 150);
     EXPECT_LT(qGreen(shot.pixel(10, 10)), 60);
@@ -237,7 +249,7 @@ TEST_F(Backlight, missingOrHiddenUserFileLeavesThePictureWithoutAMessage)
         EXPECT_EQ(form.picture(), form.artwork(1));
         expectAllLabels(form, QColor(0x56, 0x34, 0x12));
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Backlight, aFileThatIsNoPictureGivesError481AndStillRecolours)
@@ -246,9 +258,9 @@ TEST_F(Backlight, aFileThatIsNoPictureGivesError481AndStillRecolours)
     write(file, "this is a text file, not a bitmap\r\n");
     perState(2, file);
     select(2);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, QStringLiteral("エラー"));
-    EXPECT_EQ(messages[0].text,
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(messages()[0].text,
         QStringLiteral("エラーです。\r\n\r\nエラーコード：481"
                        "　指定した画像の内容が不正です。この部分では扱えません。"));
     EXPECT_EQ(form.picture(), form.artwork(0));
@@ -262,7 +274,7 @@ TEST_F(Backlight, indexOutsideTheThreeStatesChangesNothing)
     EXPECT_EQ(state.level(), BacklightLevel::Off);
     EXPECT_EQ(form.picture(), form.artwork(0));
     expectAllLabels(form, Qt::white);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Backlight, selectingTheLitLevelAgainTakesItsPictureAnew)
@@ -329,8 +341,8 @@ TEST_F(Backlight, aCutPictureGivesError481AndTheWindowKeepsItsPicture)
     form.setPicture(form.artwork(1));
     perState(2, file);
     select(2);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text,
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
         QStringLiteral("エラーです。\r\n\r\nエラーコード：481"
                        "　指定した画像の内容が不正です。この部分では扱えません。"));
     EXPECT_EQ(form.picture(), form.artwork(1));

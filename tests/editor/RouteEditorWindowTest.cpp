@@ -27,8 +27,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QInputDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -106,17 +105,11 @@ protected:
         ASSERT_NE(a, nullptr) << name;
         a->trigger();
     }
-    // Answers the coming number prompts in turn, recording their labels.
-    static void answerPrompts(QList<int> values, QStringList* labels)
+    // Answers the coming number prompts in turn (their labels are in dialogs.promptLabels).
+    void answerPrompts(const QList<int>& values)
     {
-        QTimer::singleShot(0, [values, labels]() mutable {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            *labels << dialog->labelText();
-            dialog->setIntValue(values.takeFirst());
-            if (!values.isEmpty()) answerPrompts(values, labels);
-            dialog->accept();
-        });
+        for (const int value : values)
+            dialogs.numbers.push_back(value);
     }
     // The text of the last message box, and of the last question without its title.
     QString lastMessage() const { return dialogs.texts.isEmpty() ? QString() : dialogs.texts.last(); }
@@ -171,13 +164,13 @@ TEST_F(RouteEditorProgram, ANewTenStopRouteIsMadeSavedAndRiddenOnTheBoard)
                     .toString()
                     .contains(QStringLiteral("スクロール")));
 
-    QStringList prompts;
-    answerPrompts({200}, &prompts);
+    const QStringList& prompts = dialogs.promptLabels;
+    answerPrompts({200});
     click("flatFareButton");
     EXPECT_EQ(stops->model()->index(4, StopTableModel::fareColumn(1)).data().toInt(), 200);
     EXPECT_EQ(stops->model()->index(4, StopTableModel::fareColumn(5)).data().toInt(), 200);
     EXPECT_EQ(stops->model()->index(4, StopTableModel::fareColumn(6)).data().toInt(), 0);
-    answerPrompts({160, 20}, &prompts);
+    answerPrompts({160, 20});
     click("zoneFareButton");
     EXPECT_EQ(prompts,
         (QStringList {QStringLiteral("均一運賃（円）："), QStringLiteral("初乗り運賃（円）："),
@@ -254,20 +247,22 @@ TEST_F(RouteEditorProgram, TheCsvPickersOpenInTheFareDataFolder)
         }
         for (const char* action : {"importCsvAction", "exportCsvAction"}) {
             SCOPED_TRACE(action);
-            QString opened;
-            QStringList selected;
-            QTimer::singleShot(0, [&] {
-                auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(d, nullptr);
-                opened = d->directory().absolutePath();
-                selected = d->selectedFiles();
-                d->reject();
-            });
+            dialogs.calls.clear();
             trigger(action);
-            EXPECT_EQ(opened, fares);
-            // Export names the route's file; import selects it when it is there.
-            if (csvThere || QLatin1String(action) == QLatin1String("exportCsvAction")) {
-                EXPECT_EQ(selected, QStringList {csv});
+            ASSERT_EQ(dialogs.calls.size(), 1u);
+            const bool exporting = QLatin1String(action) == QLatin1String("exportCsvAction");
+            EXPECT_EQ(dialogs.calls[0].kind, exporting ? QStringLiteral("save") : QStringLiteral("file"));
+            EXPECT_EQ(dialogs.calls[0].title,
+                exporting ? QStringLiteral("運賃 CSV に書き出す") : QStringLiteral("運賃 CSV を読み込む"));
+            const QString start = dialogs.calls[0].start;
+            const QFileInfo startInfo(start);
+            // Export names the route's file; import selects it when it is there, else opens in
+            // the folder.
+            const bool named = csvThere || exporting;
+            EXPECT_EQ(named ? startInfo.absolutePath() : startInfo.absoluteFilePath(), fares)
+                << start.toStdString();
+            if (named) {
+                EXPECT_EQ(startInfo.absoluteFilePath(), csv);
             }
         }
     }

@@ -2,8 +2,10 @@
 // plug-in, the preview switch and the fixed date, against a fake console.
 
 #include "options/TicketPreviewPage.h"
+#include "options/OptionPickers.h"
 #include "platform/Clock.h"
 #include "settings/OptionStore.h"
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/OptionsFixtures.h"
 #include "tests/support/PluginFixture.h"
 #include "ticket/PluginCache.h"
@@ -56,34 +58,28 @@ struct PageFixture : ::testing::Test {
     FakeTicketConsole console;
     ticket::PluginCache plugins;
     TicketPluginSelection plugin {plugins};
-    TicketPreviewPage page {store, plugin};
+    FakeDialogs dialogs;
+    OptionPickers pickers {store, nullptr};
+    TicketPreviewPage page {store, plugin, pickers};
     PluginFiles files;
-    QString picked;
-    int pickerCalls = 0;
-    QString pickerFilter, pickerTitle, pickerCurrent;
-    QStringList errors;
+    // The plug-in file picker's calls and the boxes shown ("title|text", the icon's name before).
+    const std::vector<FakeDialogs::Call>& pickerCalls = dialogs.calls;
+    const QStringList& errors = dialogs.messages;
 
     void SetUp() override
     {
+        pickers.setPickers(&dialogs);
         ticket::followSelection(plugin, console);
-        page.setFilePicker(
-            [this](QWidget*, const QString& filter, const QString& title, const QString& current) {
-                ++pickerCalls;
-                pickerCurrent = current;
-                pickerFilter = filter;
-                pickerTitle = title;
-                return picked;
-            });
-        page.setErrorReporter(
-            [this](QWidget*, const QString& title, const QString& text) { errors << title + u'|' + text; });
     }
     // The plug-in frame, and so its buttons, can only be used while the preview is on.
     void choose(const QString& path)
     {
         if (!page.previewEnabledCheck()->isChecked()) page.previewEnabledCheck()->click();
-        picked = path;
+        dialogs.paths.push_back(path);
         page.choosePluginButton()->click();
     }
+    QString pickerTitle() const { return pickerCalls.empty() ? QString() : pickerCalls.back().title; }
+    QString pickerFilter() const { return pickerCalls.empty() ? QString() : pickerCalls.back().filter; }
 };
 
 } // namespace
@@ -189,8 +185,8 @@ TEST_F(PageFixture, ChooseAGoodPluginTakesItsPath)
     console.list.addItem(u"古い社名"_s);
     const QString path = files.write(u"full.4RI"_s, kFull);
     choose(path);
-    EXPECT_EQ(pickerTitle, u"プラグインの選択"_s);
-    EXPECT_EQ(pickerFilter, u"整理券プラグイン(*.4RI)"_s + QChar(0) + u"*.4RI"_s + QChar(0) + QChar(0));
+    EXPECT_EQ(pickerTitle(), u"プラグインの選択"_s);
+    EXPECT_EQ(pickerFilter(), u"整理券プラグイン(*.4RI)"_s + QChar(0) + u"*.4RI"_s + QChar(0) + QChar(0));
     EXPECT_EQ(page.pluginPathEdit()->text(), path);
     EXPECT_EQ(store.ticketPreview.pluginPath, path);
     EXPECT_EQ(items(console.list), QStringList({u"甲交通"_s, u"乙交通"_s, u"丙交通"_s}));
@@ -204,7 +200,9 @@ TEST_F(PageFixture, RejectedFileAfterAGoodOneKeepsTheGoodOneButEmptiesCompanies)
     const QStringList lines = items(page.pluginPropertiesList());
     choose(files.write(u"broken.4RI"_s, "not a plug-in"));
     EXPECT_EQ(errors,
-        QStringList({u"プラグインロードエラー|指定したファイルはプラグインでないか、内容が不正です"_s}));
+        QStringList(
+            {u"critical プラグインロードエラー|指定したファイルはプラグインでないか、内容が不正です"_s}));
+    EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {&page});
     EXPECT_EQ(page.pluginPathEdit()->text(), good);
     EXPECT_EQ(store.ticketPreview.pluginPath, good);
     EXPECT_EQ(items(page.pluginPropertiesList()), lines);
@@ -218,7 +216,7 @@ TEST_F(PageFixture, CancelKeepsEverything)
     const QString good = files.write(u"full.4RI"_s, kFull);
     choose(good);
     choose(QString());
-    EXPECT_EQ(pickerCalls, 2);
+    EXPECT_EQ(pickerCalls.size(), 2u);
     EXPECT_EQ(page.pluginPathEdit()->text(), good);
     EXPECT_EQ(page.pluginPropertiesList()->count(), 10);
     EXPECT_EQ(console.list.count(), 3);
@@ -288,22 +286,22 @@ TEST_F(PageFixture, FixedDateFromThePicker)
     store.ticketPreview.enabled = OptionValues::Check::Checked;
     store.ticketPreview.fixedDate = u"2020/01/01"_s;
     page.syncFromStore();
-    page.setDatePicker([](QWidget*, DateRecord& date) {
-        EXPECT_EQ(date.year, 0); // handed over zeroed
-        date.year = 2009;
-        date.month = 4;
-        date.day = 5;
-        date.dayOfWeek = 0;
-        return 1;
-    });
+    DateRecord chosen {};
+    chosen.year = 2009;
+    chosen.month = 4;
+    chosen.day = 5;
+    chosen.dayOfWeek = 0;
+    dialogs.dates.push_back(chosen);
     page.chooseDateButton()->click();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, u"date"_s);
+    EXPECT_EQ(dialogs.handedDates.at(0).year, 0); // handed over zeroed
     EXPECT_EQ(page.fixedDateLabel()->text(), u"2009/04/05"_s);
     EXPECT_EQ(store.ticketPreview.fixedDate, u"2009/04/05"_s);
 
-    page.setDatePicker([](QWidget*, DateRecord& date) {
-        date.year = 1999; // a cancelled picker's record is not looked at
-        return 0;
-    });
+    DateRecord scribbled {};
+    scribbled.year = 1999; // a cancelled picker's record is not looked at
+    dialogs.cancelledDate = scribbled;
     page.chooseDateButton()->click();
     EXPECT_EQ(store.ticketPreview.fixedDate, u"2009/04/05"_s);
 }

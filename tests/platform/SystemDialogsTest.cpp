@@ -52,6 +52,31 @@ TEST(SystemDialogsTest, AMessageHasOnlyOkNoIconAndTheProgramTitle)
     EXPECT_EQ(shown.parent, &console);
 }
 
+// A message's CR LF line ends reach the box as they are, or as LF alone where the dialogs were
+// made so (the settings file's box, which has no owner either).
+TEST(SystemDialogsTest, AMessagesLineEndsAreShownAsTheDialogsWereMadeTo)
+{
+    const QString text = QStringLiteral("エラー Code:75\r\n内容:設定ファイルを書き込めません。");
+    struct Case {
+        SystemDialogs::LineEnds lineEnds;
+        QString shownText;
+    };
+    const Case cases[] = {
+        {SystemDialogs::LineEnds::AsGiven, text},
+        {SystemDialogs::LineEnds::CrLfAsLf,
+            QStringLiteral("エラー Code:75\n内容:設定ファイルを書き込めません。")},
+    };
+    for (const Case& c : cases) {
+        SystemDialogs dialogs(nullptr, c.lineEnds);
+        Shown shown;
+        answerNextBox(QMessageBox::Ok, &shown);
+        dialogs.message(nullptr, text);
+        EXPECT_EQ(shown.text, c.shownText);
+        EXPECT_EQ(shown.title, QStringLiteral("ミモザ"));
+        EXPECT_EQ(shown.parent, nullptr);
+    }
+}
+
 TEST(SystemDialogsTest, TheQuestionAboutUnsavedChangesOffersSaveDiscardAndCancel)
 {
     struct Case {

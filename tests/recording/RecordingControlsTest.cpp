@@ -218,8 +218,9 @@ TEST_F(Board, TheMarkShowsOnTheBoardButNotInThePicture)
 
 TEST(RecordingDialogTest, TheChoicesGiveTheSettingsAndTheEndingFollowsTheFormat)
 {
+    FakeDialogs dialogs;
     RecordingDialog dialog(
-        {497, 260}, {Container::Mp4, PictureSize::Board, 30, QStringLiteral("/tmp/v/ride.mp4")});
+        {497, 260}, {Container::Mp4, PictureSize::Board, 30, QStringLiteral("/tmp/v/ride.mp4")}, dialogs);
     EXPECT_EQ(dialog.sizeBox()->itemText(0), QStringLiteral("表示器の大きさ (498 × 260)"));
     dialog.formatBox()->setCurrentIndex(1);
     EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/v/ride.webm"));
@@ -245,17 +246,49 @@ TEST(RecordingDialogTest, TheChoicesGiveTheSettingsAndTheEndingFollowsTheFormat)
     }
 
     // A name chosen without the ending gets it; a cancelled choice keeps the name.
-    QStringList picked {QStringLiteral("/tmp/w/show"), QString()};
-    dialog.setSaveFilePicker([&](QWidget*, const QString&, const QString& filter) {
-        EXPECT_TRUE(filter.contains(QStringLiteral("*.webm")));
-        return picked.takeFirst();
-    });
+    dialogs.paths = {QStringLiteral("/tmp/w/show"), QString()};
     QPushButton* browse = dialog.findChild<QPushButton*>(QStringLiteral("recordingBrowse"));
     ASSERT_NE(browse, nullptr);
     browse->click();
     EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/w/show.webm"));
     browse->click();
     EXPECT_EQ(dialog.fileEdit()->text(), QStringLiteral("/tmp/w/show.webm"));
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    for (const FakeDialogs::Call& call : dialogs.calls) {
+        EXPECT_EQ(call.kind, QStringLiteral("save"));
+        EXPECT_EQ(call.title, QStringLiteral("録画の保存先"));
+        EXPECT_TRUE(call.filter.contains(QStringLiteral("*.webm")));
+    }
+}
+
+// OK with a file whose ending is not the format's is refused with a warning over the dialog,
+// which stays open; with the right ending the dialog is accepted.
+TEST(RecordingDialogTest, AFileNotEndingAsTheFormatIsRefusedWithAWarning)
+{
+    const struct {
+        QString path;
+        const char* warning; // nullptr: accepted
+    } cases[] = {
+        {QStringLiteral("/tmp/v/ride.webm"), "warning 録画|ファイル名は .mp4 で終わるものにしてください。"},
+        {QString(), "warning 録画|ファイル名は .mp4 で終わるものにしてください。"},
+        {QStringLiteral("/tmp/v/ride.mp4"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        FakeDialogs dialogs;
+        RecordingDialog dialog({497, 260},
+            {Container::Mp4, PictureSize::Board, 30, QStringLiteral("/tmp/v/start.mp4")}, dialogs);
+        dialog.fileEdit()->setText(c.path);
+        dialog.accept();
+        if (c.warning) {
+            EXPECT_EQ(dialogs.messages, QStringList {QString::fromUtf8(c.warning)});
+            EXPECT_EQ(dialogs.owners, std::vector<QWidget*> {&dialog});
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
 }
 
 // "参照…" opens at the file named in the box when its folder is there; a name typed without a
@@ -275,14 +308,11 @@ TEST(RecordingDialogTest, TheFilePickerOpensWhereTheFileIsElseInTheSuggestedFold
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        RecordingDialog dialog({497, 260}, {Container::Mp4, PictureSize::Board, 30, c.typed});
-        QString start;
-        dialog.setSaveFilePicker([&](QWidget*, const QString& from, const QString&) {
-            start = from;
-            return QString();
-        });
+        FakeDialogs dialogs;
+        RecordingDialog dialog({497, 260}, {Container::Mp4, PictureSize::Board, 30, c.typed}, dialogs);
         dialog.findChild<QPushButton*>(QStringLiteral("recordingBrowse"))->click();
-        EXPECT_EQ(start, c.start);
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].start, c.start);
     }
 }
 

@@ -1,6 +1,7 @@
 // The settings file at start-up and close: first start, the written bytes, restoring every
 // target in its order, a value that stops the restore, a failed write and a path in another
 // script.
+#include "tests/support/FakeDialogs.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/OptionsFixtures.h"
 #include "tests/support/SmallDisk.h"
@@ -54,7 +55,8 @@ struct ProgramRun {
     FakeCtrl console;
     FixedClock clock;
     std::unique_ptr<OptionsDialog> dlg;
-    std::vector<QString> messages;
+    FakeDialogs dialogs;
+    const QStringList& messages = dialogs.texts; // the failure texts shown
     std::vector<QString> log;
 
     ProgramRun()
@@ -72,8 +74,7 @@ struct ProgramRun {
     }
     SettingsStorageLinks links(const QString& path)
     {
-        return SettingsStorageLinks {store, backlight.state, plugin, console, panel,
-            [this](const QString& m) { messages.push_back(m); }, path};
+        return SettingsStorageLinks {store, backlight.state, plugin, console, panel, dialogs, path};
     }
 };
 
@@ -376,7 +377,7 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
 
     ProgramRun run;
     EXPECT_FALSE(loadSettingsFile(run.links(path)));
-    ASSERT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:380\r\n内容:")))
         << run.messages[0].toStdString();
     EXPECT_NE(run.messages[0].indexOf(QStringLiteral("Combo1")), -1);
@@ -445,7 +446,7 @@ TEST_F(SettingsStorageFixture, AFailedWriteKeepsThePreviousFile)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
-    ASSERT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
         << run.messages[0].toStdString();
     EXPECT_EQ(readAll(path), before);
@@ -465,7 +466,7 @@ TEST_F(SettingsStorageFixture, AFullDiskKeepsThePreviousFile)
     ASSERT_TRUE(disk.fillLeavingPages(0));
     run.store.folders.fares = QStringLiteral("/lost");
     EXPECT_FALSE(saveSettingsFile(run.links(onDisk)));
-    ASSERT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].contains(fileerrors::textOf(ENOSPC))) << run.messages[0].toStdString();
     EXPECT_EQ(readAll(onDisk), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList {QStringLiteral("fareboard.in4")});
@@ -476,7 +477,7 @@ TEST_F(SettingsStorageFixture, AnUnreadableFileShowsTheMessageAndChangesNothing)
     ASSERT_TRUE(QDir().mkpath(path)); // a folder under the settings file's name
     ProgramRun run;
     EXPECT_FALSE(loadSettingsFile(run.links(path)));
-    ASSERT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
     EXPECT_TRUE(run.log.empty());
 }
@@ -494,7 +495,7 @@ TEST_F(SettingsStorageFixture, APipeOrADeviceIsNotAFileAndNeverHangsTheStart)
         EXPECT_TRUE(fifo::endsInTime(file, [&] { loaded = loadSettingsFile(run.links(file)); }))
             << file.toStdString();
         EXPECT_FALSE(loaded);
-        ASSERT_EQ(run.messages.size(), 1u);
+        ASSERT_EQ(run.messages.size(), 1);
         EXPECT_EQ(run.messages[0],
             settingsErrorText(settingserror::kFileAccess,
                 QStringLiteral("設定ファイルを読み込めません。%1（%2）")
@@ -509,7 +510,7 @@ TEST_F(SettingsStorageFixture, APipeOrADeviceIsNotAFileAndNeverHangsTheStart)
         EXPECT_TRUE(fifo::endsInTime(file, [&] { saved = saveSettingsFile(run.links(file)); }))
             << file.toStdString();
         EXPECT_FALSE(saved);
-        ASSERT_EQ(run.messages.size(), 1u);
+        ASSERT_EQ(run.messages.size(), 1);
         EXPECT_EQ(run.messages[0],
             settingsErrorText(settingserror::kFileAccess,
                 QStringLiteral("設定ファイルを書き込めません。%1（%2）")
@@ -525,8 +526,11 @@ TEST(SettingsStoragePath, AnEmptyPathIsNotReadAndNotWrittenAnywhere)
     EXPECT_FALSE(loadSettingsFile(run.links(QString())));
     EXPECT_TRUE(run.messages.empty());
     EXPECT_FALSE(saveSettingsFile(run.links(QString())));
-    ASSERT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+    // A message without an owner, without an icon, under the program's title.
+    EXPECT_TRUE(run.dialogs.messages[0].startsWith(QStringLiteral("ミモザ|エラー Code:75\r\n")));
+    EXPECT_EQ(run.dialogs.owners, std::vector<QWidget*> {nullptr});
 }
 
 // The settings path and a failed write as an ordinary user. Root passes every writability check,
@@ -624,7 +628,7 @@ TEST_F(SettingsAsUser, AFileInAReadOnlyFolderIsReadAndAFailedWriteKeepsIt)
     // Its close cannot write there: the message, the old file, nothing anywhere else.
     run.store.folders.fares = QStringLiteral("/changed");
     EXPECT_FALSE(saveSettingsFile(run.links(path)));
-    ASSERT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
         << run.messages[0].toStdString();
     EXPECT_EQ(readAll(beside()), before);
@@ -642,7 +646,7 @@ TEST_F(SettingsAsUser, AFolderThatTurnsReadOnlyDuringTheRunGivesTheMessageAtClos
 
     ASSERT_TRUE(makeReadOnly(program));
     EXPECT_FALSE(saveSettingsFile(run.links(path)));
-    ASSERT_EQ(run.messages.size(), 1u);
+    ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
         << run.messages[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(beside()));

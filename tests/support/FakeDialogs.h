@@ -14,6 +14,7 @@
 // Records every box it was asked to show (one line each in messages: "title|text", with the
 // icon's name before when it has one) and answers each question from answers (No when empty),
 // each question about unsaved changes from saveAnswers (Cancel when empty);
+// answers each number prompt from numbers (cancelled when empty), recording it in prompts;
 // answers each picker call from its queue (empty answer = cancelled) and records the calls.
 struct FakeDialogs : IDialogs {
     struct Call {
@@ -42,6 +43,12 @@ struct FakeDialogs : IDialogs {
         calls.push_back({QStringLiteral("file"), title, filter, start});
         return next();
     }
+    QString chooseSaveFile(
+        QWidget*, const QString& filter, const QString& start, const QString& title) override
+    {
+        calls.push_back({QStringLiteral("save"), title, filter, start});
+        return next();
+    }
     QString chooseFolder(QWidget*, const QString& title, const QString& start) override
     {
         calls.push_back({QStringLiteral("folder"), title, {}, start});
@@ -50,7 +57,11 @@ struct FakeDialogs : IDialogs {
     qint32 chooseDate(QWidget*, DateRecord& date) override
     {
         calls.push_back({QStringLiteral("date"), {}, {}});
-        if (dates.empty()) return 0;
+        handedDates.push_back(date);
+        if (dates.empty()) {
+            if (cancelledDate) date = *cancelledDate;
+            return 0;
+        }
         date = dates.front();
         dates.pop_front();
         return 1;
@@ -62,6 +73,7 @@ struct FakeDialogs : IDialogs {
     {
         static const char* const names[] = {"", "information ", "warning ", "critical "};
         messages << QLatin1String(names[int(icon)]) + title + QLatin1Char('|') + text;
+        titles << title;
         texts << text;
         owners.push_back(owner);
         if (log) log->add(QStringLiteral("message %1").arg(text));
@@ -76,6 +88,18 @@ struct FakeDialogs : IDialogs {
         answers.pop_front();
         return yes;
     }
+    std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value,
+        int min, int max, int step) override
+    {
+        prompts
+            << QStringLiteral("%1|%2|%3|%4..%5|%6").arg(title, label).arg(value).arg(min).arg(max).arg(step);
+        promptLabels << label;
+        owners.push_back(owner);
+        if (numbers.empty()) return std::nullopt;
+        const std::optional<int> answer = numbers.front();
+        numbers.pop_front();
+        return answer;
+    }
     SaveAnswer askSave(QWidget* owner, const QString& title, const QString& question) override
     {
         // Save is that question's default button.
@@ -88,11 +112,17 @@ struct FakeDialogs : IDialogs {
     }
 
     QStringList messages;
+    QStringList titles; // the messages' titles alone
     QStringList texts; // the messages' texts alone
     QStringList questions;
     std::deque<bool> answers;
     std::deque<SaveAnswer> saveAnswers;
-    std::deque<DateRecord> dates;
+    QStringList prompts; // "title|label|value|min..max|step" of every number prompt
+    QStringList promptLabels; // their labels alone
+    std::deque<std::optional<int>> numbers; // the prompts' answers (nullopt or empty: cancelled)
+    std::deque<DateRecord> dates; // the date picker's answers (empty: cancelled)
+    std::vector<DateRecord> handedDates; // the record each date picker call was given
+    std::optional<DateRecord> cancelledDate; // what a cancelled date picker leaves in the record
     std::vector<QWidget*> owners; // of every box and question, in order
     CallLog* log = nullptr; // messages also go here when set
 
