@@ -332,9 +332,9 @@ struct FareboardApp::Parts {
         board.addAction(importAction);
     }
 
-    SettingsStorageLinks storageLinks()
+    SettingsStoragePorts storagePorts()
     {
-        return SettingsStorageLinks {
+        return SettingsStoragePorts {
             store, backlight, ticketPlugin, console, board, settingsDialogs, config.settingsPath};
     }
 
@@ -530,19 +530,19 @@ struct FareboardApp::Parts {
     {
         if (editor) return *editor;
         editor = std::make_unique<RouteEditorWindow>(store, screenDialogs);
-        RouteEditorLinks links;
+        RouteEditorPorts ports;
         // What the speech will be given for a line: the text itself for an engine that reads
         // kanji, its spoken kana (with the announcement folder's reading dictionary) otherwise.
-        links.reading = [this](const QString& text) {
+        ports.reading = [this](const QString& text) {
             if (speech.readsKanji()) return text;
             editorReading.setDictionaryFolder(store.folders.announcements);
             return editorReading.read(text).kana;
         };
-        links.listen = [this, spoken = links.reading](const QString& text) {
+        ports.listen = [this, spoken = ports.reading](const QString& text) {
             if (announcer.speechReady()) speech.speak(spoken(text));
         };
-        links.run = [this](int routeNumber) { runRoute(routeNumber); };
-        editor->setLinks(std::move(links));
+        ports.run = [this](int routeNumber) { runRoute(routeNumber); };
+        editor->setPorts(std::move(ports));
         // Closed before the board was ever started (fareboard --edit): the program ends.
         QObject::connect(editor.get(), &RouteEditorWindow::closed, editor.get(), [this] {
             if (started) return;
@@ -616,7 +616,7 @@ struct FareboardApp::Parts {
         if (!end && !config.endProgram) end = [] { CloseDeadline::endProcessNow(); };
         if (!end || closeDeadline) return;
         closeDeadline = std::make_unique<CloseDeadline>(AppConfig::kCloseBudget, std::move(end));
-        closeDeadline->start([path = config.settingsPath, bytes = settingsFileBytes(storageLinks())] {
+        closeDeadline->start([path = config.settingsPath, bytes = settingsFileBytes(storagePorts())] {
             return writeSettingsBytes(path, bytes).isEmpty();
         });
     }
@@ -625,7 +625,7 @@ struct FareboardApp::Parts {
     void saveAtClose()
     {
         if (closeDeadline && !closeDeadline->beginSave()) return;
-        saveSettingsFile(storageLinks());
+        saveSettingsFile(storagePorts());
         if (closeDeadline) closeDeadline->finishSave();
     }
 
@@ -711,7 +711,7 @@ void FareboardApp::start()
     board.show();
     board.repaint();
 
-    loadSettingsFile(d->storageLinks());
+    loadSettingsFile(d->storagePorts());
     d->restoreExhibitSettings();
     // A recording the last run did not finish keeps what it has, under its own name.
     d->recording.setJournal(RecordingJournal::pathBeside(d->config.settingsPath));
@@ -785,7 +785,7 @@ void FareboardApp::startEditorOnly(int routeNumber)
 {
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
     d->setStartValues();
-    loadSettingsFile(d->storageLinks());
+    loadSettingsFile(d->storagePorts());
     d->openRouteEditor(routeNumber, false);
 }
 

@@ -32,7 +32,7 @@ class IClock;
 class FareDigit;
 class StopNameSign;
 
-class DisplayBoardWindow : public BoardWindowFrame, public IBoardStateExchange, public IFareBoard {
+class DisplayBoardWindow : public BoardWindowFrame, public IBoardRecordPort, public IFareBoard {
     Q_OBJECT
 public:
     // Shows the digit's own settings dialog; returns 1 when the operator confirmed.
@@ -96,7 +96,7 @@ public:
     void setLabelColour(qint32 colour);
     void numberTicketLabels(qint16 scheme, qint16 zeroPad);
 
-    // --- IBoardStateExchange --------------------------------------------------------------
+    // --- IBoardRecordPort --------------------------------------------------------------
     void saveBoardPosition(BoardPosition& info) override; // left/top in twips
     void restoreBoardPosition(const BoardPosition& info) override;
     DigitModes digitModes() const override;

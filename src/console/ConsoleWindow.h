@@ -40,7 +40,7 @@ class TicketDrawer;
 class ConsoleWindow final : public QWidget,
                             public IConsolePort,
                             public ITicketPort,
-                            public IConsoleStateExchange,
+                            public IConsoleRecordPort,
                             public ITicketConsole,
                             public IAnnouncementFrame,
                             public IConsoleStatus {
@@ -92,7 +92,7 @@ public:
         const QByteArray& time, qint32 route, qint16 ticketNumber, qint16 stopPosition,
         qint16 companyIndex) override;
     void refreshPreview() override;
-    // IConsoleStateExchange
+    // IConsoleRecordPort
     void saveConsoleState(ConsoleState& info) override;
     void restoreConsoleState(const ConsoleState& info) override;
     // ITicketConsole

@@ -117,19 +117,19 @@ RouteEditorWindow::RouteEditorWindow(OptionStore& store, IDialogs& dialogs, QWid
     statusBar()->addWidget(m_placeLabel, 1);
     connect(m_document, &RouteDocument::changed, this, &RouteEditorWindow::showState);
     connect(m_document, &RouteDocument::modifiedChanged, this, &RouteEditorWindow::showState);
-    setLinks({});
+    setPorts({});
     resize(1260, 680);
     showState();
 }
 
 RouteEditorWindow::~RouteEditorWindow() = default;
 
-void RouteEditorWindow::setLinks(RouteEditorLinks links)
+void RouteEditorWindow::setPorts(RouteEditorPorts ports)
 {
-    m_links = std::move(links);
-    m_lineModel->setReading(m_links.reading);
-    m_lineTable->setColumnHidden(AnnouncementTableModel::ReadingColumn, !m_links.reading);
-    m_runAction->setVisible(bool(m_links.run));
+    m_ports = std::move(ports);
+    m_lineModel->setReading(m_ports.reading);
+    m_lineTable->setColumnHidden(AnnouncementTableModel::ReadingColumn, !m_ports.reading);
+    m_runAction->setVisible(bool(m_ports.run));
     refreshListenButtons();
 }
 
@@ -340,16 +340,16 @@ void RouteEditorWindow::refreshListenButtons()
     for (int r = 0; r < m_lineModel->rowCount(); ++r) {
         const QModelIndex at = m_lineModel->index(r, AnnouncementTableModel::ListenColumn);
         if (auto* shown = qobject_cast<QPushButton*>(m_lineTable->indexWidget(at))) {
-            shown->setEnabled(bool(m_links.listen));
+            shown->setEnabled(bool(m_ports.listen));
             continue;
         }
         auto* b = button(QStringLiteral("試聴"), "listenButton", QStringLiteral("この放送を読み上げます"));
         b->setObjectName(QStringLiteral("listenButton(%1)").arg(r));
         b->setAccessibleName(QStringLiteral("試聴 %1").arg(r + 1));
-        b->setEnabled(bool(m_links.listen));
+        b->setEnabled(bool(m_ports.listen));
         connect(b, &QPushButton::clicked, this, [this, r] {
-            if (m_links.listen && r < m_document->data().lines.size())
-                m_links.listen(m_document->data().lines.at(r).speechText);
+            if (m_ports.listen && r < m_document->data().lines.size())
+                m_ports.listen(m_document->data().lines.at(r).speechText);
         });
         m_lineTable->setIndexWidget(at, b);
     }
@@ -521,9 +521,9 @@ bool RouteEditorWindow::exportCsv(const QString& path)
 
 void RouteEditorWindow::runRoute()
 {
-    if (!m_links.run) return;
+    if (!m_ports.run) return;
     if (m_document->isModified() && !save()) return;
-    m_links.run(m_document->routeNumber());
+    m_ports.run(m_document->routeNumber());
 }
 
 void RouteEditorWindow::closeEvent(QCloseEvent* event)

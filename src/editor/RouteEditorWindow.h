@@ -17,7 +17,7 @@ class QTableView;
 class RouteDocument;
 class StopTableModel;
 
-struct RouteEditorLinks {
+struct RouteEditorPorts {
     // The reading the speech will use for a text (shown beside it); empty: none shown.
     std::function<QString(const QString& text)> reading;
     // Speaks a line ("試聴"); empty: the buttons are disabled.
@@ -35,7 +35,7 @@ public:
     RouteEditorWindow(OptionStore& store, IDialogs& dialogs, QWidget* parent = nullptr);
     ~RouteEditorWindow() override;
 
-    void setLinks(RouteEditorLinks links);
+    void setPorts(RouteEditorPorts ports);
 
     // Opens the route's files from the options' folders (a route without files opens empty).
     // Unsaved changes are asked about first. A file that cannot be opened is reported and the
@@ -101,7 +101,7 @@ private:
 
     OptionStore& m_store;
     IDialogs& m_dialogs;
-    RouteEditorLinks m_links;
+    RouteEditorPorts m_ports;
     RouteDocument* m_document = nullptr;
     StopTableModel* m_stopModel = nullptr;
     AnnouncementTableModel* m_lineModel = nullptr;

@@ -38,9 +38,9 @@ using DigitModes = std::array<DigitModeEntry, 12>;
 
 // The display window as the settings file sees it (DisplayBoardWindow implements it): its place
 // and the fare windows' modes, given and taken as values.
-class IBoardStateExchange {
+class IBoardRecordPort {
 public:
-    virtual ~IBoardStateExchange() = default;
+    virtual ~IBoardRecordPort() = default;
     virtual void saveBoardPosition(BoardPosition& info) = 0; // left/top in twips
     virtual void restoreBoardPosition(const BoardPosition& info) = 0;
     virtual DigitModes digitModes() const = 0;
@@ -52,9 +52,9 @@ public:
 };
 
 // The console as the settings file sees it (ConsoleWindow.saveConsoleState / restoreConsoleState).
-class IConsoleStateExchange {
+class IConsoleRecordPort {
 public:
-    virtual ~IConsoleStateExchange() = default;
+    virtual ~IConsoleRecordPort() = default;
     virtual void saveConsoleState(ConsoleState& info) = 0;
     // Restores position, sliders (narrowed to 16 bits), hiddenFrame, ticketPreviewOpen and
     // lateNight, then replays the input-frame switch; the sliders' and the drawer's change

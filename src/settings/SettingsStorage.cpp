@@ -5,7 +5,7 @@
 #include "platform/FileErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
-#include "settings/OptionExchange.h"
+#include "settings/OptionRestore.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsValues.h"
@@ -16,9 +16,9 @@
 
 namespace {
 
-void showMessage(const SettingsStorageLinks& links, const QString& text)
+void showMessage(const SettingsStoragePorts& ports, const QString& text)
 {
-    links.dialogs.message(nullptr, text);
+    ports.dialogs.message(nullptr, text);
 }
 
 } // namespace
@@ -33,13 +33,13 @@ QString settingsErrorText(qint32 code, const QString& description)
     return QStringLiteral("エラー Code:%1\r\n内容:%2").arg(code).arg(description);
 }
 
-QByteArray settingsFileBytes(const SettingsStorageLinks& links)
+QByteArray settingsFileBytes(const SettingsStoragePorts& ports)
 {
     SettingsValues values;
-    values.digitModes = links.panel.digitModes();
-    values.options = links.store.values();
-    links.console.saveConsoleState(values.console);
-    links.panel.saveBoardPosition(values.board);
+    values.digitModes = ports.panel.digitModes();
+    values.options = ports.store.values();
+    ports.console.saveConsoleState(values.console);
+    ports.panel.saveBoardPosition(values.board);
     return settingsfile::write(settingsschema::imageOf(values));
 }
 
@@ -51,12 +51,12 @@ QString writeSettingsBytes(const QString& path, const QByteArray& bytes)
     return checkedwrite::writeFile(path, bytes);
 }
 
-bool saveSettingsFile(const SettingsStorageLinks& links)
+bool saveSettingsFile(const SettingsStoragePorts& ports)
 {
-    const QString path = links.path;
-    const QString failure = writeSettingsBytes(path, settingsFileBytes(links));
+    const QString path = ports.path;
+    const QString failure = writeSettingsBytes(path, settingsFileBytes(ports));
     if (!failure.isEmpty()) {
-        showMessage(links,
+        showMessage(ports,
             settingsErrorText(settingserror::kFileAccess,
                 QStringLiteral("設定ファイルを書き込めません。%1（%2）").arg(failure, path)));
         return false;
@@ -64,9 +64,9 @@ bool saveSettingsFile(const SettingsStorageLinks& links)
     return true;
 }
 
-bool loadSettingsFile(const SettingsStorageLinks& links)
+bool loadSettingsFile(const SettingsStoragePorts& ports)
 {
-    const QString path = links.path;
+    const QString path = ports.path;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) return false;
 
@@ -76,7 +76,7 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
     const regularfile::OpenResult opened
         = info.isDir() ? regularfile::OpenResult {} : regularfile::openForReading(file);
     if (opened.outcome != regularfile::Opened::Yes) {
-        showMessage(links,
+        showMessage(ports,
             settingsErrorText(settingserror::kFileAccess,
                 QStringLiteral("設定ファイルを読み込めません。%1（%2）")
                     .arg(info.isDir() ? QStringLiteral("フォルダーです") : opened.errorText, path)));
@@ -90,22 +90,22 @@ bool loadSettingsFile(const SettingsStorageLinks& links)
     // The values as the file holds them, unchecked: what the digits and the sign show at once,
     // and the records handed back whole. The option store is restored from the image.
     const SettingsValues stored = settingsschema::valuesOf(image);
-    links.store.customColours = stored.options.customColours;
+    ports.store.customColours = stored.options.customColours;
 
     try {
-        links.panel.restoreDigits(stored.digitModes, stored.options);
-        restoreOptionValues(links.store, image, links.backlight,
-            [&plugin = links.plugin](const QString& path) { plugin.select(path); });
-        links.console.restoreConsoleState(stored.console);
-        links.panel.restoreBoardPosition(stored.board);
+        ports.panel.restoreDigits(stored.digitModes, stored.options);
+        restoreOptionValues(ports.store, image, ports.backlight,
+            [&plugin = ports.plugin](const QString& path) { plugin.select(path); });
+        ports.console.restoreConsoleState(stored.console);
+        ports.panel.restoreBoardPosition(stored.board);
         // The store changed as a whole: the board shows its options.
-        emit links.store.changed();
+        emit ports.store.changed();
     } catch (const SettingsError& e) {
-        showMessage(links, settingsErrorText(e.code, e.description));
+        showMessage(ports, settingsErrorText(e.code, e.description));
         return false;
     } catch (const std::exception& e) {
         showMessage(
-            links, settingsErrorText(settingserror::kInvalidPropertyValue, QString::fromLocal8Bit(e.what())));
+            ports, settingsErrorText(settingserror::kInvalidPropertyValue, QString::fromLocal8Bit(e.what())));
         return false;
     }
     return true;

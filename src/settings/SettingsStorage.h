@@ -18,12 +18,12 @@ class OptionStore;
 class BacklightState;
 class TicketPluginSelection;
 
-struct SettingsStorageLinks {
+struct SettingsStoragePorts {
     OptionStore& store; // gathered from; restored
     BacklightState& backlight; // its lit level applied again in the restore
     TicketPluginSelection& plugin; // the restored plug-in selected
-    IConsoleStateExchange& console;
-    IBoardStateExchange& panel;
+    IConsoleRecordPort& console;
+    IBoardRecordPort& panel;
     // Shows a failure text ("エラー Code:" n CR LF "内容:" description): a message without an
     // owner, without an icon and with the title "ミモザ".
     IDialogs& dialogs;
@@ -44,13 +44,13 @@ QString settingsErrorText(qint32 code, const QString& description);
 // Gathers the digit modes of fareDigit(1..12), the option store's values, the console's and the
 // display window's records and writes the file. Returns false (after the message) when writing
 // failed; the previous file is then left as it was, and nothing is written anywhere else.
-bool saveSettingsFile(const SettingsStorageLinks& links);
+bool saveSettingsFile(const SettingsStoragePorts& ports);
 
 // The two halves of saveSettingsFile, for a close that must be able to write without the
 // windows: the file's bytes gathered from the store, the console and the display window (on
 // their thread), and their write to path (on any thread; touches only the file), which returns
 // the failure in Japanese, or an empty text when the file was written and renamed into place.
-QByteArray settingsFileBytes(const SettingsStorageLinks& links);
+QByteArray settingsFileBytes(const SettingsStoragePorts& ports);
 QString writeSettingsBytes(const QString& path, const QByteArray& bytes);
 
 // Reads the file and gives every value back: restoreDigits (the fare digits' modes, blanked, and
@@ -59,4 +59,4 @@ QString writeSettingsBytes(const QString& path, const QByteArray& bytes);
 // once everything is restored, the store's changed(). A missing file changes
 // nothing and shows nothing. Any other failure shows the message and ends the restore there, keeping what was
 // set. Returns true when everything was restored.
-bool loadSettingsFile(const SettingsStorageLinks& links);
+bool loadSettingsFile(const SettingsStoragePorts& ports);

@@ -3,7 +3,7 @@
 #include "tools/demosettings/DemoSettings.h"
 #include "board/BacklightState.h"
 #include "platform/ProgramInfo.h"
-#include "settings/OptionExchange.h"
+#include "settings/OptionRestore.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsValues.h"

@@ -503,7 +503,7 @@ TEST_F(RouteEditorProgram, NothingIsCutOffAndTheWindowIsPhotographed)
             i > 0 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     editor().applyZoneFares(160, 20);
-    editor().setLinks({[](const QString& text) { return QStringLiteral("（%1の読み）").arg(text.left(3)); },
+    editor().setPorts({[](const QString& text) { return QStringLiteral("（%1の読み）").arg(text.left(3)); },
         [](const QString&) {}, [](int) {}});
     editor().show();
     QApplication::processEvents();

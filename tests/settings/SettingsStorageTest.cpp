@@ -17,7 +17,7 @@
 #include "platform/FileErrors.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
-#include "settings/OptionExchange.h"
+#include "settings/OptionRestore.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsStorage.h"
@@ -72,9 +72,9 @@ struct ProgramRun {
         if (!dlg) dlg = std::make_unique<OptionsDialog>(store, plugin);
         return dlg.get();
     }
-    SettingsStorageLinks links(const QString& path)
+    SettingsStoragePorts ports(const QString& path)
     {
-        return SettingsStorageLinks {store, backlight.state, plugin, console, panel, dialogs, path};
+        return SettingsStoragePorts {store, backlight.state, plugin, console, panel, dialogs, path};
     }
 };
 
@@ -106,7 +106,7 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
     ProgramRun run;
     run.panel.fareDigits[1]->setValue(0);
     run.panel.fareDigits[1]->setShift(1);
-    EXPECT_FALSE(loadSettingsFile(run.links(path)));
+    EXPECT_FALSE(loadSettingsFile(run.ports(path)));
     EXPECT_TRUE(run.messages.empty());
     EXPECT_TRUE(run.log.empty()); // nothing restored, applyOptions not run
     EXPECT_EQ(run.panel.fareDigits[1]->value(), QVariant(0));
@@ -115,7 +115,7 @@ TEST_F(SettingsStorageFixture, FirstStartReadsNothingAndCloseCreatesTheFile)
     run.console.state = {1, 5, 1500, 0, 1, 12000, 9000};
     run.panel.form = {30, 45};
     run.store.customColours[16] = 0x00FEDCBA;
-    EXPECT_TRUE(saveSettingsFile(run.links(path)));
+    EXPECT_TRUE(saveSettingsFile(run.ports(path)));
     const QByteArray bytes = readAll(path);
     // Every text empty but the fixed date "2026/12/20".
     EXPECT_EQ(bytes.size(), settingsfile::kEmptyFileSize + 10);
@@ -171,14 +171,14 @@ TEST_F(SettingsStorageFixture, RestoresEveryTargetInOrder)
         // Positions outside any screen are kept as they are.
         first.console.state = {1, 7, 2500, 1, 1, -30000, 99990};
         first.panel.form = {-4500, 150000};
-        ASSERT_TRUE(saveSettingsFile(first.links(path)));
+        ASSERT_TRUE(saveSettingsFile(first.ports(path)));
     }
 
     ProgramRun run;
     run.backlight.preselect(1);
     for (int i = 1; i <= 12; ++i)
         run.panel.fareDigits[i]->setValue(123);
-    EXPECT_TRUE(loadSettingsFile(run.links(path)));
+    EXPECT_TRUE(loadSettingsFile(run.ports(path)));
     EXPECT_TRUE(run.messages.empty());
 
     // Order: the backlight inside restoreOptions, the console, the window, then applyOptions's replay.
@@ -324,12 +324,12 @@ TEST_F(SettingsStorageFixture, EverySettingSurvivesACloseAndARestartByteForByte)
         }
         // Showing the store in the dialog changed none of it.
         EXPECT_EQ(run.store.values(), options);
-        ASSERT_TRUE(saveSettingsFile(run.links(path)));
+        ASSERT_TRUE(saveSettingsFile(run.ports(path)));
         first = readAll(path);
     }
 
     ProgramRun restarted;
-    ASSERT_TRUE(loadSettingsFile(restarted.links(path)));
+    ASSERT_TRUE(loadSettingsFile(restarted.ports(path)));
     EXPECT_TRUE(restarted.messages.empty());
 
     // Field for field: the option store, the console's and the window's records, the digits.
@@ -354,7 +354,7 @@ TEST_F(SettingsStorageFixture, EverySettingSurvivesACloseAndARestartByteForByte)
     }
 
     // Byte for byte: closing the restarted program writes the same file.
-    ASSERT_TRUE(saveSettingsFile(restarted.links(path)));
+    ASSERT_TRUE(saveSettingsFile(restarted.ports(path)));
     EXPECT_EQ(readAll(path).toHex(), first.toHex());
 }
 
@@ -376,7 +376,7 @@ TEST_F(SettingsStorageFixture, AListIndexBeyondItsItemsStopsTheRestoreThere)
     writeAll(path, settingsfile::write(image));
 
     ProgramRun run;
-    EXPECT_FALSE(loadSettingsFile(run.links(path)));
+    EXPECT_FALSE(loadSettingsFile(run.ports(path)));
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:380\r\n内容:")))
         << run.messages[0].toStdString();
@@ -407,7 +407,7 @@ TEST_F(SettingsStorageFixture, AFileThatEndsEarlyAppliesZerosAndEmptyTexts)
 
     ProgramRun run;
     run.store.folders.announcements = QStringLiteral("/old");
-    EXPECT_TRUE(loadSettingsFile(run.links(path)));
+    EXPECT_TRUE(loadSettingsFile(run.ports(path)));
     EXPECT_TRUE(run.messages.empty());
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("/fare"));
     EXPECT_TRUE(run.store.folders.announcements.isEmpty());
@@ -430,7 +430,7 @@ TEST_F(SettingsStorageFixture, AFailedWriteKeepsThePreviousFile)
 {
     ProgramRun run;
     run.store.folders.fares = QStringLiteral("/kept");
-    ASSERT_TRUE(saveSettingsFile(run.links(path)));
+    ASSERT_TRUE(saveSettingsFile(run.ports(path)));
     const QByteArray before = readAll(path);
 
     // A full disk: the file size limit lets no more than 64 bytes be written.
@@ -441,7 +441,7 @@ TEST_F(SettingsStorageFixture, AFailedWriteKeepsThePreviousFile)
     struct rlimit small = old;
     small.rlim_cur = 64;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = saveSettingsFile(run.links(path));
+    const bool written = saveSettingsFile(run.ports(path));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -461,11 +461,11 @@ TEST_F(SettingsStorageFixture, AFullDiskKeepsThePreviousFile)
     const QString onDisk = disk.path(QStringLiteral("fareboard.in4"));
     ProgramRun run;
     run.store.folders.fares = QStringLiteral("/kept");
-    ASSERT_TRUE(saveSettingsFile(run.links(onDisk)));
+    ASSERT_TRUE(saveSettingsFile(run.ports(onDisk)));
     const QByteArray before = readAll(onDisk);
     ASSERT_TRUE(disk.fillLeavingPages(0));
     run.store.folders.fares = QStringLiteral("/lost");
-    EXPECT_FALSE(saveSettingsFile(run.links(onDisk)));
+    EXPECT_FALSE(saveSettingsFile(run.ports(onDisk)));
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].contains(fileerrors::textOf(ENOSPC))) << run.messages[0].toStdString();
     EXPECT_EQ(readAll(onDisk), before);
@@ -476,7 +476,7 @@ TEST_F(SettingsStorageFixture, AnUnreadableFileShowsTheMessageAndChangesNothing)
 {
     ASSERT_TRUE(QDir().mkpath(path)); // a folder under the settings file's name
     ProgramRun run;
-    EXPECT_FALSE(loadSettingsFile(run.links(path)));
+    EXPECT_FALSE(loadSettingsFile(run.ports(path)));
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
     EXPECT_TRUE(run.log.empty());
@@ -492,7 +492,7 @@ TEST_F(SettingsStorageFixture, APipeOrADeviceIsNotAFileAndNeverHangsTheStart)
     for (const QString& file : {path, device}) {
         ProgramRun run;
         bool loaded = true;
-        EXPECT_TRUE(fifo::endsInTime(file, [&] { loaded = loadSettingsFile(run.links(file)); }))
+        EXPECT_TRUE(fifo::endsInTime(file, [&] { loaded = loadSettingsFile(run.ports(file)); }))
             << file.toStdString();
         EXPECT_FALSE(loaded);
         ASSERT_EQ(run.messages.size(), 1);
@@ -507,7 +507,7 @@ TEST_F(SettingsStorageFixture, APipeOrADeviceIsNotAFileAndNeverHangsTheStart)
     for (const QString& file : {path, device}) {
         ProgramRun run;
         bool saved = true;
-        EXPECT_TRUE(fifo::endsInTime(file, [&] { saved = saveSettingsFile(run.links(file)); }))
+        EXPECT_TRUE(fifo::endsInTime(file, [&] { saved = saveSettingsFile(run.ports(file)); }))
             << file.toStdString();
         EXPECT_FALSE(saved);
         ASSERT_EQ(run.messages.size(), 1);
@@ -523,9 +523,9 @@ TEST_F(SettingsStorageFixture, APipeOrADeviceIsNotAFileAndNeverHangsTheStart)
 TEST(SettingsStoragePath, AnEmptyPathIsNotReadAndNotWrittenAnywhere)
 {
     ProgramRun run;
-    EXPECT_FALSE(loadSettingsFile(run.links(QString())));
+    EXPECT_FALSE(loadSettingsFile(run.ports(QString())));
     EXPECT_TRUE(run.messages.empty());
-    EXPECT_FALSE(saveSettingsFile(run.links(QString())));
+    EXPECT_FALSE(saveSettingsFile(run.ports(QString())));
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
     // A message without an owner, without an icon, under the program's title.
@@ -612,7 +612,7 @@ TEST_F(SettingsAsUser, AFileInAReadOnlyFolderIsReadAndAFailedWriteKeepsIt)
     {
         ProgramRun run;
         run.store.folders.fares = QStringLiteral("/kept");
-        ASSERT_TRUE(saveSettingsFile(run.links(beside())));
+        ASSERT_TRUE(saveSettingsFile(run.ports(beside())));
     }
     const QByteArray before = readAll(beside());
     ASSERT_TRUE(makeReadOnly(program));
@@ -621,13 +621,13 @@ TEST_F(SettingsAsUser, AFileInAReadOnlyFolderIsReadAndAFailedWriteKeepsIt)
     const QString path = chosen();
     ASSERT_EQ(path, beside());
     ProgramRun run;
-    EXPECT_TRUE(loadSettingsFile(run.links(path)));
+    EXPECT_TRUE(loadSettingsFile(run.ports(path)));
     EXPECT_TRUE(run.messages.empty());
     EXPECT_EQ(run.store.folders.fares, QStringLiteral("/kept"));
 
     // Its close cannot write there: the message, the old file, nothing anywhere else.
     run.store.folders.fares = QStringLiteral("/changed");
-    EXPECT_FALSE(saveSettingsFile(run.links(path)));
+    EXPECT_FALSE(saveSettingsFile(run.ports(path)));
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
         << run.messages[0].toStdString();
@@ -641,11 +641,11 @@ TEST_F(SettingsAsUser, AFolderThatTurnsReadOnlyDuringTheRunGivesTheMessageAtClos
     const QString path = chosen(); // decided at start, while the folder can be written
     ASSERT_EQ(path, beside());
     ProgramRun run;
-    EXPECT_FALSE(loadSettingsFile(run.links(path))); // first start: nothing to read
+    EXPECT_FALSE(loadSettingsFile(run.ports(path))); // first start: nothing to read
     EXPECT_TRUE(run.messages.empty());
 
     ASSERT_TRUE(makeReadOnly(program));
-    EXPECT_FALSE(saveSettingsFile(run.links(path)));
+    EXPECT_FALSE(saveSettingsFile(run.ports(path)));
     ASSERT_EQ(run.messages.size(), 1);
     EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
         << run.messages[0].toStdString();

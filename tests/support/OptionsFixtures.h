@@ -25,7 +25,7 @@
 
 // A real display window whose place is recorded instead of moved: the digits, the sign and
 // the labels are the board's own, its position and the restores are logged.
-struct FakeBoard : IBoardStateExchange {
+struct FakeBoard : IBoardRecordPort {
     DisplayBoardWindow window;
     std::array<FareDigit*, 13> fareDigits {};
     std::array<FareDigit*, 2> clockDigits {};
@@ -76,7 +76,7 @@ struct FakeTicketConsole : ITicketConsole {
     void setPreviewSize(int w, int h) override { preview = QSize(w, h); }
 };
 
-struct FakeCtrl : IConsoleStateExchange {
+struct FakeCtrl : IConsoleRecordPort {
     ConsoleState state;
     std::vector<ConsoleState> restored;
     void saveConsoleState(ConsoleState& info) override { info = state; }

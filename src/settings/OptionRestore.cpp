@@ -1,4 +1,4 @@
-#include "settings/OptionExchange.h"
+#include "settings/OptionRestore.h"
 
 #include "board/BacklightState.h"
 #include "settings/OptionStore.h"

@@ -1,6 +1,6 @@
 // Restoring the option store from a settings image: order, groups, the backlight replay, the
 // plug-in load and the values that stop the restore.
-#include "settings/OptionExchange.h"
+#include "settings/OptionRestore.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsImage.h"
 #include "settings/SettingsValues.h"
@@ -29,7 +29,7 @@ SettingsImage imageFrom(const OptionStore& store)
     return settingsschema::imageOf(values);
 }
 
-TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
+TEST(OptionRestore, RoundTripCopiesEveryStoredSetting)
 {
     using O = OptionValues;
     constexpr auto on = O::Check::Checked;
@@ -106,7 +106,7 @@ TEST(OptionExchange, RoundTripCopiesEveryStoredSetting)
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
+TEST(OptionRestore, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
 {
     for (int state : {0, 1, 2}) {
         OptionStore store;
@@ -138,7 +138,7 @@ TEST(OptionExchange, BacklightIsReplayedAfterThePanelSettingsAndBeforeTheDigits)
     }
 }
 
-TEST(OptionExchange, OptionGroupsEndWithTheSelectedButton)
+TEST(OptionRestore, OptionGroupsEndWithTheSelectedButton)
 {
     struct Case {
         std::array<qint16, 2> stored;
@@ -179,7 +179,7 @@ TEST(OptionExchange, OptionGroupsEndWithTheSelectedButton)
 
 // What a file may hold beyond what the dialog sets goes back into the file as it was: a greyed
 // check box (2), a list with no selection (-1), an option group with no button selected.
-TEST(OptionExchange, GreyedChecksUnselectedListsAndEmptyGroupsWriteBackAsRead)
+TEST(OptionRestore, GreyedChecksUnselectedListsAndEmptyGroupsWriteBackAsRead)
 {
     const struct {
         const char* control;
@@ -213,7 +213,7 @@ TEST(OptionExchange, GreyedChecksUnselectedListsAndEmptyGroupsWriteBackAsRead)
     EXPECT_EQ(store.boardPictures.source, OptionValues::PictureSource::NoneSelected);
 }
 
-TEST(OptionExchange, AValueTheControlDoesNotTakeStopsTheRestoreThere)
+TEST(OptionRestore, AValueTheControlDoesNotTakeStopsTheRestoreThere)
 {
     struct Case {
         const char* name;
