@@ -9,8 +9,8 @@
 #include "fare/RouteState.h"
 #include "recording/BoardPicture.h"
 #include "recording/RecordingControls.h"
+#include "settings/DemoSettings.h"
 #include "settings/SettingsCodec.h"
-#include "tools/demosettings/DemoSettings.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "app/FirstStart.h"
 
-#include "tools/demosettings/DemoSettings.h"
+#include "settings/DemoSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The demo's sample tickets as the console's preview shows them: whole, without scrolling.
 #include "board/BacklightState.h"
 #include "console/ConsoleWindow.h"
+#include "settings/DemoSettings.h"
 #include "settings/SettingsValues.h"
 #include "ticket/PluginCache.h"
 #include "ticket/TicketPlugin.h"
-#include "tools/demosettings/DemoSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>

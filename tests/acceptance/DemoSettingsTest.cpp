@@ -1,6 +1,6 @@
 // The demo's settings: complete, readable by the program's own reader and restorable into the
 // option store, pointing at the demo data of this tree.
-#include "tools/demosettings/DemoSettings.h"
+#include "settings/DemoSettings.h"
 #include "board/BacklightState.h"
 #include "platform/ProgramInfo.h"
 #include "settings/OptionRestore.h"

@@ -2,9 +2,9 @@
 // anything already at the name → left byte for byte; a write that fails → said, nothing left
 // behind, no crash. And where the demo data is found: installed, built, or nowhere.
 #include "app/FirstStart.h"
+#include "settings/DemoSettings.h"
 #include "settings/SettingsCodec.h"
 #include "tests/support/SmallDisk.h"
-#include "tools/demosettings/DemoSettings.h"
 
 #include <QDate>
 #include <QDir>

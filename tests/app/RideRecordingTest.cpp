@@ -10,12 +10,12 @@
 #include "recording/RecordingControls.h"
 #include "recording/RecordingMark.h"
 #include "ride/AutoRide.h"
+#include "settings/DemoSettings.h"
 #include "settings/SettingsCodec.h"
 #include "sound/Announcer.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSettingsFile.h"
 #include "tests/support/MediaProbe.h"
-#include "tools/demosettings/DemoSettings.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -2,8 +2,8 @@
 // line shows no message box (nobody would answer it); what it would have said is on standard
 // error and the exit status is not 0. Each run is a copy of the program in a folder of its own,
 // so its settings file is its own. Without a display the tests are skipped.
+#include "settings/DemoSettings.h"
 #include "settings/SettingsCodec.h"
-#include "tools/demosettings/DemoSettings.h"
 
 #include <QDate>
 #include <QDir>

@@ -8,10 +8,10 @@
 #include "app/StartRequestRun.h"
 #include "recording/RecordingControls.h"
 #include "recording/RecordingJournal.h"
+#include "settings/DemoSettings.h"
 #include "settings/SettingsCodec.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/MediaProbe.h"
-#include "tools/demosettings/DemoSettings.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 // fareboard-demo-settings OUT [SAMPLESDIR]: writes a settings file for the demo data in
 // SAMPLESDIR, unless OUT already exists (a settings file is never overwritten). Without
 // SAMPLESDIR, the installed demo data: ../share/fareboard/samples from the tool's folder.
-#include "tools/demosettings/DemoSettings.h"
+#include "settings/DemoSettings.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "tools/demosettings/DemoSettings.h"
+#include "settings/DemoSettings.h"
 
 #include "digits/DigitDesign.h"
 #include "digits/DigitProperties.h"
