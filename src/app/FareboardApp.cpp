@@ -312,8 +312,13 @@ struct FareboardApp::Parts {
         announcer.setVoiceDialog([](QWidget* owner, ISpeechEngine& engine, const QString& title) {
             showVoiceDialog(owner, engine, title);
         });
-        // Without a sound server everything plays silently: the announcement frame says so.
-        announcer.setSoundDeviceMissing(!audio.hasDevice());
+        // Without a sound server everything plays silently: the announcement frame says so. The
+        // system's output looks for its device off this thread and says when it knows.
+        if (systemAudio)
+            QObject::connect(systemAudio.get(), &AudioSinkOutput::deviceKnown, &console,
+                [this](bool hasDevice) { announcer.setSoundDeviceMissing(!hasDevice); });
+        else
+            announcer.setSoundDeviceMissing(!audio.hasDevice());
         connectConsole();
         connectBoard();
         board.setDialogs(dialogs);

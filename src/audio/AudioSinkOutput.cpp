@@ -5,10 +5,14 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMediaDevices>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -38,15 +42,68 @@ struct AudioSinkOutput::Channel {
     bool playing = false;
 };
 
+// Shared by the output and its query thread; the output lets go of it when it is destroyed, so
+// an answer that comes later goes nowhere.
+struct AudioSinkOutput::Query {
+    std::mutex mutex;
+    AudioSinkOutput* output = nullptr;
+};
+
 AudioSinkOutput::AudioSinkOutput(QObject* parent, bool useDevice)
     : QObject(parent)
 {
-    m_hasDevice = useDevice && !QMediaDevices::defaultAudioOutput().isNull();
+    if (!useDevice) {
+        m_answered = true;
+        return;
+    }
+    m_query = std::make_shared<Query>();
+    m_query->output = this;
+    // The thread is not waited for: a server that never answers keeps it in Qt Multimedia until
+    // its own time-out, and neither the start nor the close of the program waits for that.
+    std::thread([query = m_query] {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        const std::lock_guard lock(query->mutex);
+        if (query->output)
+            QMetaObject::invokeMethod(
+                query->output, [output = query->output, device] { output->deviceFound(device); },
+                Qt::QueuedConnection);
+    }).detach();
+    QTimer::singleShot(kDeviceBoundMs, this, &AudioSinkOutput::queryBoundPassed);
+}
+
+void AudioSinkOutput::deviceFound(const QAudioDevice& device)
+{
+    const bool wasAnswered = m_answered;
+    m_answered = true;
+    m_hasDevice = !device.isNull();
     if (m_hasDevice) warmUp();
+    // After the bound, only a device found late is news.
+    if (!wasAnswered || m_hasDevice) emit deviceKnown(m_hasDevice);
+}
+
+void AudioSinkOutput::queryBoundPassed()
+{
+    if (m_answered) return;
+    m_answered = true;
+    emit deviceKnown(false);
+}
+
+bool AudioSinkOutput::waitForDevice()
+{
+    if (!m_answered) {
+        QEventLoop loop;
+        connect(this, &AudioSinkOutput::deviceKnown, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return m_hasDevice;
 }
 
 AudioSinkOutput::~AudioSinkOutput()
 {
+    if (m_query) {
+        const std::lock_guard lock(m_query->mutex);
+        m_query->output = nullptr;
+    }
     for (auto& [alias, channel] : m_channels) {
         if (channel->sink) channel->sink->stop();
     }
@@ -79,8 +136,9 @@ void AudioSinkOutput::open(const QString& alias, Pcm pcm)
     channel->durationMs = pcm.durationMs();
     channel->data = toInt16(pcm);
     channel->buffer.setBuffer(&channel->data);
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (m_hasDevice && !device.isNull()) {
+    // Asked only once the server has answered the first query: then it answers at once.
+    const QAudioDevice device = m_hasDevice ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
+    if (!device.isNull()) {
         QAudioFormat format;
         format.setSampleRate(pcm.sampleRate);
         format.setChannelCount(pcm.channels);

@@ -27,7 +27,7 @@ using namespace voicetrip;
 
 TEST(RealSpeechWholeProgramTest, RouteThreeInKanjiIsSpokenAtEveryNextButton)
 {
-    if (!AudioSinkOutput(nullptr, true).hasDevice())
+    if (!AudioSinkOutput(nullptr, true).waitForDevice())
         GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";

@@ -161,6 +161,7 @@ QString writeAnnouncements(const QTemporaryDir& dir, const QStringList& texts)
 TEST(RealSpeechBuiltInEnglishTest, FiveEnglishLinesAreSaidByTheEnglishVoiceThroughTheRealOutput)
 {
     AudioSinkOutput out;
+    out.waitForDevice();
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
@@ -243,6 +244,7 @@ TEST(RealSpeechBuiltInEnglishTest, FiveEnglishLinesAreSaidByTheEnglishVoiceThrou
 TEST(RealSpeechBuiltInEnglishTest, FromTheNextButtonToTheFirstSampleWithAndWithoutEnglish)
 {
     AudioSinkOutput out;
+    out.waitForDevice();
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";

@@ -74,6 +74,7 @@ protected:
 TEST_F(RealSoundTest, WaveAndMidiPlayTogetherThroughTheDevice)
 {
     AudioSinkOutput out;
+    out.waitForDevice();
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (no audio output device)";
     SoundChannels snd(out, decoder, wait, QStringLiteral("fareboard"));
     QElapsedTimer t;
@@ -94,6 +95,7 @@ TEST_F(RealSoundTest, SynchronousPlayTakesTheSoundsLength)
     for (const bool device : {true, false}) {
         SCOPED_TRACE(device ? "device" : "silent output");
         AudioSinkOutput out(nullptr, device);
+        out.waitForDevice();
         if (device && !out.hasDevice()) {
             std::printf("no sound server reachable: device case skipped\n");
             continue;
@@ -173,7 +175,7 @@ TEST(SpeechSettingsTest, SpeechDispatcherIsGivenKanaNotKanji)
 
 TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
 {
-    if (AudioSinkOutput(nullptr, true).hasDevice() == false)
+    if (AudioSinkOutput(nullptr, true).waitForDevice() == false)
         GTEST_SKIP() << "no sound server reachable: speech-dispatcher would hang";
     if (QtSpeechEngine::defaultEngine().isEmpty()) GTEST_SKIP() << "no speech engine plug-in installed";
     QTemporaryDir dir;

@@ -88,6 +88,7 @@ QStringList tripOnRouteThree(
 TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementShouldBe)
 {
     AudioSinkOutput out;
+    out.waitForDevice();
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
@@ -101,6 +102,7 @@ TEST(RealSpeechBuiltInVoiceTest, ATripOnRouteThreeIsSpokenWhereEachAnnouncementS
 TEST(RealSpeechBuiltInVoiceTest, RouteThreeInKanaIsSaidWithWaForEveryParticle)
 {
     AudioSinkOutput out;
+    out.waitForDevice();
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";
@@ -143,6 +145,7 @@ private:
 TEST(RealSpeechBuiltInVoiceTest, FromTheNextButtonToTheFirstSampleLeavingTheProgram)
 {
     AudioSinkOutput out;
+    out.waitForDevice();
     if (!out.hasDevice()) GTEST_SKIP() << "no sound server reachable (start scripts/sound-server.sh)";
     if (!ReadingStage().available())
         GTEST_SKIP() << "MeCab or its dictionary is missing (scripts/install-deps.sh)";

@@ -78,6 +78,7 @@ private:
 inline void warmUpSink()
 {
     AudioSinkOutput out;
+    out.waitForDevice();
     Pcm silence;
     silence.sampleRate = kRecordRate;
     silence.channels = 1;
