@@ -14,9 +14,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +48,8 @@ public:
             std::unique_lock lock(m_mutex);
             m_cv.wait_for(lock, kHoldMs, [this] { return m_released; });
             m_answered = true; // the connections close: Qt Multimedia's wait ends
-            for (int c : m_connections) ::close(c);
+            for (int c : m_connections)
+                ::close(c);
             m_connections.clear();
             ::shutdown(m_fd, SHUT_RDWR);
         });
