@@ -4,6 +4,7 @@
 #   fareboard --version, faredata --help,
 #   a first start as an ordinary user under Xvfb: the demo's settings written by the program
 #   itself, route 1 of the demo set from them (--route 1), both windows painted (a screenshot),
+#   the README's first trip (route 3-1) run to its end by the automatic ride,
 #   apt-get remove --purge, and no file of the package left behind.
 #
 #   tests/packaging/install-in-chroot.sh PACKAGE.deb [SHOTDIR]
@@ -147,6 +148,41 @@ others=$(grep '^fareboard: ' "$root/tmp/fareboard.err" | grep -v "デモの設�
 colours=$(chroot "$root" identify -format '%k' /tmp/first-start.png)
 say "settings written: ${settings#$root} ($(stat -c %s "$settings") bytes); screenshot $shotdir/first-start.png, $colours colours"
 [ "$colours" -ge 16 ] || { echo "install-in-chroot: FAILED: the screenshot is nearly blank" >&2; exit 1; }
+
+# The README's first trip, by the automatic ride: route 3 from section 1 to its last stop with
+# the demo's sounds and announcements (the built-in voice; no sound server, so heard by nobody),
+# a short dwell so that it takes a minute and a half, then the program ends itself. A scripted
+# run says every message on standard error and ends non-zero, so exit status 0 and no message
+# mean the whole trip ran.
+cat >"$root/tmp/first-trip.sh" <<'TRIP'
+#!/bin/sh
+set -u
+export HOME=/home/rider XDG_RUNTIME_DIR=/tmp/rider-run QT_QPA_PLATFORM=xcb
+: >/tmp/display
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>/tmp/display >/tmp/xvfb.err 2>&1 &
+xvfb=$!
+i=0; until [ -s /tmp/display ]; do i=$((i+1)); [ $i -gt 100 ] && { echo "no X server"; exit 1; }; sleep 0.1; done
+export DISPLAY=":$(cat /tmp/display)"
+printf 'dwellMs=500\n' >"$HOME/.config/fareboard/fareboard.view"
+status=0
+timeout 300 fareboard --route 3-1 --auto --quit-at-end >/tmp/trip.out 2>/tmp/trip.err || status=$?
+kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null
+echo "standard error:"; cat /tmp/trip.err
+exit $status
+TRIP
+chmod 755 "$root/tmp/first-trip.sh"
+say "the first trip: fareboard --route 3-1 --auto --quit-at-end"
+trip=0
+chroot "$root" setpriv --reuid=rider --regid=rider --init-groups env -i PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  /tmp/first-trip.sh >"$work/trip.log" 2>&1 || trip=$?
+if [ "$trip" != 0 ]; then
+  echo "install-in-chroot: FAILED: the first trip ended with status $trip" >&2
+  cat "$work/trip.log" >&2
+  exit 1
+fi
+said=$(grep '^fareboard: ' "$root/tmp/trip.err" || true)
+[ -z "$said" ] || { echo "install-in-chroot: FAILED: the first trip said: $said" >&2; exit 1; }
+say "the first trip ran to route 3's last stop and ended by itself"
 
 say "apt-get remove --purge fareboard"
 in_root apt-get remove --purge -y -q fareboard >"$work/remove.log" 2>&1 || { tail -20 "$work/remove.log" >&2; exit 1; }
