@@ -101,33 +101,34 @@ void SchemaBinder::bind(QWidget* control)
         m_bindings.begin(), m_bindings.end(), [field](const Binding& b) { return b.field == field; });
     if (bound) refuse(control, "its field is bound already");
     m_bindings.push_back({control, field});
-    const SettingsField& f = *field;
+    // The lambdas keep the row by pointer: it lives in the schema's table for the whole run.
+    const SettingsField* f = field;
 
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        connect(box, &QCheckBox::stateChanged, this, [this, box, &f](int state) {
-            f.setNumber(m_store, checkNumber(box, state));
+        connect(box, &QCheckBox::stateChanged, this, [this, box, f](int state) {
+            f->setNumber(m_store, checkNumber(box, state));
             emit edited();
         });
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
         const QSignalBlocker block(list);
-        list->addItems(f.itemList());
+        list->addItems(f->itemList());
         list->setCurrentIndex(0);
-        connect(list, &QComboBox::currentIndexChanged, this, [this, &f](int index) {
-            f.setNumber(m_store, index);
+        connect(list, &QComboBox::currentIndexChanged, this, [this, f](int index) {
+            f->setNumber(m_store, index);
             emit edited();
         });
     } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
-        connect(option, &QRadioButton::toggled, this, [this, &f](bool on) {
-            f.setNumber(m_store, on ? -1 : 0);
+        connect(option, &QRadioButton::toggled, this, [this, f](bool on) {
+            f->setNumber(m_store, on ? -1 : 0);
             emit edited();
         });
     } else if (auto* colour = qobject_cast<QPushButton*>(control)) {
-        connect(colour, &QPushButton::clicked, this, [this, colour, &f] { pickColour(colour, f); });
+        connect(colour, &QPushButton::clicked, this, [this, colour, f] { pickColour(colour, *f); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         // Typed, pasted or set through assistive technology; what show() puts there comes with
         // signals blocked.
-        connect(edit, &QLineEdit::textChanged, this, [this, &f](const QString& text) {
-            f.textIn(m_store) = text;
+        connect(edit, &QLineEdit::textChanged, this, [this, f](const QString& text) {
+            f->textIn(m_store) = text;
             emit edited();
         });
     }
@@ -208,9 +209,11 @@ void SchemaBinder::pickColour(QPushButton* button, const SettingsField& field)
 void SchemaBinder::pickWith(QPushButton* button, QLineEdit* path, PathPicker pick)
 {
     if (!m_pickers) refuse(button, "the page has no path picker");
-    const SettingsField& f = fieldOf(path);
-    connect(button, &QPushButton::clicked, this, [this, path, pick, &f] {
-        (m_pickers->*pick)(f.textIn(m_store), path);
+    // The row lives in the schema's table for the whole run: the lambda keeps a pointer to it
+    // (a reference captured by reference would be the local one, gone when this returns).
+    const SettingsField* f = &fieldOf(path);
+    connect(button, &QPushButton::clicked, this, [this, path, pick, f] {
+        (m_pickers->*pick)(f->textIn(m_store), path);
         emit edited();
     });
 }

@@ -135,11 +135,11 @@ void showReading(
 void followEngineChoice(
     QDialog& dialog, const ISpeechEngine& engine, const SpeechSettings& before, VoiceControls c)
 {
-    QObject::connect(c.engines, &QComboBox::currentIndexChanged, &dialog, [&engine, before, c] {
+    QObject::connect(c.engines, &QComboBox::currentIndexChanged, &dialog, [engine = &engine, before, c] {
         const QString name = c.engines->currentData().toString();
         c.voices->setEnabled(name == before.engine);
         c.allVoices->setEnabled(name == before.engine);
-        showReading(c.reading, engine, before, name);
+        showReading(c.reading, *engine, before, name);
     });
 }
 
@@ -150,11 +150,11 @@ QPushButton* makeTestButton(
     auto* test = new QPushButton(QStringLiteral("テスト"));
     test->setAccessibleName(test->text());
     test->setAccessibleDescription(QStringLiteral("この設定で見本の放送を話します"));
-    QObject::connect(test, &QPushButton::clicked, &dialog, [&engine, before, c] {
+    QObject::connect(test, &QPushButton::clicked, &dialog, [engine = &engine, before, c] {
         const SpeechSettings s = chosenSettings(c, before);
-        if (s.engine == engine.settings().engine) engine.setSettings(s);
-        engine.stop();
-        engine.speak(QStringLiteral("つぎは、えきまえ です。"));
+        if (s.engine == engine->settings().engine) engine->setSettings(s);
+        engine->stop();
+        engine->speak(QStringLiteral("つぎは、えきまえ です。"));
     });
     return test;
 }

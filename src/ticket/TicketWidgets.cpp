@@ -28,12 +28,14 @@ qint32 fillCompanyList(PluginCache& plugins, const QString& path, QComboBox* lis
 
 void ticket::followSelection(TicketPluginSelection& selection, ITicketConsole& console)
 {
-    QObject::connect(&selection, &TicketPluginSelection::changed, &selection, [&selection, &console] {
-        console.setPreviewSize(selection.info().width, selection.info().height);
-        if (QComboBox* list = console.companyList(); list && !selection.companies().isEmpty())
-            list->addItems(selection.companies());
-    });
-    QObject::connect(&selection, &TicketPluginSelection::companiesDropped, &selection, [&console] {
-        if (QComboBox* list = console.companyList()) list->clear();
+    // The connections outlive this call: they keep the two by pointer.
+    QObject::connect(&selection, &TicketPluginSelection::changed, &selection,
+        [selection = &selection, console = &console] {
+            console->setPreviewSize(selection->info().width, selection->info().height);
+            if (QComboBox* list = console->companyList(); list && !selection->companies().isEmpty())
+                list->addItems(selection->companies());
+        });
+    QObject::connect(&selection, &TicketPluginSelection::companiesDropped, &selection, [console = &console] {
+        if (QComboBox* list = console->companyList()) list->clear();
     });
 }
