@@ -213,7 +213,11 @@ void SchemaBinder::pickWith(QPushButton* button, QLineEdit* path, PathPicker pic
     // (a reference captured by reference would be the local one, gone when this returns).
     const SettingsField* f = &fieldOf(path);
     connect(button, &QPushButton::clicked, this, [this, path, pick, f] {
-        (m_pickers->*pick)(f->textIn(m_store), path);
+        // The field's text first, then the call through the member pointer: in one expression
+        // GCC's address sanitizer reported a read of a stale stack slot here.
+        QString& text = f->textIn(m_store);
+        OptionPickers* pickers = m_pickers;
+        (pickers->*pick)(text, path);
         emit edited();
     });
 }
