@@ -638,18 +638,6 @@ std::optional<std::size_t> indexOf(std::string_view name)
     return std::nullopt;
 }
 
-const SettingsField& field(std::string_view control)
-{
-    const std::optional<std::size_t> i = indexOf(control);
-    Q_ASSERT(i);
-    return kFields[i.value_or(0)];
-}
-
-QStringList items(std::string_view control)
-{
-    return field(control).itemList();
-}
-
 SettingsImage imageOf(SettingsValues values)
 {
     SettingsImage image;

@@ -4,7 +4,7 @@
 // dialog's control know it by, where its value lives (a field of SettingsValues, whose type and
 // default OptionValues.h declares) and the one conversion between that typed value and the
 // stored number (check box 0/1/2, option button -1/0, list index -1..n-1). A list's row holds
-// its items, which the options pages show (items(control)). For the option store's fields it
+// its items, which the options pages' binder fills the list with. For the option store's fields it
 // also says when a restore sets the field and what the restore checks. The file's writer and
 // reader, the gathering of the values and the restore order all walk this table, so a new
 // stored setting is its field in OptionValues, one row here, its control on an options page
@@ -131,10 +131,6 @@ std::span<const SettingsField> fields();
 
 // The field of that name (SettingsField::name), if there is one.
 std::optional<std::size_t> indexOf(std::string_view name);
-// The field of the options dialog's control of that object name; it must be one.
-const SettingsField& field(std::string_view control);
-// The items of the list of that object name (field(control).itemList()).
-QStringList items(std::string_view control);
 
 // The stored values of `values`, one per field.
 SettingsImage imageOf(SettingsValues values);
