@@ -30,11 +30,16 @@ TEST(PluginLoad, WhatIsMissingIsSaidAndWhatIsThereIsFound)
         const char* says; // nullptr: found
     };
     const Case cases[] = {
-        {"a module that is not there", false, "fareboard-no-such-module", 0, "f", "fareboard-no-such-module.so が見つかりません（探した場所: "},
-        {"a system library that is not there", true, "fareboard-no-such-library", 7, "f", "ライブラリ fareboard-no-such-library（版 7）を読み込めません: "},
-        {"a function the library lacks", true, "fluidsynth", 3, "fluid_no_such_function", "fluid_no_such_function がありません（版が合いません）"},
+        {"a module that is not there", false, "fareboard-no-such-module", 0, "f",
+            "fareboard-no-such-module.so が見つかりません（探した場所: "},
+        {"a system library that is not there", true, "fareboard-no-such-library", 7, "f",
+            "ライブラリ fareboard-no-such-library（版 7）を読み込めません: "},
+        {"a function the library lacks", true, "fluidsynth", 3, "fluid_no_such_function",
+            "fluid_no_such_function がありません（版が合いません）"},
         {"a function the library has", true, "fluidsynth", 3, "new_fluid_settings", nullptr},
-        {"the recorder module's function", false, "fareboard-recorder", 0, "fareboard_recorder_new_writer", nullptr},
+        {"MeCab's C function", true, "mecab", 2, "mecab_model_new2", nullptr},
+        {"the recorder module's function", false, "fareboard-recorder", 0, "fareboard_recorder_new_writer",
+            nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
