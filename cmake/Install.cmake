@@ -19,3 +19,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/io.github.fareboard.fareboard.metain
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/fareboard.1 ${CMAKE_SOURCE_DIR}/docs/man/faredata.1
         ${CMAKE_SOURCE_DIR}/docs/man/fareboard-demo-settings.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The recorder module (FFmpeg's libraries), loaded at the first recording from ../lib/fareboard/
+# beside bin/ (src/platform/PluginLoad).
+install(TARGETS fareboard-recorder LIBRARY DESTINATION lib/fareboard)

@@ -1,5 +1,6 @@
 #include "audio/AudioDecoder.h"
 
+#include "platform/PluginLoad.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -19,13 +20,59 @@ namespace {
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 384000;
 
-void silenceFluidSynthLog()
+// FluidSynth's functions, resolved in libfluidsynth.so.3 at the first MIDI render (so the library
+// and the many it pulls in are not loaded at start-up). fluidsynth.h gives their types only.
+#define FB_FLUID_FUNCTIONS(F)                                                                                \
+    F(fluid_set_log_function)                                                                                \
+    F(new_fluid_settings)                                                                                    \
+    F(delete_fluid_settings)                                                                                 \
+    F(fluid_settings_setnum)                                                                                 \
+    F(fluid_settings_setstr)                                                                                 \
+    F(fluid_settings_setint)                                                                                 \
+    F(new_fluid_synth)                                                                                       \
+    F(delete_fluid_synth)                                                                                    \
+    F(fluid_synth_sfload)                                                                                    \
+    F(fluid_synth_system_reset)                                                                              \
+    F(fluid_synth_write_float)                                                                               \
+    F(fluid_synth_get_active_voice_count)                                                                    \
+    F(fluid_synth_all_sounds_off)                                                                            \
+    F(new_fluid_player)                                                                                      \
+    F(delete_fluid_player)                                                                                   \
+    F(fluid_player_add_mem)                                                                                  \
+    F(fluid_player_play)                                                                                     \
+    F(fluid_player_stop)                                                                                     \
+    F(fluid_player_get_status)                                                                               \
+    F(fluid_player_get_total_ticks)                                                                          \
+    F(fluid_player_get_current_tick)
+
+struct FluidSynthApi {
+// The argument names a function and a member: in parentheses it would be neither.
+#define FB_FLUID_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
+    FB_FLUID_FUNCTIONS(FB_FLUID_POINTER)
+#undef FB_FLUID_POINTER
+    bool loaded = false;
+};
+
+// The functions once loaded (loaded is false when the library or one of them is missing: no
+// MIDI is rendered then, as without a sound font). FluidSynth's log is silenced.
+const FluidSynthApi& fluidSynth()
 {
+    static FluidSynthApi api;
     static std::once_flag once;
     std::call_once(once, [] {
+        bool all = true;
+#define FB_FLUID_RESOLVE(name)                                                                               \
+    api.name = reinterpret_cast<decltype(api.name)>(                                                         \
+        pluginload::resolveSystem(QStringLiteral("fluidsynth"), 3, #name, nullptr));                         \
+    all = all && api.name;
+        FB_FLUID_FUNCTIONS(FB_FLUID_RESOLVE)
+#undef FB_FLUID_RESOLVE
+        if (!all) return;
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, nullptr, nullptr);
+            api.fluid_set_log_function(level, nullptr, nullptr);
+        api.loaded = true;
     });
+    return api;
 }
 
 // Largest MIDI file we read; songs are a few kilobytes.
@@ -137,8 +184,8 @@ struct FileSoundDecoder::Synth {
     bool fontLoaded = false;
     ~Synth()
     {
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+        if (synth) fluidSynth().delete_fluid_synth(synth);
+        if (settings) fluidSynth().delete_fluid_settings(settings);
     }
 };
 
@@ -162,30 +209,31 @@ std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMidiBytes) return std::nullopt;
     const QByteArray song = midiBody(file.readAll());
     if (song.isEmpty()) return std::nullopt;
-    silenceFluidSynthLog();
+    const FluidSynthApi& fs = fluidSynth();
+    if (!fs.loaded) return std::nullopt;
     if (!m_synth) {
         auto s = std::make_unique<Synth>();
-        s->settings = new_fluid_settings();
+        s->settings = fs.new_fluid_settings();
         if (!s->settings) return std::nullopt;
-        fluid_settings_setnum(s->settings, "synth.sample-rate", m_rate);
+        fs.fluid_settings_setnum(s->settings, "synth.sample-rate", m_rate);
         // The player advances with the samples we render, not with the wall clock.
-        fluid_settings_setstr(s->settings, "player.timing-source", "sample");
-        fluid_settings_setint(s->settings, "synth.lock-memory", 0);
-        s->synth = new_fluid_synth(s->settings);
+        fs.fluid_settings_setstr(s->settings, "player.timing-source", "sample");
+        fs.fluid_settings_setint(s->settings, "synth.lock-memory", 0);
+        s->synth = fs.new_fluid_synth(s->settings);
         if (!s->synth) return std::nullopt;
         s->fontLoaded
-            = fluid_synth_sfload(s->synth, QFile::encodeName(m_soundFont).constData(), 1) != FLUID_FAILED;
+            = fs.fluid_synth_sfload(s->synth, QFile::encodeName(m_soundFont).constData(), 1) != FLUID_FAILED;
         m_synth = std::move(s);
     }
     if (!m_synth->fontLoaded) return std::nullopt;
 
     fluid_synth_t* synth = m_synth->synth;
-    fluid_synth_system_reset(synth);
-    fluid_player_t* player = new_fluid_player(synth);
+    fs.fluid_synth_system_reset(synth);
+    fluid_player_t* player = fs.new_fluid_player(synth);
     if (!player) return std::nullopt;
-    if (fluid_player_add_mem(player, song.constData(), std::size_t(song.size())) != FLUID_OK
-        || fluid_player_play(player) != FLUID_OK) {
-        delete_fluid_player(player);
+    if (fs.fluid_player_add_mem(player, song.constData(), std::size_t(song.size())) != FLUID_OK
+        || fs.fluid_player_play(player) != FLUID_OK) {
+        fs.delete_fluid_player(player);
         return std::nullopt;
     }
 
@@ -200,21 +248,21 @@ std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)
     // The player keeps saying "playing" for a while after the last event: the song has ended
     // when its tick has passed the last one and no voice sounds any more.
     while (frames < maxFrames) {
-        if (fluid_synth_write_float(synth, kBlock, left, 0, 1, right, 0, 1) != FLUID_OK) break;
+        if (fs.fluid_synth_write_float(synth, kBlock, left, 0, 1, right, 0, 1) != FLUID_OK) break;
         for (int i = 0; i < kBlock; ++i) {
             pcm.samples.push_back(left[i]);
             pcm.samples.push_back(right[i]);
         }
         frames += kBlock;
-        const int status = fluid_player_get_status(player);
-        const int total = fluid_player_get_total_ticks(player);
-        const bool songOver
-            = status != FLUID_PLAYER_PLAYING || (total > 0 && fluid_player_get_current_tick(player) >= total);
-        if (songOver && fluid_synth_get_active_voice_count(synth) == 0) break;
+        const int status = fs.fluid_player_get_status(player);
+        const int total = fs.fluid_player_get_total_ticks(player);
+        const bool songOver = status != FLUID_PLAYER_PLAYING
+            || (total > 0 && fs.fluid_player_get_current_tick(player) >= total);
+        if (songOver && fs.fluid_synth_get_active_voice_count(synth) == 0) break;
     }
-    fluid_player_stop(player);
-    delete_fluid_player(player);
-    fluid_synth_all_sounds_off(synth, -1);
+    fs.fluid_player_stop(player);
+    fs.delete_fluid_player(player);
+    fs.fluid_synth_all_sounds_off(synth, -1);
     if (frames == 0) return std::nullopt;
     levelMidi(pcm);
     return pcm;

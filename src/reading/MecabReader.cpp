@@ -1,5 +1,7 @@
 #include "reading/MecabReader.h"
 
+#include "platform/PluginLoad.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -7,10 +9,66 @@
 
 #include <algorithm>
 
+namespace {
+
+// MeCab's C functions, resolved in libmecab.so.2 at the first load() (so the library is not
+// loaded at start-up). mecab.h gives their types only.
+#define FB_MECAB_FUNCTIONS(F)                                                                                \
+    F(mecab_model_new2)                                                                                      \
+    F(mecab_model_destroy)                                                                                   \
+    F(mecab_model_new_tagger)                                                                                \
+    F(mecab_model_new_lattice)                                                                               \
+    F(mecab_destroy)                                                                                         \
+    F(mecab_lattice_destroy)                                                                                 \
+    F(mecab_lattice_set_sentence)                                                                            \
+    F(mecab_parse_lattice)                                                                                   \
+    F(mecab_lattice_get_bos_node)
+
+struct MecabApi {
+// The argument names a function and a member: in parentheses it would be neither.
+#define FB_MECAB_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
+    FB_MECAB_FUNCTIONS(FB_MECAB_POINTER)
+#undef FB_MECAB_POINTER
+    bool loaded = false;
+};
+
+// The functions once loaded (loaded is false when the library or one of them is missing: then
+// nothing is read, as without a dictionary).
+const MecabApi& mecab()
+{
+    static MecabApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        bool all = true;
+#define FB_MECAB_RESOLVE(name)                                                                               \
+    api.name = reinterpret_cast<decltype(api.name)>(                                                         \
+        pluginload::resolveSystem(QStringLiteral("mecab"), 2, #name, nullptr));                              \
+    all = all && api.name;
+        FB_MECAB_FUNCTIONS(FB_MECAB_RESOLVE)
+#undef FB_MECAB_RESOLVE
+        api.loaded = all;
+    });
+    return api;
+}
+
+struct ModelDeleter {
+    void operator()(mecab_model_t* m) const { mecab().mecab_model_destroy(m); }
+};
+struct TaggerDeleter {
+    void operator()(mecab_t* t) const { mecab().mecab_destroy(t); }
+};
+struct LatticeDeleter {
+    void operator()(mecab_lattice_t* l) const { mecab().mecab_lattice_destroy(l); }
+};
+using ModelPtr = std::unique_ptr<mecab_model_t, ModelDeleter>;
+
+} // namespace
+
 struct MecabReader::Engine {
-    std::unique_ptr<MeCab::Model> model;
-    std::unique_ptr<MeCab::Tagger> tagger;
-    std::unique_ptr<MeCab::Lattice> lattice;
+    // Declared in this order so the tagger and the lattice go before their model.
+    ModelPtr model;
+    std::unique_ptr<mecab_t, TaggerDeleter> tagger;
+    std::unique_ptr<mecab_lattice_t, LatticeDeleter> lattice;
 };
 
 MecabReader::MecabReader(QStringList dictionaryDirs)
@@ -28,9 +86,9 @@ QStringList MecabReader::debianDictionaryDirs()
 
 namespace {
 
-std::unique_ptr<MeCab::Model> openModel(const QByteArray& arguments)
+ModelPtr openModel(const QByteArray& arguments)
 {
-    return std::unique_ptr<MeCab::Model>(MeCab::createModel(arguments.constData()));
+    return ModelPtr(mecab().mecab_model_new2(arguments.constData()));
 }
 
 // MeCab cuts its argument string into words at white space, from a fixed copy of 8192 bytes
@@ -55,7 +113,8 @@ QStringList splitFeature(const char* feature)
 bool MecabReader::load()
 {
     std::call_once(m_once, [this] {
-        std::unique_ptr<MeCab::Model> model;
+        if (!mecab().loaded) return;
+        ModelPtr model;
         for (const QString& dir : m_dirs) {
             if (!QFileInfo(dir + QStringLiteral("/sys.dic")).isFile()) continue;
             const QByteArray encoded = QFile::encodeName(dir);
@@ -70,8 +129,8 @@ bool MecabReader::load()
         if (!model && m_dirs.isEmpty()) model = openModel(QByteArray());
         if (!model) return;
         auto engine = std::make_unique<Engine>();
-        engine->tagger.reset(model->createTagger());
-        engine->lattice.reset(model->createLattice());
+        engine->tagger.reset(mecab().mecab_model_new_tagger(model.get()));
+        engine->lattice.reset(mecab().mecab_model_new_lattice(model.get()));
         if (!engine->tagger || !engine->lattice) return;
         engine->model = std::move(model);
         m_engine = std::move(engine);
@@ -90,10 +149,11 @@ QList<Morpheme> MecabReader::parse(const QString& text)
     if (!load()) return words;
     const std::lock_guard lock(m_mutex);
     const QByteArray utf8 = text.toUtf8();
-    MeCab::Lattice& lattice = *m_engine->lattice;
-    lattice.set_sentence(utf8.constData());
-    if (!m_engine->tagger->parse(&lattice)) return words;
-    for (const MeCab::Node* node = lattice.bos_node(); node; node = node->next) {
+    const MecabApi& api = mecab();
+    mecab_lattice_t* lattice = m_engine->lattice.get();
+    api.mecab_lattice_set_sentence(lattice, utf8.constData());
+    if (!api.mecab_parse_lattice(m_engine->tagger.get(), lattice)) return words;
+    for (const mecab_node_t* node = api.mecab_lattice_get_bos_node(lattice); node; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
         Morpheme m;
         m.surface = QString::fromUtf8(node->surface, int(node->length));

@@ -1,7 +1,6 @@
 #include "recording/Recorder.h"
 
 #include "platform/FileErrors.h"
-#include "recording/VideoFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +51,13 @@ bool Recorder::start(const QString& path, recording::Container container, QSize 
     }
     m_partPath = partPath;
     reserve.close();
-    m_writer = std::make_unique<VideoFileWriter>();
+    QString why;
+    m_writer = m_factory ? m_factory(&why) : nullptr;
+    if (!m_writer) {
+        if (error) *error = QStringLiteral("録画を始められません: %1").arg(why);
+        QFile::remove(m_partPath);
+        return false;
+    }
     if (!m_writer->open(m_partPath, container, size, fps)) {
         if (error) *error = QStringLiteral("録画を始められません: %1").arg(m_writer->error());
         m_writer.reset();

@@ -6,6 +6,7 @@
 // what was written stays playable. The file gets the user's usual mode (as any new file); the
 // temporary name is noted in a journal until the rename (RecordingJournal).
 
+#include "recording/ModuleWriter.h"
 #include "recording/RecordingFormat.h"
 #include "recording/RecordingJournal.h"
 
@@ -17,9 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
-
-class VideoFileWriter;
 
 struct RecordingSummary {
     qint64 picturesWritten = 0;
@@ -47,6 +47,9 @@ public:
     bool isRunning() const { return m_running; }
     // Where recordings under way are noted (none by default); takes effect at the next start.
     void setJournal(const QString& path) { m_journal = RecordingJournal(path); }
+    // What makes the file writer (by default the recorder module's, loaded at the first start);
+    // takes effect at the next start.
+    void setWriterFactory(recording::WriterFactory factory) { m_factory = std::move(factory); }
     // Pictures the queue holds; takes effect at the next start.
     void setQueuePictures(std::size_t pictures) { m_capacity = pictures; }
     // Queues picture number index; false when the queue was full and it was dropped.
@@ -70,7 +73,8 @@ private:
     void run();
 
     std::size_t m_capacity;
-    std::unique_ptr<VideoFileWriter> m_writer;
+    recording::WriterFactory m_factory = recording::moduleWriters();
+    std::unique_ptr<VideoWriter> m_writer;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -49,6 +49,11 @@ public:
     // The encoding queue's length in pictures (Recorder::kDefaultQueuePictures); a test whose
     // time runs faster than the encoder makes it long enough for the whole recording.
     void setQueuePictures(std::size_t pictures) { m_recorder.setQueuePictures(pictures); }
+    // What makes the file writer (Recorder::setWriterFactory).
+    void setWriterFactory(recording::WriterFactory factory)
+    {
+        m_recorder.setWriterFactory(std::move(factory));
+    }
     // Where recordings under way are noted (RecordingJournal).
     void setJournal(const QString& path) { m_recorder.setJournal(path); }
 

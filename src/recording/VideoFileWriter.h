@@ -8,6 +8,7 @@
 // Not thread-safe: one thread writes (bytesWritten() may be read from any).
 
 #include "recording/RecordingFormat.h"
+#include "recording/VideoWriter.h"
 
 #include <QImage>
 #include <QString>
@@ -16,28 +17,26 @@
 
 struct AVCodec;
 
-class VideoFileWriter {
+class VideoFileWriter : public VideoWriter {
 public:
     VideoFileWriter();
-    ~VideoFileWriter();
-    VideoFileWriter(const VideoFileWriter&) = delete;
-    VideoFileWriter& operator=(const VideoFileWriter&) = delete;
+    ~VideoFileWriter() override;
 
     // Creates the file at path (the container as given, whatever its ending) for pictures of
     // size at fps. On failure returns false and error() says why, in Japanese; nothing is left.
-    bool open(const QString& path, recording::Container container, QSize size, int fps);
+    bool open(const QString& path, recording::Container container, QSize size, int fps) override;
     // Picture number index (its time is index / fps). Pictures must come in increasing order;
     // a missing number leaves the previous picture on screen that long.
-    bool writePicture(const QImage& picture, qint64 index);
+    bool writePicture(const QImage& picture, qint64 index) override;
     // frames stereo frames of sound, following the previous ones.
-    bool writeSound(const float* interleaved, int frames);
+    bool writeSound(const float* interleaved, int frames) override;
     // Flushes the encoders and ends the file. Safe to call once after a failed write: what was
     // written stays playable.
-    bool finish();
+    bool finish() override;
 
-    QString error() const { return m_error; }
-    qint64 bytesWritten() const { return m_bytes.load(); }
-    qint64 picturesWritten() const { return m_pictures; }
+    QString error() const override { return m_error; }
+    qint64 bytesWritten() const override { return m_bytes.load(); }
+    qint64 picturesWritten() const override { return m_pictures; }
 
 private:
     struct Codecs;

@@ -1,7 +1,7 @@
 // The real program run from a script under the virtual display: a run asked for on the command
 // line shows no message box (nobody would answer it); what it would have said is on standard
-// error and the exit status is not 0. Each run is a copy of the program in a folder of its own,
-// so its settings file is its own. Without a display the tests are skipped.
+// error and the exit status is not 0. Each run is a copy of the program (and its recorder module) in a folder
+// of its own, so its settings file is its own. Without a display the tests are skipped.
 #include "settings/DemoSettings.h"
 #include "settings/SettingsCodec.h"
 
@@ -32,6 +32,9 @@ protected:
         program = dir.filePath(QStringLiteral("fareboard"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(FB_PROGRAM), program));
         QFile::setPermissions(program, QFile::permissions(QStringLiteral(FB_PROGRAM)));
+        // The recorder module beside it, where the program looks first.
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(FB_RECORDER_MODULE), dir.filePath(QStringLiteral("fareboard-recorder.so"))));
     }
 
     // The demo's settings beside the program (else it starts from a first run's).

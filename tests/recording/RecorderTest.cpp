@@ -2,13 +2,17 @@
 // streams, the length, the pictures counted, decoded pictures against the ones drawn, and a
 // chime heard where its picture is.
 #include "audio/RecordingAudioTap.h"
+#include "platform/PluginLoad.h"
+#include "recording/ModuleWriter.h"
 #include "recording/RecordingSession.h"
 #include "tests/support/MediaProbe.h"
 #include "tests/support/SoundFakes.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -274,6 +278,54 @@ TEST(RecorderStart, AFailureToStartSaysWhyAndLeavesNothing)
         EXPECT_FALSE(recorder.isRunning());
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The recorder writes through the module the program loads at the first recording (every test
+// above does, by default); a module that is not there, or does not load, is said in Japanese
+// at the start and nothing is left behind.
+TEST(RecorderModule, AMissingOrBrokenModuleSaysWhyAtTheStartAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    // A file by a module's name that is no loadable library, beside the test program.
+    const QString broken = pluginload::candidates(QStringLiteral("fareboard-recorder-broken")).first();
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a library");
+    }
+    struct Case {
+        const char* module;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fareboard-recorder-absent", "fareboard-recorder-absent.so が見つかりません"},
+        {"fareboard-recorder-broken", "を読み込めません"},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        recorder.setWriterFactory(recording::moduleWriters(QString::fromLatin1(c.module)));
+        QString error;
+        EXPECT_FALSE(
+            recorder.start(dir.filePath(QStringLiteral("ride.mp4")), Container::Mp4, {320, 180}, 30, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("録画を始められません: 録画の部品を使えません: ")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_FALSE(recorder.isRunning());
+        EXPECT_EQ(recorder.stop().picturesWritten, 0);
+    }
+    QFile::remove(broken);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // The program's own module is found and writes.
+    Recorder recorder;
+    QString error;
+    ASSERT_TRUE(
+        recorder.start(dir.filePath(QStringLiteral("ride.mp4")), Container::Mp4, {320, 180}, 30, &error))
+        << error.toStdString();
+    EXPECT_TRUE(recorder.pushPicture(QImage(320, 180, QImage::Format_RGB32), 0));
+    const RecordingSummary summary = recorder.stop();
+    EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+    EXPECT_EQ(summary.picturesWritten, 1);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("ride.mp4"))).size(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "recording/RecordingControls.h"
 #include "audio/RecordingAudioTap.h"
 #include "recording/BoardPicture.h"
+#include "recording/ModuleWriter.h"
 #include "recording/RecordingDialog.h"
 #include "recording/RecordingMark.h"
 #include "tests/support/MediaProbe.h"
@@ -117,6 +118,32 @@ TEST_F(Board, ACancelledDialogStartsNothingAndAFailedStartSaysWhy)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("warning 録画|録画を始められません")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("見つかりません"))) << messages[0].toStdString();
+}
+
+TEST_F(Board, AStartWithoutTheRecorderModuleSaysSoAndTheBoardGoesOn)
+{
+    controls.session().setWriterFactory(
+        recording::moduleWriters(QStringLiteral("fareboard-recorder-absent")));
+    controls.setSettingsDialog([this](recording::RecordingSettings& s) {
+        s = {Container::Mp4, PictureSize::Hd720, 30, dir.filePath(QStringLiteral("ride.mp4"))};
+        return true;
+    });
+    controls.recordAction()->trigger();
+    QTest::qWait(0);
+    EXPECT_FALSE(controls.isRecording());
+    EXPECT_FALSE(controls.mark()->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("warning 録画|録画を始められません: 録画の部品を使えません: ")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("fareboard-recorder-absent.so が見つかりません")));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // With the program's own module the next start records.
+    controls.session().setWriterFactory(recording::moduleWriters());
+    controls.recordAction()->trigger();
+    QTest::qWait(0);
+    EXPECT_TRUE(controls.isRecording());
+    controls.stopRecording();
 }
 
 TEST_F(Board, ARecordingWithTheRideStartsItAndEndsWhenItEnds)

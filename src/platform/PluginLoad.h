@@ -1,0 +1,24 @@
+#pragma once
+// The program's own modules and the system libraries a feature alone needs, loaded when the
+// feature first needs them (so they are not loaded at start-up): a module is looked for beside
+// the executable, then in ../lib/fareboard/ (where it is installed, and where the build puts it);
+// a system library where the system's loader looks. Each stays loaded for the process's life.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace pluginload {
+
+// Where module name is looked for, in order (full file names).
+QStringList candidates(const QString& name);
+// A system library loaded at the first call (QLibrary's name and major version, e.g.
+// "fluidsynth", 3 for libfluidsynth.so.3) and its function symbol; nullptr and *error (Japanese)
+// when it is not there or has no such function. Stays loaded for the process's life.
+QFunctionPointer resolveSystem(const QString& name, int version, const char* symbol, QString* error);
+// Loads module name (at the first call) and gives its function symbol. On failure returns
+// nullptr and says why in *error (Japanese): not found, not loadable (a library it needs is
+// missing), or without that function.
+QFunctionPointer resolve(const QString& name, const char* symbol, QString* error);
+
+} // namespace pluginload
