@@ -1,13 +1,68 @@
 #include "gtfs/FeedArchive.h"
 
+#include "platform/PluginLoad.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
 #include <zip.h>
 
+#include <mutex>
+
 namespace gtfs {
 
 namespace {
+
+// libzip's functions, resolved in libzip.so.4 at the first archive opened (so the library, and
+// the crypto and compression libraries it brings, are not loaded at start-up). zip.h gives their
+// types only.
+#define FB_ZIP_FUNCTIONS(F)                                                                                  \
+    F(zip_error_init)                                                                                        \
+    F(zip_error_init_with_code)                                                                              \
+    F(zip_error_fini)                                                                                        \
+    F(zip_error_set)                                                                                         \
+    F(zip_error_strerror)                                                                                    \
+    F(zip_error_to_data)                                                                                     \
+    F(zip_stat_init)                                                                                         \
+    F(zip_source_seek_compute_offset)                                                                        \
+    F(zip_source_make_command_bitmap)                                                                        \
+    F(zip_source_function_create)                                                                            \
+    F(zip_source_free)                                                                                       \
+    F(zip_open_from_source)                                                                                  \
+    F(zip_discard)                                                                                           \
+    F(zip_strerror)                                                                                          \
+    F(zip_name_locate)                                                                                       \
+    F(zip_get_num_entries)                                                                                   \
+    F(zip_get_name)                                                                                          \
+    F(zip_fopen_index)                                                                                       \
+    F(zip_fread)                                                                                             \
+    F(zip_fclose)                                                                                            \
+    F(zip_file_get_error)
+
+struct ZipApi {
+// The argument names a function and a member: in parentheses it would be neither.
+#define FB_ZIP_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
+    FB_ZIP_FUNCTIONS(FB_ZIP_POINTER)
+#undef FB_ZIP_POINTER
+    // Empty once every function is there; else why not (Japanese), and no archive is opened.
+    QString error;
+};
+
+const ZipApi& libzip()
+{
+    static ZipApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QString error;
+#define FB_ZIP_RESOLVE(name)                                                                                 \
+    if (error.isEmpty())                                                                                     \
+        api.name = reinterpret_cast<decltype(api.name)>(                                                     \
+            pluginload::resolveSystem(QStringLiteral("zip"), 4, #name, &error));
+        FB_ZIP_FUNCTIONS(FB_ZIP_RESOLVE)
+#undef FB_ZIP_RESOLVE
+        api.error = error;
+    });
+    return api;
+}
 
 // One file of the archive as a stream, inflated as it is read.
 class ArchiveEntry : public QIODevice {
@@ -22,15 +77,17 @@ public:
     ~ArchiveEntry() override
     {
         QIODevice::close();
-        zip_fclose(m_file);
+        libzip().zip_fclose(m_file);
     }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(maxSize));
-        if (n < 0) setErrorString(QString::fromUtf8(zip_error_strerror(zip_file_get_error(m_file))));
+        const zip_int64_t n = libzip().zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (n < 0)
+            setErrorString(
+                QString::fromUtf8(libzip().zip_error_strerror(libzip().zip_file_get_error(m_file))));
         return n;
     }
     qint64 writeData(const char* /*data*/, qint64 /*maxSize*/) override { return -1; }
@@ -46,11 +103,11 @@ public:
     explicit DeviceSource(std::unique_ptr<QIODevice> device)
         : m_device(std::move(device))
     {
-        zip_error_init(&m_error);
+        libzip().zip_error_init(&m_error);
     }
     DeviceSource(const DeviceSource&) = delete;
     DeviceSource& operator=(const DeviceSource&) = delete;
-    ~DeviceSource() { zip_error_fini(&m_error); }
+    ~DeviceSource() { libzip().zip_error_fini(&m_error); }
 
     static zip_int64_t callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command)
     {
@@ -70,20 +127,21 @@ private:
         case ZIP_SOURCE_CLOSE:
             return 0;
         case ZIP_SOURCE_STAT: {
-            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
-            if (!st) return -1;
-            zip_stat_init(st);
+            // As ZIP_SOURCE_GET_ARGS, which calls zip_error_set by its own name.
+            if (length < sizeof(zip_stat_t)) return fail(ZIP_ER_INVAL);
+            auto* st = static_cast<zip_stat_t*>(data);
+            libzip().zip_stat_init(st);
             st->size = zip_uint64_t(m_device->size());
             st->valid |= ZIP_STAT_SIZE;
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&m_error, data, length);
+            return libzip().zip_error_to_data(&m_error, data, length);
         case ZIP_SOURCE_FREE:
             delete this;
             return 0;
         case ZIP_SOURCE_SEEK: {
-            const zip_int64_t at = zip_source_seek_compute_offset(
+            const zip_int64_t at = libzip().zip_source_seek_compute_offset(
                 zip_uint64_t(m_device->pos()), zip_uint64_t(m_device->size()), data, length, &m_error);
             if (at < 0) return -1;
             return m_device->seek(at) ? 0 : fail(ZIP_ER_SEEK);
@@ -91,7 +149,7 @@ private:
         case ZIP_SOURCE_TELL:
             return zip_int64_t(m_device->pos());
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+            return libzip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                 ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
                 ZIP_SOURCE_SUPPORTS, -1);
         default:
@@ -100,7 +158,7 @@ private:
     }
     zip_int64_t fail(int code)
     {
-        zip_error_set(&m_error, code, 0);
+        libzip().zip_error_set(&m_error, code, 0);
         return -1;
     }
 
@@ -110,7 +168,7 @@ private:
 
 QString zipErrorText(zip_error_t* e)
 {
-    return QString::fromUtf8(zip_error_strerror(e));
+    return QString::fromUtf8(libzip().zip_error_strerror(e));
 }
 
 } // namespace
@@ -139,43 +197,47 @@ FeedArchive::FeedArchive(std::unique_ptr<QIODevice> device, QString path)
 
 void FeedArchive::openArchive(std::unique_ptr<QIODevice> device)
 {
+    if (!libzip().error.isEmpty()) {
+        m_error = libzip().error;
+        return;
+    }
     zip_error_t e;
     if (device->size() == 0) {
         // libzip takes an empty source for a new, empty archive; an empty file is no archive.
-        zip_error_init_with_code(&e, ZIP_ER_NOZIP);
+        libzip().zip_error_init_with_code(&e, ZIP_ER_NOZIP);
         m_error = zipErrorText(&e);
-        zip_error_fini(&e);
+        libzip().zip_error_fini(&e);
         return;
     }
-    zip_error_init(&e);
+    libzip().zip_error_init(&e);
     auto* source = new DeviceSource(std::move(device));
-    zip_source_t* src = zip_source_function_create(&DeviceSource::callback, source, &e);
+    zip_source_t* src = libzip().zip_source_function_create(&DeviceSource::callback, source, &e);
     if (!src) {
         delete source;
         m_error = zipErrorText(&e);
-        zip_error_fini(&e);
+        libzip().zip_error_fini(&e);
         return;
     }
     // From here on libzip frees source with src.
-    m_zip = zip_open_from_source(src, ZIP_RDONLY, &e);
+    m_zip = libzip().zip_open_from_source(src, ZIP_RDONLY, &e);
     if (!m_zip) {
-        zip_source_free(src);
+        libzip().zip_source_free(src);
         m_error = zipErrorText(&e);
-        zip_error_fini(&e);
+        libzip().zip_error_fini(&e);
         return;
     }
-    zip_error_fini(&e);
+    libzip().zip_error_fini(&e);
     findInnerFolder();
 }
 
 void FeedArchive::findInnerFolder()
 {
-    if (zip_name_locate(m_zip, "stops.txt", 0) >= 0) return;
+    if (libzip().zip_name_locate(m_zip, "stops.txt", 0) >= 0) return;
     // Not at the top: the one folder that holds a stops.txt.
-    const zip_int64_t n = zip_get_num_entries(m_zip, 0);
+    const zip_int64_t n = libzip().zip_get_num_entries(m_zip, 0);
     QString found;
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* raw = libzip().zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!raw) continue;
         const QString name = QString::fromUtf8(raw);
         if (!name.endsWith(QStringLiteral("/stops.txt")) || name.count(u'/') != 1) continue;
@@ -188,7 +250,7 @@ void FeedArchive::findInnerFolder()
 
 FeedArchive::~FeedArchive()
 {
-    if (m_zip) zip_discard(m_zip);
+    if (m_zip) libzip().zip_discard(m_zip);
 }
 
 QString FeedArchive::where() const
@@ -203,11 +265,11 @@ std::unique_ptr<QIODevice> FeedArchive::open(const QString& name, QString& error
         error = m_error;
         return nullptr;
     }
-    const zip_int64_t index = zip_name_locate(m_zip, (m_prefix + name).toUtf8().constData(), 0);
+    const zip_int64_t index = libzip().zip_name_locate(m_zip, (m_prefix + name).toUtf8().constData(), 0);
     if (index < 0) return nullptr;
-    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    zip_file_t* file = libzip().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file) {
-        error = QString::fromUtf8(zip_strerror(m_zip));
+        error = QString::fromUtf8(libzip().zip_strerror(m_zip));
         return nullptr;
     }
     return std::make_unique<ArchiveEntry>(file);

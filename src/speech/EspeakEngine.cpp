@@ -1,5 +1,6 @@
 #include "speech/EspeakEngine.h"
 
+#include "platform/PluginLoad.h"
 #include "reading/BuiltInVoiceText.h"
 #include "speech/EspeakVoiceName.h"
 #include "speech/WorkerThread.h"
@@ -14,9 +15,48 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
+
+// libespeak-ng's functions, resolved in libespeak-ng.so.1 when the built-in voice starts (so the
+// library, and the sound libraries it brings, are not loaded at start-up). speak_lib.h gives
+// their types only.
+#define FB_ESPEAK_FUNCTIONS(F)                                                                               \
+    F(espeak_Initialize)                                                                                     \
+    F(espeak_SetSynthCallback)                                                                               \
+    F(espeak_Synth)                                                                                          \
+    F(espeak_SetParameter)                                                                                   \
+    F(espeak_SetVoiceByName)                                                                                 \
+    F(espeak_ListVoices)                                                                                     \
+    F(espeak_SetPhonemeTrace)
+
+struct EspeakApi {
+// The argument names a function and a member: in parentheses it would be neither.
+#define FB_ESPEAK_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
+    FB_ESPEAK_FUNCTIONS(FB_ESPEAK_POINTER)
+#undef FB_ESPEAK_POINTER
+    // Empty once every function is there; else why not (Japanese), and the voice does not start.
+    QString error;
+};
+
+const EspeakApi& espeak()
+{
+    static EspeakApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QString error;
+#define FB_ESPEAK_RESOLVE(name)                                                                              \
+    if (error.isEmpty())                                                                                     \
+        api.name = reinterpret_cast<decltype(api.name)>(                                                     \
+            pluginload::resolveSystem(QStringLiteral("espeak-ng"), 1, #name, &error));
+        FB_ESPEAK_FUNCTIONS(FB_ESPEAK_RESOLVE)
+#undef FB_ESPEAK_RESOLVE
+        api.error = error;
+    });
+    return api;
+}
 
 // How long a release waits for the synthesis thread; a synthesis ends at its next buffer, so
 // this is reached only by a thread that hangs.
@@ -104,12 +144,12 @@ public:
     explicit PhonemeTrace(bool on)
         : m_file(on ? std::tmpfile() : nullptr)
     {
-        if (m_file) espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, m_file);
+        if (m_file) espeak().espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, m_file);
     }
     ~PhonemeTrace()
     {
         if (!m_file) return;
-        espeak_SetPhonemeTrace(0, nullptr);
+        espeak().espeak_SetPhonemeTrace(0, nullptr);
         std::fclose(m_file);
     }
     PhonemeTrace(const PhonemeTrace&) = delete;
@@ -144,11 +184,17 @@ public:
 
     void init(const QString& voice)
     {
-        m_sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 60, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (!espeak().error.isEmpty()) {
+            qWarning().noquote() << QStringLiteral("内蔵の声を使えません。") << espeak().error;
+            reply([](EspeakEngine& e) { e.workerUp(false, {}, {}); });
+            return;
+        }
+        m_sampleRate
+            = espeak().espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 60, nullptr, espeakINITIALIZE_DONT_EXIT);
         m_initialised = m_sampleRate > 0;
         bool ok = m_initialised;
         if (ok) {
-            espeak_SetSynthCallback(&collectSamples);
+            espeak().espeak_SetSynthCallback(&collectSamples);
             ok = selectVoice(voice) || selectVoice(QString::fromLatin1(EspeakEngine::kDefaultVoice));
         }
         QStringList voices;
@@ -159,7 +205,8 @@ public:
             warmUp.generation = m_wanted->load();
             warmUp.wanted = m_wanted.get();
             static const char kWarmUp[] = "あ";
-            espeak_Synth(kWarmUp, sizeof kWarmUp, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &warmUp);
+            espeak().espeak_Synth(
+                kWarmUp, sizeof kWarmUp, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &warmUp);
         }
         reply([ok, voices, selected = m_voice](EspeakEngine& e) { e.workerUp(ok, voices, selected); });
     }
@@ -185,7 +232,7 @@ public:
                 QString phonemes;
                 {
                     const PhonemeTrace traced(trace);
-                    espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                    espeak().espeak_Synth(utf8.constData(), std::size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                         espeakCHARS_UTF8, nullptr, &collect);
                     phonemes = traced.text();
                 }
@@ -232,8 +279,8 @@ private:
     bool useVoice(const QString& voice, const SpeechSettings& settings)
     {
         if (voice != m_voice && !selectVoice(voice)) return false;
-        espeak_SetParameter(espeakRATE, espeakRate(settings.rate), 0);
-        espeak_SetParameter(espeakPITCH, espeakPitch(settings.pitch), 0);
+        espeak().espeak_SetParameter(espeakRATE, espeakRate(settings.rate), 0);
+        espeak().espeak_SetParameter(espeakPITCH, espeakPitch(settings.pitch), 0);
         return true;
     }
 
@@ -253,7 +300,7 @@ private:
     bool selectVoice(const QString& voice)
     {
         if (!espeakvoice::isUsable(voice)) return false;
-        if (espeak_SetVoiceByName(voice.toLatin1().constData()) != EE_OK) return false;
+        if (espeak().espeak_SetVoiceByName(voice.toLatin1().constData()) != EE_OK) return false;
         m_voice = voice;
         return true;
     }
@@ -264,7 +311,7 @@ private:
         QStringList names {QString::fromLatin1(EspeakEngine::kDefaultVoice)};
         espeak_VOICE wanted {};
         wanted.languages = "variant";
-        const espeak_VOICE** variants = espeak_ListVoices(&wanted);
+        const espeak_VOICE** variants = espeak().espeak_ListVoices(&wanted);
         for (; variants && *variants; ++variants) {
             const QString id = QString::fromUtf8((*variants)->identifier);
             const qsizetype slash = id.lastIndexOf(u'/');
