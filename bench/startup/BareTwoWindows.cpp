@@ -17,23 +17,8 @@ int main(int argc, char** argv)
     board.resize(800, 300);
     QLabel console(QStringLiteral("集中操作盤"));
     console.resize(400, 300);
-    startupbench::PaintSpy boardSpy, consoleSpy;
-    board.installEventFilter(&boardSpy);
-    console.installEventFilter(&consoleSpy);
+    startupbench::endOncePainted(app, board, console);
     board.show();
     console.show();
-    bool reported = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (reported || !boardSpy.painted || !consoleSpy.painted) return;
-        reported = true;
-        startupbench::reportPainted();
-        QTimer::singleShot(startupbench::kSettleMs, &app, [] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        });
-    });
-    poll.start(1);
-    QTimer::singleShot(60000, &app, [] { std::_Exit(1); });
     return app.exec();
 }

@@ -26,23 +26,7 @@ int main(int argc, char** argv)
     config.speech = true;
     config.endProgram = [] { QCoreApplication::exit(0); };
     FareboardApp fareboard(config);
-    startupbench::PaintSpy boardSpy, consoleSpy;
-    fareboard.displayWindow().installEventFilter(&boardSpy);
-    fareboard.console().installEventFilter(&consoleSpy);
+    startupbench::endOncePainted(app, fareboard.displayWindow(), fareboard.console());
     fareboard.start();
-    bool reported = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (reported || !boardSpy.painted || !consoleSpy.painted) return;
-        reported = true;
-        startupbench::reportPainted();
-        // Ends without the close question and without writing the settings back.
-        QTimer::singleShot(startupbench::kSettleMs, &app, [] {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        });
-    });
-    poll.start(1);
-    QTimer::singleShot(60000, &app, [] { std::_Exit(1); });
     return app.exec();
 }
