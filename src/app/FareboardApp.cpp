@@ -361,7 +361,8 @@ struct FareboardApp::Parts {
         , rideActions(ride, board)
         , recording(board, audioTap, [this](QSize size) { return boardPicture(size); })
         , stopCallSounds(sound, sound, audio, speech, announcer, exhibitSettings)
-        , stopCallTimer(configuredOr(config.stopCallTimer, systemStopCallTimer, [this] { stopCall.timeout(); }))
+        , stopCallTimer(
+              configuredOr(config.stopCallTimer, systemStopCallTimer, [this] { stopCall.timeout(); }))
         , stopCall(stopCallSounds, stopCallTimer)
         , stopActions(stopRequest, board)
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
@@ -512,12 +513,16 @@ struct FareboardApp::Parts {
 
     void connectStopButton()
     {
-        QObject::connect(&stopRequest, &StopRequest::changed, &board, [this](bool lit) { board.setStopLampLit(lit); });
-        QObject::connect(&stopRequest, &StopRequest::onChanged, &board, [this](bool on) { board.setStopLampShown(on); });
+        QObject::connect(
+            &stopRequest, &StopRequest::changed, &board, [this](bool lit) { board.setStopLampLit(lit); });
+        QObject::connect(
+            &stopRequest, &StopRequest::onChanged, &board, [this](bool on) { board.setStopLampShown(on); });
         QObject::connect(&stopRequest, &StopRequest::pressed, &board, [this] { stopCall.start(); });
         QObject::connect(&board, &DisplayBoardWindow::stopLampClicked, &board, [this] { pressStopButton(); });
-        QObject::connect(&stopActions, &StopButtonActions::pressRequested, &board, [this] { pressStopButton(); });
-        QObject::connect(&stopActions, &StopButtonActions::useChosen, &board, [this] { saveExhibitSettings(); });
+        QObject::connect(
+            &stopActions, &StopButtonActions::pressRequested, &board, [this] { pressStopButton(); });
+        QObject::connect(
+            &stopActions, &StopButtonActions::useChosen, &board, [this] { saveExhibitSettings(); });
         // The ride keeps the bus at a requested stop until the call has been heard.
         ride.setStopRequest(&stopRequest);
         QObject::connect(&stopCall, &StopCall::started, &board, [this] { ride.stopCallStarted(); });

@@ -434,7 +434,8 @@ void DisplayBoardWindow::layoutControls(qreal scale, const QRect& board)
     }
     applyLabelFonts(scale);
     if (m_stopLamp)
-        m_stopLamp->setGeometry(scaledRect(boardgeometry::lampDesignRect(), scale).translated(board.topLeft()));
+        m_stopLamp->setGeometry(
+            scaledRect(boardgeometry::lampDesignRect(), scale).translated(board.topLeft()));
 }
 
 void DisplayBoardWindow::applyLabelFonts(qreal scale)
@@ -466,6 +467,6 @@ void DisplayBoardWindow::renderBoard(QPainter& painter, const QRect& target) con
     m_renderer.render(painter, board, shownScale(), dpi);
     painter.fillRect(QRect(board.left(), board.bottom() + 1, board.width(), frame.height() - board.height()),
         StopLamp::stripColour());
-    StopLamp::paintLamp(painter, QRectF(scaledRect(boardgeometry::lampDesignRect(), s).translated(at)),
-        m_stopLamp->isLit());
+    StopLamp::paintLamp(
+        painter, QRectF(scaledRect(boardgeometry::lampDesignRect(), s).translated(at)), m_stopLamp->isLit());
 }

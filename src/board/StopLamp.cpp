@@ -21,7 +21,8 @@ StopLamp::StopLamp(QWidget* parent)
 {
     setObjectName(QStringLiteral("stopLamp"));
     setAccessibleName(QStringLiteral("降車ボタンのランプ"));
-    setAccessibleDescription(QStringLiteral("降車ボタンが押されると「とまります」と赤く光る。クリックでも押せる"));
+    setAccessibleDescription(
+        QStringLiteral("降車ボタンが押されると「とまります」と赤く光る。クリックでも押せる"));
     accessiblevalue::set(this, stateText(false));
     setCursor(Qt::PointingHandCursor);
 }

@@ -125,7 +125,7 @@ ExhibitSettings read(const QString& path, QString* note)
         return {};
     }
     int badLine = 0;
-    const ExhibitSettings settings = parse(bytes, &badLine);
+    ExhibitSettings settings = parse(bytes, &badLine);
     if (badLine > 0) noted(QStringLiteral("%1 行目").arg(badLine));
     return settings;
 }

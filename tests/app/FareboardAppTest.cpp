@@ -8,6 +8,7 @@
 #include "audio/AudioSinkOutput.h"
 #include "board/BacklightState.h"
 #include "board/DisplayBoardWindow.h"
+#include "board/StopLamp.h"
 #include "console/ConsoleWindow.h"
 #include "console/RouteListButton.h"
 #include "digits/FareDigit.h"
@@ -19,14 +20,13 @@
 #include "options/DataFoldersPage.h"
 #include "options/OptionsDialog.h"
 #include "options/TicketPreviewPage.h"
+#include "platform/AccessibleValue.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
 #include "ride/AutoRide.h"
 #include "ride/ExhibitSettings.h"
 #include "ride/StopCall.h"
 #include "ride/StopRequest.h"
-#include "board/StopLamp.h"
-#include "platform/AccessibleValue.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsSchema.h"
@@ -62,10 +62,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -1058,7 +1058,8 @@ TEST_F(Program, KeyBRingsTheStopChimeSaysTheLineLightsTheLampAndTheNextStepPutsI
     EXPECT_TRUE(app->stopRequest().isLit());
     EXPECT_TRUE(lamp->isLit());
     EXPECT_EQ(accessiblevalue::of(lamp), QStringLiteral("点灯"));
-    ASSERT_TRUE(output.log.contains(QStringLiteral("play ") + channel)) << output.log.join(u' ').toStdString();
+    ASSERT_TRUE(output.log.contains(QStringLiteral("play ") + channel))
+        << output.log.join(u' ').toStdString();
     ASSERT_EQ(output.opened.size(), 1U);
     EXPECT_EQ(output.opened.back().first, channel);
     const qint64 chimeMs = output.opened.back().second.durationMs();
@@ -1068,7 +1069,8 @@ TEST_F(Program, KeyBRingsTheStopChimeSaysTheLineLightsTheLampAndTheNextStepPutsI
     EXPECT_TRUE(events.list.filter(QStringLiteral("speak ")).isEmpty());
     time.now += chimeMs + 1; // the sound output's clock, since the chime began
     stopCallTimer.advanceTo(chimeMs + 1000, app->stopCall());
-    EXPECT_EQ(events.list.filter(QStringLiteral("speak ")), QStringList {QStringLiteral("speak 次、止まります。")});
+    EXPECT_EQ(
+        events.list.filter(QStringLiteral("speak ")), QStringList {QStringLiteral("speak 次、止まります。")});
     EXPECT_FALSE(app->stopCall().isRunning());
 
     // A second press while lit does nothing; key B on the console is the same key.

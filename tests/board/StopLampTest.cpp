@@ -1,9 +1,9 @@
 // The stop button's lamp on the board's frame: the board without it exactly as before, with it a
 // strip below the board at every scale and full screen, its colours, its accessible state and
 // its place in the board's frames for the recording.
+#include "board/StopLamp.h"
 #include "board/BoardGeometry.h"
 #include "board/DisplayBoardWindow.h"
-#include "board/StopLamp.h"
 #include "platform/AccessibleValue.h"
 
 #include <QApplication>
@@ -85,7 +85,8 @@ TEST(StopLamp, OnTheLampLiesInTheWindowBelowTheBoardAtEveryScaleAndFullScreen)
         EXPECT_FALSE(lamp.intersects(board));
         EXPECT_GE(lamp.top(), board.bottom() + 1);
         EXPECT_TRUE(f.stripRect().contains(lamp));
-        EXPECT_EQ(lamp, boardgeometry::scaledRect(boardgeometry::lampDesignRect(), s).translated(board.topLeft()));
+        EXPECT_EQ(
+            lamp, boardgeometry::scaledRect(boardgeometry::lampDesignRect(), s).translated(board.topLeft()));
         if (fullScreen) {
             EXPECT_EQ(f.geometry(), screen);
             EXPECT_DOUBLE_EQ(s, boardgeometry::fitScale(screen.size(), boardgeometry::kLampStripHeight));
@@ -146,8 +147,8 @@ TEST(StopLamp, ALeftClickOnTheLampIsAPressAndDoesNotMoveTheWindow)
     StopLamp* lamp = f.stopLamp();
     const QPoint centre = lamp->rect().center();
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), lamp->mapToGlobal(QPointF(centre)), button,
-            button, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(centre), lamp->mapToGlobal(QPointF(centre)),
+            button, button, Qt::NoModifier);
         QApplication::sendEvent(lamp, &press);
     }
     EXPECT_EQ(clicks, 1);

@@ -41,8 +41,8 @@ TEST(ExhibitSettings, TheStopButtonsKeysReadBackAndAreWrittenOnlyWhenSet)
     on.stopLine = QStringLiteral("次、停車します。");
     EXPECT_EQ(exhibit::parse(exhibit::format(on)), on);
     EXPECT_EQ(exhibit::format(on),
-        QByteArray("scale=1\nfullScreen=0\ndwellMs=5000\nstopButton=1\nstopChime=")
-            + on.stopChime.toUtf8() + "\nstopLine=" + on.stopLine.toUtf8() + '\n');
+        QByteArray("scale=1\nfullScreen=0\ndwellMs=5000\nstopButton=1\nstopChime=") + on.stopChime.toUtf8()
+            + "\nstopLine=" + on.stopLine.toUtf8() + '\n');
     // The defaults write nothing more than the file always had.
     EXPECT_EQ(exhibit::format(ExhibitSettings {}), QByteArray("scale=1\nfullScreen=0\ndwellMs=5000\n"));
     EXPECT_EQ(ExhibitSettings {}.stopLineOrDefault(), QStringLiteral("次、止まります。"));

@@ -1,7 +1,7 @@
 // The stop button's request (press, second press, clear, out of use) and its call: the chime,
 // then the line once the chime has ended, then the end, on fake time.
-#include "ride/StopCall.h"
 #include "ride/StopRequest.h"
+#include "ride/StopCall.h"
 #include "tests/support/FakeRideTimer.h"
 
 #include <QStringList>
@@ -115,7 +115,8 @@ TEST(StopCall, TheLineFollowsTheChimeAndTheEndFollowsTheLine)
             {QStringLiteral("chime 0"), QStringLiteral("line %1").arg(kSettle + kQuiet)},
             2 * (kSettle + kQuiet)},
         {"long chime", true, 1200, 100,
-            {QStringLiteral("chime 0"), QStringLiteral("line %1").arg(1200 + kQuiet)}, 1200 + kQuiet + kSettle + kQuiet},
+            {QStringLiteral("chime 0"), QStringLiteral("line %1").arg(1200 + kQuiet)},
+            1200 + kQuiet + kSettle + kQuiet},
         {"speech off: the chime alone", false, 1200, 5000, {QStringLiteral("chime 0")}, 1200 + kQuiet},
         {"no chime file: the line at once after settling", true, 0, 0,
             {QStringLiteral("chime 0"), QStringLiteral("line %1").arg(kSettle + kQuiet)},

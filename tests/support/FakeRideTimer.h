@@ -17,8 +17,7 @@ public:
         armings.push_back(ms);
     }
     void stop() override { armed = false; }
-    template <class User = AutoRide>
-    void advanceTo(qint64 t, User& user)
+    template <class User = AutoRide> void advanceTo(qint64 t, User& user)
     {
         while (armed && deadline <= t) {
             now = deadline;
