@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes the demo data under samples/: three routes (CSV sources, *.hy3 via faredata, *tp.csv
-announcements), synthesised chimes (.wav), a short melody (.mid) and the backlit panel pictures
+announcements), synthesised chimes (.wav, the stop button's too), a short melody (.mid) and the backlit panel pictures
 for ON1 and ON2 (panels/*.bmp via fareboard-demo-panels).
 
     python3 samples/scripts/make_demo.py [--faredata build/bin/faredata]
@@ -124,6 +124,10 @@ def chime():  # "ピンポーン": a high and a lower bell
     return tone([784], 0.45, 3.0) + tone([622], 1.2, 2.2)
 
 
+def stop_chime():  # the stop button's "ピンポン": two short bright bells
+    return tone([1319], 0.28, 6.0) + tone([1047], 0.7, 4.0)
+
+
 def key_click():
     return tone([1500], 0.06, 40.0, 0.35)
 
@@ -189,6 +193,7 @@ def main():
             print("faredata not found at %s; *.hy3 not rebuilt" % args.faredata, file=sys.stderr)
 
     write_wav(os.path.join(SAMPLES, "sounds", "chime.wav"), chime())
+    write_wav(os.path.join(SAMPLES, "sounds", "stop.wav"), stop_chime())
     write_wav(os.path.join(SAMPLES, "sounds", "key.wav"), key_click())
     write_wav(os.path.join(SAMPLES, "sounds", "route.wav"), route_set())
     for n in (1, 2, 3):

@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "app/CloseDeadline.h"
+#include "app/FirstStart.h"
 #include "app/ScriptedDialogs.h"
 #include "audio/AudioDecoder.h"
 #include "audio/AudioSinkOutput.h"
@@ -14,6 +15,8 @@
 #include "board/BoardOptions.h"
 #include "board/BoardSetup.h"
 #include "board/DisplayBoardWindow.h"
+#include "board/StopLamp.h"
+#include "console/ConsoleKeys.h"
 #include "console/ConsoleWindow.h"
 #include "console/RouteListButton.h"
 #include "console/VersionText.h"
@@ -41,6 +44,9 @@
 #include "ride/ExhibitSettings.h"
 #include "ride/QtRideTimer.h"
 #include "ride/RideActions.h"
+#include "ride/StopButtonActions.h"
+#include "ride/StopCall.h"
+#include "ride/StopRequest.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsStorage.h"
 #include "sound/Announcer.h"
@@ -149,6 +155,48 @@ private:
     const QWidget& m_console;
     const IConsoleStatus& m_consoleStatus;
     const QWidget& m_board;
+};
+
+// The stop button's chime and line through the announcements' channel and speech: the chime on
+// the channel of the sound before an announcement, the line through the Announcer.
+class StopCallSounds final : public IStopCallPort {
+public:
+    StopCallSounds(ISoundPlayer& player, const SoundChannels& sound, const IAudioOutput& audio,
+        const ISpeechEngine& speech, Announcer& announcer, const ExhibitSettings& settings)
+        : m_player(player)
+        , m_sound(sound)
+        , m_audio(audio)
+        , m_speech(speech)
+        , m_announcer(announcer)
+        , m_settings(settings)
+    {
+    }
+    void playChime() override
+    {
+        m_player.play(chimeFile(), SoundChannel::Announcement, Playback::Asynchronous);
+    }
+    bool chimeHeard() const override
+    {
+        return m_audio.remainingMs(m_sound.aliasOf(SoundChannel::Announcement)) > 0;
+    }
+    bool sayLine() override { return m_announcer.sayLine(m_settings.stopLineOrDefault()); }
+    bool lineHeard() const override { return m_speech.status() == ISpeechEngine::kStatusSpeaking; }
+
+    // The operator's chime, else the demo's (empty without the demo data: no chime).
+    QString chimeFile() const
+    {
+        if (!m_settings.stopChime.isEmpty()) return m_settings.stopChime;
+        const QString samples = firststart::findSamples(programinfo::folder());
+        return samples.isEmpty() ? QString() : samples + QStringLiteral("/sounds/stop.wav");
+    }
+
+private:
+    ISoundPlayer& m_player;
+    const SoundChannels& m_sound;
+    const IAudioOutput& m_audio;
+    const ISpeechEngine& m_speech;
+    Announcer& m_announcer;
+    const ExhibitSettings& m_settings;
 };
 
 // The service the configuration names, else one of the program's own, kept in own.
@@ -263,6 +311,15 @@ struct FareboardApp::Parts {
     RideActions rideActions;
     // "録画…" in the board's menu (after the ride's entries), the recording mark, the recording.
     RecordingControls recording;
+    // The stop button: its lamp's request, its chime and line, its menu entries; the chime and
+    // the line are the .view file's (exhibitSettings, as read at start-up).
+    ExhibitSettings exhibitSettings;
+    StopRequest stopRequest;
+    StopCallSounds stopCallSounds;
+    std::unique_ptr<QtRideTimer> systemStopCallTimer;
+    IRideTimer& stopCallTimer;
+    StopCall stopCall;
+    StopButtonActions stopActions;
     QString exhibitPath;
     bool exhibitWriteFailed = false;
     std::unique_ptr<OptionsDialog> options;
@@ -303,6 +360,11 @@ struct FareboardApp::Parts {
         , ride(rideState, rideTimer)
         , rideActions(ride, board)
         , recording(board, audioTap, [this](QSize size) { return boardPicture(size); })
+        , stopCallSounds(sound, sound, audio, speech, announcer, exhibitSettings)
+        , stopCallTimer(
+              configuredOr(config.stopCallTimer, systemStopCallTimer, [this] { stopCall.timeout(); }))
+        , stopCall(stopCallSounds, stopCallTimer)
+        , stopActions(stopRequest, board)
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
@@ -321,6 +383,7 @@ struct FareboardApp::Parts {
             announcer.setSoundDeviceMissing(!audio.hasDevice());
         connectConsole();
         connectBoard();
+        connectStopButton();
         board.setDialogs(dialogs);
         recording.setDialogs(dialogs);
         // The recording dialog is opened only by the operator: its picker and warning on the screen.
@@ -406,10 +469,7 @@ struct FareboardApp::Parts {
                 restoreDisplay();
         });
         QObject::connect(c, &ConsoleWindow::announceNextRequested, c, [this] { announceForward(); });
-        QObject::connect(c, &ConsoleWindow::announceBackRequested, c, [this] {
-            announcer.announceBack();
-            stepWithAnnouncement(StepDirection::Back);
-        });
+        QObject::connect(c, &ConsoleWindow::announceBackRequested, c, [this] { announceBackward(); });
         QObject::connect(
             c, &ConsoleWindow::announcementStopRequested, c, [this] { announcer.stopAnnouncement(); });
         QObject::connect(
@@ -427,11 +487,48 @@ struct FareboardApp::Parts {
     }
 
     // The console's データ送り / データ戻し and 案内送り, also asked for by the automatic ride.
-    void stepFares(StepDirection direction) { fare.step(direction); }
+    // Each step of the route (the bus at the next stop) puts the stop button's lamp out.
+    void stepFares(StepDirection direction)
+    {
+        if (fare.step(direction)) stopRequest.clear();
+    }
     void announceForward()
     {
+        const qint32 before = announcer.position();
         announcer.announceNext();
+        if (announcer.position() != before) stopRequest.clear();
         stepWithAnnouncement(StepDirection::Forward);
+    }
+    void announceBackward()
+    {
+        const qint32 before = announcer.position();
+        announcer.announceBack();
+        if (announcer.position() != before) stopRequest.clear();
+        stepWithAnnouncement(StepDirection::Back);
+    }
+
+    // Key B, the board's menu, a click on the lamp: one press; the lamp lit, its chime and line
+    // follow (pressed()).
+    void pressStopButton() { stopRequest.press(); }
+
+    void connectStopButton()
+    {
+        QObject::connect(
+            &stopRequest, &StopRequest::changed, &board, [this](bool lit) { board.setStopLampLit(lit); });
+        QObject::connect(
+            &stopRequest, &StopRequest::onChanged, &board, [this](bool on) { board.setStopLampShown(on); });
+        QObject::connect(&stopRequest, &StopRequest::pressed, &board, [this] { stopCall.start(); });
+        QObject::connect(&board, &DisplayBoardWindow::stopLampClicked, &board, [this] { pressStopButton(); });
+        QObject::connect(
+            &stopActions, &StopButtonActions::pressRequested, &board, [this] { pressStopButton(); });
+        QObject::connect(
+            &stopActions, &StopButtonActions::useChosen, &board, [this] { saveExhibitSettings(); });
+        // The ride keeps the bus at a requested stop until the call has been heard.
+        ride.setStopRequest(&stopRequest);
+        QObject::connect(&stopCall, &StopCall::started, &board, [this] { ride.stopCallStarted(); });
+        QObject::connect(&stopCall, &StopCall::ended, &board, [this] { ride.stopCallEnded(); });
+        // A key of the whole program, as the console's: both windows take it.
+        consolekeys::bindKey(&console, QKeySequence(Qt::Key_B), [this] { pressStopButton(); });
     }
 
     void connectBoard()
@@ -481,7 +578,8 @@ struct FareboardApp::Parts {
 
     void saveExhibitSettings()
     {
-        ExhibitSettings settings;
+        ExhibitSettings settings = exhibitSettings;
+        settings.stopButton = stopRequest.isOn();
         settings.scale = board.boardScale();
         settings.fullScreen = board.isBoardFullScreen();
         settings.dwellMs = ride.dwellMs();
@@ -503,6 +601,8 @@ struct FareboardApp::Parts {
         QString note;
         const ExhibitSettings settings = exhibit::read(exhibitPath, &note);
         if (!note.isEmpty()) qWarning("%s", qUtf8Printable(note));
+        exhibitSettings = settings;
+        stopRequest.setOn(settings.stopButton);
         ride.setDwellMs(settings.dwellMs);
         rideActions.showDwell(ride.dwellMs());
         qreal scale = settings.scale;
@@ -780,6 +880,18 @@ TicketPluginSelection& FareboardApp::ticketPlugin()
 AutoRide& FareboardApp::autoRide()
 {
     return d->ride;
+}
+void FareboardApp::pressStopButton()
+{
+    d->pressStopButton();
+}
+StopRequest& FareboardApp::stopRequest()
+{
+    return d->stopRequest;
+}
+StopCall& FareboardApp::stopCall()
+{
+    return d->stopCall;
 }
 OptionStore& FareboardApp::store()
 {

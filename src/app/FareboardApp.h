@@ -20,6 +20,8 @@ class IDecodeQueue;
 class IDialogs;
 class IRideTimer;
 class ISpeechEngine;
+class StopCall;
+class StopRequest;
 class IWait;
 class OptionStore;
 class OptionsDialog;
@@ -60,6 +62,9 @@ struct AppConfig {
     // The automatic ride's timer (not owned); nullptr: one on the event loop. A test's timer
     // calls autoRide().timeout() itself.
     IRideTimer* rideTimer = nullptr;
+    // The stop button's timer that puts its spoken line after its chime (not owned); nullptr: one
+    // on the event loop. A test's timer calls its StopCall's timeout() itself (stopCall()).
+    IRideTimer* stopCallTimer = nullptr;
     // The boxes, questions and pickers shown on the screen (not owned): a test's, which answers
     // them. nullptr: the system's. A scripted run's messages go to messages all the same.
     IDialogs* dialogs = nullptr;
@@ -106,6 +111,13 @@ public:
     // The automatic ride (start, pause, stop, dwellMs; finished() when it ends at the last
     // stop), as the board's menu and keys drive it.
     AutoRide& autoRide();
+
+    // The passengers' stop button: the press of key B, the board's menu and a click on its lamp
+    // (nothing while the button is out of use or its lamp is lit), for any other part that
+    // presses it. Its request (the lamp) and its call (the chime, then the line).
+    void pressStopButton();
+    StopRequest& stopRequest();
+    StopCall& stopCall();
 
     // The GTFS-JP import window, run modal over the display window (the board's menu calls it;
     // the options' data page opens it over the dialog).

@@ -25,17 +25,40 @@ inline QSize designSize()
     return {twipsToPx(kDesignWidthTwips), twipsToPx(kDesignHeightTwips)};
 }
 
-// The scale that fits the design size into area (aspect kept); at least kMinScale.
-inline qreal fitScale(const QSize& area)
+// The strip the window adds below the design area for the stop button's lamp, while the button
+// is in use (px at scale 1), and the lamp in it, in design pixels from the board's top-left
+// corner: outside everything the board itself lays out.
+inline constexpr int kLampStripHeight = 40;
+inline QRect lampStripDesignRect()
 {
-    const QSize d = designSize();
+    return {0, designSize().height(), designSize().width(), kLampStripHeight};
+}
+inline QRect lampDesignRect()
+{
+    constexpr int width = 170;
+    constexpr int height = 28;
+    const QRect strip = lampStripDesignRect();
+    return {(strip.width() - width) / 2, strip.top() + (kLampStripHeight - height) / 2, width, height};
+}
+
+// The window's design size with a strip of strip px below the board.
+inline QSize frameDesignSize(int strip)
+{
+    return designSize() + QSize(0, strip);
+}
+
+// The scale that fits the design size (with a strip of strip px below it) into area (aspect
+// kept); at least kMinScale.
+inline qreal fitScale(const QSize& area, int strip = 0)
+{
+    const QSize d = frameDesignSize(strip);
     return std::max(kMinScale, std::min(qreal(area.width()) / d.width(), qreal(area.height()) / d.height()));
 }
 
-// The board's size at scale, rounded to whole pixels.
-inline QSize scaledSize(qreal scale)
+// The board's size (with a strip of strip px below it) at scale, rounded to whole pixels.
+inline QSize scaledSize(qreal scale, int strip = 0)
 {
-    const QSize d = designSize();
+    const QSize d = frameDesignSize(strip);
     return {qRound(d.width() * scale), qRound(d.height() * scale)};
 }
 

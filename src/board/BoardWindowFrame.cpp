@@ -44,11 +44,35 @@ void BoardWindowFrame::layoutControls(qreal, const QRect&) { }
 
 void BoardWindowFrame::paintBoard(QPainter&, const QRect&, bool) { }
 
+void BoardWindowFrame::paintStrip(QPainter&, const QRect&) { }
+
 void BoardWindowFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (m_fullScreen) p.fillRect(rect(), Qt::black);
     paintBoard(p, m_boardRect, m_fullScreen);
+    if (m_strip > 0) paintStrip(p, stripRect());
+}
+
+void BoardWindowFrame::setBottomStrip(int stripPx)
+{
+    stripPx = std::max(0, stripPx);
+    if (stripPx == m_strip) return;
+    m_strip = stripPx;
+    if (m_fullScreen) {
+        layoutBoard();
+        return;
+    }
+    resize(scaledSize(m_scale, m_strip));
+    keepOnScreen();
+    layoutBoard();
+}
+
+QRect BoardWindowFrame::stripRect() const
+{
+    if (m_strip <= 0) return {};
+    const int height = scaledSize(m_shownScale, m_strip).height() - m_boardRect.height();
+    return {m_boardRect.left(), m_boardRect.bottom() + 1, m_boardRect.width(), height};
 }
 
 void BoardWindowFrame::mousePressEvent(QMouseEvent* event)
@@ -94,7 +118,7 @@ void BoardWindowFrame::setBoardScale(qreal scale)
 {
     m_scale = std::max(kMinScale, scale);
     if (m_fullScreen) return;
-    resize(scaledSize(m_scale));
+    resize(scaledSize(m_scale, m_strip));
     keepOnScreen();
     layoutBoard();
 }
@@ -104,7 +128,7 @@ bool BoardWindowFrame::scaleFits(qreal scale) const
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s) return scale <= 1;
     const QSize area = s->availableGeometry().size();
-    const QSize size = scaledSize(scale);
+    const QSize size = scaledSize(scale, m_strip);
     return size.width() <= area.width() && size.height() <= area.height();
 }
 
@@ -127,7 +151,7 @@ void BoardWindowFrame::setBoardFullScreen(bool fullScreen)
         m_pointerTimer->stop();
         showPointer();
         if (isVisible()) showNormal();
-        setGeometry(QRect(m_normalGeometry.topLeft(), scaledSize(m_scale)));
+        setGeometry(QRect(m_normalGeometry.topLeft(), scaledSize(m_scale, m_strip)));
         keepOnScreen();
     }
     layoutBoard();
@@ -160,9 +184,11 @@ void BoardWindowFrame::keepOnScreen()
 void BoardWindowFrame::layoutBoard()
 {
     if (m_fullScreen) {
-        m_shownScale = fitScale(size());
+        m_shownScale = fitScale(size(), m_strip);
         const QSize board = scaledSize(m_shownScale);
-        m_boardRect = QRect(QPoint((width() - board.width()) / 2, (height() - board.height()) / 2), board);
+        // The board and its strip below it are centred together.
+        const QSize frame = scaledSize(m_shownScale, m_strip);
+        m_boardRect = QRect(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2), board);
     } else {
         m_shownScale = m_scale;
         m_boardRect = QRect(QPoint(0, 0), scaledSize(m_scale));
@@ -279,8 +305,8 @@ qreal BoardWindowFrame::dragScale(const QPoint& global) const
 {
     // The shape is kept: the edge dragged decides the scale, a corner the larger of both.
     const QPoint delta = global - m_resizeStart;
-    const QSize start = scaledSize(m_resizeStartScale);
-    const QSize d = designSize();
+    const QSize start = scaledSize(m_resizeStartScale, m_strip);
+    const QSize d = boardgeometry::frameDesignSize(m_strip);
     qreal scale = 0;
     if (m_resizeEdges & Qt::RightEdge) scale = std::max(scale, qreal(start.width() + delta.x()) / d.width());
     if (m_resizeEdges & Qt::BottomEdge)
@@ -288,7 +314,7 @@ qreal BoardWindowFrame::dragScale(const QPoint& global) const
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) {
         const QRect area = s->availableGeometry();
-        scale = std::min(scale, fitScale(QSize(area.right() + 1 - x(), area.bottom() + 1 - y())));
+        scale = std::min(scale, fitScale(QSize(area.right() + 1 - x(), area.bottom() + 1 - y()), m_strip));
     }
     return scale;
 }

@@ -38,9 +38,9 @@ public:
     // The design size, 497 x 260 px.
     static QSize designSize() { return boardgeometry::designSize(); }
     // The scale that fits the design size into area (aspect kept); at least kMinScale.
-    static qreal fitScale(const QSize& area) { return boardgeometry::fitScale(area); }
+    static qreal fitScale(const QSize& area, int strip = 0) { return boardgeometry::fitScale(area, strip); }
     // The board's size at scale, rounded to whole pixels.
-    static QSize scaledSize(qreal scale) { return boardgeometry::scaledSize(scale); }
+    static QSize scaledSize(qreal scale, int strip = 0) { return boardgeometry::scaledSize(scale, strip); }
 
     // Cuts the window to a rounded rectangle over its current client size, corner ellipse
     // 12 x 12 px at the scale; full screen, no cut (the board's corners are painted).
@@ -68,6 +68,13 @@ public:
     QPoint windowPlace() const;
     void setWindowPlace(const QPoint& at);
 
+    // A strip of stripPx px (at scale 1) added below the board, which the window grows by at
+    // every scale and full screen (0: none, the window exactly the board). paintStrip paints it.
+    void setBottomStrip(int stripPx);
+    int bottomStrip() const { return m_strip; }
+    // Where the strip lies in the window now (empty without one).
+    QRect stripRect() const;
+
     // Replaces the window move started by a left press (default: the platform's system move).
     void setSystemMove(std::function<void()> move) { m_systemMove = std::move(move); }
 
@@ -81,6 +88,8 @@ protected:
     virtual void layoutControls(qreal scale, const QRect& board);
     // Paints the board's background over board; with cutCorners cut to its rounded outline.
     virtual void paintBoard(QPainter& painter, const QRect& board, bool cutCorners);
+    // Paints the strip below the board (see setBottomStrip).
+    virtual void paintStrip(QPainter& painter, const QRect& strip);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -111,4 +120,5 @@ private:
     int m_resizeEdges = 0;
     QPoint m_resizeStart;
     qreal m_resizeStartScale = 1.0;
+    int m_strip = 0;
 };

@@ -4,6 +4,7 @@
 #include "board/BoardArtwork.h"
 #include "board/BoardGeometry.h"
 #include "board/BoardSetup.h"
+#include "board/StopLamp.h"
 #include "digits/DigitDesign.h"
 #include "digits/DigitFonts.h"
 #include "digits/FareDigit.h"
@@ -58,6 +59,11 @@ DisplayBoardWindow::DisplayBoardWindow(QWidget* parent)
     createTicketLabels();
     setLabelColour(0x00FFFFFF);
     nameFareWindows();
+
+    // Not one of the board's controls: it lies on the frame's strip, laid out with them.
+    m_stopLamp = new StopLamp(this);
+    m_stopLamp->hide();
+    connect(m_stopLamp, &StopLamp::clicked, this, &DisplayBoardWindow::stopLampClicked);
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
@@ -395,6 +401,22 @@ void DisplayBoardWindow::paintBoard(QPainter& painter, const QRect& board, bool 
     m_renderer.paintBackground(painter, board, cutCorners);
 }
 
+void DisplayBoardWindow::paintStrip(QPainter& painter, const QRect& strip)
+{
+    painter.fillRect(strip, StopLamp::stripColour());
+}
+
+void DisplayBoardWindow::setStopLampShown(bool shown)
+{
+    m_stopLamp->setVisible(shown);
+    setBottomStrip(shown ? boardgeometry::kLampStripHeight : 0);
+}
+
+void DisplayBoardWindow::setStopLampLit(bool lit)
+{
+    m_stopLamp->setLit(lit);
+}
+
 void DisplayBoardWindow::showError(const QString& title, const QString& text)
 {
     m_dialogs->message(this, IDialogs::Icon::Critical, title, text);
@@ -411,6 +433,9 @@ void DisplayBoardWindow::layoutControls(qreal scale, const QRect& board)
         }
     }
     applyLabelFonts(scale);
+    if (m_stopLamp)
+        m_stopLamp->setGeometry(
+            scaledRect(boardgeometry::lampDesignRect(), scale).translated(board.topLeft()));
 }
 
 void DisplayBoardWindow::applyLabelFonts(qreal scale)
@@ -428,5 +453,20 @@ void DisplayBoardWindow::applyLabelFonts(qreal scale)
 void DisplayBoardWindow::renderBoard(QPainter& painter, const QRect& target) const
 {
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : logicalDpiY();
-    m_renderer.render(painter, target, shownScale(), dpi);
+    if (!isStopLampShown()) {
+        m_renderer.render(painter, target, shownScale(), dpi);
+        return;
+    }
+    // The board and the lamp's strip below it, fitted together.
+    const int strip = boardgeometry::kLampStripHeight;
+    const qreal s = boardgeometry::fitScale(target.size(), strip);
+    const QSize frame = boardgeometry::scaledSize(s, strip);
+    const QPoint at = target.topLeft()
+        + QPoint((target.width() - frame.width()) / 2, (target.height() - frame.height()) / 2);
+    const QRect board(at, boardgeometry::scaledSize(s));
+    m_renderer.render(painter, board, shownScale(), dpi);
+    painter.fillRect(QRect(board.left(), board.bottom() + 1, board.width(), frame.height() - board.height()),
+        StopLamp::stripColour());
+    StopLamp::paintLamp(
+        painter, QRectF(scaledRect(boardgeometry::lampDesignRect(), s).translated(at)), m_stopLamp->isLit());
 }

@@ -31,6 +31,7 @@ class QTimer;
 class IClock;
 class FareDigit;
 class StopNameSign;
+class StopLamp;
 
 class DisplayBoardWindow : public BoardWindowFrame, public IBoardRecordPort, public IFareBoard {
     Q_OBJECT
@@ -56,6 +57,13 @@ public:
     // Starts the clock timer again, but only while the clock digits are shown: hidden, as in
     // this layout, the clock stays stopped.
     void restartClockIfShown();
+    // The stop button's lamp on a strip of the frame below the board, shown while the button is
+    // in use (the board without it is exactly as it always was).
+    StopLamp* stopLamp() const { return m_stopLamp; }
+    void setStopLampShown(bool shown);
+    bool isStopLampShown() const { return bottomStrip() > 0; }
+    void setStopLampLit(bool lit);
+
     // Hidden picture holders: 0 the built-in panel, 1 and 2 the pictures of backlight ON1/ON2.
     QImage& artwork(int i);
     const QImage& artwork(int i) const;
@@ -113,10 +121,13 @@ signals:
     // A fare digit's settings dialog opens and closes: the console is not usable meanwhile.
     void digitDialogOpened();
     void digitDialogClosed();
+    // A left click on the stop button's lamp.
+    void stopLampClicked();
 
 protected:
     void layoutControls(qreal scale, const QRect& board) override;
     void paintBoard(QPainter& painter, const QRect& board, bool cutCorners) override;
+    void paintStrip(QPainter& painter, const QRect& strip) override;
 
 private:
     // The controls, each with its design rectangle, in stacking order: the sign, the fare windows
@@ -134,6 +145,7 @@ private:
     std::array<FareDigit*, 2> m_clockDigits {};
     std::array<QLabel*, 13> m_ticketLabels {};
     StopNameSign* m_stopNameSign = nullptr;
+    StopLamp* m_stopLamp = nullptr;
     QTimer* m_clockTimer = nullptr;
     std::array<QImage, 3> m_artwork;
     const IClock* m_clock = nullptr;

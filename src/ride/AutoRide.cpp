@@ -1,5 +1,7 @@
 #include "ride/AutoRide.h"
 
+#include "ride/StopRequest.h"
+
 #include <algorithm>
 
 AutoRide::AutoRide(IRidePort& port, IRideTimer& timer, QObject* parent)
@@ -18,6 +20,7 @@ bool AutoRide::start()
         return true;
     }
     if (!m_port.routeSet()) return false;
+    m_atRequestedStop = false;
     // The ride keeps the way it started: announcements that come on later (a speech engine
     // still starting) would not match the stops already stepped.
     m_announcing = m_port.announcementsOn();
@@ -68,10 +71,12 @@ void AutoRide::timeout()
     switch (m_phase) {
     case Phase::Dwell:
     case Phase::Hold:
+    case Phase::Call:
         if (m_port.operatorBusy()) {
             schedule(Phase::Hold, kPollMs);
             return;
         }
+        if (holdForCall()) return;
         act();
         return;
     case Phase::Settle:
@@ -96,6 +101,8 @@ void AutoRide::act()
         return;
     }
     const bool announcing = m_announcing && m_port.announcementsOn();
+    // The step puts the lamp out: the stop it arrives at is the one asked for.
+    const bool requested = m_request && m_request->isLit();
     m_acting = true;
     if (announcing && m_port.announcementsLeft()) {
         emit announceNextRequested();
@@ -110,6 +117,7 @@ void AutoRide::act()
         return;
     }
     m_acting = false;
+    m_atRequestedStop = requested;
     const Phase next = announcing ? Phase::Settle : Phase::Dwell;
     const int ms = announcing ? kSettleMs : m_dwellMs;
     m_soundSince = m_timer.nowMs();
@@ -121,6 +129,39 @@ void AutoRide::act()
         m_phase = next;
         m_remaining = ms;
     }
+}
+
+bool AutoRide::holdForCall()
+{
+    if (!m_atRequestedStop) return false;
+    const qint64 now = m_timer.nowMs();
+    if (m_callHeard) {
+        // stopCallEnded goes on from here.
+        m_phase = Phase::Call;
+        m_deadline = now;
+        m_timer.stop();
+        return true;
+    }
+    if (m_callEnded && now < m_callEndedAt + m_dwellMs) {
+        schedule(Phase::Dwell, int(m_callEndedAt + m_dwellMs - now));
+        return true;
+    }
+    m_atRequestedStop = false;
+    return false;
+}
+
+void AutoRide::stopCallStarted()
+{
+    m_callHeard = true;
+}
+
+void AutoRide::stopCallEnded()
+{
+    if (!m_callHeard) return;
+    m_callHeard = false;
+    m_callEnded = true;
+    m_callEndedAt = m_timer.nowMs();
+    if (m_state == State::Running && m_phase == Phase::Call) schedule(Phase::Dwell, m_dwellMs);
 }
 
 void AutoRide::setState(State state)

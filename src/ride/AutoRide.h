@@ -11,6 +11,11 @@
 // Whether it announces is decided at start(): announcements that come on later do not change a
 // running ride, and announcements that go off make it step the fares.
 //
+// The stop button: a step taken while its lamp is lit arrives at a requested stop, and the ride
+// does not leave it before a full dwell has passed since the arrival and since the button's
+// chime and spoken line have ended (stopCallStarted / stopCallEnded). A press during the ride
+// neither pauses nor ends it.
+//
 // The ride acts only through its signals, which the composition root connects to the receivers
 // of the console's buttons; it reads the route through IRidePort and keeps time through
 // IRideTimer, so a test drives it with fake time.
@@ -19,6 +24,8 @@
 #include "ride/RidePorts.h"
 
 #include <QObject>
+
+class StopRequest;
 
 class AutoRide final : public QObject {
     Q_OBJECT
@@ -57,6 +64,12 @@ public:
     // The timer's timeout: called by the owner of the IRideTimer.
     void timeout();
 
+    // The stop button whose lamp marks a requested stop (not owned; nullptr: none).
+    void setStopRequest(const StopRequest* request) { m_request = request; }
+    // The button's chime and line began, and have been heard to their end.
+    void stopCallStarted();
+    void stopCallEnded();
+
 signals:
     // The same requests as the console's データ送り (always forward) and 案内送り.
     void stepRequested(StepDirection direction);
@@ -66,10 +79,14 @@ signals:
     void finished();
 
 private:
-    enum class Phase { Dwell, Hold, Settle, Listen };
+    // Call: the dwell at a requested stop is over, the button's chime or line still heard.
+    enum class Phase { Dwell, Hold, Settle, Listen, Call };
 
     void schedule(Phase phase, int ms);
     void act();
+    // At a requested stop, keeps the ride there (true) while the call is heard or a full
+    // dwell has not passed since it ended.
+    bool holdForCall();
     void setState(State state);
 
     IRidePort& m_port;
@@ -83,4 +100,9 @@ private:
     int m_quietPolls = 0;
     bool m_acting = false;
     bool m_announcing = false; // announcements were on at the start
+    const StopRequest* m_request = nullptr;
+    bool m_atRequestedStop = false;
+    bool m_callHeard = false;
+    bool m_callEnded = false;
+    qint64 m_callEndedAt = 0;
 };

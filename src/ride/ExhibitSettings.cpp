@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QLocale>
+#include <QStringDecoder>
 #include <cmath>
 
 namespace exhibit {
@@ -15,6 +16,24 @@ namespace exhibit {
 namespace {
 
 constexpr qint64 kMaxFileBytes = 4096;
+
+// A text as one line's value: line breaks become spaces, the ends trimmed (as the reader does).
+QByteArray oneLine(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.trimmed().toUtf8();
+}
+
+// A UTF-8 text of at most maxChars characters into *out; false when it is not one.
+bool takeText(const QByteArray& value, int maxChars, QString* out)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(value);
+    if (utf8.hasError() || text.size() > maxChars || text.contains(QChar(0))) return false;
+    *out = text;
+    return true;
+}
 
 } // namespace
 
@@ -31,6 +50,9 @@ QByteArray format(const ExhibitSettings& settings)
     out += "scale=" + QByteArray::number(settings.scale, 'g', QLocale::FloatingPointShortest) + '\n';
     out += "fullScreen=" + QByteArray(settings.fullScreen ? "1" : "0") + '\n';
     out += "dwellMs=" + QByteArray::number(settings.dwellMs) + '\n';
+    if (settings.stopButton) out += "stopButton=1\n";
+    if (!settings.stopChime.isEmpty()) out += "stopChime=" + oneLine(settings.stopChime) + '\n';
+    if (!settings.stopLine.isEmpty()) out += "stopLine=" + oneLine(settings.stopLine) + '\n';
     return out;
 }
 
@@ -57,6 +79,13 @@ bool take(const QByteArray& line, ExhibitSettings& settings)
         const int v = value.toInt(&ok);
         if (!ok || v < ExhibitSettings::kMinDwellMs || v > ExhibitSettings::kMaxDwellMs) return false;
         settings.dwellMs = v;
+    } else if (key == "stopButton") {
+        if (value != "0" && value != "1") return false;
+        settings.stopButton = value == "1";
+    } else if (key == "stopChime") {
+        return takeText(value, ExhibitSettings::kMaxStopChimeChars, &settings.stopChime);
+    } else if (key == "stopLine") {
+        return takeText(value, ExhibitSettings::kMaxStopLineChars, &settings.stopLine);
     }
     return true;
 }
@@ -96,7 +125,7 @@ ExhibitSettings read(const QString& path, QString* note)
         return {};
     }
     int badLine = 0;
-    const ExhibitSettings settings = parse(bytes, &badLine);
+    ExhibitSettings settings = parse(bytes, &badLine);
     if (badLine > 0) noted(QStringLiteral("%1 行目").arg(badLine));
     return settings;
 }

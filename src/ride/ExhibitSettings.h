@@ -6,6 +6,13 @@
 //     scale=2
 //     fullScreen=0
 //     dwellMs=5000
+//     stopButton=1
+//     stopChime=/home/me/sounds/pinpon.wav
+//     stopLine=次、止まります。
+//
+// The stop button's keys are written only when they differ from their defaults (the button out
+// of use, the demo chime, the line 「次、止まります。」), so a file of a board without the button
+// keeps its three lines. Texts are UTF-8.
 //
 // Unknown keys and lines are skipped and a value out of range gives the default, so a file
 // written by another version or edited by hand never stops the program.
@@ -18,10 +25,30 @@ struct ExhibitSettings {
     static constexpr double kMaxScale = 16.0;
     static constexpr int kMinDwellMs = 500;
     static constexpr int kMaxDwellMs = 600000;
+    // The longest chime path and spoken line kept, in characters.
+    static constexpr int kMaxStopChimeChars = 1024;
+    static constexpr int kMaxStopLineChars = 200;
+
+    ExhibitSettings() = default;
+    // The view and the dwell; the stop button at its defaults.
+    ExhibitSettings(double scale_, bool fullScreen_, int dwellMs_)
+        : scale(scale_)
+        , fullScreen(fullScreen_)
+        , dwellMs(dwellMs_)
+    {
+    }
 
     double scale = 1.0;
     bool fullScreen = false;
     int dwellMs = 5000;
+    // The passengers' stop button in use; its chime file (empty: the demo chime) and the line
+    // said after it (empty: defaultStopLine()).
+    bool stopButton = false;
+    QString stopChime;
+    QString stopLine;
+
+    static QString defaultStopLine() { return QStringLiteral("次、止まります。"); }
+    QString stopLineOrDefault() const { return stopLine.isEmpty() ? defaultStopLine() : stopLine; }
 
     bool operator==(const ExhibitSettings&) const = default;
 };

@@ -156,6 +156,17 @@ void Announcer::speakRow(qint32 row)
     if (m_engine.status() == ISpeechEngine::kStatusError) m_engine.stop();
 }
 
+bool Announcer::sayLine(const QString& text)
+{
+    if (!m_ttsReady || m_released) return false;
+    ++m_turn;
+    m_engine.stop();
+    stopRecordedVoice();
+    m_engine.speak(m_engine.readsKanji() ? text : reported(m_reading.read(text)));
+    if (m_engine.status() == ISpeechEngine::kStatusError) m_engine.stop();
+    return true;
+}
+
 // A long text's reading keeps the console's thread free: the worker reads it with its own copy
 // of the stage (which shares MeCab and the dictionary) and hands the kana back to this thread.
 // The application waits for the global pool's workers before it goes.

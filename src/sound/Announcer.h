@@ -54,6 +54,10 @@ public:
     void announceNext();
     void announceBack();
     void speakRow(qint32 row);
+    // Says a line of the program's own (the stop button's) as an announcement is said: through
+    // the reading stage for a kana-only engine, cutting what is being said. False, and nothing
+    // said, while speech is off.
+    bool sayLine(const QString& text);
     void stopAnnouncement();
     void adjustVoice(QWidget* owner);
     void release();

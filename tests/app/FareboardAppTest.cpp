@@ -8,6 +8,7 @@
 #include "audio/AudioSinkOutput.h"
 #include "board/BacklightState.h"
 #include "board/DisplayBoardWindow.h"
+#include "board/StopLamp.h"
 #include "console/ConsoleWindow.h"
 #include "console/RouteListButton.h"
 #include "digits/FareDigit.h"
@@ -19,10 +20,13 @@
 #include "options/DataFoldersPage.h"
 #include "options/OptionsDialog.h"
 #include "options/TicketPreviewPage.h"
+#include "platform/AccessibleValue.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RegularFile.h"
 #include "ride/AutoRide.h"
 #include "ride/ExhibitSettings.h"
+#include "ride/StopCall.h"
+#include "ride/StopRequest.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsCodec.h"
 #include "settings/SettingsSchema.h"
@@ -61,6 +65,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -142,6 +147,7 @@ protected:
     ManualTime time;
     FakeWait wait {time};
     FakeRideTimer rideTimer;
+    FakeRideTimer stopCallTimer;
     bool ended = false;
     std::unique_ptr<FareboardApp> app;
     // What startProgram hands the program; nullptr speechEngine: the program's own choice.
@@ -188,6 +194,7 @@ protected:
         config.speechEngine = speechEngine;
         config.wait = &wait;
         config.rideTimer = &rideTimer;
+        config.stopCallTimer = &stopCallTimer;
         app = std::make_unique<FareboardApp>(config);
         app->start();
         app->store().folders.fares = dir.path();
@@ -1016,3 +1023,105 @@ TEST_F(Program, TheBoardsSizeComesBackFromItsOwnFileAndTheSettingsFileKeepsItsBy
     EXPECT_TRUE(board().scaleFits(board().boardScale()));
     EXPECT_GE(board().boardScale(), 1.0);
 }
+
+namespace {
+
+// The window the program's keys go to now.
+void activate(QWidget& window)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+}
+
+TEST_F(Program, KeyBRingsTheStopChimeSaysTheLineLightsTheLampAndTheNextStepPutsItOut)
+{
+    // The demo chime on the announcements' channel, heard for its length on the sound output's
+    // clock; the line after it.
+    FakeAudioOutput output(time);
+    audioOutput = &output;
+    ExhibitSettings on;
+    on.stopButton = true;
+    ASSERT_EQ(exhibit::write(path("program.view"), on), QString());
+    startProgram();
+    setRoute12();
+    StopLamp* lamp = board().stopLamp();
+    ASSERT_TRUE(board().isStopLampShown());
+    EXPECT_FALSE(lamp->isLit());
+    EXPECT_EQ(accessiblevalue::of(lamp), QStringLiteral("消灯"));
+    const QString channel = programinfo::baseName() + QStringLiteral("S3");
+    output.log.clear();
+    output.opened.clear();
+    events.list.clear();
+
+    activate(board());
+    QTest::keyClick(&board(), Qt::Key_B);
+    EXPECT_TRUE(app->stopRequest().isLit());
+    EXPECT_TRUE(lamp->isLit());
+    EXPECT_EQ(accessiblevalue::of(lamp), QStringLiteral("点灯"));
+    ASSERT_TRUE(output.log.contains(QStringLiteral("play ") + channel))
+        << output.log.join(u' ').toStdString();
+    ASSERT_EQ(output.opened.size(), 1U);
+    EXPECT_EQ(output.opened.back().first, channel);
+    const qint64 chimeMs = output.opened.back().second.durationMs();
+    EXPECT_GT(chimeMs, 500); // the demo's samples/sounds/stop.wav
+    // Not said while the chime is heard.
+    stopCallTimer.advanceTo(chimeMs / 2, app->stopCall());
+    EXPECT_TRUE(events.list.filter(QStringLiteral("speak ")).isEmpty());
+    time.now += chimeMs + 1; // the sound output's clock, since the chime began
+    stopCallTimer.advanceTo(chimeMs + 1000, app->stopCall());
+    EXPECT_EQ(
+        events.list.filter(QStringLiteral("speak ")), QStringList {QStringLiteral("speak 次、止まります。")});
+    EXPECT_FALSE(app->stopCall().isRunning());
+
+    // A second press while lit does nothing; key B on the console is the same key.
+    output.log.clear();
+    activate(console());
+    QTest::keyClick(&console(), Qt::Key_B);
+    EXPECT_TRUE(output.log.isEmpty());
+
+    // データ送り: the bus at the stop, the lamp out.
+    click(QStringLiteral("Command2(1)"));
+    EXPECT_FALSE(lamp->isLit());
+    EXPECT_EQ(accessiblevalue::of(lamp), QStringLiteral("消灯"));
+    // From the console this time, lit again.
+    QTest::keyClick(&console(), Qt::Key_B);
+    EXPECT_TRUE(lamp->isLit());
+}
+
+TEST_F(Program, TheStopButtonOffIgnoresKeyBAndTheClickAndItsMenuEntriesFollowIt)
+{
+    startProgram();
+    StopLamp* lamp = board().stopLamp();
+    QAction* use = board().findChild<QAction*>(QStringLiteral("stopButtonUse"));
+    QAction* press = board().findChild<QAction*>(QStringLiteral("stopButtonPress"));
+    ASSERT_NE(use, nullptr);
+    ASSERT_NE(press, nullptr);
+    EXPECT_TRUE(board().actions().contains(use));
+    EXPECT_FALSE(use->isChecked());
+    EXPECT_FALSE(press->isEnabled());
+    EXPECT_FALSE(board().isStopLampShown());
+    EXPECT_EQ(board().size(), DisplayBoardWindow::scaledSize(1.0));
+    activate(board());
+    QTest::keyClick(&board(), Qt::Key_B);
+    app->pressStopButton();
+    EXPECT_FALSE(app->stopRequest().isLit());
+
+    // Turned on from the menu (and kept in the view file): the window grows by the lamp's strip.
+    use->trigger();
+    EXPECT_TRUE(press->isEnabled());
+    EXPECT_TRUE(board().isStopLampShown());
+    EXPECT_TRUE(exhibit::read(path("program.view")).stopButton);
+    press->trigger();
+    EXPECT_TRUE(lamp->isLit());
+    QTest::mouseClick(lamp, Qt::LeftButton); // lit: a click does nothing more
+    EXPECT_TRUE(lamp->isLit());
+    use->trigger();
+    EXPECT_FALSE(lamp->isLit());
+    EXPECT_FALSE(board().isStopLampShown());
+    EXPECT_FALSE(exhibit::read(path("program.view")).stopButton);
+    QTest::mouseClick(lamp, Qt::LeftButton);
+    EXPECT_FALSE(app->stopRequest().isLit());
+    EXPECT_EQ(board().size(), DisplayBoardWindow::scaledSize(1.0));
+}
+
+} // namespace

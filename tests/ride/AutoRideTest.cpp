@@ -1,6 +1,7 @@
 // The automatic ride with fake time: when it steps, what it waits for, where it ends, and its
 // start, pause and stop.
 #include "ride/AutoRide.h"
+#include "ride/StopRequest.h"
 #include "tests/support/FakeRideTimer.h"
 
 #include <QObject>
@@ -268,6 +269,73 @@ TEST_F(RideFixture, APauseAskedForDuringAStepGoesOnAfterTheStep)
     // Not announced again at once: the ride waits for nothing heard and a dwell as usual.
     EXPECT_EQ(route.announced.size(), 2U);
     EXPECT_GE(route.announced[1], 50000 + 1000);
+}
+
+// A passenger presses the stop button at pressAt; its chime and line are heard for callMs. The
+// step that puts the lamp out arrives at the requested stop, which the ride leaves only a full
+// dwell after the arrival and after the call has ended.
+TEST_F(RideFixture, ARequestedStopKeepsTheRideAFullDwellAfterTheArrivalAndTheCall)
+{
+    struct Case {
+        const char* what;
+        qint64 pressAt;
+        qint64 callMs;
+        std::vector<qint64> steps;
+    };
+    const Case cases[] = {
+        {"call over before the arrival", 1000, 1500, {3000, 6000, 9000, 12000}},
+        {"call ends after the arrival", 2500, 2000, {3000, 7500, 10500, 13500}},
+        {"call heard past the dwell's end", 2900, 5000, {3000, 10900, 13900, 16900}},
+        {"pressed at a stop: the next one is held", 5500, 2000, {3000, 6000, 10500, 13500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeRideTimer t;
+        FakeRoute r(t);
+        AutoRide autoRide(r, t);
+        r.connect(autoRide);
+        StopRequest request;
+        request.setOn(true);
+        autoRide.setStopRequest(&request);
+        QObject::connect(&autoRide, &AutoRide::stepRequested, &request, [&] { request.clear(); });
+        autoRide.setDwellMs(3000);
+        ASSERT_TRUE(autoRide.start());
+        t.advanceTo(c.pressAt, autoRide);
+        ASSERT_TRUE(request.press());
+        autoRide.stopCallStarted();
+        t.advanceTo(c.pressAt + c.callMs, autoRide);
+        autoRide.stopCallEnded();
+        // The press neither paused nor ended the ride.
+        EXPECT_EQ(autoRide.state(), AutoRide::State::Running);
+        t.advanceTo(100000, autoRide);
+        EXPECT_EQ(r.steps, c.steps);
+        EXPECT_FALSE(request.isLit());
+        EXPECT_EQ(autoRide.state(), AutoRide::State::Stopped);
+    }
+}
+
+TEST_F(RideFixture, APauseWhileTheCallHoldsTheRideKeepsTheFullDwellAfterTheCall)
+{
+    StopRequest request;
+    request.setOn(true);
+    ride.setStopRequest(&request);
+    QObject::connect(&ride, &AutoRide::stepRequested, &request, [&] { request.clear(); });
+    ride.setDwellMs(3000);
+    ASSERT_TRUE(ride.start());
+    timer.advanceTo(2900, ride);
+    request.press();
+    ride.stopCallStarted();
+    timer.advanceTo(7000, ride); // the dwell at the requested stop ended at 6000: held
+    EXPECT_EQ(route.steps, (std::vector<qint64> {3000}));
+    ride.pause();
+    timer.advanceTo(7900, ride);
+    ride.stopCallEnded();
+    timer.advanceTo(9000, ride);
+    ASSERT_TRUE(ride.start());
+    timer.advanceTo(10899, ride);
+    EXPECT_EQ(route.steps.size(), 1U);
+    timer.advanceTo(10900, ride);
+    EXPECT_EQ(route.steps, (std::vector<qint64> {3000, 10900}));
 }
 
 TEST_F(RideFixture, TheDwellHasAFloor)

@@ -24,13 +24,67 @@ TEST(ExhibitSettings, TheFileLiesBesideTheSettingsFile)
 
 TEST(ExhibitSettings, WhatIsWrittenReadsBack)
 {
-    for (const ExhibitSettings s : {ExhibitSettings {}, ExhibitSettings {3.0, true, 12000},
+    for (const ExhibitSettings& s : {ExhibitSettings {}, ExhibitSettings {3.0, true, 12000},
              ExhibitSettings {1.75, false, 500}, ExhibitSettings {7.726, true, 600000},
              ExhibitSettings {1.0 / 3.0 + 1.0, false, 5000}, ExhibitSettings {15.999999999, false, 5000}}) {
         EXPECT_EQ(exhibit::parse(exhibit::format(s)), s) << exhibit::format(s).constData();
     }
     EXPECT_EQ(exhibit::format(ExhibitSettings {2.0, true, 5000}),
         QByteArray("scale=2\nfullScreen=1\ndwellMs=5000\n"));
+}
+
+TEST(ExhibitSettings, TheStopButtonsKeysReadBackAndAreWrittenOnlyWhenSet)
+{
+    ExhibitSettings on;
+    on.stopButton = true;
+    on.stopChime = QStringLiteral("/home/運転士/音/ピンポン.wav");
+    on.stopLine = QStringLiteral("次、停車します。");
+    EXPECT_EQ(exhibit::parse(exhibit::format(on)), on);
+    EXPECT_EQ(exhibit::format(on),
+        QByteArray("scale=1\nfullScreen=0\ndwellMs=5000\nstopButton=1\nstopChime=") + on.stopChime.toUtf8()
+            + "\nstopLine=" + on.stopLine.toUtf8() + '\n');
+    // The defaults write nothing more than the file always had.
+    EXPECT_EQ(exhibit::format(ExhibitSettings {}), QByteArray("scale=1\nfullScreen=0\ndwellMs=5000\n"));
+    EXPECT_EQ(ExhibitSettings {}.stopLineOrDefault(), QStringLiteral("次、止まります。"));
+    // A line typed with breaks is kept on its line.
+    ExhibitSettings broken;
+    broken.stopLine = QStringLiteral("次、\n止まります。\r\n");
+    EXPECT_EQ(exhibit::parse(exhibit::format(broken)).stopLine, QStringLiteral("次、 止まります。"));
+}
+
+TEST(ExhibitSettings, ABadStopButtonValueGivesItsDefaultAndNamesTheLine)
+{
+    struct Case {
+        QByteArray text;
+        bool stopButton;
+        QString stopChime;
+        QString stopLine;
+        int badLine;
+    };
+    const QString longLine(ExhibitSettings::kMaxStopLineChars + 1, QChar(u'あ'));
+    const QString longestLine(ExhibitSettings::kMaxStopLineChars, QChar(u'あ'));
+    const Case cases[] = {
+        {"stopButton=1\n", true, {}, {}, 0},
+        {"stopButton=0\n", false, {}, {}, 0},
+        {"stopButton=2\n", false, {}, {}, 1},
+        {"stopButton=yes\nstopLine=x\n", false, {}, QStringLiteral("x"), 1},
+        {"stopButton=\n", false, {}, {}, 1},
+        {"dwellMs=5000\nstopChime=\xff\xfe.wav\n", false, {}, {}, 2},
+        {"stopLine=" + longLine.toUtf8() + '\n', false, {}, {}, 1},
+        {"stopLine=" + longestLine.toUtf8() + '\n', false, {}, longestLine, 0},
+        {"stopChime=  /a b/c.wav  \n", false, QStringLiteral("/a b/c.wav"), {}, 0},
+        {"stopLine=\n", false, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        int badLine = -1;
+        const ExhibitSettings s = exhibit::parse(c.text, &badLine);
+        EXPECT_EQ(s.stopButton, c.stopButton);
+        EXPECT_EQ(s.stopChime, c.stopChime);
+        EXPECT_EQ(s.stopLine, c.stopLine);
+        EXPECT_EQ(badLine, c.badLine);
+        EXPECT_EQ(s.dwellMs, ExhibitSettings {}.dwellMs);
+    }
 }
 
 TEST(ExhibitSettings, AValueOutOfRangeOrUnreadableGivesItsDefault)

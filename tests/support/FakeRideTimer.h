@@ -1,6 +1,6 @@
 #pragma once
 // The automatic ride's timer on manual time: time passes only in advanceTo, which runs every
-// timeout due on the way (AutoRide::timeout).
+// timeout due on the way (AutoRide::timeout, or any other user's timeout()).
 
 #include "ride/AutoRide.h"
 #include "ride/RidePorts.h"
@@ -17,12 +17,12 @@ public:
         armings.push_back(ms);
     }
     void stop() override { armed = false; }
-    void advanceTo(qint64 t, AutoRide& ride)
+    template <class User = AutoRide> void advanceTo(qint64 t, User& user)
     {
         while (armed && deadline <= t) {
             now = deadline;
             armed = false;
-            ride.timeout();
+            user.timeout();
         }
         now = t;
     }
