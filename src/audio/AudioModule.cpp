@@ -1,6 +1,6 @@
 // The audio module: the one function the program looks up in it (see ModuleAudioOutput.h).
-#include "audio/AudioSinkOutput.h"
 #include "audio/AudioModule.h"
+#include "audio/AudioSinkOutput.h"
 
 extern "C" Q_DECL_EXPORT IAudioOutput* fareboard_audio_new_output(
     int interfaceVersion, void (*known)(void* context, bool hasDevice), void* context)

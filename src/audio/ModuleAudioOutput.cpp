@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <mutex>
 #include <thread>
 
@@ -32,7 +33,14 @@ ModuleAudioOutput::ModuleAudioOutput(QObject* parent, QString module)
     , m_load(std::make_shared<Load>())
 {
     m_load->output = this;
-    std::thread([load = m_load, module = std::move(module)] {
+    // Loaded once the event loop runs: a library loaded meanwhile would hold the loader's lock
+    // that the windows' own start takes for Qt's plug-ins.
+    QTimer::singleShot(0, this, [this, module = std::move(module)] { startLoading(module); });
+}
+
+void ModuleAudioOutput::startLoading(const QString& module)
+{
+    std::thread([load = m_load, module] {
         QString why;
         const auto make = reinterpret_cast<audiomodule::NewOutput>(
             pluginload::resolve(module, audiomodule::kFactory, &why));
@@ -59,9 +67,10 @@ void ModuleAudioOutput::loaded(audiomodule::NewOutput make, const QString& why)
 {
     IAudioOutput* output = make ? make(audiomodule::kInterface, &ModuleAudioOutput::known, this) : nullptr;
     if (!output) {
-        m_failure = QStringLiteral("音を出す部品を使えません: %1")
-                        .arg(make ? QStringLiteral("%1 の版が合いません").arg(QLatin1String(audiomodule::kModule))
-                                  : why);
+        m_failure
+            = QStringLiteral("音を出す部品を使えません: %1")
+                  .arg(make ? QStringLiteral("%1 の版が合いません").arg(QLatin1String(audiomodule::kModule))
+                            : why);
         qWarning().noquote() << m_failure;
         emit deviceKnown(false);
         return;

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 
-
 class ModuleAudioOutput final : public QObject, public IAudioOutput {
     Q_OBJECT
 public:
@@ -45,6 +44,7 @@ signals:
 private:
     struct Load;
     struct Pending;
+    void startLoading(const QString& module);
     void loaded(audiomodule::NewOutput make, const QString& why);
     static void known(void* context, bool hasDevice);
     std::shared_ptr<Load> m_load;

@@ -43,7 +43,8 @@ TEST(ModuleAudioOutput, AMissingModuleIsSaidAndSoundsStillTakeTheirTime)
 {
     ModuleAudioOutput out(nullptr, QStringLiteral("fareboard-no-such-audio"));
     std::vector<bool> known;
-    QObject::connect(&out, &ModuleAudioOutput::deviceKnown, &out, [&known](bool hasDevice) { known.push_back(hasDevice); });
+    QObject::connect(&out, &ModuleAudioOutput::deviceKnown, &out,
+        [&known](bool hasDevice) { known.push_back(hasDevice); });
     out.open(QStringLiteral("chime"), minuteOfSilence());
     out.play(QStringLiteral("chime"));
 
@@ -51,7 +52,8 @@ TEST(ModuleAudioOutput, AMissingModuleIsSaidAndSoundsStillTakeTheirTime)
     EXPECT_EQ(known, std::vector<bool> {false});
     EXPECT_FALSE(out.isUp());
     EXPECT_FALSE(out.hasDevice());
-    EXPECT_TRUE(out.failure().startsWith(QStringLiteral("音を出す部品を使えません: "))) << out.failure().toStdString();
+    EXPECT_TRUE(out.failure().startsWith(QStringLiteral("音を出す部品を使えません: ")))
+        << out.failure().toStdString();
     EXPECT_TRUE(out.failure().contains(QStringLiteral("fareboard-no-such-audio.so が見つかりません")))
         << out.failure().toStdString();
     // Silent, but the sound still takes its time, so waits on it last as they would with sound.
