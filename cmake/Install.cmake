@@ -22,3 +22,5 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/man/fareboard.1 ${CMAKE_SOURCE_DIR}/docs/
 # The recorder module (FFmpeg's libraries), loaded at the first recording from ../lib/fareboard/
 # beside bin/ (src/platform/PluginLoad).
 install(TARGETS fareboard-recorder LIBRARY DESTINATION lib/fareboard)
+# The audio module (Qt Multimedia), loaded off the user-interface thread at start-up.
+install(TARGETS fareboard-audio LIBRARY DESTINATION lib/fareboard)

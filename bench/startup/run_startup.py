@@ -110,7 +110,8 @@ def main():
           % (args.pairs, min(args.pairs, args.silent_runs)))
     print("| %-38s | %22s | %18s | %18s |" % ("", "both windows painted", "CPU time", "peak RSS"))
     print("|%s|%s|%s|%s|" % ("-" * 40, "-" * 24, "-" * 20, "-" * 20))
-    for name in ("bare", "fareboard", "silent"):
+    # A row without runs (--silent-runs 0) is left out.
+    for name in (n for n in ("bare", "fareboard", "silent") if rows[n]):
         cells = []
         for k, unit in ((0, "ms"), (1, "ms"), (2, "MB")):
             v, b = med(name, k), med("bare", k)

@@ -5,9 +5,9 @@
 #include "app/FirstStart.h"
 #include "app/ScriptedDialogs.h"
 #include "audio/AudioDecoder.h"
-#include "audio/AudioSinkOutput.h"
 #include "audio/BackgroundDecodeQueue.h"
 #include "audio/ImmediateDecodeQueue.h"
+#include "audio/ModuleAudioOutput.h"
 #include "audio/RecordingAudioTap.h"
 #include "board/BacklightState.h"
 #include "board/BoardArtwork.h"
@@ -264,7 +264,7 @@ struct FareboardApp::Parts {
     SystemClock clock;
     std::unique_ptr<EventLoopWait> systemWait;
     IWait& wait;
-    std::unique_ptr<AudioSinkOutput> systemAudio;
+    std::unique_ptr<ModuleAudioOutput> systemAudio;
     IAudioOutput& audio;
     // Every sound goes out through the tap, which lets a recording hear the program's own mix.
     RecordingAudioTap audioTap;
@@ -377,8 +377,10 @@ struct FareboardApp::Parts {
         // Without a sound server everything plays silently: the announcement frame says so. The
         // system's output looks for its device off this thread and says when it knows.
         if (systemAudio)
-            QObject::connect(systemAudio.get(), &AudioSinkOutput::deviceKnown, &console,
-                [this](bool hasDevice) { announcer.setSoundDeviceMissing(!hasDevice); });
+            QObject::connect(
+                systemAudio.get(), &ModuleAudioOutput::deviceKnown, &console, [this](bool hasDevice) {
+                    announcer.setSoundDeviceMissing(!hasDevice, systemAudio->failure());
+                });
         else
             announcer.setSoundDeviceMissing(!audio.hasDevice());
         connectConsole();

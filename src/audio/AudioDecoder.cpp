@@ -3,6 +3,7 @@
 #include "platform/PluginLoad.h"
 #include "platform/RegularFile.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -75,6 +76,39 @@ const FluidSynthApi& fluidSynth()
     return api;
 }
 
+// libsndfile's functions, resolved in libsndfile.so.1 at the first wave file decoded (so the
+// library and the codecs it pulls in — FLAC, Vorbis, Opus, MPEG — are not loaded at start-up).
+// sndfile.h gives their types only.
+#define FB_SNDFILE_FUNCTIONS(F) F(sf_open) F(sf_open_fd) F(sf_readf_float) F(sf_close)
+
+struct SndfileApi {
+#define FB_SNDFILE_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
+    FB_SNDFILE_FUNCTIONS(FB_SNDFILE_POINTER)
+#undef FB_SNDFILE_POINTER
+    bool loaded = false;
+};
+
+// The functions once loaded; without the library (or one of them) no wave file is decoded, which
+// is said once on standard error.
+const SndfileApi& sndfile()
+{
+    static SndfileApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        bool all = true;
+        QString why;
+#define FB_SNDFILE_RESOLVE(name)                                                                             \
+    api.name = reinterpret_cast<decltype(api.name)>(                                                         \
+        pluginload::resolveSystem(QStringLiteral("sndfile"), 1, #name, all ? &why : nullptr));               \
+    all = all && api.name;
+        FB_SNDFILE_FUNCTIONS(FB_SNDFILE_RESOLVE)
+#undef FB_SNDFILE_RESOLVE
+        api.loaded = all;
+        if (!all) qWarning().noquote() << QStringLiteral("音声ファイルを読めません: %1").arg(why);
+    });
+    return api;
+}
+
 // Largest MIDI file we read; songs are a few kilobytes.
 constexpr qint64 kMaxMidiBytes = qint64 {16} * 1024 * 1024;
 
@@ -142,16 +176,18 @@ std::optional<Pcm> decodeWave(const QString& path)
     // caller); libsndfile reads from that descriptor, which the QFile keeps and closes.
     QFile source(path);
     if (regularfile::openForReading(source).outcome != regularfile::Opened::Yes) return std::nullopt;
+    const SndfileApi& sf = sndfile();
+    if (!sf.loaded) return std::nullopt;
     SF_INFO info {};
-    SNDFILE* file = source.handle() >= 0 ? sf_open_fd(source.handle(), SFM_READ, &info, SF_FALSE)
-                                         : sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* file = source.handle() >= 0 ? sf.sf_open_fd(source.handle(), SFM_READ, &info, SF_FALSE)
+                                         : sf.sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file) return std::nullopt;
     // A wave file is a RIFF WAVE file (WAVE_FORMAT_EXTENSIBLE included), whatever else
     // libsndfile could read under that name.
     const int container = info.format & SF_FORMAT_TYPEMASK;
     const bool wave = container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX;
     if (!wave || info.channels < 1 || info.samplerate < kMinRate || info.samplerate > kMaxRate) {
-        sf_close(file);
+        sf.sf_close(file);
         return std::nullopt;
     }
     Pcm pcm;
@@ -166,14 +202,14 @@ std::optional<Pcm> decodeWave(const QString& path)
     std::vector<float> chunk(std::size_t(kChunk) * std::size_t(info.channels));
     qint64 frames = 0;
     while (frames < maxFrames) {
-        const sf_count_t got = sf_readf_float(file, chunk.data(), kChunk);
+        const sf_count_t got = sf.sf_readf_float(file, chunk.data(), kChunk);
         if (got <= 0) break;
         for (sf_count_t f = 0; f < got && frames < maxFrames; ++f, ++frames) {
             for (int c = 0; c < pcm.channels; ++c)
                 pcm.samples.push_back(chunk[std::size_t(f * info.channels + c)]);
         }
     }
-    sf_close(file);
+    sf.sf_close(file);
     if (pcm.samples.empty()) return std::nullopt;
     return pcm;
 }

@@ -38,6 +38,12 @@ std::map<QString, std::unique_ptr<QLibrary>> g_loaded;
 
 QFunctionPointer resolveSystem(const QString& name, int version, const char* symbol, QString* error)
 {
+    return resolveSystem(name, QString::number(version), symbol, error);
+}
+
+QFunctionPointer resolveSystem(
+    const QString& name, const QString& version, const char* symbol, QString* error)
+{
     const std::lock_guard lock(g_mutex);
     const QString key = QStringLiteral("system:%1.%2").arg(name).arg(version);
     auto found = g_loaded.find(key);

@@ -16,6 +16,10 @@ QStringList candidates(const QString& name);
 // "fluidsynth", 3 for libfluidsynth.so.3) and its function symbol; nullptr and *error (Japanese)
 // when it is not there or has no such function. Stays loaded for the process's life.
 QFunctionPointer resolveSystem(const QString& name, int version, const char* symbol, QString* error);
+// The same for a library whose file name carries more than the major version ("zint", "2.11"
+// for libzint.so.2.11).
+QFunctionPointer resolveSystem(
+    const QString& name, const QString& version, const char* symbol, QString* error);
 // Loads module name (at the first call) and gives its function symbol. On failure returns
 // nullptr and says why in *error (Japanese): not found, not loadable (a library it needs is
 // missing), or without that function.

@@ -207,9 +207,11 @@ QString Announcer::reported(const ReadingStage::Result& r)
     return r.kana;
 }
 
-void Announcer::setSoundDeviceMissing(bool missing)
+void Announcer::setSoundDeviceMissing(bool missing, const QString& why)
 {
-    m_soundTip = missing ? speechadvice::noSoundDevice() : QString();
+    m_soundTip = !missing ? QString()
+        : why.isEmpty()   ? speechadvice::noSoundDevice()
+                          : speechadvice::noSoundDevice() + QLatin1Char('\n') + why;
     showToolTip();
 }
 

@@ -38,8 +38,8 @@ public:
 
     void setVoiceDialog(VoiceDialog dialog) { m_voiceDialog = std::move(dialog); }
     // missing: the sound output has no device (no sound server), so nothing is heard, though
-    // the frame reads "音合使用可"; the frame's tool tip says so.
-    void setSoundDeviceMissing(bool missing);
+    // the frame reads "音合使用可"; the frame's tool tip says so, with why (when given) after it.
+    void setSoundDeviceMissing(bool missing, const QString& why = QString());
 
     // Shows "音合使用不可" with the frame disabled and starts the engine in the background; when
     // it is up, speechReady() turns true and the frame (and, after a successful load, the

@@ -2,11 +2,15 @@
 
 #include "ticket/TicketRenderer.h"
 
+#include "platform/PluginLoad.h"
+
+#include <QDebug>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <mutex>
 #include <zint.h>
 
 namespace ticket {
@@ -101,11 +105,45 @@ void drawNumeral(QPainter& painter, const Element& e, const QString& text, const
     if (e.bold) painter.strokePath(placed, QPen(e.color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
+// zint's functions, resolved in libzint.so.2.11 (the version whose zint.h gives their types and
+// its symbol's layout) at the first barcode drawn, not at start-up. Without the library no
+// barcode is drawn, which is said once on standard error.
+struct ZintApi {
+    decltype(&::ZBarcode_Create) create = nullptr;
+    decltype(&::ZBarcode_Encode_and_Buffer_Vector) encode = nullptr;
+    decltype(&::ZBarcode_Delete) destroy = nullptr;
+};
+
+const ZintApi* zint()
+{
+    static ZintApi api;
+    static bool loaded = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString name = QStringLiteral("zint");
+        const QString version = QStringLiteral("2.11");
+        QString why;
+        api.create = reinterpret_cast<decltype(api.create)>(
+            pluginload::resolveSystem(name, version, "ZBarcode_Create", &why));
+        if (api.create)
+            api.encode = reinterpret_cast<decltype(api.encode)>(
+                pluginload::resolveSystem(name, version, "ZBarcode_Encode_and_Buffer_Vector", &why));
+        if (api.encode)
+            api.destroy = reinterpret_cast<decltype(api.destroy)>(
+                pluginload::resolveSystem(name, version, "ZBarcode_Delete", &why));
+        loaded = api.destroy != nullptr;
+        if (!loaded) qWarning().noquote() << QStringLiteral("バーコードを描けません: %1").arg(why);
+    });
+    return loaded ? &api : nullptr;
+}
+
 void drawBarcode(QPainter& painter, const Element& e, const QString& data, const QRectF& box)
 {
     const QByteArray bytes = data.toLatin1();
     if (bytes.isEmpty()) return;
-    zint_symbol* symbol = ZBarcode_Create();
+    const ZintApi* const z = zint();
+    if (!z) return;
+    zint_symbol* symbol = z->create();
     if (!symbol) return;
     symbol->symbology = e.symbology == Symbology::Codabar ? BARCODE_CODABAR : BARCODE_C25INTER;
     symbol->show_hrt = 0;
@@ -113,7 +151,7 @@ void drawBarcode(QPainter& painter, const Element& e, const QString& data, const
     symbol->border_width = 0;
     symbol->height = 50;
     symbol->scale = 1;
-    const int rc = ZBarcode_Encode_and_Buffer_Vector(
+    const int rc = z->encode(
         symbol, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<int>(bytes.size()), 0);
     if (rc < ZINT_ERROR && symbol->vector && symbol->vector->width > 0 && symbol->vector->height > 0) {
         QRectF bars = box;
@@ -134,7 +172,7 @@ void drawBarcode(QPainter& painter, const Element& e, const QString& data, const
                 QRectF(bars.left() + r->x * sx, bars.top() + r->y * sy, r->width * sx, r->height * sy),
                 e.color);
     }
-    ZBarcode_Delete(symbol);
+    z->destroy(symbol);
 }
 
 } // namespace

@@ -38,8 +38,10 @@ TEST(PluginLoad, WhatIsMissingIsSaidAndWhatIsThereIsFound)
             "fluid_no_such_function がありません（版が合いません）"},
         {"a function the library has", true, "fluidsynth", 3, "new_fluid_settings", nullptr},
         {"MeCab's C function", true, "mecab", 2, "mecab_model_new2", nullptr},
+        {"libsndfile's function", true, "sndfile", 1, "sf_open_fd", nullptr},
         {"the recorder module's function", false, "fareboard-recorder", 0, "fareboard_recorder_new_writer",
             nullptr},
+        {"the audio module's function", false, "fareboard-audio", 0, "fareboard_audio_new_output", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,6 +60,22 @@ TEST(PluginLoad, WhatIsMissingIsSaidAndWhatIsThereIsFound)
             }
         }
     }
+}
+
+// A library whose file name carries its minor version too (libzint.so.2.11).
+TEST(PluginLoad, ASystemLibraryIsFoundByItsFullVersion)
+{
+    QString error;
+    EXPECT_NE(
+        pluginload::resolveSystem(QStringLiteral("zint"), QStringLiteral("2.11"), "ZBarcode_Create", &error),
+        nullptr)
+        << error.toStdString();
+    EXPECT_EQ(pluginload::resolveSystem(QStringLiteral("fareboard-no-such-library"), QStringLiteral("2.11"),
+                  "ZBarcode_Create", &error),
+        nullptr);
+    EXPECT_TRUE(
+        error.contains(QStringLiteral("ライブラリ fareboard-no-such-library（版 2.11）を読み込めません: ")))
+        << error.toStdString();
 }
 
 } // namespace
