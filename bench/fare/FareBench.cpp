@@ -66,6 +66,10 @@ struct NullDialogs : IDialogs {
     {
         return std::nullopt;
     }
+    std::optional<QString> askText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     qint32 chooseColour(QWidget*, qint32&, std::array<qint32, 17>&) override { return 0; }
     QString chooseFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }

@@ -364,7 +364,7 @@ struct FareboardApp::Parts {
         , stopCallTimer(
               configuredOr(config.stopCallTimer, systemStopCallTimer, [this] { stopCall.timeout(); }))
         , stopCall(stopCallSounds, stopCallTimer)
-        , stopActions(stopRequest, board)
+        , stopActions(stopRequest, board, dialogs, exhibitSettings)
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
@@ -525,6 +525,8 @@ struct FareboardApp::Parts {
             &stopActions, &StopButtonActions::pressRequested, &board, [this] { pressStopButton(); });
         QObject::connect(
             &stopActions, &StopButtonActions::useChosen, &board, [this] { saveExhibitSettings(); });
+        QObject::connect(
+            &stopActions, &StopButtonActions::callChosen, &board, [this] { saveExhibitSettings(); });
         // The ride keeps the bus at a requested stop until the call has been heard.
         ride.setStopRequest(&stopRequest);
         QObject::connect(&stopCall, &StopCall::started, &board, [this] { ride.stopCallStarted(); });

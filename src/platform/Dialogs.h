@@ -1,6 +1,6 @@
 #pragma once
 // Every box and picker a part of the program shows, as one interface: messages (OK only),
-// yes/no questions, the question about unsaved changes, the number prompt, and the colour, file
+// yes/no questions, the question about unsaved changes, the number and text prompts, and the colour, file
 // (to open and to save), folder and date pickers with the folder opener. The system's widgets implement it
 // (SystemDialogs); a scripted run has its own that shows nothing and sends the messages to standard error;
 // tests record what they were asked.
@@ -37,6 +37,10 @@ public:
     // by step; nullopt when cancelled.
     virtual std::optional<int> askNumber(
         QWidget* owner, const QString& title, const QString& label, int value, int min, int max, int step)
+        = 0;
+    // A modal prompt for one line of text, starting at text; nullopt when cancelled.
+    virtual std::optional<QString> askText(
+        QWidget* owner, const QString& title, const QString& label, const QString& text)
         = 0;
 
     // As chooseColour: non-zero = accepted and colour holds the choice.

@@ -4,6 +4,7 @@
 #include "platform/Pickers.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -62,6 +63,15 @@ std::optional<int> SystemDialogs::askNumber(
     const int number = QInputDialog::getInt(ownerOr(owner), title, label, value, min, max, step, &ok);
     if (!ok) return std::nullopt;
     return number;
+}
+
+std::optional<QString> SystemDialogs::askText(
+    QWidget* owner, const QString& title, const QString& label, const QString& text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(ownerOr(owner), title, label, QLineEdit::Normal, text, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
 }
 
 qint32 SystemDialogs::chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours)

@@ -24,6 +24,8 @@ public:
     SaveAnswer askSave(QWidget* owner, const QString& title, const QString& question) override;
     std::optional<int> askNumber(QWidget* owner, const QString& title, const QString& label, int value,
         int min, int max, int step) override;
+    std::optional<QString> askText(
+        QWidget* owner, const QString& title, const QString& label, const QString& text) override;
     qint32 chooseColour(QWidget* owner, qint32& colour, std::array<qint32, 17>& customColours) override;
     QString chooseFile(
         QWidget* owner, const QString& filter, const QString& initialName, const QString& title) override;

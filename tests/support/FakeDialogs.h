@@ -100,6 +100,17 @@ struct FakeDialogs : IDialogs {
         numbers.pop_front();
         return answer;
     }
+    std::optional<QString> askText(
+        QWidget* owner, const QString& title, const QString& label, const QString& text) override
+    {
+        prompts << QStringLiteral("%1|%2|%3").arg(title, label, text);
+        promptLabels << label;
+        owners.push_back(owner);
+        if (textAnswers.empty()) return std::nullopt;
+        const std::optional<QString> answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
     SaveAnswer askSave(QWidget* owner, const QString& title, const QString& question) override
     {
         // Save is that question's default button.
@@ -120,6 +131,7 @@ struct FakeDialogs : IDialogs {
     QStringList prompts; // "title|label|value|min..max|step" of every number prompt
     QStringList promptLabels; // their labels alone
     std::deque<std::optional<int>> numbers; // the prompts' answers (nullopt or empty: cancelled)
+    std::deque<std::optional<QString>> textAnswers; // the text prompts' answers (nullopt or empty: cancelled)
     std::deque<DateRecord> dates; // the date picker's answers (empty: cancelled)
     std::vector<DateRecord> handedDates; // the record each date picker call was given
     std::optional<DateRecord> cancelledDate; // what a cancelled date picker leaves in the record
