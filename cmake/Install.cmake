@@ -22,3 +22,4 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/man/fareboard.1 ${CMAKE_SOURCE_DIR}/docs/
 # The recorder module (FFmpeg's libraries), loaded at the first recording from ../lib/fareboard/
 # beside bin/ (src/platform/PluginLoad).
 install(TARGETS fareboard-recorder LIBRARY DESTINATION lib/fareboard)
+install(TARGETS fareboard-remote LIBRARY DESTINATION lib/fareboard)
