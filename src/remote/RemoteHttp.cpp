@@ -52,6 +52,12 @@ HttpAnswer answer(RemoteSessions& sessions, const QByteArray& method, const QStr
     return a;
 }
 
+bool socketAllowed(const RemoteSessions& sessions, const QByteArray& cookieHeader, const QByteArray& origin,
+    const QByteArray& host)
+{
+    return sessions.validCookie(cookieHeader) && sessions.originAllowed(QString::fromLatin1(origin), host);
+}
+
 QList<QPair<QByteArray, QByteArray>> securityHeaders(const QByteArray& host)
 {
     return {

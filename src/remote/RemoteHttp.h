@@ -27,6 +27,11 @@ struct HttpAnswer {
 HttpAnswer answer(RemoteSessions& sessions, const QByteArray& method, const QString& path, const QString& token,
     const QByteArray& cookieHeader, const QByteArray& host);
 
+// Whether a socket's upgrade request may become the page's socket: a live session in its cookie,
+// one of the server's hosts and the page's own Origin. Refused upgrades get 403 and no socket.
+bool socketAllowed(const RemoteSessions& sessions, const QByteArray& cookieHeader, const QByteArray& origin,
+    const QByteArray& host);
+
 // Every answer's headers: the page may load only its own files and open a socket only to host.
 QList<QPair<QByteArray, QByteArray>> securityHeaders(const QByteArray& host);
 

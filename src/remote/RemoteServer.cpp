@@ -23,29 +23,37 @@ namespace remote {
 
 namespace {
 
-// Qt's HTTP server with every request handed to one function.
+// Qt's HTTP server with every request answered by one function, except a socket's upgrade
+// request that the other lets through: that one becomes a socket (Qt 6.4 asks handleRequest).
 class HttpServer final : public QAbstractHttpServer {
 public:
     using Handler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&)>;
-    explicit HttpServer(Handler handler)
+    using SocketCheck = std::function<bool(const QHttpServerRequest&)>;
+    HttpServer(Handler handler, SocketCheck socketAllowed)
         : m_handler(std::move(handler))
+        , m_socketAllowed(std::move(socketAllowed))
     {
     }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override
     {
+        // Qt 6.4 asks here whether a socket's upgrade request may go on (true: it becomes a
+        // socket; false: missingHandler answers it). Nothing is written for it here.
+        if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) return m_socketAllowed(request);
         QHttpServerResponder responder = makeResponder(request, socket);
         m_handler(request, responder);
         return true;
     }
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override
     {
-        handleRequest(request, socket);
+        QHttpServerResponder responder = makeResponder(request, socket);
+        m_handler(request, responder);
     }
 
 private:
     Handler m_handler;
+    SocketCheck m_socketAllowed;
 };
 
 // A picture above this many bytes still on its way to a phone: the next one waits for it.
@@ -105,7 +113,10 @@ bool RemoteServer::start(bool everyInterface, QString* error)
     stop();
     m_everyInterface = everyInterface;
     auto http = std::make_unique<HttpServer>(
-        [this](const QHttpServerRequest& request, QHttpServerResponder& responder) { respond(request, responder); });
+        [this](const QHttpServerRequest& request, QHttpServerResponder& responder) { respond(request, responder); },
+        [this](const QHttpServerRequest& request) {
+            return socketAllowed(m_sessions, request.value("Cookie"), request.value("Origin"), request.value("Host"));
+        });
     const QHostAddress at = everyInterface ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
     quint16 port = http->listen(at, kDefaultPort);
     if (port == 0) port = http->listen(at, 0);
@@ -154,7 +165,12 @@ void RemoteServer::endSessions()
 void RemoteServer::respond(const QHttpServerRequest& request, QHttpServerResponder& responder)
 {
     const QByteArray host = request.value("Host");
-    const HttpAnswer a = answer(m_sessions, methodName(request), request.url().path(),
+    const bool upgrade = request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+    if (upgrade)
+        qWarning("remote: a socket without a session or from another page (%s) is refused",
+            request.value("Origin").constData());
+    // A refused socket's upgrade gets 403 whatever it asks for.
+    const HttpAnswer a = upgrade ? HttpAnswer() : answer(m_sessions, methodName(request), request.url().path(),
         QUrlQuery(request.url()).queryItemValue(QStringLiteral("t")), request.value("Cookie"), host);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(a.status));
     for (const auto& [name, value] : securityHeaders(host))
@@ -181,11 +197,10 @@ void RemoteServer::acceptSocket()
     while (m_http && m_http->hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
         if (!socket) continue;
-        const QNetworkRequest request = socket->request();
-        const QByteArray host = request.rawHeader("Host");
-        if (!m_sessions.validCookie(request.rawHeader("Cookie")) || !m_sessions.originAllowed(socket->origin(), host)) {
-            qWarning("remote: a socket without a session or from another origin (%s) is closed",
-                qUtf8Printable(socket->origin()));
+        // Its upgrade request was checked (respond); what the socket itself says is checked again.
+        const QByteArray host = socket->request().rawHeader("Host");
+        if (!m_sessions.originAllowed(socket->origin(), host.isEmpty() ? socket->request().url().authority().toLatin1() : host)) {
+            qWarning("remote: a socket from another page (%s) is closed", qUtf8Printable(socket->origin()));
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
             QWebSocket* closing = socket.release();
             connect(closing, &QWebSocket::disconnected, closing, &QObject::deleteLater);
