@@ -4,10 +4,12 @@
 #include "console/ConsoleWindow.h"
 #include "console/RouteListButton.h"
 #include "remote/ConsoleRemote.h"
+#include "remote/RemoteControls.h"
 #include "remote/RemoteMessage.h"
 #include "tests/support/FakeWait.h"
 #include "ticket/PluginCache.h"
 
+#include <QAction>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -119,4 +121,31 @@ TEST_F(ConsoleRemoteTest, AnEmptyFolderHasNoRouteToPick)
     EXPECT_FALSE(phone.pickRoute(0));
     EXPECT_FALSE(phone.pickRoute(-1));
     EXPECT_TRUE(calls.isEmpty());
+}
+
+namespace {
+
+// Ports nothing is asked of: the module is never loaded.
+struct NoPorts final : remote::IRemotePorts {
+    bool press(const QString&) override { return false; }
+    QStringList routes() override { return {}; }
+    bool pickRoute(int) override { return false; }
+    void pressStopButton() override { }
+    QWidget* board() override { return nullptr; }
+    QImage boardPicture(QSize) override { return {}; }
+    void phonesConnected(int) override { }
+};
+
+} // namespace
+
+TEST(RemoteControls, AMissingModuleIsSaidInJapanese)
+{
+    QWidget board;
+    NoPorts ports;
+    remote::RemoteControls controls(board, ports, QStringLiteral("fareboard-remote-not-there"));
+    EXPECT_EQ(controls.openAction()->text(), QStringLiteral("スマートフォンで操作…"));
+    QString why;
+    EXPECT_FALSE(controls.open(&why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("スマートフォンで操作する部品を使えません: "))) << qPrintable(why);
+    controls.stop(); // nothing started: nothing to stop
 }

@@ -139,6 +139,31 @@ TEST(RemoteHttp, AnswersEachRequest)
     EXPECT_EQ(answer(s, "GET", QStringLiteral("/"), {}, cookie, kHost).status, 403);
 }
 
+TEST(RemoteHttp, ASocketNeedsASessionAndThePagesOrigin)
+{
+    RemoteSessions s = withHosts();
+    const QByteArray cookie = cookieOf(answer(s, "GET", QStringLiteral("/"), s.token(), {}, kHost));
+    struct Case {
+        const char* what;
+        QByteArray cookie;
+        QByteArray origin;
+        QByteArray host;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the page's own socket", cookie, "http://192.168.1.5:8642", kHost, true},
+        {"no cookie", {}, "http://192.168.1.5:8642", kHost, false},
+        {"a made-up cookie", "fb_session=forged", "http://192.168.1.5:8642", kHost, false},
+        {"another page", cookie, "http://192.168.1.5:9000", kHost, false},
+        {"no origin", cookie, {}, kHost, false},
+        {"a foreign host", cookie, "http://evil.example:8642", "evil.example:8642", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(socketAllowed(s, c.cookie, c.origin, c.host), c.allowed) << c.what;
+    s.endAll();
+    EXPECT_FALSE(socketAllowed(s, cookie, "http://192.168.1.5:8642", kHost)) << "after 切断";
+}
+
 TEST(RemoteHttp, HeadersKeepThePageToItself)
 {
     const auto headers = securityHeaders(kHost);

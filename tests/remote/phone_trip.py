@@ -198,6 +198,26 @@ def refusals(trip, address):
     check(trip.p.board() == before, "the board is as it was after every refusal")
 
 
+def disconnect_everyone(program, phone, address):
+    """切断 in the window: the page's socket closed, its cookie no longer opens the page, the old
+    address no longer pairs, the window shows a new one and the console's title is its own again."""
+    button = program.find("切断", "push button")
+    program.act(button, "Press")
+    d = phone.d
+    wait_for("the page to say it is disconnected", lambda: "切断" in d.execute_script(
+        "return document.getElementById('state').textContent"), 10)
+    check(True, "切断: the page says it is disconnected")
+    wait_for("the console's own title", lambda: console_title_says_connected(False), 10)
+    check(True, "切断: the console's title no longer says a phone is connected")
+    new = wait_for("a new address", lambda: (lambda t: t if t.startswith("http://") and t != address else None)(
+        program.value("アドレス", "text")), 10)
+    check(new.split("?t=")[0] == address.split("?t=")[0], "切断: the window shows a new token, %s" % new)
+    d.get(address.split("?t=")[0])
+    check("使えません" in d.find_element("tag name", "body").text, "切断: the old cookie gets 403")
+    d.get(address)
+    check("使えません" in d.find_element("tag name", "body").text, "切断: the old address gets 403")
+
+
 def measure(trip, program_pid):
     """Figures to report: press to picture (100 presses, loopback) and processor use while idle."""
     d = trip.phone.d
@@ -279,6 +299,7 @@ def ride(args, exe, rows):
         refusals(trip, address)
         if args.measure:
             measure(trip, program.proc.pid)
+        disconnect_everyone(program, phone, address)
     finally:
         if driver is not None:
             driver.quit()
