@@ -86,7 +86,8 @@ bool ConsoleRemote::pickRoute(int index)
 {
     if (!m_console.isEnabled() || !m_routeList.isEnabledTo(nullptr)) return false;
     const QList<QAction*> entries = m_routeList.routeMenu()->actions();
-    if (index < 0 || index >= static_cast<int>(m_routeList.routes().size()) || index >= entries.size()) return false;
+    if (index < 0 || index >= static_cast<int>(m_routeList.routes().size()) || index >= entries.size())
+        return false;
     entries.at(index)->trigger();
     return true;
 }

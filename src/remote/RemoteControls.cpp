@@ -18,7 +18,9 @@ RemoteControls::RemoteControls(QWidget& board, IRemotePorts& ports, QString modu
     m_open->setObjectName(QStringLiteral("remoteAction"));
     connect(m_open, &QAction::triggered, this, [this] {
         QString why;
-        if (!open(&why) && m_dialogs) m_dialogs->message(&m_board, IDialogs::Icon::Warning, QString::fromUtf16(IDialogs::kDefaultTitle), why);
+        if (!open(&why) && m_dialogs)
+            m_dialogs->message(
+                &m_board, IDialogs::Icon::Warning, QString::fromUtf16(IDialogs::kDefaultTitle), why);
     });
 }
 
@@ -28,7 +30,8 @@ bool RemoteControls::open(QString* error)
 {
     if (!m_console) {
         QString why;
-        const auto make = reinterpret_cast<RemoteConsoleFactory>(pluginload::resolve(m_module, kRemoteFactory, &why));
+        const auto make
+            = reinterpret_cast<RemoteConsoleFactory>(pluginload::resolve(m_module, kRemoteFactory, &why));
         IRemoteConsole* console = make ? make(kRemoteInterface, &m_ports) : nullptr;
         if (!console) {
             if (make) why = QStringLiteral("%1 の版が合いません").arg(m_module);

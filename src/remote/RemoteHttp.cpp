@@ -20,8 +20,8 @@ const QString kPairPrefix = QStringLiteral("/pair/");
 
 } // namespace
 
-HttpAnswer answer(RemoteSessions& sessions, const QByteArray& method, const QString& path, const QString& token,
-    const QByteArray& cookieHeader, const QByteArray& host)
+HttpAnswer answer(RemoteSessions& sessions, const QByteArray& method, const QString& path,
+    const QString& token, const QByteArray& cookieHeader, const QByteArray& host)
 {
     HttpAnswer a;
     if (method != "GET" || !sessions.hostAllowed(host)) return a;

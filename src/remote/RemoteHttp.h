@@ -24,8 +24,8 @@ struct HttpAnswer {
 };
 
 // path: the request's path; token: its t= query item (empty when none).
-HttpAnswer answer(RemoteSessions& sessions, const QByteArray& method, const QString& path, const QString& token,
-    const QByteArray& cookieHeader, const QByteArray& host);
+HttpAnswer answer(RemoteSessions& sessions, const QByteArray& method, const QString& path,
+    const QString& token, const QByteArray& cookieHeader, const QByteArray& host);
 
 // Whether a socket's upgrade request may become the page's socket: a live session in its cookie,
 // one of the server's hosts and the page's own Origin. Refused upgrades get 403 and no socket.

@@ -11,10 +11,11 @@ const QStringList& commandNames()
     static const QStringList names {QStringLiteral("key0"), QStringLiteral("key1"), QStringLiteral("key2"),
         QStringLiteral("key3"), QStringLiteral("key4"), QStringLiteral("key5"), QStringLiteral("key6"),
         QStringLiteral("key7"), QStringLiteral("key8"), QStringLiteral("key9"), QStringLiteral("keyRoute"),
-        QStringLiteral("keySection"), QStringLiteral("reset"), QStringLiteral("back"), QStringLiteral("forward"),
-        QStringLiteral("announceBack"), QStringLiteral("announceNext"), QStringLiteral("announceStop"),
-        QStringLiteral("clear"), QStringLiteral("backlight0"), QStringLiteral("backlight1"),
-        QStringLiteral("backlight2"), QStringLiteral("lateNight"), QStringLiteral("stopButton")};
+        QStringLiteral("keySection"), QStringLiteral("reset"), QStringLiteral("back"),
+        QStringLiteral("forward"), QStringLiteral("announceBack"), QStringLiteral("announceNext"),
+        QStringLiteral("announceStop"), QStringLiteral("clear"), QStringLiteral("backlight0"),
+        QStringLiteral("backlight1"), QStringLiteral("backlight2"), QStringLiteral("lateNight"),
+        QStringLiteral("stopButton")};
     return names;
 }
 
@@ -49,7 +50,8 @@ MessageGate::Verdict MessageGate::admit(qint64 bytes)
     if (bytes > kMaxMessageBytes) return Verdict::TooLarge;
     const qint64 now = m_clock();
     // Full, and the oldest of the last kMaxPerSecond is less than a second old: too fast.
-    if (m_count == kMaxPerSecond && now - m_times.at(static_cast<size_t>(m_next)) < 1000) return Verdict::TooFast;
+    if (m_count == kMaxPerSecond && now - m_times.at(static_cast<size_t>(m_next)) < 1000)
+        return Verdict::TooFast;
     m_times.at(static_cast<size_t>(m_next)) = now;
     m_next = (m_next + 1) % kMaxPerSecond;
     m_count = std::min(m_count + 1, kMaxPerSecond);

@@ -34,7 +34,8 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT remote::IRemoteConsole* fareboard_remote_new(int interfaceVersion, remote::IRemotePorts* ports)
+extern "C" Q_DECL_EXPORT remote::IRemoteConsole* fareboard_remote_new(
+    int interfaceVersion, remote::IRemotePorts* ports)
 {
     if (interfaceVersion != remote::kRemoteInterface || !ports) return nullptr;
     return new RemoteConsole(*ports);

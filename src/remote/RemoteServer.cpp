@@ -40,7 +40,8 @@ protected:
     {
         // Qt 6.4 asks here whether a socket's upgrade request may go on (true: it becomes a
         // socket; false: missingHandler answers it). Nothing is written for it here.
-        if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) return m_socketAllowed(request);
+        if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+            return m_socketAllowed(request);
         QHttpServerResponder responder = makeResponder(request, socket);
         m_handler(request, responder);
         return true;
@@ -77,7 +78,8 @@ QList<QHostAddress> ownAddresses(bool everyInterface)
     QList<QHostAddress> found;
     if (everyInterface)
         for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-            if (!(i.flags() & QNetworkInterface::IsUp) || (i.flags() & QNetworkInterface::IsLoopBack)) continue;
+            if (!(i.flags() & QNetworkInterface::IsUp) || (i.flags() & QNetworkInterface::IsLoopBack))
+                continue;
             for (const QNetworkAddressEntry& e : i.addressEntries())
                 if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) found << e.ip();
         }
@@ -112,12 +114,15 @@ bool RemoteServer::start(bool everyInterface, QString* error)
 {
     stop();
     m_everyInterface = everyInterface;
-    auto http = std::make_unique<HttpServer>(
-        [this](const QHttpServerRequest& request, QHttpServerResponder& responder) { respond(request, responder); },
-        [this](const QHttpServerRequest& request) {
-            return socketAllowed(m_sessions, request.value("Cookie"), request.value("Origin"), request.value("Host"));
-        });
-    const QHostAddress at = everyInterface ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
+    auto http
+        = std::make_unique<HttpServer>([this](const QHttpServerRequest& request,
+                                           QHttpServerResponder& responder) { respond(request, responder); },
+            [this](const QHttpServerRequest& request) {
+                return socketAllowed(
+                    m_sessions, request.value("Cookie"), request.value("Origin"), request.value("Host"));
+            });
+    const QHostAddress at
+        = everyInterface ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
     quint16 port = http->listen(at, kDefaultPort);
     if (port == 0) port = http->listen(at, 0);
     if (port == 0) {
@@ -170,8 +175,10 @@ void RemoteServer::respond(const QHttpServerRequest& request, QHttpServerRespond
         qWarning("remote: a socket without a session or from another page (%s) is refused",
             request.value("Origin").constData());
     // A refused socket's upgrade gets 403 whatever it asks for.
-    const HttpAnswer a = upgrade ? HttpAnswer() : answer(m_sessions, methodName(request), request.url().path(),
-        QUrlQuery(request.url()).queryItemValue(QStringLiteral("t")), request.value("Cookie"), host);
+    const HttpAnswer a = upgrade
+        ? HttpAnswer()
+        : answer(m_sessions, methodName(request), request.url().path(),
+            QUrlQuery(request.url()).queryItemValue(QStringLiteral("t")), request.value("Cookie"), host);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(a.status));
     for (const auto& [name, value] : securityHeaders(host))
         responder.writeHeader(name, value);
@@ -199,7 +206,8 @@ void RemoteServer::acceptSocket()
         if (!socket) continue;
         // Its upgrade request was checked (respond); what the socket itself says is checked again.
         const QByteArray host = socket->request().rawHeader("Host");
-        if (!m_sessions.originAllowed(socket->origin(), host.isEmpty() ? socket->request().url().authority().toLatin1() : host)) {
+        if (!m_sessions.originAllowed(
+                socket->origin(), host.isEmpty() ? socket->request().url().authority().toLatin1() : host)) {
             qWarning("remote: a socket from another page (%s) is closed", qUtf8Printable(socket->origin()));
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
             QWebSocket* closing = socket.release();
@@ -208,13 +216,14 @@ void RemoteServer::acceptSocket()
         }
         socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
         socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-        auto phone = std::make_unique<Phone>(Phone {std::move(socket), MessageGate([this] { return m_clock.elapsed(); })});
+        auto phone = std::make_unique<Phone>(
+            Phone {std::move(socket), MessageGate([this] { return m_clock.elapsed(); })});
         Phone* p = phone.get();
         QWebSocket* s = p->socket.get();
-        connect(s, &QWebSocket::textMessageReceived, this, [this, p](const QString& text) { onMessage(*p, text); });
-        connect(s, &QWebSocket::binaryMessageReceived, this, [this, s] {
-            s->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
-        });
+        connect(s, &QWebSocket::textMessageReceived, this,
+            [this, p](const QString& text) { onMessage(*p, text); });
+        connect(s, &QWebSocket::binaryMessageReceived, this,
+            [s] { s->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
         connect(s, &QWebSocket::disconnected, this, [this, s] { dropPhone(s); });
         connect(s, &QWebSocket::bytesWritten, this, [this, p] {
             if (p->pictureOwed && p->socket->bytesToWrite() < kBacklogBytes) boardChanged();
@@ -257,7 +266,8 @@ void RemoteServer::onMessage(Phone& phone, const QString& text)
         break;
     case RemoteMessage::Kind::Unknown:
         if (!std::exchange(m_unknownLogged, true))
-            qWarning("remote: a phone sent what the page never sends (%s); ignored", qUtf8Printable(m.command));
+            qWarning(
+                "remote: a phone sent what the page never sends (%s); ignored", qUtf8Printable(m.command));
         break;
     }
 }
@@ -267,13 +277,14 @@ void RemoteServer::sendRoutes(Phone& phone)
     QJsonArray list;
     for (const QString& r : m_ports.routes())
         list.append(r);
-    phone.socket->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(QJsonObject {{QStringLiteral("routes"), list}}).toJson(QJsonDocument::Compact)));
+    phone.socket->sendTextMessage(QString::fromUtf8(
+        QJsonDocument(QJsonObject {{QStringLiteral("routes"), list}}).toJson(QJsonDocument::Compact)));
 }
 
 void RemoteServer::dropPhone(QWebSocket* socket)
 {
-    const auto it = std::find_if(m_phones.begin(), m_phones.end(), [socket](const auto& p) { return p->socket.get() == socket; });
+    const auto it = std::find_if(
+        m_phones.begin(), m_phones.end(), [socket](const auto& p) { return p->socket.get() == socket; });
     if (it == m_phones.end()) return;
     // The socket is deleted once its signal has returned.
     (*it)->socket.release()->deleteLater();

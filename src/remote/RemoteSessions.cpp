@@ -10,7 +10,8 @@ QString randomText(int count)
     std::vector<quint32> words(static_cast<size_t>((count + 3) / 4));
     QRandomGenerator::system()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
     const QByteArray bytes(reinterpret_cast<const char*>(words.data()), count);
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 RemoteSessions::RemoteSessions()
@@ -21,7 +22,7 @@ RemoteSessions::RemoteSessions()
 QString RemoteSessions::pair(const QString& token)
 {
     if (token.isEmpty() || token != m_token) return {};
-    const QString session = randomText(kSessionBytes);
+    QString session = randomText(kSessionBytes);
     m_sessions.insert(session);
     return session;
 }

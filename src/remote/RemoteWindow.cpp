@@ -30,7 +30,7 @@ QImage qrCode(const QString& text, int size, QString* error)
     if (rc < ZINT_ERROR && symbol->vector && symbol->width > 0 && symbol->vector->width > 0) {
         // The vector's units are modules (scale 1); the quiet zone is drawn around them.
         constexpr int quiet = 4;
-        const qreal unit = symbol->vector->width / symbol->width;
+        const qreal unit = symbol->vector->width / static_cast<float>(symbol->width);
         const int modules = symbol->width + 2 * quiet;
         const int rows = static_cast<int>(symbol->vector->height / unit) + 2 * quiet;
         image = QImage(modules * size, rows * size, QImage::Format_RGB32);
@@ -38,8 +38,8 @@ QImage qrCode(const QString& text, int size, QString* error)
         QPainter painter(&image);
         const qreal scale = size / unit;
         for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next)
-            painter.fillRect(QRectF((r->x + quiet * unit) * scale, (r->y + quiet * unit) * scale, r->width * scale,
-                                 r->height * scale),
+            painter.fillRect(QRectF((r->x + quiet * unit) * scale, (r->y + quiet * unit) * scale,
+                                 r->width * scale, r->height * scale),
                 Qt::black);
     } else if (error) {
         *error = QStringLiteral("QR コードを作れません: %1").arg(QString::fromLatin1(symbol->errtxt));
@@ -55,7 +55,8 @@ RemoteWindow::RemoteWindow(RemoteServer& server, QWidget* parent)
     setObjectName(QStringLiteral("remoteWindow"));
     setWindowTitle(QStringLiteral("スマートフォンで操作"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(QStringLiteral("スマートフォンのカメラで QR コードを読み取ると、操作盤を使えます。"), this);
+    auto* intro = new QLabel(
+        QStringLiteral("スマートフォンのカメラで QR コードを読み取ると、操作盤を使えます。"), this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -64,7 +65,8 @@ RemoteWindow::RemoteWindow(RemoteServer& server, QWidget* parent)
     m_interfaces->addItem(QStringLiteral("ネットワークのスマートフォンから"));
     m_interfaces->addItem(QStringLiteral("このパソコンだけ"));
     m_interfaces->setAccessibleName(QStringLiteral("接続を受け付ける範囲"));
-    m_interfaces->setAccessibleDescription(QStringLiteral("変えるとアドレスが変わり、つながっているスマートフォンは切れます"));
+    m_interfaces->setAccessibleDescription(
+        QStringLiteral("変えるとアドレスが変わり、つながっているスマートフォンは切れます"));
     layout->addWidget(m_interfaces);
 
     m_code = new QLabel(this);
@@ -91,7 +93,8 @@ RemoteWindow::RemoteWindow(RemoteServer& server, QWidget* parent)
     m_start->setObjectName(QStringLiteral("remoteStart"));
     m_disconnect = new QPushButton(QStringLiteral("切断"), this);
     m_disconnect->setObjectName(QStringLiteral("remoteDisconnect"));
-    m_disconnect->setAccessibleDescription(QStringLiteral("つながっているスマートフォンをすべて切り、新しいアドレスにします"));
+    m_disconnect->setAccessibleDescription(
+        QStringLiteral("つながっているスマートフォンをすべて切り、新しいアドレスにします"));
     m_stop = new QPushButton(QStringLiteral("停止"), this);
     m_stop->setObjectName(QStringLiteral("remoteStop"));
     m_stop->setAccessibleDescription(QStringLiteral("スマートフォンからの操作を止めます"));

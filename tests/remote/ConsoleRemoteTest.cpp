@@ -1,9 +1,9 @@
 // A phone's presses on a real console: each command reaches the console's own signal as a
 // click does, and none gets through during a blocking wait.
+#include "remote/ConsoleRemote.h"
 #include "board/BacklightState.h"
 #include "console/ConsoleWindow.h"
 #include "console/RouteListButton.h"
-#include "remote/ConsoleRemote.h"
 #include "remote/RemoteControls.h"
 #include "remote/RemoteMessage.h"
 #include "tests/support/FakeWait.h"
@@ -39,8 +39,10 @@ protected:
         });
         QObject::connect(&console, &ConsoleWindow::displayClearToggled,
             [this](bool on) { calls << QStringLiteral("clear %1").arg(on); });
-        QObject::connect(&console, &ConsoleWindow::announceNextRequested, [this] { calls << QStringLiteral("next"); });
-        QObject::connect(&console, &ConsoleWindow::announceBackRequested, [this] { calls << QStringLiteral("prev"); });
+        QObject::connect(
+            &console, &ConsoleWindow::announceNextRequested, [this] { calls << QStringLiteral("next"); });
+        QObject::connect(
+            &console, &ConsoleWindow::announceBackRequested, [this] { calls << QStringLiteral("prev"); });
         QObject::connect(
             &console, &ConsoleWindow::announcementStopRequested, [this] { calls << QStringLiteral("stop"); });
         QObject::connect(&backlight, &BacklightState::selected,
@@ -146,6 +148,7 @@ TEST(RemoteControls, AMissingModuleIsSaidInJapanese)
     EXPECT_EQ(controls.openAction()->text(), QStringLiteral("スマートフォンで操作…"));
     QString why;
     EXPECT_FALSE(controls.open(&why));
-    EXPECT_TRUE(why.startsWith(QStringLiteral("スマートフォンで操作する部品を使えません: "))) << qPrintable(why);
+    EXPECT_TRUE(why.startsWith(QStringLiteral("スマートフォンで操作する部品を使えません: ")))
+        << qPrintable(why);
     controls.stop(); // nothing started: nothing to stop
 }

@@ -1,7 +1,7 @@
 // The pairing token, the sessions, the answers to requests and the socket's limits.
+#include "remote/RemoteSessions.h"
 #include "remote/RemoteHttp.h"
 #include "remote/RemoteMessage.h"
-#include "remote/RemoteSessions.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ TEST(RemoteToken, IsUrlSafeLongAndFreshEachTime)
 
 TEST(RemoteSessions, CookieHasItsAttributes)
 {
-    EXPECT_EQ(RemoteSessions::cookieHeader(QStringLiteral("abc")), "fb_session=abc; HttpOnly; SameSite=Strict; Path=/");
+    EXPECT_EQ(RemoteSessions::cookieHeader(QStringLiteral("abc")),
+        "fb_session=abc; HttpOnly; SameSite=Strict; Path=/");
     EXPECT_EQ(RemoteSessions::cookieValue("a=1; fb_session=xyz; b=2", kSessionCookie), QStringLiteral("xyz"));
     EXPECT_EQ(RemoteSessions::cookieValue("fb_sessionx=1", kSessionCookie), QString());
     EXPECT_EQ(RemoteSessions::cookieValue("", kSessionCookie), QString());
@@ -88,7 +89,8 @@ TEST(RemoteSessions, SocketOriginMustBeThePagesOwn)
         {"http://evil.example:8642", "evil.example:8642", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(s.originAllowed(QString::fromLatin1(c.origin), c.host), c.allowed) << c.origin << " " << c.host.constData();
+        EXPECT_EQ(s.originAllowed(QString::fromLatin1(c.origin), c.host), c.allowed)
+            << c.origin << " " << c.host.constData();
 }
 
 TEST(RemoteHttp, AnswersEachRequest)
@@ -113,11 +115,13 @@ TEST(RemoteHttp, AnswersEachRequest)
         const char* resource;
     };
     const Case cases[] = {
-        {"the page with the session", "GET", QStringLiteral("/"), {}, cookie, kHost, 200, ":/remote/index.html"},
+        {"the page with the session", "GET", QStringLiteral("/"), {}, cookie, kHost, 200,
+            ":/remote/index.html"},
         {"its script", "GET", QStringLiteral("/remote.js"), {}, cookie, kHost, 200, ":/remote/remote.js"},
         {"its style", "GET", QStringLiteral("/remote.css"), {}, cookie, kHost, 200, ":/remote/remote.css"},
         {"no token, no cookie", "GET", QStringLiteral("/"), {}, {}, kHost, 403, ""},
-        {"a bad token", "GET", QStringLiteral("/"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), {}, kHost, 403, ""},
+        {"a bad token", "GET", QStringLiteral("/"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"), {}, kHost, 403,
+            ""},
         {"a bad pairing path", "GET", QStringLiteral("/pair/nope"), {}, {}, kHost, 403, ""},
         {"an empty pairing path", "GET", QStringLiteral("/pair/"), {}, cookie, kHost, 403, ""},
         {"a made-up cookie", "GET", QStringLiteral("/remote.js"), {}, "fb_session=forged", kHost, 403, ""},
@@ -172,7 +176,8 @@ TEST(RemoteHttp, HeadersKeepThePageToItself)
             if (n == name) return v;
         return QByteArray();
     };
-    EXPECT_EQ(value("Content-Security-Policy"), "default-src 'self'; connect-src 'self' ws://192.168.1.5:8642");
+    EXPECT_EQ(
+        value("Content-Security-Policy"), "default-src 'self'; connect-src 'self' ws://192.168.1.5:8642");
     EXPECT_EQ(value("X-Content-Type-Options"), "nosniff");
     EXPECT_EQ(value("Cache-Control"), "no-store");
 }

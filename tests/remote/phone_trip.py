@@ -217,6 +217,22 @@ def disconnect_everyone(program, phone, address):
     d.get(address)
     check("使えません" in d.find_element("tag name", "body").text, "切断: the old address gets 403")
 
+    # 停止 with a phone connected: the page is disconnected, the port closed, the program runs on.
+    d.get(new)
+    wait_for("the picture on the new address", lambda: phone.pictures() > 0, 10)
+    program.act(program.find("停止", "push button"), "Press")
+    wait_for("the page to say it is disconnected", lambda: "切断" in d.execute_script(
+        "return document.getElementById('state').textContent"), 10)
+    wait_for("the address gone", lambda: program.value("アドレス", "text") == "", 10)
+    try:
+        urllib.request.urlopen(new, timeout=5)
+        refused = False
+    except urllib.error.HTTPError:
+        refused = False  # an answer, even 403, is a port still open
+    except (urllib.error.URLError, ConnectionError):
+        refused = True
+    check(refused and program.proc.poll() is None, "停止: the port is closed and the program runs on")
+
 
 def measure(trip, program_pid):
     """Figures to report: press to picture (100 presses, loopback) and processor use while idle."""
