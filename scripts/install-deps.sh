@@ -20,6 +20,8 @@ PKGS=(
   # the built-in voice (Japanese, no speech service needed)
   libespeak-ng-dev
   libzint-dev libzip-dev
+  # the console on a phone: a small web server and its socket (only the module fareboard-remote links them)
+  qt6-httpserver-dev qt6-websockets-dev
   # readings of kanji announcements for kana-only voices: MeCab and the NAIST Japanese dictionary
   libmecab-dev mecab-naist-jdic
   # recording the board to video (H.264/AAC, VP9/Opus); ffmpeg's ffprobe checks the files in tests
@@ -34,6 +36,8 @@ PKGS=(
   util-linux
   # the acceptance trip drives the installed program over the accessibility bus
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib
+  # the phone console's trip: a real browser at a phone's size (tests/remote)
+  chromium chromium-driver python3-selenium
   # the Debian package (scripts/package.sh), its checks (lintian, the desktop entry, AppStream data)
   # and the test of the package on a fresh Debian (tests/packaging)
   dpkg-dev debhelper devscripts lintian fakeroot desktop-file-utils appstream debootstrap

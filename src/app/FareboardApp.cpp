@@ -40,6 +40,9 @@
 #include "reading/ReadingStage.h"
 #include "recording/RecordingControls.h"
 #include "recording/RecordingJournal.h"
+#include "remote/ConsoleRemote.h"
+#include "remote/RemoteControls.h"
+#include "remote/RemotePorts.h"
 #include "ride/AutoRide.h"
 #include "ride/ExhibitSettings.h"
 #include "ride/QtRideTimer.h"
@@ -199,6 +202,42 @@ private:
     const ExhibitSettings& m_settings;
 };
 
+// The console as a phone drives it: the console's own controls pressed by name, the board's
+// picture, and the console's title saying that a phone is connected.
+class PhonePorts final : public remote::IRemotePorts {
+public:
+    PhonePorts(ConsoleWindow& console, QWidget& board, std::function<QImage(QSize)> picture,
+        std::function<void()> pressStop)
+        : m_console(console)
+        , m_board(board)
+        , m_picture(std::move(picture))
+        , m_pressStop(std::move(pressStop))
+        , m_controls(console, *console.routeListButton())
+    {
+    }
+    bool press(const QString& command) override { return m_controls.press(command); }
+    QStringList routes() override { return m_controls.routes(); }
+    bool pickRoute(int index) override { return m_controls.pickRoute(index); }
+    // The passengers' stop button pressed on a phone: the same press as key B.
+    void pressStopButton() override { m_pressStop(); }
+    QWidget* board() override { return &m_board; }
+    QImage boardPicture(QSize size) override { return m_picture(size); }
+    void phonesConnected(int count) override
+    {
+        static const QString kConnected = QStringLiteral("（スマートフォン接続中）");
+        QString title = m_console.windowTitle();
+        if (title.endsWith(kConnected)) title.chop(kConnected.size());
+        m_console.setWindowTitle(count > 0 ? title + kConnected : title);
+    }
+
+private:
+    ConsoleWindow& m_console;
+    QWidget& m_board;
+    std::function<QImage(QSize)> m_picture;
+    std::function<void()> m_pressStop;
+    remote::ConsoleRemote m_controls;
+};
+
 // The service the configuration names, else one of the program's own, kept in own.
 template <class Service, class Own, class... Args>
 Service& configuredOr(Service* configured, std::unique_ptr<Own>& own, Args&&... args)
@@ -320,6 +359,9 @@ struct FareboardApp::Parts {
     IRideTimer& stopCallTimer;
     StopCall stopCall;
     StopButtonActions stopActions;
+    // "スマートフォンで操作…" in the board's menu (after the recording's), the console on a phone.
+    PhonePorts phonePorts;
+    remote::RemoteControls remote;
     QString exhibitPath;
     bool exhibitWriteFailed = false;
     std::unique_ptr<OptionsDialog> options;
@@ -365,6 +407,10 @@ struct FareboardApp::Parts {
               configuredOr(config.stopCallTimer, systemStopCallTimer, [this] { stopCall.timeout(); }))
         , stopCall(stopCallSounds, stopCallTimer)
         , stopActions(stopRequest, board, dialogs, exhibitSettings)
+        , phonePorts(
+              console, board, [this](QSize size) { return boardPicture(size); },
+              [this] { pressStopButton(); })
+        , remote(board, phonePorts)
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
         board.installEventFilter(&refuseClose);
@@ -391,6 +437,8 @@ struct FareboardApp::Parts {
         // The recording dialog is opened only by the operator: its picker and warning on the screen.
         recording.setScreenDialogs(screenDialogs);
         rideActions.setDialogs(dialogs);
+        board.addAction(remote.openAction());
+        remote.setDialogs(dialogs);
         // The routes' own entries, after the view, the ride and the recording.
         auto* routesGroup = new QAction(&board);
         routesGroup->setSeparator(true);
@@ -753,6 +801,8 @@ struct FareboardApp::Parts {
     void shutDown()
     {
         ride.stop();
+        // No phone drives the console from here on.
+        remote.stop();
         // A recording running is ended first, so its file is complete and plays; the bound on
         // the rest of the close starts after it.
         recording.stopRecording();

@@ -19,7 +19,7 @@ struct StopMenu {
     QWidget board;
     FakeDialogs dialogs;
     ExhibitSettings settings;
-    StopButtonActions actions{request, board, dialogs, settings};
+    StopButtonActions actions {request, board, dialogs, settings};
 };
 
 TEST(StopButtonActions, AChosenChimeFileIsKeptAndACancelOrAFolderIsNot)
@@ -40,7 +40,8 @@ TEST(StopButtonActions, AChosenChimeFileIsKeptAndACancelOrAFolderIsNot)
     const Case cases[] = {
         {"cancelled", QString(), QString(), 0, 0},
         {"a folder", dir.path(), QString(), 0, 1},
-        {"a path too long", QString(ExhibitSettings::kMaxStopChimeChars + 1, QLatin1Char('a')), QString(), 0, 1},
+        {"a path too long", QString(ExhibitSettings::kMaxStopChimeChars + 1, QLatin1Char('a')), QString(), 0,
+            1},
         {"a file", chime, chime, 1, 0},
     };
     for (const Case& c : cases) {
@@ -70,7 +71,8 @@ TEST(StopButtonActions, TheLineIsAskedWithTheCurrentOneAndTheDefaultIsStoredAsEm
             QStringLiteral("次、停車します。 ありがとう"), 1},
         {"the default line", QStringLiteral("次、止まります。"), QString(), 1},
         {"emptied", QString(), QString(), 1},
-        {"too long", QString(ExhibitSettings::kMaxStopLineChars + 1, QChar(u'あ')), QStringLiteral("前の文"), 0},
+        {"too long", QString(ExhibitSettings::kMaxStopLineChars + 1, QChar(u'あ')), QStringLiteral("前の文"),
+            0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +82,8 @@ TEST(StopButtonActions, TheLineIsAskedWithTheCurrentOneAndTheDefaultIsStoredAsEm
         m.dialogs.textAnswers.push_back(c.answer);
         m.actions.lineAction()->trigger();
         ASSERT_EQ(m.dialogs.prompts.size(), 1);
-        EXPECT_TRUE(m.dialogs.prompts[0].endsWith(QStringLiteral("|前の文"))) << m.dialogs.prompts[0].toStdString();
+        EXPECT_TRUE(m.dialogs.prompts[0].endsWith(QStringLiteral("|前の文")))
+            << m.dialogs.prompts[0].toStdString();
         EXPECT_EQ(m.settings.stopLine, c.stored);
         EXPECT_EQ(saves.count(), c.saves);
     }
