@@ -250,14 +250,17 @@ void RemoteServer::onMessage(Phone& phone, const QString& text)
     }
     const RemoteMessage m = parseMessage(bytes);
     switch (m.kind) {
-    case RemoteMessage::Kind::Press:
+    case RemoteMessage::Kind::Press: {
+        bool taken = true;
         if (m.command == QLatin1String("stopButton"))
             m_ports.pressStopButton();
         else
-            m_ports.press(m.command);
+            taken = m_ports.press(m.command);
+        sendDone(phone, m.command, taken);
         break;
+    }
     case RemoteMessage::Kind::Route:
-        m_ports.pickRoute(m.number);
+        sendDone(phone, QStringLiteral("route"), m_ports.pickRoute(m.number));
         break;
     case RemoteMessage::Kind::Width:
         phone.width = m.number;
@@ -270,6 +273,15 @@ void RemoteServer::onMessage(Phone& phone, const QString& text)
                 "remote: a phone sent what the page never sends (%s); ignored", qUtf8Printable(m.command));
         break;
     }
+}
+
+// Said after each press once the console has acted on it (the board already changed, its
+// picture follows), or refused it: the page shows a refusal and times its presses by it.
+void RemoteServer::sendDone(Phone& phone, const QString& what, bool taken)
+{
+    phone.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(
+        QJsonObject {{QStringLiteral("done"), what},
+            {QStringLiteral("taken"), taken}}).toJson(QJsonDocument::Compact)));
 }
 
 void RemoteServer::sendRoutes(Phone& phone)

@@ -64,6 +64,7 @@ private:
     void boardChanged();
     void sendPictures();
     void sendRoutes(Phone& phone);
+    void sendDone(Phone& phone, const QString& what, bool taken);
 
     IRemotePorts& m_ports;
     RemoteSessions m_sessions;

@@ -239,23 +239,33 @@ def disconnect_everyone(program, phone, address):
 
 
 def measure(trip, program_pid):
-    """Figures to report: press to picture (100 presses, loopback) and processor use while idle."""
+    """Figures to report, timed in the page (performance.now()): press to the console's answer
+    that it acted (the board changed), and that answer to the board's new picture on the page,
+    over 100 presses on loopback; then the processor use while idle."""
     d = trip.phone.d
-    spans = []
+    acted, pictured = [], []
     for i in range(100):
         label = "データ送り" if i % 2 == 0 else "データ戻し"
         n = trip.phone.pictures()
-        t0 = time.monotonic()
+        before = d.execute_script("return window.fareboardTimes.done")
         trip.phone.press(label)
         try:
+            wait_for("the console's answer", lambda: d.execute_script(
+                "return window.fareboardTimes.done") > before, 5, 0.002)
+            if d.execute_script("return document.getElementById('state').textContent") != "接続中":
+                continue  # refused during a sound's wait: no change, no picture
             wait_for("a picture", lambda: trip.phone.pictures() > n, 5, 0.002)
         except Failure:
-            continue  # refused during a sound's wait: no change, no picture
-        spans.append((time.monotonic() - t0) * 1000)
-    if spans:
-        spans.sort()
-        log("measure: press on the page to picture on the page: median %.1f ms, worst %.1f ms over %d presses"
-            % (statistics.median(spans), spans[-1], len(spans)))
+            continue
+        t = d.execute_script("return window.fareboardTimes")
+        acted.append(t["done"] - t["pressed"])
+        pictured.append(t["picture"] - t["done"])
+    for what, spans in (("press on the page to the board changed", acted),
+                        ("board changed to its picture on the page", pictured)):
+        if spans:
+            spans.sort()
+            log("measure: %s: median %.1f ms, worst %.1f ms over %d presses"
+                % (what, statistics.median(spans), spans[-1], len(spans)))
     # The sign has stopped scrolling when no picture comes for a second.
     def quiet():
         n = trip.phone.pictures()

@@ -7,6 +7,10 @@
   const routes = document.getElementById('routes');
   let socket = null;
   let pictures = 0;
+  // When the last press was sent, acted on by the console and followed by a picture
+  // (performance.now(), for the latency figures).
+  const times = { pressed: 0, done: 0, picture: 0 };
+  window.fareboardTimes = times;
 
   const send = (message) => {
     if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
@@ -20,6 +24,7 @@
     canvas.getContext('2d').drawImage(picture, 0, 0);
     picture.close();
     pictures += 1;
+    times.picture = performance.now();
     canvas.dataset.pictures = String(pictures);
   };
 
@@ -31,6 +36,10 @@
     socket.onmessage = (event) => {
       if (typeof event.data !== 'string') { show(event.data); return; }
       const message = JSON.parse(event.data);
+      if (typeof message.done === 'string') {
+        times.done = performance.now();
+        state.textContent = message.taken ? '接続中' : '今は操作できません';
+      }
       if (Array.isArray(message.routes)) {
         routes.length = 1;
         message.routes.forEach((label, index) => routes.add(new Option(label, String(index))));
@@ -40,6 +49,7 @@
 
   document.querySelectorAll('button[data-press]').forEach((button) => {
     button.addEventListener('click', () => {
+      times.pressed = performance.now();
       send({ press: button.dataset.press });
     });
   });
