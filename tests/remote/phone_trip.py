@@ -67,6 +67,37 @@ def phone_browser():
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
+TARGETS_SCRIPT = """
+const small = [];
+document.querySelectorAll('button, select').forEach((e) => {
+  const r = e.getBoundingClientRect();
+  if (r.width < 48 || r.height < 48) small.push(e.textContent.trim() + ' ' + r.width + 'x' + r.height);
+});
+const stop = document.getElementById('stopButton').getBoundingClientRect();
+return {small: small, overflow: document.documentElement.scrollWidth > window.innerWidth,
+        stopSeen: stop.bottom <= window.innerHeight};
+"""
+
+
+def touch_targets(driver, shots=None):
+    """Every button and list at least 48 CSS pixels each way and nothing wider than the screen,
+    held upright and turned on its side; the 降車ボタン seen without scrolling when upright."""
+    for what, width, height in (("portrait", 390, 844), ("landscape", 844, 390)):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+        driver.execute_script("window.scrollTo(0, 0)")
+        got = driver.execute_script(TARGETS_SCRIPT)
+        check(not got["small"], "%s: every touch target is at least 48 x 48 CSS px %s" % (what, got["small"]))
+        check(not got["overflow"], "%s: nothing is wider than the screen" % what)
+        if what == "portrait":
+            check(got["stopSeen"], "portrait: the 降車ボタン is on the first screen")
+        elif shots:
+            os.makedirs(shots, exist_ok=True)
+            driver.save_screenshot(os.path.join(shots, "phone-page-landscape.png"))
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+
+
 def status_of(url, headers=None):
     """The status and headers of a GET (no redirect followed)."""
     class NoRedirect(urllib.request.HTTPRedirectHandler):
@@ -304,6 +335,7 @@ def ride(args, exe, rows):
                 log("the browser's console:", entry.get("message"))
             raise
         check(True, "the board's picture arrived")
+        touch_targets(driver, args.shots)
         wait_for("the console says a phone is connected", lambda: console_title_says_connected(True), 10)
         check(True, "the console's title says a phone is connected")
 
