@@ -358,6 +358,8 @@ struct FareboardApp::Parts {
     std::unique_ptr<QtRideTimer> systemStopCallTimer;
     IRideTimer& stopCallTimer;
     StopCall stopCall;
+    // The chime and line are chosen by the operator: their picker and prompt are on the screen
+    // even in a scripted run.
     StopButtonActions stopActions;
     // "スマートフォンで操作…" in the board's menu (after the recording's), the console on a phone.
     PhonePorts phonePorts;
@@ -406,7 +408,7 @@ struct FareboardApp::Parts {
         , stopCallTimer(
               configuredOr(config.stopCallTimer, systemStopCallTimer, [this] { stopCall.timeout(); }))
         , stopCall(stopCallSounds, stopCallTimer)
-        , stopActions(stopRequest, board, dialogs, exhibitSettings)
+        , stopActions(stopRequest, board, screenDialogs, exhibitSettings)
         , phonePorts(
               console, board, [this](QSize size) { return boardPicture(size); },
               [this] { pressStopButton(); })
@@ -571,8 +573,10 @@ struct FareboardApp::Parts {
         QObject::connect(&board, &DisplayBoardWindow::stopLampClicked, &board, [this] { pressStopButton(); });
         QObject::connect(
             &stopActions, &StopButtonActions::pressRequested, &board, [this] { pressStopButton(); });
-        QObject::connect(
-            &stopActions, &StopButtonActions::useChosen, &board, [this] { saveExhibitSettings(); });
+        QObject::connect(&stopActions, &StopButtonActions::useChosen, &board, [this](bool on) {
+            if (on) keepConsoleClearOfTheLamp();
+            saveExhibitSettings();
+        });
         QObject::connect(
             &stopActions, &StopButtonActions::callChosen, &board, [this] { saveExhibitSettings(); });
         // The ride keeps the bus at a requested stop until the call has been heard.
@@ -581,6 +585,19 @@ struct FareboardApp::Parts {
         QObject::connect(&stopCall, &StopCall::ended, &board, [this] { ride.stopCallEnded(); });
         // A key of the whole program, as the console's: both windows take it.
         consolekeys::bindKey(&console, QKeySequence(Qt::Key_B), [this] { pressStopButton(); });
+    }
+
+    // The lamp's strip turned on grows the board down: a console that lay just below it would
+    // cover the lamp, so it moves down clear of it where the screen has room.
+    void keepConsoleClearOfTheLamp()
+    {
+        if (board.isBoardFullScreen() || !console.isVisible()) return;
+        const QRect grown = board.frameGeometry();
+        const QRect before = grown.adjusted(0, 0, 0, -board.stripRect().height());
+        const QRect frame = console.frameGeometry();
+        if (const auto at = windowplacement::clearedBelow(
+                frame, before, grown, windowplacement::availableAreaFor(frame, console)))
+            windowplacement::place(console, *at);
     }
 
     void connectBoard()

@@ -63,6 +63,16 @@ QPoint keptInside(const QPoint& wanted, const QSize& frame, const QRect& area)
     return {x, y};
 }
 
+std::optional<QPoint> clearedBelow(
+    const QRect& window, const QRect& otherBefore, const QRect& otherNow, const QRect& area)
+{
+    if (!window.intersects(otherNow) || window.intersects(otherBefore)) return std::nullopt;
+    if (window.top() <= otherBefore.bottom()) return std::nullopt;
+    const QPoint at = keptInside({window.left(), otherNow.bottom() + 1}, window.size(), area);
+    if (QRect(at, window.size()).intersects(otherNow)) return std::nullopt;
+    return at;
+}
+
 QRect availableAreaFor(const QRect& frame, const QWidget& window)
 {
     const QScreen* best = nullptr;

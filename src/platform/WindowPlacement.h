@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,6 +22,13 @@ namespace windowplacement {
 // The frame corner that puts a frame of this size wholly inside area, as near to wanted as can
 // be (the left and top edges win when the frame is larger than the area).
 QPoint keptInside(const QPoint& wanted, const QSize& frame, const QRect& area);
+
+// Where a window that lay below another goes once the other has grown down over it (from
+// otherBefore to otherNow): just below the other's new bottom edge, kept inside area. nullopt
+// when it need not or cannot move: it does not touch the other now, it overlapped it already
+// before (the operator put it there), it did not lie below it, or the area has no room below.
+std::optional<QPoint> clearedBelow(
+    const QRect& window, const QRect& otherBefore, const QRect& otherNow, const QRect& area);
 
 // The available area (without panels and docks) of the screen that holds most of the frame
 // rect; none: the window's own screen's, or the primary screen's.

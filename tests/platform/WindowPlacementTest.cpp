@@ -28,3 +28,28 @@ TEST(WindowPlacement, AFrameIsKeptWhollyInsideTheArea)
     // No area known: the place is taken as asked.
     EXPECT_EQ(windowplacement::keptInside({-7, 9}, frame, QRect()), QPoint(-7, 9));
 }
+
+TEST(WindowPlacement, AWindowBelowAnotherThatGrewOverItMovesJustClearOfIt)
+{
+    const QRect area(0, 0, 1280, 1024);
+    const QRect before(0, 0, 480, 260); // y 0..259
+    const QRect grown(0, 0, 480, 300); // y 0..299
+    struct Case {
+        const char* what;
+        QRect window;
+        QRect area;
+        std::optional<QPoint> placed;
+    } cases[] = {
+        {"just below, now covered", {0, 280, 580, 580}, area, QPoint(0, 300)},
+        {"touching the old edge", {100, 260, 580, 580}, area, QPoint(100, 300)},
+        {"below the grown one already", {0, 300, 580, 580}, area, std::nullopt},
+        {"beside it", {480, 100, 580, 580}, area, std::nullopt},
+        {"over the board before (placed there)", {0, 200, 580, 580}, area, std::nullopt},
+        {"above it", {0, -600, 580, 620}, area, std::nullopt},
+        {"no room below: left where it is", {0, 280, 580, 580}, QRect(0, 0, 1280, 860), std::nullopt},
+        {"room to the screen's bottom edge exactly", {0, 280, 580, 580}, QRect(0, 0, 1280, 880),
+            QPoint(0, 300)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(windowplacement::clearedBelow(c.window, before, grown, c.area), c.placed) << c.what;
+}
