@@ -59,6 +59,8 @@ private:
 
 // A picture above this many bytes still on its way to a phone: the next one waits for it.
 constexpr qint64 kBacklogBytes = 1 << 20;
+// How long a phone is given to answer the close before its connection is cut.
+constexpr int kCloseGraceMs = 3000;
 
 QByteArray methodName(const QHttpServerRequest& request)
 {
@@ -313,8 +315,14 @@ void RemoteServer::closeAll()
     for (auto& p : phones) {
         QWebSocket* s = p->socket.release();
         s->disconnect(this);
+        if (s->state() == QAbstractSocket::UnconnectedState) {
+            s->deleteLater();
+            continue;
+        }
         connect(s, &QWebSocket::disconnected, s, &QObject::deleteLater);
         s->close(QWebSocketProtocol::CloseCodeGoingAway);
+        // A phone that never answers the close is cut off, so its socket is freed all the same.
+        QTimer::singleShot(kCloseGraceMs, s, [s] { s->abort(); });
     }
     watchBoard(false);
     if (!phones.empty()) {

@@ -15,11 +15,13 @@ are printed, never asserted. Exit 77 (skipped) without Chromium, chromedriver or
 accessibility bindings, a display or a session bus).
 """
 import argparse
+import base64
 import csv
 import http.server
 import json
 import os
 import shutil
+import socket
 import statistics
 import subprocess
 import sys
@@ -233,12 +235,41 @@ def refusals(trip, address):
     check(trip.p.board() == before, "the board is as it was after every refusal")
 
 
+def silent_phone(address, session):
+    """A phone's socket opened by hand with the page's session, which will never answer the
+    server's close."""
+    host_port = address.split("//")[1].split("/")[0]
+    host, port = host_port.rsplit(":", 1)
+    s = socket.create_connection((host, int(port)), timeout=5)
+    key = base64.b64encode(os.urandom(16)).decode()
+    s.sendall(("GET /socket HTTP/1.1\r\nHost: %s\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\nOrigin: http://%s\r\n"
+               "Cookie: fb_session=%s\r\n\r\n" % (host_port, key, host_port, session)).encode())
+    check(s.recv(4096).startswith(b"HTTP/1.1 101"), "a socket opened by hand with the page's session is let in")
+    return s
+
+
+def cut_off(s, timeout=15):
+    """True once the server has closed the connection (the socket reads its end)."""
+    s.settimeout(timeout)
+    try:
+        while s.recv(4096):
+            pass
+        return True
+    except OSError:
+        return False
+    finally:
+        s.close()
+
+
 def disconnect_everyone(program, phone, address):
     """切断 in the window: the page's socket closed, its cookie no longer opens the page, the old
     address no longer pairs, the window shows a new one and the console's title is its own again."""
+    d = phone.d
+    silent = silent_phone(address, d.get_cookie("fb_session")["value"])
     button = program.find("切断", "push button")
     program.act(button, "Press")
-    d = phone.d
+    check(cut_off(silent), "切断: a phone that never answers the close is cut off")
     wait_for("the page to say it is disconnected", lambda: "切断" in d.execute_script(
         "return document.getElementById('state').textContent"), 10)
     check(True, "切断: the page says it is disconnected")
