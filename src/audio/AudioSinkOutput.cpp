@@ -7,12 +7,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -59,15 +59,19 @@ AudioSinkOutput::AudioSinkOutput(QObject* parent, bool useDevice)
     m_query = std::make_shared<Query>();
     m_query->output = this;
     // The thread is not waited for: a server that never answers keeps it in Qt Multimedia until
-    // its own time-out, and neither the start nor the close of the program waits for that.
-    std::thread([query = m_query] {
+    // its own time-out, and neither the start nor the close of the program waits for that. It is
+    // a QThread because Qt Multimedia makes its device list there (the first query makes it),
+    // an object with timers of its own.
+    QThread* thread = QThread::create([query = m_query] {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         const std::lock_guard lock(query->mutex);
         if (query->output)
             QMetaObject::invokeMethod(
                 query->output, [output = query->output, device] { output->deviceFound(device); },
                 Qt::QueuedConnection);
-    }).detach();
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
     QTimer::singleShot(kDeviceBoundMs, this, &AudioSinkOutput::queryBoundPassed);
 }
 
