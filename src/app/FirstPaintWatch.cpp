@@ -3,7 +3,8 @@
 #include <QEvent>
 #include <algorithm>
 
-FirstPaintWatch::FirstPaintWatch(std::vector<QWidget*> windows, int boundMs, std::function<void()> painted)
+FirstPaintWatch::FirstPaintWatch(
+    const std::vector<QWidget*>& windows, int boundMs, std::function<void()> painted)
     : m_painted(std::move(painted))
 {
     for (QWidget* w : windows) {

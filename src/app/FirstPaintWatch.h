@@ -14,7 +14,7 @@
 class FirstPaintWatch final : public QObject {
 public:
     // Install before the windows are shown: a window already painted is not seen again.
-    FirstPaintWatch(std::vector<QWidget*> windows, int boundMs, std::function<void()> painted);
+    FirstPaintWatch(const std::vector<QWidget*>& windows, int boundMs, std::function<void()> painted);
     bool done() const { return m_done; }
 
 protected:

@@ -10,6 +10,12 @@
 
 namespace pluginload {
 
+// A system library as resolveSystem takes it: QLibrary's name and the version in its file name.
+struct SystemLibrary {
+    QString name;
+    QString version;
+};
+
 // Where module name is looked for, in order (full file names).
 QStringList candidates(const QString& name);
 // A system library loaded at the first call (QLibrary's name and major version, e.g.

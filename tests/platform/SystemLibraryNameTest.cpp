@@ -21,7 +21,8 @@ protected:
     }
     static void place(const QString& fileName)
     {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FB_TINY_LIBRARY), QDir(QStringLiteral(FB_TINY_SEARCH_DIR)).filePath(fileName)))
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(FB_TINY_LIBRARY), QDir(QStringLiteral(FB_TINY_SEARCH_DIR)).filePath(fileName)))
             << fileName.toStdString();
     }
 };
@@ -40,17 +41,19 @@ TEST_F(SearchFolder, NamesOtherThanTheVersionedOneAreNotLoaded)
     for (const char* other : {"libfbtinya.so", "libfbtinya", "fbtinya", "fbtinya.so.2.11"})
         place(QString::fromLatin1(other));
     QString error;
-    EXPECT_EQ(pluginload::resolveSystem(QStringLiteral("fbtinya"), QStringLiteral("2.11"), "fareboard_tiny_answer", &error),
+    EXPECT_EQ(pluginload::resolveSystem(
+                  QStringLiteral("fbtinya"), QStringLiteral("2.11"), "fareboard_tiny_answer", &error),
         nullptr);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("ライブラリ fbtinya（版 2.11）を読み込めません: "))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ライブラリ fbtinya（版 2.11）を読み込めません: ")))
+        << error.toStdString();
 }
 
 TEST_F(SearchFolder, TheVersionedFileIsLoaded)
 {
     place(QStringLiteral("libfbtinyb.so.2.11"));
     QString error;
-    const auto answer = reinterpret_cast<int (*)()>(
-        pluginload::resolveSystem(QStringLiteral("fbtinyb"), QStringLiteral("2.11"), "fareboard_tiny_answer", &error));
+    const auto answer = reinterpret_cast<int (*)()>(pluginload::resolveSystem(
+        QStringLiteral("fbtinyb"), QStringLiteral("2.11"), "fareboard_tiny_answer", &error));
     ASSERT_NE(answer, nullptr) << error.toStdString();
     EXPECT_EQ(answer(), 42);
 }
