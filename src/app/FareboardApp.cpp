@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "app/CloseDeadline.h"
+#include "app/FirstPaintWatch.h"
 #include "app/FirstStart.h"
 #include "app/ScriptedDialogs.h"
 #include "audio/AudioDecoder.h"
@@ -55,7 +56,7 @@
 #include "sound/Announcer.h"
 #include "sound/SoundChannels.h"
 #include "sound/VoiceDialog.h"
-#include "speech/QtSpeechEngine.h"
+#include "speech/LaterSpeechEngine.h"
 #include "speech/SpeechEngineChoice.h"
 #include "stopname/StopNameSign.h"
 #include "ticket/PluginCache.h"
@@ -77,6 +78,9 @@
 #include <cmath>
 
 namespace {
+
+// The longest the sound output and the speech engine wait for both windows' first paint.
+constexpr int kFirstPaintBoundMs = 2000;
 
 // Only the console ends the program: a close request to the display window is refused.
 class RefuseClose final : public QObject {
@@ -261,14 +265,19 @@ IDecodeQueue& configuredDecodeQueue(const AppConfig& config, std::unique_ptr<IDe
 
 // The configured speech engine, else the chosen one (the built-in voice through audio or a system
 // engine, with the voice settings file beside the settings file) when speech is on, else one
-// that never comes up.
-ISpeechEngine& configuredSpeech(
-    const AppConfig& config, IAudioOutput& audio, std::unique_ptr<ISpeechEngine>& own)
+// that never comes up. The chosen one is made once the windows have been painted (later).
+ISpeechEngine& configuredSpeech(const AppConfig& config, IAudioOutput& audio,
+    std::unique_ptr<ISpeechEngine>& own, LaterSpeechEngine*& later)
 {
     if (config.speechEngine) return *config.speechEngine;
-    if (config.speech)
-        own = std::make_unique<SpeechEngineChoice>(audio, voicesettings::pathBeside(config.settingsPath));
-    else
+    if (config.speech) {
+        auto chosen = std::make_unique<LaterSpeechEngine>(
+            [&audio, file = voicesettings::pathBeside(config.settingsPath)] {
+                return std::make_unique<SpeechEngineChoice>(audio, file);
+            });
+        later = chosen.get();
+        own = std::move(chosen);
+    } else
         own = std::make_unique<NoSpeech>();
     return *own;
 }
@@ -312,6 +321,7 @@ struct FareboardApp::Parts {
     IDecodeQueue& decodeQueue;
     SoundChannels sound;
     std::unique_ptr<ISpeechEngine> systemSpeechEngine;
+    LaterSpeechEngine* laterSpeech = nullptr;
     ISpeechEngine& speech;
     BacklightState backlight;
     DisplayBoardWindow board;
@@ -378,6 +388,8 @@ struct FareboardApp::Parts {
     std::unique_ptr<CloseDeadline> closeDeadline;
     // The GTFS-JP import window, made on first use, with the screen's pickers and question.
     std::unique_ptr<GtfsImportWindow> gtfsImport;
+    // Watches both windows' first paint, after which the rest of the start runs (afterFirstPaint).
+    std::unique_ptr<FirstPaintWatch> firstPaint;
 
     Parts(FareboardApp* app, AppConfig c)
         : owner(app)
@@ -387,7 +399,7 @@ struct FareboardApp::Parts {
         , audioTap(audio)
         , decodeQueue(configuredDecodeQueue(config, ownDecodeQueue))
         , sound(audioTap, decoder, wait, programinfo::baseName(), decodeQueue)
-        , speech(configuredSpeech(config, audioTap, systemSpeechEngine))
+        , speech(configuredSpeech(config, audioTap, systemSpeechEngine, laterSpeech))
         , boardBacklight(backlight, store, board)
         , console(backlight, ticketPlugins)
         , systemDialogs(&console)
@@ -450,6 +462,16 @@ struct FareboardApp::Parts {
         importAction->setObjectName(QStringLiteral("gtfsImportAction"));
         QObject::connect(importAction, &QAction::triggered, &board, [this] { openGtfsImport(&board); });
         board.addAction(importAction);
+    }
+
+    // What the first picture does not need, started once both windows have been painted: a
+    // library loaded while the windows start would hold the dynamic loader's lock (and a core)
+    // that their own start needs for Qt's plug-ins. Sounds asked for before play silently and
+    // are carried over; the announcement frame follows the engine when it is up.
+    void afterFirstPaint()
+    {
+        if (systemAudio) systemAudio->load();
+        if (laterSpeech) laterSpeech->open();
     }
 
     SettingsStoragePorts storagePorts()
@@ -862,6 +884,8 @@ void FareboardApp::start()
     d->started = true;
     DisplayBoardWindow& board = d->board;
     ConsoleWindow& console = d->console;
+    d->firstPaint = std::make_unique<FirstPaintWatch>(
+        std::vector<QWidget*> {&board, &console}, kFirstPaintBoundMs, [this] { d->afterFirstPaint(); });
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
 
     clearFareWindows(board);
@@ -971,6 +995,8 @@ OptionStore& FareboardApp::store()
 
 void FareboardApp::startEditorOnly(int routeNumber)
 {
+    // No board and console to wait for: the sound output loads once the event loop runs.
+    if (d->systemAudio) QTimer::singleShot(0, d->systemAudio.get(), &ModuleAudioOutput::load);
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
     d->setStartValues();
     loadSettingsFile(d->storagePorts());

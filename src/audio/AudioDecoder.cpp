@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -90,22 +91,26 @@ struct SndfileApi {
 
 // The functions once loaded; without the library (or one of them) no wave file is decoded, which
 // is said once on standard error.
-const SndfileApi& sndfile()
+const SndfileApi& sndfile(const pluginload::SystemLibrary& library)
 {
-    static SndfileApi api;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        bool all = true;
-        QString why;
+    static std::mutex mutex;
+    static std::map<QString, SndfileApi> tried;
+    const std::lock_guard lock(mutex);
+    const QString key = library.name + QLatin1Char('/') + library.version;
+    auto found = tried.find(key);
+    if (found != tried.end()) return found->second;
+    SndfileApi& api = tried[key];
+    bool all = true;
+    QString why;
+    const QString& file = library.name;
 #define FB_SNDFILE_RESOLVE(name)                                                                             \
     api.name = reinterpret_cast<decltype(api.name)>(                                                         \
-        pluginload::resolveSystem(QStringLiteral("sndfile"), 1, #name, all ? &why : nullptr));               \
+        pluginload::resolveSystem(file, library.version, #name, all ? &why : nullptr));                      \
     all = all && api.name;
-        FB_SNDFILE_FUNCTIONS(FB_SNDFILE_RESOLVE)
+    FB_SNDFILE_FUNCTIONS(FB_SNDFILE_RESOLVE)
 #undef FB_SNDFILE_RESOLVE
-        api.loaded = all;
-        if (!all) qWarning().noquote() << QStringLiteral("音声ファイルを読めません: %1").arg(why);
-    });
+    api.loaded = all;
+    if (!all) qWarning().noquote() << QStringLiteral("音声ファイルを読めません: %1").arg(why);
     return api;
 }
 
@@ -170,13 +175,13 @@ QString findSoundFont()
     return {};
 }
 
-std::optional<Pcm> decodeWave(const QString& path)
+std::optional<Pcm> decodeWave(const QString& path, const pluginload::SystemLibrary& library)
 {
     // Opened only as a regular file and without waiting (a pipe at the path must not hang the
     // caller); libsndfile reads from that descriptor, which the QFile keeps and closes.
     QFile source(path);
     if (regularfile::openForReading(source).outcome != regularfile::Opened::Yes) return std::nullopt;
-    const SndfileApi& sf = sndfile();
+    const SndfileApi& sf = sndfile(library);
     if (!sf.loaded) return std::nullopt;
     SF_INFO info {};
     SNDFILE* file = source.handle() >= 0 ? sf.sf_open_fd(source.handle(), SFM_READ, &info, SF_FALSE)
@@ -225,9 +230,11 @@ struct FileSoundDecoder::Synth {
     }
 };
 
-FileSoundDecoder::FileSoundDecoder(QString soundFont, int midiSampleRate)
+FileSoundDecoder::FileSoundDecoder(
+    QString soundFont, int midiSampleRate, pluginload::SystemLibrary waveLibrary)
     : m_soundFont(std::move(soundFont))
     , m_rate(midiSampleRate)
+    , m_waveLibrary(std::move(waveLibrary))
 {
 }
 
@@ -235,7 +242,7 @@ FileSoundDecoder::~FileSoundDecoder() = default;
 
 std::optional<Pcm> FileSoundDecoder::decode(const QString& path, SoundType type)
 {
-    return type == SoundType::Wave ? decodeWave(path) : renderMidi(path);
+    return type == SoundType::Wave ? decodeWave(path, m_waveLibrary) : renderMidi(path);
 }
 
 std::optional<Pcm> FileSoundDecoder::renderMidi(const QString& path)

@@ -4,6 +4,7 @@
 // font.
 
 #include "audio/AudioOutput.h"
+#include "platform/PluginLoad.h"
 
 #include <QString>
 #include <memory>
@@ -30,16 +31,22 @@ constexpr qint64 kMaxSoundFrames = qint64 {60} * 48000;
 // empty text.
 QString findSoundFont();
 
+// libsndfile of the ABI whose sndfile.h the decoder is built with.
+inline const pluginload::SystemLibrary kSndfile {QStringLiteral("sndfile"), QStringLiteral("1")};
+
 // Wave file to PCM (at most two channels, at most kMaxSoundFrames frames are kept). nullopt
 // when libsndfile cannot read it, it is no RIFF WAVE file (a FLAC, AIFF or other stream under a
 // .wav name) or it holds no samples.
-std::optional<Pcm> decodeWave(const QString& path);
+std::optional<Pcm> decodeWave(const QString& path, const pluginload::SystemLibrary& library = kSndfile);
 
 // Reads wave files with libsndfile and renders MIDI files with FluidSynth. The sound font is
 // loaded once, at the first MIDI file.
 class FileSoundDecoder final : public ISoundDecoder {
 public:
-    explicit FileSoundDecoder(QString soundFont = findSoundFont(), int midiSampleRate = 44100);
+    // Wave files are read through waveLibrary (libsndfile's functions, loaded at the first wave
+    // file); without it no wave file is decoded, and MIDI files still are.
+    explicit FileSoundDecoder(QString soundFont = findSoundFont(), int midiSampleRate = 44100,
+        pluginload::SystemLibrary waveLibrary = kSndfile);
     ~FileSoundDecoder() override;
     FileSoundDecoder(const FileSoundDecoder&) = delete;
     FileSoundDecoder& operator=(const FileSoundDecoder&) = delete;
@@ -53,5 +60,6 @@ private:
     struct Synth;
     QString m_soundFont;
     int m_rate;
+    pluginload::SystemLibrary m_waveLibrary;
     std::unique_ptr<Synth> m_synth;
 };

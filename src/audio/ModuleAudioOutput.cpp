@@ -4,7 +4,6 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <mutex>
 #include <thread>
 
@@ -30,17 +29,17 @@ struct ModuleAudioOutput::Load {
 
 ModuleAudioOutput::ModuleAudioOutput(QObject* parent, QString module)
     : QObject(parent)
+    , m_module(std::move(module))
     , m_load(std::make_shared<Load>())
 {
     m_load->output = this;
-    // Loaded once the event loop runs: a library loaded meanwhile would hold the loader's lock
-    // that the windows' own start takes for Qt's plug-ins.
-    QTimer::singleShot(0, this, [this, module = std::move(module)] { startLoading(module); });
 }
 
-void ModuleAudioOutput::startLoading(const QString& module)
+void ModuleAudioOutput::load()
 {
-    std::thread([load = m_load, module] {
+    if (m_loading) return;
+    m_loading = true;
+    std::thread([load = m_load, module = m_module] {
         QString why;
         const auto make = reinterpret_cast<audiomodule::NewOutput>(
             pluginload::resolve(module, audiomodule::kFactory, &why));

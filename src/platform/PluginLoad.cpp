@@ -48,13 +48,21 @@ QFunctionPointer resolveSystem(
     const QString key = QStringLiteral("system:%1.%2").arg(name).arg(version);
     auto found = g_loaded.find(key);
     if (found == g_loaded.end()) {
-        auto library = std::make_unique<QLibrary>(name, version);
-        if (!library->load()) {
+        // The exact file name only: QLibrary given a name and a version also tries names without
+        // the version, which could load another ABI of the library (or any file of that name).
+        const QString exact = systemFileName(name, version);
+        auto library = std::make_unique<QLibrary>(exact);
+        QString why;
+        if (!library->load())
+            why = library->errorString();
+        else if (QFileInfo(library->fileName()).fileName() != exact) {
+            why = QStringLiteral("%1 でなく %2 が見つかりました")
+                      .arg(exact, QDir::toNativeSeparators(library->fileName()));
+            library->unload();
+        }
+        if (!why.isEmpty()) {
             if (error)
-                *error = QStringLiteral("ライブラリ %1（版 %2）を読み込めません: %3")
-                             .arg(name)
-                             .arg(version)
-                             .arg(library->errorString());
+                *error = QStringLiteral("ライブラリ %1（版 %2）を読み込めません: %3").arg(name, version, why);
             return nullptr;
         }
         found = g_loaded.emplace(key, std::move(library)).first;
@@ -64,6 +72,17 @@ QFunctionPointer resolveSystem(
         *error = QStringLiteral("%1 に %2 がありません（版が合いません）")
                      .arg(QDir::toNativeSeparators(found->second->fileName()), QString::fromLatin1(symbol));
     return function;
+}
+
+QString systemFileName(const QString& name, const QString& version)
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("%1-%2.dll").arg(name, version);
+#elif defined(Q_OS_DARWIN)
+    return QStringLiteral("lib%1.%2.dylib").arg(name, version);
+#else
+    return QStringLiteral("lib%1.so.%2").arg(name, version);
+#endif
 }
 
 QStringList candidates(const QString& name)

@@ -10,6 +10,12 @@
 
 namespace pluginload {
 
+// A system library as resolveSystem takes it: QLibrary's name and the version in its file name.
+struct SystemLibrary {
+    QString name;
+    QString version;
+};
+
 // Where module name is looked for, in order (full file names).
 QStringList candidates(const QString& name);
 // A system library loaded at the first call (QLibrary's name and major version, e.g.
@@ -20,6 +26,9 @@ QFunctionPointer resolveSystem(const QString& name, int version, const char* sym
 // for libzint.so.2.11).
 QFunctionPointer resolveSystem(
     const QString& name, const QString& version, const char* symbol, QString* error);
+// The one file name resolveSystem loads for a library and its version, searched for where the
+// system's loader looks ("libzint.so.2.11" for "zint", "2.11" on Linux); nothing else is tried.
+QString systemFileName(const QString& name, const QString& version);
 // Loads module name (at the first call) and gives its function symbol. On failure returns
 // nullptr and says why in *error (Japanese): not found, not loadable (a library it needs is
 // missing), or without that function.

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <zint.h>
 
 namespace ticket {
@@ -107,21 +109,24 @@ void drawNumeral(QPainter& painter, const Element& e, const QString& text, const
 
 // zint's functions, resolved in libzint.so.2.11 (the version whose zint.h gives their types and
 // its symbol's layout) at the first barcode drawn, not at start-up. Without the library no
-// barcode is drawn, which is said once on standard error.
+// barcode is drawn, which is said once per library on standard error.
 struct ZintApi {
     decltype(&::ZBarcode_Create) create = nullptr;
     decltype(&::ZBarcode_Encode_and_Buffer_Vector) encode = nullptr;
     decltype(&::ZBarcode_Delete) destroy = nullptr;
 };
 
-const ZintApi* zint()
+const ZintApi* zint(const pluginload::SystemLibrary& library)
 {
-    static ZintApi api;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const QString name = QStringLiteral("zint");
-        const QString version = QStringLiteral("2.11");
+    static std::mutex mutex;
+    static std::map<QString, std::optional<ZintApi>> tried;
+    const std::lock_guard lock(mutex);
+    const QString key = library.name + QLatin1Char('/') + library.version;
+    auto found = tried.find(key);
+    if (found == tried.end()) {
+        const QString& name = library.name;
+        const QString& version = library.version;
+        ZintApi api;
         QString why;
         api.create = reinterpret_cast<decltype(api.create)>(
             pluginload::resolveSystem(name, version, "ZBarcode_Create", &why));
@@ -131,17 +136,18 @@ const ZintApi* zint()
         if (api.encode)
             api.destroy = reinterpret_cast<decltype(api.destroy)>(
                 pluginload::resolveSystem(name, version, "ZBarcode_Delete", &why));
-        loaded = api.destroy != nullptr;
-        if (!loaded) qWarning().noquote() << QStringLiteral("バーコードを描けません: %1").arg(why);
-    });
-    return loaded ? &api : nullptr;
+        if (!api.destroy) qWarning().noquote() << QStringLiteral("バーコードを描けません: %1").arg(why);
+        found = tried.emplace(key, api.destroy ? std::optional(api) : std::nullopt).first;
+    }
+    return found->second ? &*found->second : nullptr;
 }
 
-void drawBarcode(QPainter& painter, const Element& e, const QString& data, const QRectF& box)
+void drawBarcode(QPainter& painter, const Element& e, const QString& data, const QRectF& box,
+    const pluginload::SystemLibrary& library)
 {
     const QByteArray bytes = data.toLatin1();
     if (bytes.isEmpty()) return;
-    const ZintApi* const z = zint();
+    const ZintApi* const z = zint(library);
     if (!z) return;
     zint_symbol* symbol = z->create();
     if (!symbol) return;
@@ -177,7 +183,8 @@ void drawBarcode(QPainter& painter, const Element& e, const QString& data, const
 
 } // namespace
 
-void renderTicket(const Plugin& plugin, const TicketFields& fields, QImage& target)
+void renderTicket(const Plugin& plugin, const TicketFields& fields, QImage& target,
+    const pluginload::SystemLibrary& barcodeLibrary)
 {
     const QSize size(plugin.info.width, plugin.info.height);
     if (target.size() != size || target.format() != QImage::Format_RGB32)
@@ -216,7 +223,8 @@ void renderTicket(const Plugin& plugin, const TicketFields& fields, QImage& targ
         case ElementKind::Barcode: {
             const QString data = expandTemplate(e.text, plugin, fields);
             painter.setRenderHint(QPainter::Antialiasing, false);
-            rotated(painter, e, [&](const QRectF& box) { drawBarcode(painter, e, data, box); });
+            rotated(
+                painter, e, [&](const QRectF& box) { drawBarcode(painter, e, data, box, barcodeLibrary); });
             painter.setRenderHint(QPainter::Antialiasing, true);
             break;
         }

@@ -133,6 +133,24 @@ float peakOf(const Pcm& pcm)
     return peak;
 }
 
+// Without libsndfile no wave file is decoded (and the decoder says so), while MIDI files still
+// render through FluidSynth.
+TEST(DecoderTest, WithoutLibsndfileWavesAreNothingAndMidiStillRenders)
+{
+    QTemporaryDir dir;
+    const QString wave = fixtures::writeFile(dir.path(), QStringLiteral("chime.wav"),
+        fixtures::makeWave({.numChannels = 1, .sampleRate = 8000, .bitsPerSample = 16, .durationMs = 250}));
+    const QString song
+        = fixtures::writeFile(dir.path(), QStringLiteral("song.mid"), fixtures::makeMidi(2, 480));
+    FileSoundDecoder present;
+    FileSoundDecoder missing(
+        findSoundFont(), 44100, {QStringLiteral("fareboard-no-such-sndfile"), QStringLiteral("1")});
+    EXPECT_TRUE(present.decode(wave, SoundType::Wave).has_value());
+    EXPECT_FALSE(missing.decode(wave, SoundType::Wave).has_value());
+    if (findSoundFont().isEmpty()) GTEST_SKIP() << "no General MIDI sound font installed";
+    EXPECT_TRUE(missing.decode(song, SoundType::Midi).has_value());
+}
+
 TEST(DecoderTest, MidiRendersToTheSongsLengthAndMakesSound)
 {
     if (findSoundFont().isEmpty()) GTEST_SKIP() << "no General MIDI sound font installed";

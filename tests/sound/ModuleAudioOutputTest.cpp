@@ -23,6 +23,7 @@ Pcm minuteOfSilence()
 TEST(ModuleAudioOutput, SoundsPlayedBeforeTheModuleIsUpAreCarriedOverToIt)
 {
     ModuleAudioOutput out;
+    out.load();
     out.open(QStringLiteral("chime"), minuteOfSilence());
     out.open(QStringLiteral("idle"), minuteOfSilence());
     out.play(QStringLiteral("chime"));
@@ -47,6 +48,7 @@ TEST(ModuleAudioOutput, AMissingModuleIsSaidAndSoundsStillTakeTheirTime)
         [&known](bool hasDevice) { known.push_back(hasDevice); });
     out.open(QStringLiteral("chime"), minuteOfSilence());
     out.play(QStringLiteral("chime"));
+    out.load();
 
     ASSERT_TRUE(runEventsUntil([&known] { return !known.empty(); }, 20000));
     EXPECT_EQ(known, std::vector<bool> {false});

@@ -131,6 +131,24 @@ TEST(TicketRender, BarcodesAreDrawnByZintAndFollowTheData)
     EXPECT_NE(rowPattern(image, 80, 10, 189), rowPattern(other, 80, 10, 189));
 }
 
+// Without zint the barcode is left out and everything else on the ticket is drawn as with it.
+TEST(TicketRender, WithoutZintTheRestOfTheTicketIsDrawn)
+{
+    const auto plugin = parse(R"([
+        {"kind":"fill","x":0,"y":100,"w":200,"h":20},
+        {"kind":"barcode","x":10,"y":10,"w":180,"h":40,"symbology":"codabar","data":"A{ticket:4}B"},
+        {"kind":"box","x":5,"y":60,"w":190,"h":30,"width":2}])");
+    QImage withZint;
+    QImage without;
+    ticket::renderTicket(plugin, ticketNo(7), withZint);
+    ticket::renderTicket(plugin, ticketNo(7), without, {u"fareboard-no-such-zint"_s, u"2.11"_s});
+    EXPECT_GT(transitions(withZint, 30, 10, 189, true), 30);
+    EXPECT_EQ(darkPixels(without, QRect(10, 10, 180, 40)), 0);
+    const QRect rest(0, 50, 200, 70);
+    EXPECT_GT(darkPixels(without, rest), 0);
+    EXPECT_EQ(without.copy(rest), withZint.copy(rest));
+}
+
 TEST(TicketRender, TurnedBarcodeRunsAlongTheSlip)
 {
     const auto plugin = parse(
