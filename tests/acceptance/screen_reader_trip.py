@@ -13,24 +13,14 @@ version box (ﾊﾞｰｼﾞｮﾝ) closed by its OK, the focus back on ﾊﾞ�
 Exit 77 (skipped) without the accessibility bindings, a display or a session bus.
 """
 import argparse
-import csv
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import fareboard_drive as fd  # noqa: E402
 from fareboard_drive import Failure, check, log, wait_for  # noqa: E402
 
 ROUTE = "3"
-
-
-def route_rows(samples):
-    with open(os.path.join(samples, "routes", "%s.csv" % ROUTE), encoding="utf-8") as f:
-        rows = list(csv.reader(f))[1:]
-    return [(r[0], ["" if int(v) == 0 else v for v in r[2:14]]) for r in rows]
 
 
 class Rider:
@@ -64,8 +54,8 @@ class Rider:
         self.at_stop(stop, what)
 
 
-def ride(args, exe, rows):
-    program = fd.Program(exe, os.path.join(args.tmp, "program.log"))
+def ride(args, exe, tmp, rows):
+    program = fd.Program(exe, os.path.join(tmp, "program.log"))
     screen = fd.Screen()
     r = Rider(program, rows)
     try:
@@ -133,27 +123,8 @@ def main():
     if why:
         print("skipped:", why)
         return fd.SKIP
-    args.tmp = tempfile.mkdtemp(prefix="fareboard-reader-")
-    try:
-        prefix = os.path.join(args.tmp, "prefix")
-        subprocess.run(["cmake", "--install", args.build_dir, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
-        exe = os.path.join(prefix, "bin", "fareboard")
-        # The first-run step of an installed program: the demo's settings beside it, naming the
-        # installed samples.
-        subprocess.run([os.path.join(prefix, "bin", "fareboard-demo-settings"),
-                        os.path.join(prefix, "bin", "fareboard.in4")], check=True, stdout=subprocess.DEVNULL)
-        ride(args, exe, route_rows(args.samples))
-    except Failure as e:
-        log("FAILED:", e)
-        out = os.path.join(args.tmp, "program.log")
-        if os.path.exists(out):
-            sys.stdout.write(open(out, encoding="utf-8", errors="replace").read())
-        return 1
-    finally:
-        shutil.rmtree(args.tmp, ignore_errors=True)
-    log("done")
-    return 0
+    rows = fd.route_rows(args.samples, ROUTE)
+    return fd.run_installed(args.build_dir, "reader", lambda exe, tmp: ride(args, exe, tmp, rows))
 
 
 if __name__ == "__main__":

@@ -16,7 +16,6 @@ accessibility bindings, a display or a session bus).
 """
 import argparse
 import base64
-import csv
 import http.server
 import json
 import os
@@ -25,7 +24,6 @@ import socket
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import urllib.error
@@ -48,12 +46,6 @@ def browser_missing():
     except ImportError:
         return "python3-selenium is not installed"
     return None
-
-
-def route_rows(samples):
-    with open(os.path.join(samples, "routes", "%s.csv" % ROUTE), encoding="utf-8") as f:
-        rows = list(csv.reader(f))[1:]
-    return [(r[0], ["" if int(v) == 0 else v for v in r[2:14]]) for r in rows]
 
 
 def phone_browser():
@@ -346,8 +338,8 @@ def measure(trip, program_pid):
     del d
 
 
-def ride(args, exe, rows):
-    program = fd.Program(exe, os.path.join(args.tmp, "program.log"))
+def ride(args, exe, tmp, rows):
+    program = fd.Program(exe, os.path.join(tmp, "program.log"))
     driver = None
     try:
         address = open_remote_window(program)
@@ -422,28 +414,10 @@ def main():
     if why:
         print("skipped:", why)
         return fd.SKIP
-    args.tmp = tempfile.mkdtemp(prefix="fareboard-phone-")
-    try:
-        prefix = os.path.join(args.tmp, "prefix")
-        subprocess.run(["cmake", "--install", args.build_dir, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
-        exe = os.path.join(prefix, "bin", "fareboard")
-        # The board with its stop button in use, as the operator leaves it in the board's menu.
-        with open(os.path.join(prefix, "bin", "fareboard.view"), "w", encoding="utf-8") as f:
-            f.write("stopButton=1\n")
-        subprocess.run([os.path.join(prefix, "bin", "fareboard-demo-settings"),
-                        os.path.join(prefix, "bin", "fareboard.in4")], check=True, stdout=subprocess.DEVNULL)
-        ride(args, exe, route_rows(args.samples))
-    except Failure as e:
-        log("FAILED:", e)
-        out = os.path.join(args.tmp, "program.log")
-        if os.path.exists(out):
-            sys.stdout.write(open(out, encoding="utf-8", errors="replace").read())
-        return 1
-    finally:
-        shutil.rmtree(args.tmp, ignore_errors=True)
-    log("done")
-    return 0
+    rows = fd.route_rows(args.samples, ROUTE)
+    # The board with its stop button in use, as the operator leaves it in the board's menu.
+    return fd.run_installed(args.build_dir, "phone", lambda exe, tmp: ride(args, exe, tmp, rows),
+                            files={"fareboard.view": "stopButton=1\n"})
 
 
 if __name__ == "__main__":

@@ -6,9 +6,12 @@ through the X server (xdotool), the board read back through AT-SPI and the scree
 Needs a display ($DISPLAY, e.g. under with-openbox.sh), a session bus (dbus-run-session), the
 python3-pyatspi and python3-xlib bindings and xdotool; missing() says which is missing.
 """
+import csv
 import os
 import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 SKIP = 77
@@ -253,6 +256,45 @@ class Program:
             self.proc.kill()
             self.proc.wait()
         self.out.close()
+
+
+# --- an installed program and the demo's routes ------------------------------------------
+
+def route_rows(samples, route):
+    """The demo route's stops as its source table lists them: (stop name, the twelve fare windows
+    as the board shows them, an empty string for a window without a fare)."""
+    with open(os.path.join(samples, "routes", "%s.csv" % route), encoding="utf-8") as f:
+        rows = list(csv.reader(f))[1:]
+    return [(r[0], ["" if int(v) == 0 else v for v in r[2:14]]) for r in rows]
+
+
+def run_installed(build_dir, name, ride, files=None):
+    """Installs the build into a fresh folder with the demo's first-run settings beside the
+    program (the installed program's first start) and files (name: text) there too, then
+    ride(exe, folder); 0 when it ends, 1 with the program's log (folder/program.log) after a
+    Failure. The folder goes afterwards."""
+    tmp = tempfile.mkdtemp(prefix="fareboard-%s-" % name)
+    try:
+        prefix = os.path.join(tmp, "prefix")
+        subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], check=True,
+                       stdout=subprocess.DEVNULL)
+        bindir = os.path.join(prefix, "bin")
+        for file_name, text in (files or {}).items():
+            with open(os.path.join(bindir, file_name), "w", encoding="utf-8") as f:
+                f.write(text)
+        subprocess.run([os.path.join(bindir, "fareboard-demo-settings"), os.path.join(bindir, "fareboard.in4")],
+                       check=True, stdout=subprocess.DEVNULL)
+        ride(os.path.join(bindir, "fareboard"), tmp)
+    except Failure as e:
+        log("FAILED:", e)
+        out = os.path.join(tmp, "program.log")
+        if os.path.exists(out):
+            sys.stdout.write(open(out, encoding="utf-8", errors="replace").read())
+        return 1
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    log("done")
+    return 0
 
 
 # --- the screen's pixels -------------------------------------------------------------------
