@@ -6,7 +6,8 @@
 
 #include <QTextToSpeech>
 
-extern "C" Q_DECL_EXPORT bool fareboard_speech_system_engines(int interfaceVersion, SystemSpeechEngines* engines)
+extern "C" Q_DECL_EXPORT bool fareboard_speech_system_engines(
+    int interfaceVersion, SystemSpeechEngines* engines)
 {
     if (interfaceVersion != speechmodule::kInterface || !engines) return false;
     SystemSpeechEngines system;
