@@ -24,5 +24,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/man/fareboard.1 ${CMAKE_SOURCE_DIR}/docs/
 install(TARGETS fareboard-recorder LIBRARY DESTINATION lib/fareboard)
 # The audio module (Qt Multimedia), loaded off the user-interface thread at start-up.
 install(TARGETS fareboard-audio LIBRARY DESTINATION lib/fareboard)
+# The speech module (Qt TextToSpeech), loaded when the system's speech engines are first listed.
+install(TARGETS fareboard-speech LIBRARY DESTINATION lib/fareboard)
 # The phone console (Qt HTTP Server, Qt WebSockets), loaded when it is first turned on.
 install(TARGETS fareboard-remote LIBRARY DESTINATION lib/fareboard)

@@ -1,7 +1,8 @@
 #pragma once
 // A speech engine made and started only when its owner opens it (the program does once its
 // windows have been painted): making the system's choice lists the system's engines, which
-// loads Qt TextToSpeech and its plug-ins, and the first picture does not wait for that. Until
+// loads the speech module with Qt TextToSpeech and its plug-ins, and the first picture does not
+// wait for that. Until
 // then it is silent and ready, has no engines or voices, and a create() asked for is carried out
 // at open(). A release before open() means the engine is never made.
 

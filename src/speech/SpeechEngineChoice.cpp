@@ -1,12 +1,12 @@
 #include "speech/SpeechEngineChoice.h"
 
+#include "platform/PluginLoad.h"
 #include "speech/EspeakEngine.h"
-#include "speech/QtSpeechEngine.h"
-#include "speech/SpeechDispatcherModules.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QTextToSpeech>
+#include <QSet>
+#include <mutex>
 
 namespace {
 
@@ -28,21 +28,24 @@ VoiceSettings readVoiceFile(const QString& path)
 
 } // namespace
 
-SpeechEngineChoice::SystemEngines SpeechEngineChoice::systemEngines()
+SpeechEngineChoice::SystemEngines SpeechEngineChoice::systemEngines(const QString& module)
 {
+    QString why;
+    const auto fill = reinterpret_cast<speechmodule::SystemEngines>(
+        pluginload::resolve(module, speechmodule::kFactory, &why));
     SystemEngines system;
-    system.names = QTextToSpeech::availableEngines();
-    system.names.removeAll(QStringLiteral("mock"));
-    system.names.sort();
-    system.platformEngine = QtSpeechEngine::defaultEngine();
-    system.readsKanji = [](const QString& name) {
-        return QtSpeechEngine::engineReadsKanji(
-            name, name == QStringLiteral("speechd") && speechdmodules::hasKanjiReader());
-    };
-    system.make = [](const SpeechSettings& settings) -> std::unique_ptr<ISpeechEngine> {
-        return std::make_unique<QtSpeechEngine>(settings);
-    };
-    return system;
+    if (fill && fill(speechmodule::kInterface, &system)) return system;
+    if (fill) why = QStringLiteral("%1 の版が合いません").arg(module);
+    // Said once for each module: the choice is made again whenever the engine is opened.
+    static std::mutex mutex;
+    static QSet<QString> told;
+    const std::lock_guard lock(mutex);
+    if (!told.contains(module)) {
+        told.insert(module);
+        qWarning().noquote()
+            << QStringLiteral("システムの音声合成を使えません（内蔵の音声で話します）: %1").arg(why);
+    }
+    return {};
 }
 
 QString SpeechEngineChoice::defaultEngine(const SystemEngines& system)

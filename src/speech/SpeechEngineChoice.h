@@ -1,12 +1,14 @@
 #pragma once
 // The speech engine the announcements use: the built-in voice (EspeakEngine) or one of the
-// system's engines through Qt TextToSpeech, whichever the voice settings file chose, with every
-// engine's settings kept in that file (VoiceSettingsFile). With no choice stored it takes the
-// system's own engine where that reads kanji (Windows, macOS, a speech-dispatcher with a kanji
-// reader), else the built-in voice. Only the engine in use is made.
+// system's engines through Qt TextToSpeech (in the speech module), whichever the voice settings
+// file chose, with every engine's settings kept in that file (VoiceSettingsFile). With no choice
+// stored it takes the system's own engine where that reads kanji (Windows, macOS, a
+// speech-dispatcher with a kanji reader), else the built-in voice. Only the engine in use is made.
 
 #include "audio/AudioOutput.h"
 #include "speech/SpeechEngine.h"
+#include "speech/SpeechModule.h"
+#include "speech/SystemSpeechEngines.h"
 #include "speech/VoiceSettingsFile.h"
 
 #include <functional>
@@ -15,13 +17,11 @@
 class SpeechEngineChoice final : public ISpeechEngine {
 public:
     // The system's engines as the choice sees them (the real ones: systemEngines()).
-    struct SystemEngines {
-        QStringList names; // Qt TextToSpeech engine names, sorted, without "mock"
-        QString platformEngine; // the platform's own engine; empty: none
-        std::function<bool(const QString& name)> readsKanji;
-        std::function<std::unique_ptr<ISpeechEngine>(const SpeechSettings& settings)> make;
-    };
-    static SystemEngines systemEngines();
+    using SystemEngines = SystemSpeechEngines;
+    // The system's engines from the speech module of that name, loaded at the first call. A
+    // module that cannot be loaded gives none, as a system without engines (said once on
+    // standard error, in Japanese): the built-in voice is then the only engine.
+    static SystemEngines systemEngines(const QString& module = QString::fromLatin1(speechmodule::kModule));
 
     // The built-in voice plays through audio. voiceFile: the voice settings file.
     SpeechEngineChoice(IAudioOutput& audio, QString voiceFile, SystemEngines system = systemEngines());

@@ -7,7 +7,7 @@ needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || { echo "readelf lists no libraries for $1"; exit 1; }
 status=0
 for lazy in libQt6Multimedia libpulse libsndfile libzint libavformat libavcodec libfluidsynth libmecab \
-    libzip libespeak-ng; do
+    libzip libespeak-ng libQt6TextToSpeech; do
     if echo "$needed" | grep -q "^$lazy\."; then
         echo "$1 needs $lazy at start-up"
         status=1

@@ -42,6 +42,8 @@ TEST(PluginLoad, WhatIsMissingIsSaidAndWhatIsThereIsFound)
         {"the recorder module's function", false, "fareboard-recorder", 0, "fareboard_recorder_new_writer",
             nullptr},
         {"the audio module's function", false, "fareboard-audio", 0, "fareboard_audio_new_output", nullptr},
+        {"the speech module's function", false, "fareboard-speech", 0, "fareboard_speech_system_engines",
+            nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

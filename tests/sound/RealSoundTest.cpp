@@ -7,6 +7,8 @@
 #include "sound/Announcer.h"
 #include "sound/SoundChannels.h"
 #include "speech/QtSpeechEngine.h"
+#include "speech/SpeechEngineChoice.h"
+#include "speech/VoiceSettingsFile.h"
 #include "tests/support/SoundFakes.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -209,6 +211,37 @@ TEST(RealSpeechTest, SpeaksASentenceThroughTheSystemEngine)
     EXPECT_TRUE(waitFor([&] { return engine.status() == ISpeechEngine::kStatusReady; }, 5000));
     EXPECT_NE(engine.status(), ISpeechEngine::kStatusError);
     announcer.release();
+}
+
+TEST(RealSpeechTest, TheSystemEngineChosenInTheVoiceFileIsMadeByTheSpeechModuleAndSpeaks)
+{
+    if (AudioSinkOutput(nullptr, true).waitForDevice() == false)
+        GTEST_SKIP() << "no sound server reachable: speech-dispatcher would hang";
+    const QString name = QtSpeechEngine::defaultEngine();
+    if (name.isEmpty()) GTEST_SKIP() << "no speech engine plug-in installed";
+    QTemporaryDir dir;
+    const QString voiceFile = voicesettings::pathBeside(dir.filePath(QStringLiteral("fareboard.in4")));
+    VoiceSettings chosen;
+    chosen.engine = name;
+    chosen.byEngine[name] = SpeechSettings {name, QString(), 0.0, 0.0, 0.8};
+    ASSERT_TRUE(voicesettings::write(voiceFile, chosen));
+
+    ManualTime clock;
+    FakeAudioOutput audio {clock}; // the built-in voice's output: unused while the system's speaks
+    SpeechEngineChoice choice(audio, voiceFile);
+    EXPECT_TRUE(choice.engineNames().contains(name));
+    EXPECT_EQ(choice.engineInUse(), name);
+    std::optional<bool> ready;
+    choice.create([&](bool ok) { ready = ok; });
+    ASSERT_TRUE(waitFor([&] { return ready.has_value(); }, 16000));
+    EXPECT_TRUE(*ready);
+    EXPECT_EQ(choice.engineInUse(), name) << "it came up, with no fall-back to the built-in voice";
+    choice.speak(QStringLiteral("つぎは、えきまえ です。"));
+    ASSERT_TRUE(waitFor([&] { return choice.status() == ISpeechEngine::kStatusSpeaking; }, 10000));
+    choice.stop();
+    EXPECT_TRUE(waitFor([&] { return choice.status() == ISpeechEngine::kStatusReady; }, 5000));
+    EXPECT_TRUE(audio.opened.empty()) << "nothing went through the built-in voice";
+    choice.release();
 }
 
 // A speech service at an address of the test's own: a socket that takes connections and never
