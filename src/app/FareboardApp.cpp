@@ -886,7 +886,9 @@ void FareboardApp::start()
     ConsoleWindow& console = d->console;
     d->firstPaint = std::make_unique<FirstPaintWatch>(
         std::vector<QWidget*> {&board, &console}, kFirstPaintBoundMs, [this] { d->afterFirstPaint(); });
-    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
+    // The board holds the built-in picture until the settings file is read: the icon is made
+    // from it rather than drawn once more.
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64, board.artwork(0)))));
 
     clearFareWindows(board);
     d->setStartValues();
@@ -907,9 +909,9 @@ void FareboardApp::start()
         return QPoint(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
     });
 
+    // Painted from the event loop, once the settings file below has set what it shows.
     board.applyRoundedRegion();
     board.show();
-    board.repaint();
 
     loadSettingsFile(d->storagePorts());
     d->restoreExhibitSettings();
