@@ -62,6 +62,7 @@
 #include "ticket/PluginCache.h"
 #include "ticket/TicketConsole.h"
 #include "ticket/TicketPluginSelection.h"
+#include "widgets/StylePictures.h"
 #include "widgets/VersionBox.h"
 
 #include <QAction>
@@ -427,6 +428,8 @@ struct FareboardApp::Parts {
         , remote(board, phonePorts)
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
+        // Before any window is painted: the console's frames then need no image plug-in.
+        stylepictures::preload();
         board.installEventFilter(&refuseClose);
         ticket::followSelection(ticketPlugin, console);
         // What reaches the console during a blocking wait without being input is refused there.
