@@ -62,6 +62,7 @@
 #include "ticket/PluginCache.h"
 #include "ticket/TicketConsole.h"
 #include "ticket/TicketPluginSelection.h"
+#include "widgets/StylePictures.h"
 #include "widgets/VersionBox.h"
 
 #include <QAction>
@@ -427,6 +428,8 @@ struct FareboardApp::Parts {
         , remote(board, phonePorts)
         , exhibitPath(exhibit::settingsPathBeside(config.settingsPath))
     {
+        // Before any window is painted: the console's frames then need no image plug-in.
+        stylepictures::preload();
         board.installEventFilter(&refuseClose);
         ticket::followSelection(ticketPlugin, console);
         // What reaches the console during a blocking wait without being input is refused there.
@@ -886,7 +889,9 @@ void FareboardApp::start()
     ConsoleWindow& console = d->console;
     d->firstPaint = std::make_unique<FirstPaintWatch>(
         std::vector<QWidget*> {&board, &console}, kFirstPaintBoundMs, [this] { d->afterFirstPaint(); });
-    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64))));
+    // The board holds the built-in picture until the settings file is read: the icon is made
+    // from it rather than drawn once more.
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(panelIcon(64, board.artwork(0)))));
 
     clearFareWindows(board);
     d->setStartValues();
@@ -907,9 +912,9 @@ void FareboardApp::start()
         return QPoint(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
     });
 
+    // Painted from the event loop, once the settings file below has set what it shows.
     board.applyRoundedRegion();
     board.show();
-    board.repaint();
 
     loadSettingsFile(d->storagePorts());
     d->restoreExhibitSettings();

@@ -147,13 +147,17 @@ QImage builtInBoardPicture(PanelLight light, qreal scale)
     return image;
 }
 
-QImage panelIcon(int size)
+QImage panelIcon(int size, const QImage& board)
 {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
-    const QImage board
-        = builtInBoardPicture().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage fitted = board.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter p(&icon);
-    p.drawImage((size - board.width()) / 2, (size - board.height()) / 2, board);
+    p.drawImage((size - fitted.width()) / 2, (size - fitted.height()) / 2, fitted);
     return icon;
+}
+
+QImage panelIcon(int size)
+{
+    return panelIcon(size, builtInBoardPicture());
 }

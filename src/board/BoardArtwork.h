@@ -14,5 +14,7 @@ enum class PanelLight { Off, On1, On2 };
 QImage builtInBoardPicture(PanelLight light = PanelLight::Off, qreal scale = 1.0);
 
 // The program's window icon: the built-in panel, scaled to fit a square of size px and centred on
-// a transparent ground.
+// a transparent ground. A caller that holds the built-in picture already (the display window
+// draws it when it is made) passes it as board and saves drawing it again.
+QImage panelIcon(int size, const QImage& board);
 QImage panelIcon(int size);

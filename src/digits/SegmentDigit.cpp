@@ -24,13 +24,25 @@ SegmentDigit::SegmentDigit(Variant variant, QWidget* parent)
 
 void SegmentDigit::resetSurface()
 {
+    resetSurface(colorFromBgr(m_p.backColour));
+}
+
+void SegmentDigit::resetSurface(const QColor& back)
+{
     const qreal dpr = devicePixelRatioF();
     const QSize needed = (QSizeF(size()) * dpr).toSize();
     if (m_surface.size() != needed || m_surface.devicePixelRatio() != dpr) {
         m_surface = QImage(needed, QImage::Format_RGB32);
         m_surface.setDevicePixelRatio(dpr);
     }
-    m_surface.fill(colorFromBgr(m_p.backColour));
+    m_surface.fill(back);
+}
+
+const QImage& SegmentDigit::surface() const
+{
+    // Drawing what was asked for changes no state a caller sees but the picture itself.
+    const_cast<SegmentDigit*>(this)->drawPending();
+    return m_surface;
 }
 
 void SegmentDigit::setUnlitColour(qint32 colour)
@@ -134,6 +146,7 @@ void SegmentDigit::setProperties(const digits::Properties& properties)
 
 void SegmentDigit::paintEvent(QPaintEvent*)
 {
+    drawPending();
     QPainter p(this);
     // The surface covers the control once drawn at its size; only a part it leaves is filled.
     const QSizeF drawn = QSizeF(m_surface.size()) / m_surface.devicePixelRatio();

@@ -61,8 +61,8 @@ public:
     void setProperties(const digits::Properties& properties);
 
     digits::Variant variant() const { return m_variant; }
-    // The persistent image as last drawn (device pixels).
-    const QImage& surface() const { return m_surface; }
+    // The persistent image as last drawn (device pixels), a redraw asked for drawn first.
+    const QImage& surface() const;
     // The whole state at once, as stored.
     const digits::Properties& properties() const { return m_p; }
 
@@ -71,16 +71,19 @@ signals:
 
 protected:
     SegmentDigit(digits::Variant variant, QWidget* parent);
-    // Paints the value into the surface (the redraw).
+    // Paints the value into the surface (the redraw), or asks for it (drawPending).
     virtual void drawDigits() = 0;
+    // A variant that puts its redraw off until the surface is shown or read draws it here.
+    virtual void drawPending() { }
     // Called after digitCount or digitSize was stored (the preview sizes itself here).
     virtual void ownSizeChanged() { }
 
     digits::Properties m_p;
     QImage m_surface;
 
-    // A surface of the widget's current size filled with backColour.
+    // A surface of the widget's current size filled with backColour (or back).
     void resetSurface();
+    void resetSurface(const QColor& back);
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

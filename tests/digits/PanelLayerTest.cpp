@@ -3,6 +3,7 @@
 #include "digits/DigitPainter.h"
 #include "digits/DigitProperties.h"
 #include "digits/FareDigit.h"
+#include "platform/AccessibleValue.h"
 
 #include <QImage>
 #include <functional>
@@ -43,6 +44,29 @@ TEST(PanelLayer, TheSurfaceIsAlwaysTheFreshDrawingOfTheProperties)
         step();
         EXPECT_EQ(d.surface(), fresh(d)) << what;
     }
+}
+
+// A window draws when it is shown or its surface is read, not at each property set: what it
+// draws is what was asked for at the last redraw, not a "no redraw" setting made after it, and
+// the value it shows is told to assistive technology at once.
+TEST(PanelLayer, ARedrawPutOffDrawsWhatWasAskedFor)
+{
+    FareDigit asked;
+    FareDigit setAfter;
+    for (FareDigit* d : {&asked, &setAfter}) {
+        d->setDigitCount(4);
+        d->resize(65, 34);
+        d->setValue(120);
+    }
+    EXPECT_EQ(accessiblevalue::of(&setAfter), QStringLiteral("120"));
+    setAfter.setFillZero(4); // no redraw: the picture stays "120", not "0120"
+    EXPECT_EQ(setAfter.surface(), asked.surface());
+    EXPECT_EQ(setAfter.surface(), fresh(asked));
+    // The next redraw takes it.
+    setAfter.setValue(120);
+    EXPECT_EQ(accessiblevalue::of(&setAfter), QStringLiteral("0120"));
+    EXPECT_NE(setAfter.surface(), asked.surface());
+    EXPECT_EQ(setAfter.surface(), fresh(setAfter));
 }
 
 } // namespace
