@@ -74,21 +74,6 @@ QByteArray methodName(const QHttpServerRequest& request)
     }
 }
 
-// The machine's own IPv4 addresses, the network's first (loopback last).
-QList<QHostAddress> ownAddresses(bool everyInterface)
-{
-    QList<QHostAddress> found;
-    if (everyInterface)
-        for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-            if (!(i.flags() & QNetworkInterface::IsUp) || (i.flags() & QNetworkInterface::IsLoopBack))
-                continue;
-            for (const QNetworkAddressEntry& e : i.addressEntries())
-                if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) found << e.ip();
-        }
-    found << QHostAddress(QHostAddress::LocalHost);
-    return found;
-}
-
 } // namespace
 
 struct RemoteServer::Phone {
@@ -112,10 +97,22 @@ RemoteServer::~RemoteServer()
     stop();
 }
 
-bool RemoteServer::start(bool everyInterface, QString* error)
+QList<NetworkAddress> RemoteServer::networkAddresses()
+{
+    QList<NetworkAddress> found;
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        if (!(i.flags() & QNetworkInterface::IsUp) || (i.flags() & QNetworkInterface::IsLoopBack)) continue;
+        const bool physical = i.type() == QNetworkInterface::Ethernet || i.type() == QNetworkInterface::Wifi;
+        for (const QNetworkAddressEntry& e : i.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                found.push_back({e.ip().toString(), i.humanReadableName(), physical});
+    }
+    return orderedForPhones(found);
+}
+
+bool RemoteServer::start(Reach reach, const QString& ip, QString* error)
 {
     stop();
-    m_everyInterface = everyInterface;
     auto http
         = std::make_unique<HttpServer>([this](const QHttpServerRequest& request,
                                            QHttpServerResponder& responder) { respond(request, responder); },
@@ -123,8 +120,9 @@ bool RemoteServer::start(bool everyInterface, QString* error)
                 return socketAllowed(
                     m_sessions, request.value("Cookie"), request.value("Origin"), request.value("Host"));
             });
-    const QHostAddress at
-        = everyInterface ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
+    QHostAddress at(QHostAddress::LocalHost);
+    if (reach == Reach::EveryInterface) at = QHostAddress(QHostAddress::AnyIPv4);
+    if (reach == Reach::OneAddress) at = QHostAddress(ip);
     quint16 port = http->listen(at, kDefaultPort);
     if (port == 0) port = http->listen(at, 0);
     if (port == 0) {
@@ -134,11 +132,17 @@ bool RemoteServer::start(bool everyInterface, QString* error)
     connect(http.get(), &QAbstractHttpServer::newWebSocketConnection, this, &RemoteServer::acceptSocket);
     m_http = std::move(http);
     m_port = port;
-    const QList<QHostAddress> addresses = ownAddresses(everyInterface);
+    // The hosts a request may name: the addresses it listens on.
+    QStringList ips;
+    if (reach == Reach::EveryInterface)
+        for (const NetworkAddress& a : networkAddresses())
+            ips << a.ip;
+    if (reach == Reach::OneAddress) ips << at.toString();
+    if (reach != Reach::OneAddress) ips << QHostAddress(QHostAddress::LocalHost).toString();
     QStringList hosts;
-    for (const QHostAddress& a : addresses)
-        hosts << QStringLiteral("%1:%2").arg(a.toString()).arg(port);
-    hosts << QStringLiteral("localhost:%1").arg(port);
+    for (const QString& a : ips)
+        hosts << QStringLiteral("%1:%2").arg(a).arg(port);
+    if (reach != Reach::OneAddress) hosts << QStringLiteral("localhost:%1").arg(port);
     m_sessions.setHosts(hosts);
     m_shownHost = hosts.first();
     m_sessions.endAll();

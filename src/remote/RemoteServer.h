@@ -5,6 +5,7 @@
 // whenever the board repaints, at most kPicturesPerSecond. Nothing runs while nothing changes:
 // no timer, no polling; the board's paints are watched only while a phone is connected.
 
+#include "remote/RemoteAddresses.h"
 #include "remote/RemotePorts.h"
 #include "remote/RemoteSessions.h"
 
@@ -32,13 +33,19 @@ public:
     explicit RemoteServer(IRemotePorts& ports, QObject* parent = nullptr);
     ~RemoteServer() override;
 
-    // Listens on every interface (a phone needs the network) or on loopback only, on
-    // kDefaultPort or else any free port; false and *error (Japanese) when it cannot.
-    bool start(bool everyInterface, QString* error);
+    // Where it listens: every interface (a phone needs the network), one of the machine's own
+    // addresses, or loopback only.
+    enum class Reach { EveryInterface, OneAddress, ThisComputer };
+    // The machine's own IPv4 addresses on interfaces that are up, loopback left out, in the
+    // order a phone most likely reaches them (remote::orderedForPhones).
+    static QList<NetworkAddress> networkAddresses();
+    // Listens where reach says (ip: the address for OneAddress), on kDefaultPort or else any
+    // free port; false and *error (Japanese) when it cannot. Every interface shows the first of
+    // networkAddresses() in the QR code.
+    bool start(Reach reach, const QString& ip, QString* error);
     // Every phone disconnected, the port closed.
     void stop();
     bool isRunning() const { return m_http != nullptr; }
-    bool everyInterface() const { return m_everyInterface; }
     quint16 port() const { return m_port; }
     // The address the QR code carries (with the token), empty while stopped.
     QString address() const;
@@ -70,7 +77,6 @@ private:
     RemoteSessions m_sessions;
     std::unique_ptr<QAbstractHttpServer> m_http;
     quint16 m_port = 0;
-    bool m_everyInterface = true;
     QString m_shownHost;
     std::vector<std::unique_ptr<Phone>> m_phones;
     QElapsedTimer m_clock;

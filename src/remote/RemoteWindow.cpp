@@ -62,8 +62,12 @@ RemoteWindow::RemoteWindow(RemoteServer& server, QWidget* parent)
 
     m_interfaces = new QComboBox(this);
     m_interfaces->setObjectName(QStringLiteral("remoteInterfaces"));
-    m_interfaces->addItem(QStringLiteral("ネットワークのスマートフォンから"));
-    m_interfaces->addItem(QStringLiteral("このパソコンだけ"));
+    // Every interface first (the default), then each of the machine's own addresses alone, then
+    // loopback; an item's data is the address it listens on (empty: every interface, "-": loopback).
+    m_interfaces->addItem(QStringLiteral("ネットワークのスマートフォンから"), QString());
+    for (const NetworkAddress& a : RemoteServer::networkAddresses())
+        m_interfaces->addItem(QStringLiteral("%1 のネットワークだけ（%2）").arg(a.ip, a.interfaceName), a.ip);
+    m_interfaces->addItem(QStringLiteral("このパソコンだけ"), QStringLiteral("-"));
     m_interfaces->setAccessibleName(QStringLiteral("接続を受け付ける範囲"));
     m_interfaces->setAccessibleDescription(
         QStringLiteral("変えるとアドレスが変わり、つながっているスマートフォンは切れます"));
@@ -122,7 +126,11 @@ void RemoteWindow::startIfStopped()
 void RemoteWindow::restart()
 {
     QString why;
-    if (!m_server.start(m_interfaces->currentIndex() == 0, &why)) {
+    const QString ip = m_interfaces->currentData().toString();
+    const RemoteServer::Reach reach = ip.isEmpty() ? RemoteServer::Reach::EveryInterface
+        : ip == QLatin1String("-")                 ? RemoteServer::Reach::ThisComputer
+                                                   : RemoteServer::Reach::OneAddress;
+    if (!m_server.start(reach, ip, &why)) {
         m_status->setText(QStringLiteral("開始できません: %1").arg(why));
         return;
     }
