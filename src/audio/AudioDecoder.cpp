@@ -48,10 +48,7 @@ constexpr int kMaxRate = 384000;
     F(fluid_player_get_current_tick)
 
 struct FluidSynthApi {
-// The argument names a function and a member: in parentheses it would be neither.
-#define FB_FLUID_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
-    FB_FLUID_FUNCTIONS(FB_FLUID_POINTER)
-#undef FB_FLUID_POINTER
+    FB_FLUID_FUNCTIONS(FB_SYSTEM_FUNCTION)
     bool loaded = false;
 };
 
@@ -62,14 +59,10 @@ const FluidSynthApi& fluidSynth()
     static FluidSynthApi api;
     static std::once_flag once;
     std::call_once(once, [] {
-        bool all = true;
-#define FB_FLUID_RESOLVE(name)                                                                               \
-    api.name = reinterpret_cast<decltype(api.name)>(                                                         \
-        pluginload::resolveSystem(QStringLiteral("fluidsynth"), 3, #name, nullptr));                         \
-    all = all && api.name;
-        FB_FLUID_FUNCTIONS(FB_FLUID_RESOLVE)
-#undef FB_FLUID_RESOLVE
-        if (!all) return;
+        const pluginload::SystemLibrary library {QStringLiteral("fluidsynth"), QStringLiteral("3")};
+        QString why;
+        FB_FLUID_FUNCTIONS(FB_SYSTEM_RESOLVE)
+        if (!why.isEmpty()) return;
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
             api.fluid_set_log_function(level, nullptr, nullptr);
         api.loaded = true;
@@ -83,9 +76,7 @@ const FluidSynthApi& fluidSynth()
 #define FB_SNDFILE_FUNCTIONS(F) F(sf_open) F(sf_open_fd) F(sf_readf_float) F(sf_close)
 
 struct SndfileApi {
-#define FB_SNDFILE_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
-    FB_SNDFILE_FUNCTIONS(FB_SNDFILE_POINTER)
-#undef FB_SNDFILE_POINTER
+    FB_SNDFILE_FUNCTIONS(FB_SYSTEM_FUNCTION)
     bool loaded = false;
 };
 
@@ -100,17 +91,10 @@ const SndfileApi& sndfile(const pluginload::SystemLibrary& library)
     auto found = tried.find(key);
     if (found != tried.end()) return found->second;
     SndfileApi& api = tried[key];
-    bool all = true;
     QString why;
-    const QString& file = library.name;
-#define FB_SNDFILE_RESOLVE(name)                                                                             \
-    api.name = reinterpret_cast<decltype(api.name)>(                                                         \
-        pluginload::resolveSystem(file, library.version, #name, all ? &why : nullptr));                      \
-    all = all && api.name;
-    FB_SNDFILE_FUNCTIONS(FB_SNDFILE_RESOLVE)
-#undef FB_SNDFILE_RESOLVE
-    api.loaded = all;
-    if (!all) qWarning().noquote() << QStringLiteral("音声ファイルを読めません: %1").arg(why);
+    FB_SNDFILE_FUNCTIONS(FB_SYSTEM_RESOLVE)
+    api.loaded = why.isEmpty();
+    if (!api.loaded) qWarning().noquote() << QStringLiteral("音声ファイルを読めません: %1").arg(why);
     return api;
 }
 

@@ -39,10 +39,7 @@ namespace {
     F(zip_file_get_error)
 
 struct ZipApi {
-// The argument names a function and a member: in parentheses it would be neither.
-#define FB_ZIP_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
-    FB_ZIP_FUNCTIONS(FB_ZIP_POINTER)
-#undef FB_ZIP_POINTER
+    FB_ZIP_FUNCTIONS(FB_SYSTEM_FUNCTION)
     // Empty once every function is there; else why not (Japanese), and no archive is opened.
     QString error;
 };
@@ -52,14 +49,10 @@ const ZipApi& libzip()
     static ZipApi api;
     static std::once_flag once;
     std::call_once(once, [] {
-        QString error;
-#define FB_ZIP_RESOLVE(name)                                                                                 \
-    if (error.isEmpty())                                                                                     \
-        api.name = reinterpret_cast<decltype(api.name)>(                                                     \
-            pluginload::resolveSystem(QStringLiteral("zip"), 4, #name, &error));
-        FB_ZIP_FUNCTIONS(FB_ZIP_RESOLVE)
-#undef FB_ZIP_RESOLVE
-        api.error = error;
+        const pluginload::SystemLibrary library {QStringLiteral("zip"), QStringLiteral("4")};
+        QString why;
+        FB_ZIP_FUNCTIONS(FB_SYSTEM_RESOLVE)
+        api.error = why;
     });
     return api;
 }

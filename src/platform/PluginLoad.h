@@ -34,4 +34,24 @@ QString systemFileName(const QString& name, const QString& version);
 // missing), or without that function.
 QFunctionPointer resolve(const QString& name, const char* symbol, QString* error);
 
+// A table of a system library's functions, resolved together at their first use. The feature
+// lists the names in a macro of its own, FB_X_FUNCTIONS(F), declares the table's members with
+// FB_X_FUNCTIONS(FB_SYSTEM_FUNCTION) (a pointer of the header's type each) and resolves them, in
+// a function with the table `api`, the `library` and a QString `why`, with
+// FB_X_FUNCTIONS(FB_SYSTEM_RESOLVE): the first function missing says why, and the rest are then
+// not looked for.
+// The argument names a function and a member: in parentheses it would be neither.
+#define FB_SYSTEM_FUNCTION(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
+#define FB_SYSTEM_RESOLVE(name) pluginload::resolveInto(api.name, library, #name, &why);
+
+// Resolves function as symbol of library, unless *error already says why an earlier function
+// was not there; true when it is there.
+template <class Function>
+bool resolveInto(Function*& function, const SystemLibrary& library, const char* symbol, QString* error)
+{
+    if (!error->isEmpty()) return false;
+    function = reinterpret_cast<Function*>(resolveSystem(library.name, library.version, symbol, error));
+    return function != nullptr;
+}
+
 } // namespace pluginload

@@ -25,10 +25,7 @@ namespace {
     F(mecab_lattice_get_bos_node)
 
 struct MecabApi {
-// The argument names a function and a member: in parentheses it would be neither.
-#define FB_MECAB_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
-    FB_MECAB_FUNCTIONS(FB_MECAB_POINTER)
-#undef FB_MECAB_POINTER
+    FB_MECAB_FUNCTIONS(FB_SYSTEM_FUNCTION)
     bool loaded = false;
 };
 
@@ -39,14 +36,10 @@ const MecabApi& mecab()
     static MecabApi api;
     static std::once_flag once;
     std::call_once(once, [] {
-        bool all = true;
-#define FB_MECAB_RESOLVE(name)                                                                               \
-    api.name = reinterpret_cast<decltype(api.name)>(                                                         \
-        pluginload::resolveSystem(QStringLiteral("mecab"), 2, #name, nullptr));                              \
-    all = all && api.name;
-        FB_MECAB_FUNCTIONS(FB_MECAB_RESOLVE)
-#undef FB_MECAB_RESOLVE
-        api.loaded = all;
+        const pluginload::SystemLibrary library {QStringLiteral("mecab"), QStringLiteral("2")};
+        QString why;
+        FB_MECAB_FUNCTIONS(FB_SYSTEM_RESOLVE)
+        api.loaded = why.isEmpty();
     });
     return api;
 }

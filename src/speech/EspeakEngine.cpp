@@ -33,10 +33,7 @@ namespace {
     F(espeak_SetPhonemeTrace)
 
 struct EspeakApi {
-// The argument names a function and a member: in parentheses it would be neither.
-#define FB_ESPEAK_POINTER(name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
-    FB_ESPEAK_FUNCTIONS(FB_ESPEAK_POINTER)
-#undef FB_ESPEAK_POINTER
+    FB_ESPEAK_FUNCTIONS(FB_SYSTEM_FUNCTION)
     // Empty once every function is there; else why not (Japanese), and the voice does not start.
     QString error;
 };
@@ -46,14 +43,10 @@ const EspeakApi& espeak()
     static EspeakApi api;
     static std::once_flag once;
     std::call_once(once, [] {
-        QString error;
-#define FB_ESPEAK_RESOLVE(name)                                                                              \
-    if (error.isEmpty())                                                                                     \
-        api.name = reinterpret_cast<decltype(api.name)>(                                                     \
-            pluginload::resolveSystem(QStringLiteral("espeak-ng"), 1, #name, &error));
-        FB_ESPEAK_FUNCTIONS(FB_ESPEAK_RESOLVE)
-#undef FB_ESPEAK_RESOLVE
-        api.error = error;
+        const pluginload::SystemLibrary library {QStringLiteral("espeak-ng"), QStringLiteral("1")};
+        QString why;
+        FB_ESPEAK_FUNCTIONS(FB_SYSTEM_RESOLVE)
+        api.error = why;
     });
     return api;
 }

@@ -110,10 +110,10 @@ void drawNumeral(QPainter& painter, const Element& e, const QString& text, const
 // zint's functions, resolved in libzint.so.2.11 (the version whose zint.h gives their types and
 // its symbol's layout) at the first barcode drawn, not at start-up. Without the library no
 // barcode is drawn, which is said once per library on standard error.
+#define FB_ZINT_FUNCTIONS(F) F(ZBarcode_Create) F(ZBarcode_Encode_and_Buffer_Vector) F(ZBarcode_Delete)
+
 struct ZintApi {
-    decltype(&::ZBarcode_Create) create = nullptr;
-    decltype(&::ZBarcode_Encode_and_Buffer_Vector) encode = nullptr;
-    decltype(&::ZBarcode_Delete) destroy = nullptr;
+    FB_ZINT_FUNCTIONS(FB_SYSTEM_FUNCTION)
 };
 
 const ZintApi* zint(const pluginload::SystemLibrary& library)
@@ -124,20 +124,11 @@ const ZintApi* zint(const pluginload::SystemLibrary& library)
     const QString key = library.name + QLatin1Char('/') + library.version;
     auto found = tried.find(key);
     if (found == tried.end()) {
-        const QString& name = library.name;
-        const QString& version = library.version;
         ZintApi api;
         QString why;
-        api.create = reinterpret_cast<decltype(api.create)>(
-            pluginload::resolveSystem(name, version, "ZBarcode_Create", &why));
-        if (api.create)
-            api.encode = reinterpret_cast<decltype(api.encode)>(
-                pluginload::resolveSystem(name, version, "ZBarcode_Encode_and_Buffer_Vector", &why));
-        if (api.encode)
-            api.destroy = reinterpret_cast<decltype(api.destroy)>(
-                pluginload::resolveSystem(name, version, "ZBarcode_Delete", &why));
-        if (!api.destroy) qWarning().noquote() << QStringLiteral("バーコードを描けません: %1").arg(why);
-        found = tried.emplace(key, api.destroy ? std::optional(api) : std::nullopt).first;
+        FB_ZINT_FUNCTIONS(FB_SYSTEM_RESOLVE)
+        if (!why.isEmpty()) qWarning().noquote() << QStringLiteral("バーコードを描けません: %1").arg(why);
+        found = tried.emplace(key, why.isEmpty() ? std::optional(api) : std::nullopt).first;
     }
     return found->second ? &*found->second : nullptr;
 }
@@ -149,7 +140,7 @@ void drawBarcode(QPainter& painter, const Element& e, const QString& data, const
     if (bytes.isEmpty()) return;
     const ZintApi* const z = zint(library);
     if (!z) return;
-    zint_symbol* symbol = z->create();
+    zint_symbol* symbol = z->ZBarcode_Create();
     if (!symbol) return;
     symbol->symbology = e.symbology == Symbology::Codabar ? BARCODE_CODABAR : BARCODE_C25INTER;
     symbol->show_hrt = 0;
@@ -157,7 +148,7 @@ void drawBarcode(QPainter& painter, const Element& e, const QString& data, const
     symbol->border_width = 0;
     symbol->height = 50;
     symbol->scale = 1;
-    const int rc = z->encode(
+    const int rc = z->ZBarcode_Encode_and_Buffer_Vector(
         symbol, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<int>(bytes.size()), 0);
     if (rc < ZINT_ERROR && symbol->vector && symbol->vector->width > 0 && symbol->vector->height > 0) {
         QRectF bars = box;
@@ -178,7 +169,7 @@ void drawBarcode(QPainter& painter, const Element& e, const QString& data, const
                 QRectF(bars.left() + r->x * sx, bars.top() + r->y * sy, r->width * sx, r->height * sy),
                 e.color);
     }
-    z->destroy(symbol);
+    z->ZBarcode_Delete(symbol);
 }
 
 } // namespace
